@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+#include <QUuid>
+
+#include <optional>
+
+// UUIDs travel as text in rows, file names, links and settings. Only the canonical 36-character
+// hyphenated form (8-4-4-4-12 hexadecimal digits, either case) is accepted: braces, URNs and
+// other spellings that QUuid would tolerate read as "not a UUID".
+namespace UUIDText {
+
+std::optional<QUuid> parse(QStringView text);
+bool isCanonical(QStringView text);
+
+QString lowercase(const QUuid& uuid);  // how the store writes ids
+QString uppercase(const QUuid& uuid);  // asset and favicon names, links, folder rows in selectedList
+
+}  // namespace UUIDText

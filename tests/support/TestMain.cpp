@@ -1,0 +1,39 @@
+// Shared main of every test executable: a private temporary home, then a QApplication.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cstdlib>
+
+int main(int argc, char** argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    if (::testing::GTEST_FLAG(list_tests)) {
+        return RUN_ALL_TESTS();
+    }
+
+    QTemporaryDir home(QDir::tempPath() + QStringLiteral("/quorvane-test-XXXXXX"));
+    if (!home.isValid()) {
+        return 2;
+    }
+    const QByteArray root = home.path().toUtf8();
+    const std::pair<const char*, const char*> folders[] = {
+        {"XDG_DATA_HOME", "/data"}, {"XDG_CONFIG_HOME", "/config"}, {"XDG_CACHE_HOME", "/cache"},
+        {"XDG_RUNTIME_DIR", "/runtime"}, {"HOME", "/home"}};
+    for (const auto& [name, suffix] : folders) {
+        const QByteArray path = root + suffix;
+        QDir().mkpath(QString::fromUtf8(path));
+        QFile::setPermissions(QString::fromUtf8(path), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        qputenv(name, path);
+    }
+    if (qEnvironmentVariableIsEmpty("QUORVANE_TEST_X11")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Quorvane"));
+    return RUN_ALL_TESTS();
+}
