@@ -3,3 +3,8 @@ target_sources(quorvane_store PRIVATE
 )
 include(Store/Records.cmake OPTIONAL)
 include(Store/Actions.cmake OPTIONAL)
+include(Extensions/Extensions.cmake OPTIONAL)
+include(Extensions/Graphics.cmake OPTIONAL)
+include(Extensions/PasteboardAccess.cmake OPTIONAL)
+include(ColorCode/ColorCode.cmake OPTIONAL)
+include(Settings/SettingsValues.cmake OPTIONAL)
