@@ -3,7 +3,10 @@ target_sources(quorvane_store PRIVATE
   Extensions/AppVersion.h Extensions/AppVersion.cpp
   Extensions/DataHashing.h Extensions/DataHashing.cpp
   Extensions/DateText.h Extensions/DateText.cpp
+  Extensions/DisplayHost.h Extensions/DisplayHost.cpp
+  Extensions/DynamicTypeIdentifier.h Extensions/DynamicTypeIdentifier.cpp
   Extensions/FourCharCode.h Extensions/FourCharCode.cpp
+  Extensions/LenientURL.h Extensions/LenientURL.cpp
   Extensions/SearchTokens.h Extensions/SearchTokens.cpp
 )
 
