@@ -7,6 +7,8 @@ target_sources(quorvane_store PRIVATE
   Extensions/DynamicTypeIdentifier.h Extensions/DynamicTypeIdentifier.cpp
   Extensions/FourCharCode.h Extensions/FourCharCode.cpp
   Extensions/LenientURL.h Extensions/LenientURL.cpp
+  Extensions/MainThread.h Extensions/MainThread.cpp
+  Extensions/PasteboardType.h Extensions/PasteboardType.cpp
   Extensions/SearchTokens.h Extensions/SearchTokens.cpp
 )
 
