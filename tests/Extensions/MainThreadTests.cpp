@@ -51,9 +51,9 @@ TEST(MainThread, NeverRunsTheWorkBeforeReturning)
 TEST(MainThread, DelayedWorkWaitsForItsDelay)
 {
     std::vector<int> order;
+    onWorkerThread([&] { asyncOnMainAfter(-1, [&] { order.push_back(1); }); });
     asyncOnMainAfter(0.3, [&] { order.push_back(2); });
     asyncOnMain([&] { order.push_back(1); });
-    onWorkerThread([&] { asyncOnMainAfter(-1, [&] { order.push_back(1); }); });
     EXPECT_TRUE(TestSupport::waitUntil([&] { return order.size() == 3; }));
     EXPECT_EQ(order, (std::vector<int>{ 1, 1, 2 }));
 }
