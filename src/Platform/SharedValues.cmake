@@ -11,4 +11,5 @@ target_sources(quorvane_platform PRIVATE
   Platform/SharedKey.h
   Platform/SharedValueStore.h Platform/SharedValueStore.cpp
   Platform/Shared.h
+  Platform/AppLogger.h Platform/AppLogger.cpp
 )

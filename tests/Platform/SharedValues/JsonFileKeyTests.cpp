@@ -1,3 +1,4 @@
+#include "FileFixture.h"
 #include "MessageCapture.h"
 
 #include "Platform/AppPaths.h"
@@ -5,14 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QJsonObject>
-
-#include <sys/stat.h>
-
-#include "support/TestSupport.h"
 
 namespace {
 
@@ -42,33 +36,9 @@ QString appsPath()
     return AppPaths::dataDirectory() + QStringLiteral("/apps.json");
 }
 
-int fileMode(const QString& path)
-{
-    struct stat status { };
-    return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? int(status.st_mode & 0777) : -1;
-}
-
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-class JsonFileKeyTest : public ::testing::Test {
+class JsonFileKeyTest : public FileFixture {
 protected:
-    void SetUp() override
-    {
-        TestSupport::resetUserFolders();
-        SharedValueStore::shared().reset();
-    }
-
-    static void writeAppsFile(const QByteArray& contents)
-    {
-        ASSERT_TRUE(QDir().mkpath(AppPaths::dataDirectory()));
-        QFile file(appsPath());
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(contents);
-    }
+    static void writeAppsFile(const QByteArray& contents) { writeFile(appsPath(), contents); }
 };
 
 TEST_F(JsonFileKeyTest, MissingFileReadsAsTheDefaultAndIsNotCreated)
@@ -95,7 +65,7 @@ TEST_F(JsonFileKeyTest, FileWithoutAnArrayReadsAsTheDefaultWithAWarning)
         SharedValueStore store;
         EXPECT_TRUE(store.get(appsKey).isEmpty()) << content.constData();
         EXPECT_EQ(log.inCategory("quorvane.sharedvalues").size(), 1) << content.constData();
-        EXPECT_EQ(readAll(appsPath()), content);
+        EXPECT_EQ(readFile(appsPath()), content);
     }
 }
 
@@ -106,7 +76,7 @@ TEST_F(JsonFileKeyTest, BadElementsAreLeftOutAndTheFileIsLeftAlone)
     SharedValueStore store;
     EXPECT_EQ(store.get(appsKey),
         (QList<App>{ { QStringLiteral("a"), QStringLiteral("A") }, { QStringLiteral("c"), QStringLiteral("C") } }));
-    EXPECT_EQ(readAll(appsPath()), content);
+    EXPECT_EQ(readFile(appsPath()), content);
 }
 
 TEST_F(JsonFileKeyTest, WriteIsACompactArrayOnlyTheOwnerCanRead)
@@ -116,7 +86,7 @@ TEST_F(JsonFileKeyTest, WriteIsACompactArrayOnlyTheOwnerCanRead)
     SharedValueStore store;
     store.set(appsKey, { { QStringLiteral("org.example.Pass"), QStringLiteral("Päss \"Keeper\"") } });
 
-    EXPECT_EQ(readAll(appsPath()), QByteArray(R"([{"id":"org.example.Pass","name":"Päss \"Keeper\""}])"));
+    EXPECT_EQ(readFile(appsPath()), QByteArray(R"([{"id":"org.example.Pass","name":"Päss \"Keeper\""}])"));
     EXPECT_EQ(fileMode(appsPath()), 0600);
     EXPECT_EQ(QDir(AppPaths::dataDirectory()).entryList(QDir::Files), QStringList{ QStringLiteral("apps.json") });
 
@@ -128,7 +98,7 @@ TEST_F(JsonFileKeyTest, FirstWriteCreatesThePrivateDataFolder)
 {
     SharedValueStore store;
     store.set(appsKey, {});
-    EXPECT_EQ(readAll(appsPath()), QByteArray("[]"));
+    EXPECT_EQ(readFile(appsPath()), QByteArray("[]"));
     EXPECT_EQ(fileMode(AppPaths::dataDirectory()), 0700);
 }
 

@@ -1,9 +1,13 @@
+#include "MessageCapture.h"
+
 #include "Platform/ObservationLoop.h"
 #include "Platform/ObservedValue.h"
 
 #include <gtest/gtest.h>
 
 #include <QString>
+
+#include <stdexcept>
 
 namespace {
 
@@ -175,10 +179,12 @@ TEST(Observation, NestedObservationKeepsItsOwnDependencies)
     EXPECT_EQ(innerRuns, 2);
 }
 
-TEST(Observation, ThrowingBodyIsReportedAndStaysObserved)
+TEST(Observation, ThrowingBodyIsReportedWhereItWasStartedAndStaysObserved)
 {
+    MessageCapture log;
     ObservedValue<int> value;
     int runs = 0;
+    const unsigned line = __LINE__ + 1;
     const ObservationToken token = observe([&] {
         ++runs;
         if (value.get() == 1) {
@@ -188,6 +194,11 @@ TEST(Observation, ThrowingBodyIsReportedAndStaysObserved)
     value.set(1);
     value.set(2);
     EXPECT_EQ(runs, 3);
+    const auto lines = log.inCategory("quorvane.runtime");
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_TRUE(lines.first().text.startsWith(QStringLiteral("ObservationTests.cpp:%1, ").arg(line)))
+        << lines.first().text.toStdString();
+    EXPECT_TRUE(lines.first().text.endsWith(QStringLiteral(" -> boom")));
 }
 
 } // namespace

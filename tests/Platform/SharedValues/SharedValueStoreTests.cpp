@@ -1,3 +1,5 @@
+#include "FileFixture.h"
+
 #include "Platform/AppPaths.h"
 #include "Platform/ObservationLoop.h"
 #include "Platform/Shared.h"
@@ -5,23 +7,13 @@
 
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QSettings>
 #include <QThread>
-
-#include <sys/stat.h>
 
 #include "support/TestSupport.h"
 
 namespace {
-
-int fileMode(const QString& path)
-{
-    struct stat status { };
-    return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? int(status.st_mode & 0777) : -1;
-}
 
 enum class Position { LastPosition = 0, MouseCursor = 1 };
 
@@ -73,22 +65,7 @@ const SharedKey<Pane> paneKey = SharedKey<Pane>::settings(QStringLiteral("pane")
 const SharedKey<bool> pausedKey = SharedKey<bool>::inMemory(QStringLiteral("paused"), false);
 const SharedKey<QList<int>> listInMemory = SharedKey<QList<int>>::inMemory(QStringLiteral("numbers"), { 1, 2 });
 
-class SharedValueStoreTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        TestSupport::resetUserFolders();
-        SharedValueStore::shared().reset();
-    }
-
-    static void writeSettingsFile(const QByteArray& contents)
-    {
-        QFile file(AppPaths::settingsFile());
-        ASSERT_TRUE(QDir().mkpath(QFileInfo(file).path()));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(contents);
-    }
-};
+using SharedValueStoreTest = FileFixture;
 
 TEST_F(SharedValueStoreTest, SettingsReadTheirDefaultWhenAbsent)
 {
@@ -131,25 +108,33 @@ TEST_F(SharedValueStoreTest, SettingsPersistForAFreshStore)
     EXPECT_EQ(fileMode(AppPaths::settingsFile()), 0600);
 }
 
-TEST_F(SharedValueStoreTest, UnreadableSettingsFallBackToTheirDefault)
+TEST_F(SharedValueStoreTest, SettingsFileIsReadStrictly)
 {
-    writeSettingsFile("[General]\nflag=banana\nlimit=12abc\nposition=7\npane=sideways\nratio=\n");
-    SharedValueStore store;
-    EXPECT_TRUE(store.get(flagKey));
-    EXPECT_EQ(store.get(limitKey), 2000);
-    EXPECT_EQ(store.get(positionKey), Position::LastPosition);
-    EXPECT_EQ(store.get(paneKey), Pane::General);
-    EXPECT_DOUBLE_EQ(store.get(ratioKey), 0.5);
-}
-
-TEST_F(SharedValueStoreTest, HandWrittenSettingsAreRead)
-{
-    writeSettingsFile("[General]\nflag=false\nlimit=300\nposition=1\npane=about\n");
-    SharedValueStore store;
-    EXPECT_FALSE(store.get(flagKey));
-    EXPECT_EQ(store.get(limitKey), 300);
-    EXPECT_EQ(store.get(positionKey), Position::MouseCursor);
-    EXPECT_EQ(store.get(paneKey), Pane::About);
+    struct Case {
+        const char* file;
+        bool flag;
+        int limit;
+        Position position;
+        Pane pane;
+        double ratio;
+    };
+    const Case cases[] = {
+        { "[General]\nflag=false\nlimit=300\nposition=1\npane=about\nratio=0.75\n", false, 300, Position::MouseCursor,
+            Pane::About, 0.75 },
+        // Edited into nonsense: every key reads as its default.
+        { "[General]\nflag=banana\nlimit=12abc\nposition=7\npane=sideways\nratio=\n", true, 2000,
+            Position::LastPosition, Pane::General, 0.5 },
+        { "[General]\nlimit=99999999999\npane=About\n", true, 2000, Position::LastPosition, Pane::General, 0.5 },
+    };
+    for (const Case& c : cases) {
+        writeFile(AppPaths::settingsFile(), c.file);
+        SharedValueStore store;
+        EXPECT_EQ(store.get(flagKey), c.flag) << c.file;
+        EXPECT_EQ(store.get(limitKey), c.limit) << c.file;
+        EXPECT_EQ(store.get(positionKey), c.position) << c.file;
+        EXPECT_EQ(store.get(paneKey), c.pane) << c.file;
+        EXPECT_DOUBLE_EQ(store.get(ratioKey), c.ratio) << c.file;
+    }
 }
 
 TEST_F(SharedValueStoreTest, InMemoryKeysAreSharedButNotPersisted)
