@@ -2,8 +2,6 @@
 
 #include "Platform/CancellationError.h"
 
-#include <QString>
-
 #include <cxxabi.h>
 #include <exception>
 #include <functional>

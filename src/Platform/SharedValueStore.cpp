@@ -65,29 +65,32 @@ void SharedValueStore::writeStored(SharedKeyKind kind, const QString& name, cons
     }
 }
 
-std::optional<QVariant> SharedValueStore::readSetting(const QString& name)
+QSettings& SharedValueStore::settings()
 {
     if (!settings_) {
         settings_ = std::make_unique<QSettings>(AppPaths::settingsFile(), QSettings::IniFormat);
     }
-    if (!settings_->contains(name)) {
+    return *settings_;
+}
+
+std::optional<QVariant> SharedValueStore::readSetting(const QString& name)
+{
+    if (!settings().contains(name)) {
         return std::nullopt;
     }
-    return settings_->value(name);
+    return settings().value(name);
 }
 
 void SharedValueStore::writeSetting(const QString& name, const QVariant& stored)
 {
-    if (!settings_) {
-        settings_ = std::make_unique<QSettings>(AppPaths::settingsFile(), QSettings::IniFormat);
-    }
-    settings_->setValue(name, stored);
-    settings_->sync();
-    if (settings_->status() != QSettings::NoError) {
-        qCWarning(lcSharedValues) << "Could not write the setting" << name << "to" << settings_->fileName();
+    QSettings& file = settings();
+    file.setValue(name, stored);
+    file.sync();
+    if (file.status() != QSettings::NoError) {
+        qCWarning(lcSharedValues) << "Could not write the setting" << name << "to" << file.fileName();
         return;
     }
-    QFile::setPermissions(settings_->fileName(), ownerReadWrite);
+    QFile::setPermissions(file.fileName(), ownerReadWrite);
 }
 
 std::optional<QVariant> SharedValueStore::readJsonFile(const QString& fileName) const

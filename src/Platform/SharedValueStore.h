@@ -49,11 +49,12 @@ private:
         ObservationRegistrar registrar;
     };
 
-    // All three with mutex_ held.
+    // The helpers below are called with mutex_ held.
     Entry& entry(SharedKeyKind kind, const QString& name);
     std::optional<QVariant> readStored(SharedKeyKind kind, const QString& name);
     void writeStored(SharedKeyKind kind, const QString& name, const QVariant& stored);
 
+    QSettings& settings();
     std::optional<QVariant> readSetting(const QString& name);
     void writeSetting(const QString& name, const QVariant& stored);
     std::optional<QVariant> readJsonFile(const QString& fileName) const;
