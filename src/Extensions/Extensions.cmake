@@ -8,6 +8,7 @@ target_sources(quorvane_store PRIVATE
   Extensions/FourCharCode.h Extensions/FourCharCode.cpp
   Extensions/LenientURL.h Extensions/LenientURL.cpp
   Extensions/MainThread.h Extensions/MainThread.cpp
+  Extensions/SettingsFileKeys.h
   Extensions/PasteboardType.h Extensions/PasteboardType.cpp
   Extensions/SearchTokens.h Extensions/SearchTokens.cpp
 )

@@ -5,7 +5,6 @@ target_sources(quorvane_store PRIVATE
   Settings/HistoryList.h
   Settings/HistorySortOrder.h
   Settings/IgnoreApp.h Settings/IgnoreApp.cpp
-  Settings/JsonList.h
   Settings/RawValue.h
   Settings/RecognitionLang.h Settings/RecognitionLang.cpp
   Settings/RecognitionLanguage.h Settings/RecognitionLanguage.cpp

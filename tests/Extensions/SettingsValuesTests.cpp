@@ -2,7 +2,6 @@
 #include "Settings/HistoryList.h"
 #include "Settings/HistorySortOrder.h"
 #include "Settings/IgnoreApp.h"
-#include "Settings/JsonList.h"
 #include "Settings/RecognitionLang.h"
 #include "Settings/RecognitionLanguage.h"
 #include "Settings/SettingPane.h"
@@ -169,23 +168,4 @@ TEST(RecognitionLang, KeepsTheStoredVietnameseSpelling)
     const RecognitionLang lang{ RecognitionLanguage::Vietnamese };
     EXPECT_EQ(compact(lang.toJson()), QByteArray(R"([{"id":"vi-VT"}])"));
     EXPECT_EQ(RecognitionLang::fromJson(lang.toJson()), lang);
-}
-
-TEST(JsonList, ReadsAllElementsOrNothing)
-{
-    const auto read = [](const char* json) {
-        return listFromJson<RecognitionLang>(QJsonDocument::fromJson(QByteArray(json)).array());
-    };
-    const auto good = read(R"([{"id":"fr-FR"},{"id":"ja-JP"}])");
-    ASSERT_TRUE(good.has_value());
-    EXPECT_EQ(*good, (QList<RecognitionLang>{ { RecognitionLanguage::French }, { RecognitionLanguage::Japanese } }));
-    EXPECT_EQ(read("[]"), QList<RecognitionLang>());
-    EXPECT_FALSE(read(R"([{"id":"fr-FR"},{"id":"xx-XX"}])"));
-    EXPECT_FALSE(listFromJson<IgnoreApp>(QJsonValue(QStringLiteral("[]"))));
-
-    const QList<IgnoreApp> apps
-        = { { QStringLiteral("a"), QStringLiteral("A") }, { QStringLiteral("b"), QStringLiteral("B") } };
-    EXPECT_EQ(QJsonDocument(listToJson(apps)).toJson(QJsonDocument::Compact),
-        QByteArray(R"([{"id":"a","name":"A"},{"id":"b","name":"B"}])"));
-    EXPECT_EQ(listFromJson<IgnoreApp>(listToJson(apps)), apps);
 }
