@@ -4,5 +4,6 @@ target_sources(quorvane_store PRIVATE
   Extensions/SymbolConfiguration.h
   Extensions/SymbolImage.h Extensions/SymbolImage.cpp
   Extensions/TextDocumentExtensions.h Extensions/TextDocumentExtensions.cpp
+  Extensions/ViewExtensions.h Extensions/ViewExtensions.cpp
   Preview/FileItem.h
 )
