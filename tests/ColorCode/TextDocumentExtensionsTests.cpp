@@ -57,6 +57,20 @@ TEST(LeadingColors, ReadTheFirstCharactersColours)
     EXPECT_FALSE(leadingForegroundColor(*plain));
 }
 
+TEST(LeadingColors, AnEmptyFirstParagraphGivesItsLineBreaksColour)
+{
+    QTextCharFormat red;
+    red.setBackground(QColor(Qt::red));
+    QTextCharFormat blue;
+    blue.setBackground(QColor(Qt::blue));
+    QTextDocument document;
+    QTextCursor cursor(&document);
+    cursor.setBlockCharFormat(red);
+    cursor.insertBlock(QTextBlockFormat(), blue);
+    cursor.insertText(QStringLiteral("text"), blue);
+    EXPECT_EQ(leadingBackgroundColor(document), QColor(Qt::red));
+}
+
 TEST(LeadingColors, GiveNoneForEmptyTextOrAColourlessBrush)
 {
     const QTextDocument empty;
