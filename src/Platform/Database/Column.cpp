@@ -21,7 +21,7 @@ QString Column::quotedName() const
 
 SqlExpression Column::compared(const char* operatorText, const SqlValue& value) const
 {
-    return {QStringLiteral("%1 %2 ?").arg(quotedName(), QLatin1String(operatorText)), {value}};
+    return { QStringLiteral("%1 %2 ?").arg(quotedName(), QLatin1String(operatorText)), { value } };
 }
 
 SqlExpression Column::operator==(const SqlValue& value) const
@@ -61,50 +61,50 @@ SqlExpression Column::is(const SqlValue& value) const
 
 SqlExpression Column::isNull() const
 {
-    return {quotedName() + QLatin1String(" IS NULL"), {}};
+    return { quotedName() + QLatin1String(" IS NULL"), {} };
 }
 
 SqlExpression Column::isNotNull() const
 {
-    return {quotedName() + QLatin1String(" IS NOT NULL"), {}};
+    return { quotedName() + QLatin1String(" IS NOT NULL"), {} };
 }
 
 SqlExpression Column::in(const QList<SqlValue>& values) const
 {
     if (values.isEmpty()) {
-        return {QStringLiteral("0"), {}};
+        return { QStringLiteral("0"), {} };
     }
     QStringList placeholders;
     placeholders.fill(QStringLiteral("?"), values.size());
-    return {QStringLiteral("%1 IN (%2)").arg(quotedName(), placeholders.join(QLatin1String(", "))), values};
+    return { QStringLiteral("%1 IN (%2)").arg(quotedName(), placeholders.join(QLatin1String(", "))), values };
 }
 
 SqlExpression Column::like(const QString& pattern) const
 {
-    return {quotedName() + QLatin1String(" COLLATE NOCASE LIKE ?"), {pattern}};
+    return { quotedName() + QLatin1String(" COLLATE NOCASE LIKE ?"), { pattern } };
 }
 
 SqlExpression Column::collatedNoCaseEquals(const SqlValue& value) const
 {
-    return {quotedName() + QLatin1String(" = ? COLLATE NOCASE"), {value}};
+    return { quotedName() + QLatin1String(" = ? COLLATE NOCASE"), { value } };
 }
 
 Ordering Column::asc() const
 {
-    return {quotedName() + QLatin1String(" ASC")};
+    return { quotedName() + QLatin1String(" ASC") };
 }
 
 Ordering Column::desc() const
 {
-    return {quotedName() + QLatin1String(" DESC")};
+    return { quotedName() + QLatin1String(" DESC") };
 }
 
 Assignment Column::set(const SqlValue& value) const
 {
-    return {quotedName() + QLatin1String(" = ?"), {value}};
+    return { quotedName() + QLatin1String(" = ?"), { value } };
 }
 
 Assignment Column::incremented(qint64 by) const
 {
-    return {QStringLiteral("%1 = %1 + ?").arg(quotedName()), {by}};
+    return { QStringLiteral("%1 = %1 + ?").arg(quotedName()), { by } };
 }

@@ -32,16 +32,16 @@ QString tableKey(const char* name)
     return QString::fromUtf8(name).toLower();
 }
 
-}  // namespace
+} // namespace
 
-std::unique_ptr<Connection> Connection::open(const QByteArray& filename, int openFlags,
-                                             const Configuration& configuration)
+std::unique_ptr<Connection> Connection::open(
+    const QByteArray& filename, int openFlags, const Configuration& configuration)
 {
     sqlite3* handle = nullptr;
     const int result = sqlite3_open_v2(filename.constData(), &handle, openFlags, nullptr);
     if (result != SQLITE_OK) {
-        const QString message = handle != nullptr ? QString::fromUtf8(sqlite3_errmsg(handle))
-                                                  : QString::fromUtf8(sqlite3_errstr(result));
+        const QString message
+            = handle != nullptr ? QString::fromUtf8(sqlite3_errmsg(handle)) : QString::fromUtf8(sqlite3_errstr(result));
         const int code = handle != nullptr ? sqlite3_extended_errcode(handle) : result;
         sqlite3_close_v2(handle);
         throw DatabaseError(code, message);
@@ -68,8 +68,8 @@ void Connection::configure(const Configuration& configuration)
     if (result == SQLITE_OK) {
         // Innocuous: the tables' id defaults call it, and schemas may only call innocuous functions when the
         // library is built with an untrusted schema.
-        result = sqlite3_create_function_v2(m_handle, "uuid", 0, SQLITE_UTF8 | SQLITE_INNOCUOUS, nullptr, newUuid,
-                                            nullptr, nullptr, nullptr);
+        result = sqlite3_create_function_v2(
+            m_handle, "uuid", 0, SQLITE_UTF8 | SQLITE_INNOCUOUS, nullptr, newUuid, nullptr, nullptr, nullptr);
     }
     if (result == SQLITE_OK) {
         result = sqlite3_set_authorizer(m_handle, authorize, this);
@@ -87,8 +87,7 @@ void Connection::execute(const QString& sql)
 {
     const QByteArray text = sql.toUtf8();
     Statement statement(*this, text.constData(), text.constData() + text.size(), nullptr);
-    while (statement.step()) {
-    }
+    while (statement.step()) { }
 }
 
 DatabaseError Connection::error(int resultCode, const QString& sql) const

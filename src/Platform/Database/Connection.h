@@ -19,8 +19,8 @@ class Connection final {
 public:
     // Opens `filename` with the sqlite3_open_v2 flags given. Throws DatabaseError when the file cannot be
     // opened or set up.
-    static std::unique_ptr<Connection> open(const QByteArray& filename, int openFlags,
-                                            const Configuration& configuration);
+    static std::unique_ptr<Connection> open(
+        const QByteArray& filename, int openFlags, const Configuration& configuration);
     ~Connection();
 
     Connection(const Connection&) = delete;
@@ -46,8 +46,8 @@ private:
     explicit Connection(sqlite3* handle);
     void configure(const Configuration& configuration);
 
-    static int authorize(void* self, int action, const char* first, const char* second, const char* database,
-                         const char* trigger);
+    static int authorize(
+        void* self, int action, const char* first, const char* second, const char* database, const char* trigger);
     static void recordChange(void* self, int operation, const char* database, const char* table, long long rowID);
 
     sqlite3* m_handle;

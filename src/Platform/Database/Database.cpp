@@ -40,7 +40,7 @@ QString valuesList(qsizetype rowCount, qsizetype columnCount)
     return rows.join(QLatin1Char(','));
 }
 
-}  // namespace
+} // namespace
 
 Database::Database(Connection& connection)
     : m_connection(connection)
@@ -63,14 +63,13 @@ void Database::executeScript(const QString& sql)
         if (statement.isEmpty() && tail == position) {
             break;
         }
-        while (statement.step()) {
-        }
+        while (statement.step()) { }
         position = tail;
     }
 }
 
-void Database::forEachRow(const QString& sql, const QList<SqlValue>& arguments,
-                          const std::function<void(const Row&)>& body)
+void Database::forEachRow(
+    const QString& sql, const QList<SqlValue>& arguments, const std::function<void(const Row&)>& body)
 {
     iterateRows(sql, arguments, [&](const Row& row) {
         body(row);
@@ -106,10 +105,10 @@ void Database::insertRows(const TableDescription& table, const QList<QList<SqlVa
     for (const QList<SqlValue>& row : rows) {
         if (row.size() != columnCount) {
             throw DatabaseError(SQLITE_RANGE,
-                                QStringLiteral("a row of %1 values for %2 columns of \"%3\"")
-                                    .arg(row.size())
-                                    .arg(columnCount)
-                                    .arg(table.name));
+                QStringLiteral("a row of %1 values for %2 columns of \"%3\"")
+                    .arg(row.size())
+                    .arg(columnCount)
+                    .arg(table.name));
         }
     }
     if (rows.isEmpty()) {
@@ -129,8 +128,8 @@ void Database::insertRows(const TableDescription& table, const QList<QList<SqlVa
     }
 }
 
-void Database::iterateRows(const QString& sql, const QList<SqlValue>& arguments,
-                           const std::function<bool(const Row&)>& body)
+void Database::iterateRows(
+    const QString& sql, const QList<SqlValue>& arguments, const std::function<bool(const Row&)>& body)
 {
     const QByteArray text = sql.toUtf8();
     const char* const end = text.constData() + text.size();

@@ -34,8 +34,7 @@ public:
     void run(const SqlStatement& statement);
 
     // Every row decoded, in the statement's order; an exception from `decode` ends the fetch and propagates.
-    template <typename T>
-    QList<T> fetchAll(const SqlStatement& statement, const std::function<T(const Row&)>& decode)
+    template <typename T> QList<T> fetchAll(const SqlStatement& statement, const std::function<T(const Row&)>& decode)
     {
         QList<T> rows;
         iterateRows(statement.sql, statement.arguments, [&](const Row& row) {

@@ -11,7 +11,7 @@ std::string describe(int resultCode, const QString& message, const QString& sql)
     return text.toStdString();
 }
 
-}  // namespace
+} // namespace
 
 DatabaseError::DatabaseError(int resultCode, QString message, QString sql)
     : std::runtime_error(describe(resultCode, message, sql))

@@ -3,8 +3,8 @@
 #include "Platform/Database/ObservationRegistry.h"
 #include "Platform/Database/ObservationState.h"
 
-DatabaseObservation::DatabaseObservation(std::shared_ptr<ObservationState> state,
-                                         std::weak_ptr<ObservationRegistry> registry)
+DatabaseObservation::DatabaseObservation(
+    std::shared_ptr<ObservationState> state, std::weak_ptr<ObservationRegistry> registry)
     : m_state(std::move(state))
     , m_registry(std::move(registry))
 {

@@ -29,7 +29,7 @@ int readerLimit(const Configuration& configuration)
     return std::max(1, configuration.maximumReaderCount);
 }
 
-}  // namespace
+} // namespace
 
 std::shared_ptr<DatabasePool> DatabasePool::open(const QString& path, Configuration configuration)
 {
@@ -41,8 +41,8 @@ std::shared_ptr<DatabasePool> DatabasePool::open(const QString& path, Configurat
     createPrivateFile(filename);
     auto writer = Connection::open(filename, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, configuration);
     Database database(*writer);
-    const auto journalMode = database.fetchOne<QString>({QStringLiteral("PRAGMA journal_mode = WAL"), {}},
-                                                        [](const Row& row) { return row.text(0); });
+    const auto journalMode = database.fetchOne<QString>(
+        { QStringLiteral("PRAGMA journal_mode = WAL"), {} }, [](const Row& row) { return row.text(0); });
     if (journalMode.value_or(QString()).compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0) {
         qCWarning(lcDatabase) << "The database" << path << "could not use a write-ahead log; readers will wait for"
                               << "writes";

@@ -10,8 +10,8 @@
 std::shared_ptr<DatabaseQueue> DatabaseQueue::openSharedMemory(const QString& name, Configuration configuration)
 {
     const QByteArray uri = "file:" + QUrl::toPercentEncoding(name) + "?mode=memory&cache=shared";
-    auto connection =
-        Connection::open(uri, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI, configuration);
+    auto connection
+        = Connection::open(uri, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI, configuration);
     return std::shared_ptr<DatabaseQueue>(new DatabaseQueue(std::move(connection)));
 }
 

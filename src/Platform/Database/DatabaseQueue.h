@@ -9,7 +9,8 @@
 #include <memory>
 
 // A named in-memory database on one connection: reads, writes and observation fetches take it in turn. The
-// data lives as long as this object; a name not opened before in this process starts empty.
+// data lives as long as this object; a name not opened before in this process starts empty. Open each name
+// once: two connections to one shared-cache database lock each other out instead of waiting.
 class DatabaseQueue final : public DatabaseWriter {
 public:
     // Opens the shared in-memory database of that name. Throws DatabaseError when it cannot be opened.

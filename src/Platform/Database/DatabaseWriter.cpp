@@ -72,7 +72,7 @@ private:
     bool m_tracking = true;
 };
 
-}  // namespace
+} // namespace
 
 DatabaseWriter::DatabaseWriter(int concurrentFetchCount)
     : m_observations(std::make_shared<ObservationRegistry>())
@@ -108,7 +108,7 @@ void DatabaseWriter::runWrite(const Work& work)
     {
         const ConnectionLease lease = acquireWriter();
         Connection& connection = lease.connection();
-        connection.takeChangedTables();  // left over from a transaction that was rolled back
+        connection.takeChangedTables(); // left over from a transaction that was rolled back
         Transaction transaction(connection, Transaction::Kind::Immediate);
         Database database(connection);
         work(database);
@@ -143,8 +143,8 @@ void DatabaseWriter::asyncWrite(std::function<void(Database&)> work, std::functi
     });
 }
 
-DatabaseObservation DatabaseWriter::startObservation(std::function<std::function<void()>(Database&)> fetch,
-                                                     std::function<void(std::exception_ptr)> onError)
+DatabaseObservation DatabaseWriter::startObservation(
+    std::function<std::function<void()>(Database&)> fetch, std::function<void(std::exception_ptr)> onError)
 {
     auto state = std::make_shared<ObservationState>(std::move(fetch), std::move(onError));
     m_observations->add(state);

@@ -32,9 +32,10 @@ public:
     virtual QString path() const = 0;
 
     // Runs `work` in a read transaction (one consistent snapshot) and returns its result. Exceptions from
-    // `work` or SQLite (DatabaseError) propagate; the database cannot be changed from here.
-    template <typename F>
-    auto read(F&& work) -> std::remove_cvref_t<std::invoke_result_t<F&, Database&>>
+    // `work` or SQLite (DatabaseError) propagate; the database cannot be changed from here. Inside a write on
+    // the same thread, a pool reads the last committed state, and an in-memory database throws
+    // std::logic_error (its one connection is taken).
+    template <typename F> auto read(F&& work) -> std::remove_cvref_t<std::invoke_result_t<F&, Database&>>
     {
         return transact(&DatabaseWriter::runRead, work);
     }
@@ -42,8 +43,7 @@ public:
     // Runs `work` in a write transaction (BEGIN IMMEDIATE) and commits; on any exception rolls back and
     // rethrows. After the commit, observations of the tables it changed fetch again. Throws std::logic_error
     // when called inside a write of the same database on the same thread.
-    template <typename F>
-    auto write(F&& work) -> std::remove_cvref_t<std::invoke_result_t<F&, Database&>>
+    template <typename F> auto write(F&& work) -> std::remove_cvref_t<std::invoke_result_t<F&, Database&>>
     {
         return transact(&DatabaseWriter::runWrite, work);
     }
@@ -57,9 +57,10 @@ public:
     // table the last fetch read. Every result goes to `onValue` on the main thread, also when it equals the
     // previous one; a failed fetch goes to `onError` (logged without one), and then any commit retries it.
     // Fetches of one observation never overlap; changes committed during a fetch cause one more afterwards.
+    // `fetch` uses only the Database it is given and must not own this database (nor may the callbacks).
     template <typename T>
     DatabaseObservation observe(std::function<T(Database&)> fetch, std::function<void(T)> onValue,
-                                std::function<void(std::exception_ptr)> onError = {})
+        std::function<void(std::exception_ptr)> onError = {})
     {
         auto run = [fetch = std::move(fetch), onValue = std::move(onValue)](Database& database) {
             auto value = std::make_shared<T>(fetch(database));
@@ -100,8 +101,8 @@ private:
 
     void runRead(const Work& work);
     void runWrite(const Work& work);
-    DatabaseObservation startObservation(std::function<std::function<void()>(Database&)> fetch,
-                                         std::function<void(std::exception_ptr)> onError);
+    DatabaseObservation startObservation(
+        std::function<std::function<void()>(Database&)> fetch, std::function<void(std::exception_ptr)> onError);
     void scheduleFetch(std::shared_ptr<ObservationState> state);
     void runFetch(const std::shared_ptr<ObservationState>& state);
 

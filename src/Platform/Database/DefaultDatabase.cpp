@@ -16,7 +16,7 @@ std::shared_ptr<DatabaseWriter>& registered()
     return database;
 }
 
-}  // namespace
+} // namespace
 
 void DefaultDatabase::set(std::shared_ptr<DatabaseWriter> database)
 {

@@ -41,7 +41,7 @@ private:
 
     const Fetch m_fetch;
     const ErrorHandler m_onError;
-    std::atomic<bool> m_alive{true};
+    std::atomic<bool> m_alive{ true };
 
     std::mutex m_mutex;
     bool m_running = false;

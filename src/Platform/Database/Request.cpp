@@ -38,7 +38,7 @@ QString Request::tableName() const
 
 SqlStatement Request::clauses() const
 {
-    SqlStatement result{QString(), m_condition.arguments};
+    SqlStatement result{ QString(), m_condition.arguments };
     if (!m_condition.isEmpty()) {
         result.sql += QLatin1String(" WHERE ") + m_condition.sql;
     }
@@ -62,12 +62,12 @@ SqlStatement Request::rowCondition() const
         if (m_condition.isEmpty()) {
             return {};
         }
-        return {QLatin1String(" WHERE ") + m_condition.sql, m_condition.arguments};
+        return { QLatin1String(" WHERE ") + m_condition.sql, m_condition.arguments };
     }
     // SQLite's own DELETE ... LIMIT needs a compile-time option, so the limited rows are picked by rowid.
     const SqlStatement limited = clauses();
-    return {QStringLiteral(" WHERE rowid IN (SELECT rowid FROM %1%2)").arg(tableName(), limited.sql),
-            limited.arguments};
+    return { QStringLiteral(" WHERE rowid IN (SELECT rowid FROM %1%2)").arg(tableName(), limited.sql),
+        limited.arguments };
 }
 
 SqlStatement Request::selectStatement() const
@@ -77,24 +77,25 @@ SqlStatement Request::selectStatement() const
         columns << column.quotedName();
     }
     const SqlStatement tail = clauses();
-    return {QStringLiteral("SELECT %1 FROM %2%3").arg(columns.join(QLatin1String(", ")), tableName(), tail.sql),
-            tail.arguments};
+    return { QStringLiteral("SELECT %1 FROM %2%3").arg(columns.join(QLatin1String(", ")), tableName(), tail.sql),
+        tail.arguments };
 }
 
 SqlStatement Request::countStatement() const
 {
     if (m_limit) {
         const SqlStatement tail = clauses();
-        return {QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM %1%2)").arg(tableName(), tail.sql), tail.arguments};
+        return { QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM %1%2)").arg(tableName(), tail.sql),
+            tail.arguments };
     }
     const SqlStatement where = rowCondition();
-    return {QStringLiteral("SELECT COUNT(*) FROM %1%2").arg(tableName(), where.sql), where.arguments};
+    return { QStringLiteral("SELECT COUNT(*) FROM %1%2").arg(tableName(), where.sql), where.arguments };
 }
 
 SqlStatement Request::deleteStatement() const
 {
     const SqlStatement where = rowCondition();
-    return {QStringLiteral("DELETE FROM %1%2").arg(tableName(), where.sql), where.arguments};
+    return { QStringLiteral("DELETE FROM %1%2").arg(tableName(), where.sql), where.arguments };
 }
 
 SqlStatement Request::updateStatement(const QList<Assignment>& assignments) const
@@ -109,6 +110,6 @@ SqlStatement Request::updateStatement(const QList<Assignment>& assignments) cons
         arguments += assignment.arguments;
     }
     const SqlStatement where = rowCondition();
-    return {QStringLiteral("UPDATE %1 SET %2%3").arg(tableName(), terms.join(QLatin1String(", ")), where.sql),
-            arguments + where.arguments};
+    return { QStringLiteral("UPDATE %1 SET %2%3").arg(tableName(), terms.join(QLatin1String(", ")), where.sql),
+        arguments + where.arguments };
 }

@@ -79,7 +79,7 @@ void Row::checkIndex(int index) const
 {
     if (index < 0 || index >= columnCount()) {
         throw DatabaseError(SQLITE_RANGE,
-                            QStringLiteral("column %1 does not exist in a row of %2 columns").arg(index).arg(columnCount()),
-                            m_statement.sql());
+            QStringLiteral("column %1 does not exist in a row of %2 columns").arg(index).arg(columnCount()),
+            m_statement.sql());
     }
 }

@@ -4,11 +4,11 @@ namespace {
 
 SqlExpression combined(const SqlExpression& left, const char* keyword, const SqlExpression& right)
 {
-    return {QStringLiteral("(%1) %2 (%3)").arg(left.sql, QLatin1String(keyword), right.sql),
-            left.arguments + right.arguments};
+    return { QStringLiteral("(%1) %2 (%3)").arg(left.sql, QLatin1String(keyword), right.sql),
+        left.arguments + right.arguments };
 }
 
-}  // namespace
+} // namespace
 
 SqlExpression operator&&(const SqlExpression& left, const SqlExpression& right)
 {
@@ -32,7 +32,7 @@ SqlExpression operator||(const SqlExpression& left, const SqlExpression& right)
 SqlExpression operator!(const SqlExpression& expression)
 {
     if (expression.isEmpty()) {
-        return {QStringLiteral("0"), {}};
+        return { QStringLiteral("0"), {} };
     }
-    return {QStringLiteral("NOT (%1)").arg(expression.sql), expression.arguments};
+    return { QStringLiteral("NOT (%1)").arg(expression.sql), expression.arguments };
 }

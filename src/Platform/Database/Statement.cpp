@@ -26,10 +26,8 @@ void Statement::bind(const QList<SqlValue>& arguments)
     const int expected = m_handle != nullptr ? sqlite3_bind_parameter_count(m_handle) : 0;
     if (arguments.size() != expected) {
         throw DatabaseError(SQLITE_RANGE,
-                            QStringLiteral("the statement takes %1 arguments, %2 were given")
-                                .arg(expected)
-                                .arg(arguments.size()),
-                            m_sql);
+            QStringLiteral("the statement takes %1 arguments, %2 were given").arg(expected).arg(arguments.size()),
+            m_sql);
     }
     for (int index = 0; index < expected; ++index) {
         bindValue(index + 1, arguments[index]);
@@ -46,12 +44,12 @@ void Statement::bindValue(int index, const SqlValue& value)
     } else if (const auto* text = std::get_if<QString>(&value)) {
         const QByteArray utf8 = text->toUtf8();
         result = sqlite3_bind_text64(m_handle, index, utf8.isNull() ? "" : utf8.constData(),
-                                     sqlite3_uint64(utf8.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
+            sqlite3_uint64(utf8.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
     } else if (const auto* blob = std::get_if<QByteArray>(&value)) {
         // A null pointer would bind NULL; an empty blob stays an empty blob.
-        result = blob->isEmpty() ? sqlite3_bind_zeroblob(m_handle, index, 0)
-                                 : sqlite3_bind_blob64(m_handle, index, blob->constData(),
-                                                       sqlite3_uint64(blob->size()), SQLITE_TRANSIENT);
+        result = blob->isEmpty()
+            ? sqlite3_bind_zeroblob(m_handle, index, 0)
+            : sqlite3_bind_blob64(m_handle, index, blob->constData(), sqlite3_uint64(blob->size()), SQLITE_TRANSIENT);
     } else {
         result = sqlite3_bind_null(m_handle, index);
     }

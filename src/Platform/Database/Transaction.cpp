@@ -8,7 +8,8 @@
 Transaction::Transaction(Connection& connection, Kind kind)
     : m_connection(connection)
 {
-    m_connection.execute(kind == Kind::Immediate ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN DEFERRED"));
+    m_connection.execute(
+        kind == Kind::Immediate ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN DEFERRED"));
 }
 
 Transaction::~Transaction()

@@ -34,7 +34,7 @@ void runJob(const std::function<void()>& job)
     }
 }
 
-}  // namespace
+} // namespace
 
 WorkerPool::WorkerPool(int threadCount)
     : m_shared(std::make_shared<Shared>())

@@ -48,12 +48,12 @@ private:
     int m_remaining;
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(DatabasePoolTest, ReadersRunTogetherAndEachHasUuid)
 {
     constexpr int kReaders = 5;
-    const auto db = DatabasePool::open(path(), Configuration{true, kReaders});
+    const auto db = DatabasePool::open(path(), Configuration{ true, kReaders });
     Rendezvous rendezvous(kReaders);
     std::vector<std::future<std::pair<bool, QString>>> results;
     for (int index = 0; index < kReaders; ++index) {
@@ -61,8 +61,8 @@ TEST_F(DatabasePoolTest, ReadersRunTogetherAndEachHasUuid)
             return db->read([&](Database& database) {
                 // Each reader holds its connection until all of them are inside a read at once.
                 const bool together = rendezvous.arriveAndWait();
-                const auto uuid = database.fetchOne<QString>({QStringLiteral("SELECT uuid()"), {}},
-                                                             [](const Row& row) { return row.text(0); });
+                const auto uuid = database.fetchOne<QString>(
+                    { QStringLiteral("SELECT uuid()"), {} }, [](const Row& row) { return row.text(0); });
                 return std::make_pair(together, uuid.value_or(QString()));
             });
         }));
@@ -102,11 +102,11 @@ TEST_F(DatabasePoolTest, AReadSeesOneSnapshotThroughout)
     const auto db = DatabasePool::open(path());
     db->write([](Database& database) { createFamilySchema(database); });
     const auto [before, after] = db->read([&](Database& database) {
-        const qint64 first = *database.fetchInt({QStringLiteral("SELECT COUNT(*) FROM others"), {}});
+        const qint64 first = *database.fetchInt({ QStringLiteral("SELECT COUNT(*) FROM others"), {} });
         std::thread([&] {
             db->write([](Database& inner) { inner.execute(QStringLiteral("INSERT INTO others VALUES (1)")); });
         }).join();
-        return std::make_pair(first, *database.fetchInt({QStringLiteral("SELECT COUNT(*) FROM others"), {}}));
+        return std::make_pair(first, *database.fetchInt({ QStringLiteral("SELECT COUNT(*) FROM others"), {} }));
     });
     EXPECT_EQ(before, 0);
     EXPECT_EQ(after, 0);
@@ -120,7 +120,7 @@ TEST_F(DatabasePoolTest, DataOutlivesThePoolAndQueuedWritesFinishBeforeItCloses)
     db->write([](Database& database) { createFamilySchema(database); });
     for (int index = 0; index < 20; ++index) {
         db->asyncWrite([index](Database& database) {
-            database.execute(QStringLiteral("INSERT INTO others VALUES (?)"), {index});
+            database.execute(QStringLiteral("INSERT INTO others VALUES (?)"), { index });
         });
     }
     db.reset();
@@ -132,18 +132,18 @@ TEST_F(DatabasePoolTest, UsesAWriteAheadLogInAFileOnlyTheUserCanRead)
 {
     const auto db = DatabasePool::open(path());
     const auto mode = db->read([](Database& database) {
-        return database.fetchOne<QString>({QStringLiteral("PRAGMA journal_mode"), {}},
-                                          [](const Row& row) { return row.text(0); });
+        return database.fetchOne<QString>(
+            { QStringLiteral("PRAGMA journal_mode"), {} }, [](const Row& row) { return row.text(0); });
     });
     EXPECT_EQ(mode, QStringLiteral("wal"));
-    EXPECT_EQ(QFileInfo(path()).permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup |
-                                                 QFile::WriteOther),
-              QFile::Permissions());
+    EXPECT_EQ(
+        QFileInfo(path()).permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
+        QFile::Permissions());
 }
 
 TEST_F(DatabasePoolTest, OpeningWhereNoFileCanBeMadeThrows)
 {
-    for (const QString& badPath : {m_folder.filePath(QStringLiteral("missing/folder/db.sqlite")), QString()}) {
+    for (const QString& badPath : { m_folder.filePath(QStringLiteral("missing/folder/db.sqlite")), QString() }) {
         try {
             DatabasePool::open(badPath);
             ADD_FAILURE() << "opened " << badPath.toStdString();

@@ -13,12 +13,12 @@ QStringList tableNames(DatabaseWriter& db)
     return db.read([](Database& database) {
         QStringList names;
         database.forEachRow(QStringLiteral("SELECT name FROM sqlite_schema WHERE type = 'table' ORDER BY name"), {},
-                            [&](const Row& row) { names << row.text(0); });
+            [&](const Row& row) { names << row.text(0); });
         return names;
     });
 }
 
-}  // namespace
+} // namespace
 
 TEST(DatabaseQueue, ANewNameStartsEmptyAndKeepsItsDataWhileOpen)
 {

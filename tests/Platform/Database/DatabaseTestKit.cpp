@@ -46,14 +46,15 @@ void createFamilySchema(Database& database)
 qint64 rowCount(DatabaseWriter& writer, const QString& table)
 {
     return writer.read([&](Database& database) {
-        return database.fetchInt({QStringLiteral("SELECT COUNT(*) FROM \"%1\"").arg(table), {}}).value_or(-1);
+        return database.fetchInt({ QStringLiteral("SELECT COUNT(*) FROM \"%1\"").arg(table), {} }).value_or(-1);
     });
 }
 
 void drainMainThread()
 {
     bool reached = false;
-    QMetaObject::invokeMethod(QCoreApplication::instance(), [&reached] { reached = true; }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [&reached] { reached = true; }, Qt::QueuedConnection);
     ASSERT_TRUE(TestSupport::waitUntil([&] { return reached; }));
 }
 

@@ -10,8 +10,8 @@
 
 #include <chrono>
 #include <functional>
-#include <ostream>
 #include <memory>
+#include <ostream>
 #include <string>
 
 // Tests that hold for both kinds of database run once on each.
@@ -38,8 +38,8 @@ qint64 rowCount(DatabaseWriter& writer, const QString& table);
 void drainMainThread();
 
 // Waits without running the event loop, for conditions that worker threads make true.
-bool waitWithoutEvents(const std::function<bool()>& condition,
-                       std::chrono::milliseconds timeout = std::chrono::milliseconds(5000));
+bool waitWithoutEvents(
+    const std::function<bool()>& condition, std::chrono::milliseconds timeout = std::chrono::milliseconds(5000));
 
 bool isLowerCaseUuid(const QString& text);
 

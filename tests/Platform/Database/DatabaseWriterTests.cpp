@@ -17,12 +17,13 @@ using DatabaseWriterTest = EachDatabaseKind;
 
 QString insertedChildID(Database& database, const QString& parentID)
 {
-    database.execute(QStringLiteral("INSERT INTO children (id, parentID) VALUES (NULL, ?)"), {parentID});
-    return *database.fetchOne<QString>({QStringLiteral("SELECT id FROM children WHERE rowid = last_insert_rowid()"), {}},
-                                       [](const Row& row) { return row.text(0); });
+    database.execute(QStringLiteral("INSERT INTO children (id, parentID) VALUES (NULL, ?)"), { parentID });
+    return *database.fetchOne<QString>(
+        { QStringLiteral("SELECT id FROM children WHERE rowid = last_insert_rowid()"), {} },
+        [](const Row& row) { return row.text(0); });
 }
 
-}  // namespace
+} // namespace
 
 TEST_P(DatabaseWriterTest, InsertsWithoutAnIdGetAFreshUuid)
 {
@@ -32,8 +33,8 @@ TEST_P(DatabaseWriterTest, InsertsWithoutAnIdGetAFreshUuid)
         database.execute(QStringLiteral("INSERT INTO parents (name) VALUES ('a'), ('b')"));
         database.execute(QStringLiteral("INSERT INTO parents (id, name) VALUES (NULL, 'c')"));
         QStringList result;
-        database.forEachRow(QStringLiteral("SELECT id FROM parents"), {},
-                            [&](const Row& row) { result << row.text(0); });
+        database.forEachRow(
+            QStringLiteral("SELECT id FROM parents"), {}, [&](const Row& row) { result << row.text(0); });
         return result;
     });
     ASSERT_EQ(ids.size(), 3);
@@ -45,8 +46,8 @@ TEST_P(DatabaseWriterTest, InsertsWithoutAnIdGetAFreshUuid)
 
 TEST_P(DatabaseWriterTest, ForeignKeysFollowTheConfiguration)
 {
-    for (const bool enabled : {true, false}) {
-        const auto db = open(Configuration{enabled, 5});
+    for (const bool enabled : { true, false }) {
+        const auto db = open(Configuration{ enabled, 5 });
         db->write([](Database& database) { createFamilySchema(database); });
         const auto orphan = [&] {
             db->write([](Database& database) {
@@ -90,12 +91,12 @@ TEST_P(DatabaseWriterTest, AFailedWriteLeavesNothingBehind)
         database.execute(QStringLiteral("INSERT INTO others VALUES (1)"));
         throw std::runtime_error("changed my mind");
     }),
-                 std::runtime_error);
+        std::runtime_error);
     EXPECT_THROW(db->write([](Database& database) {
         database.execute(QStringLiteral("INSERT INTO others VALUES (2)"));
         database.execute(QStringLiteral("INSERT INTO nowhere VALUES (2)"));
     }),
-                 DatabaseError);
+        DatabaseError);
     EXPECT_EQ(rowCount(*db, QStringLiteral("others")), 0);
     // The writer is usable again afterwards.
     db->write([](Database& database) { database.execute(QStringLiteral("INSERT INTO others VALUES (3)")); });
@@ -134,8 +135,8 @@ TEST_P(DatabaseWriterTest, AsyncWritesRunInOrderSerializedWithBlockingWrites)
     });
     // Read, then write what was read plus one: a write interleaved with another would lose an increment.
     const auto increment = [](Database& database) {
-        const qint64 value = *database.fetchInt({QStringLiteral("SELECT value FROM counter"), {}});
-        database.execute(QStringLiteral("UPDATE counter SET value = ?"), {value + 1});
+        const qint64 value = *database.fetchInt({ QStringLiteral("SELECT value FROM counter"), {} });
+        database.execute(QStringLiteral("UPDATE counter SET value = ?"), { value + 1 });
     };
     constexpr int kAsyncWrites = 40;
     int completed = 0;
@@ -144,7 +145,7 @@ TEST_P(DatabaseWriterTest, AsyncWritesRunInOrderSerializedWithBlockingWrites)
         db->asyncWrite(
             [increment, index](Database& database) {
                 increment(database);
-                database.execute(QStringLiteral("INSERT INTO log VALUES (?)"), {index});
+                database.execute(QStringLiteral("INSERT INTO log VALUES (?)"), { index });
             },
             [&](std::exception_ptr error) {
                 EXPECT_FALSE(error);
@@ -155,11 +156,13 @@ TEST_P(DatabaseWriterTest, AsyncWritesRunInOrderSerializedWithBlockingWrites)
     }
     ASSERT_TRUE(TestSupport::waitUntil([&] { return completed == kAsyncWrites; }));
     EXPECT_TRUE(allOnMainThread);
-    EXPECT_EQ(db->read([](Database& database) { return database.fetchInt({QStringLiteral("SELECT value FROM counter"), {}}); }),
-              2 * kAsyncWrites);
+    EXPECT_EQ(db->read([](Database& database) {
+        return database.fetchInt({ QStringLiteral("SELECT value FROM counter"), {} });
+    }),
+        2 * kAsyncWrites);
     const auto positions = db->read([](Database& database) {
-        return database.fetchAll<qint64>({QStringLiteral("SELECT position FROM log ORDER BY rowid"), {}},
-                                         [](const Row& row) { return row.int64(0); });
+        return database.fetchAll<qint64>({ QStringLiteral("SELECT position FROM log ORDER BY rowid"), {} },
+            [](const Row& row) { return row.int64(0); });
     });
     QList<qint64> expected;
     for (int index = 0; index < kAsyncWrites; ++index) {
@@ -200,10 +203,10 @@ TEST_P(DatabaseWriterTest, AsyncWorkMayHoldTheLastReferenceToItsDatabase)
     const std::weak_ptr<DatabaseWriter> weak = db;
     bool completed = false;
     db->asyncWrite([keep = db](Database& database) { database.execute(QStringLiteral("CREATE TABLE t (x)")); },
-                   [&](std::exception_ptr error) { completed = !error; });
+        [&](std::exception_ptr error) { completed = !error; });
     db.reset();
     EXPECT_TRUE(TestSupport::waitUntil([&] { return completed && weak.expired(); }));
 }
 
-INSTANTIATE_TEST_SUITE_P(Database, DatabaseWriterTest, testing::Values(DatabaseKind::Pool, DatabaseKind::Queue),
-                         databaseKindName);
+INSTANTIATE_TEST_SUITE_P(
+    Database, DatabaseWriterTest, testing::Values(DatabaseKind::Pool, DatabaseKind::Queue), databaseKindName);

@@ -14,11 +14,12 @@ using MigratorTest = EachDatabaseKind;
 bool hasTable(DatabaseWriter& db, const QString& name)
 {
     return db.read([&](Database& database) {
-        return database.fetchInt({QStringLiteral("SELECT COUNT(*) FROM sqlite_schema WHERE name = ?"), {name}}) == 1;
+        return database.fetchInt({ QStringLiteral("SELECT COUNT(*) FROM sqlite_schema WHERE name = ?"), { name } })
+            == 1;
     });
 }
 
-}  // namespace
+} // namespace
 
 TEST_P(MigratorTest, RunsEachMigrationOnceInOrderAndRecordsIt)
 {
@@ -37,7 +38,7 @@ TEST_P(MigratorTest, RunsEachMigrationOnceInOrderAndRecordsIt)
 
     migrator.migrate(*db);
     migrator.migrate(*db);
-    EXPECT_EQ(ran, (QStringList{QStringLiteral("Create Tables"), QStringLiteral("Add Column")}));
+    EXPECT_EQ(ran, (QStringList{ QStringLiteral("Create Tables"), QStringLiteral("Add Column") }));
     EXPECT_EQ(Migrator::appliedIdentifiers(*db), ran);
 }
 
@@ -50,17 +51,17 @@ TEST_P(MigratorTest, AFailingMigrationRecordsNothingAndIsRetriedNextTime)
     migrator.registerMigration(QStringLiteral("second"), [&](Database& database) {
         database.execute(QStringLiteral("CREATE TABLE made_by_second (x)"));
         if (failNow) {
-            database.execute(QStringLiteral("CREATE TABLE parents (x)"));  // exists already
+            database.execute(QStringLiteral("CREATE TABLE parents (x)")); // exists already
         }
     });
 
     EXPECT_THROW(migrator.migrate(*db), DatabaseError);
-    EXPECT_EQ(Migrator::appliedIdentifiers(*db), QStringList{QStringLiteral("first")});
+    EXPECT_EQ(Migrator::appliedIdentifiers(*db), QStringList{ QStringLiteral("first") });
     EXPECT_FALSE(hasTable(*db, QStringLiteral("made_by_second")));
 
     failNow = false;
     migrator.migrate(*db);
-    EXPECT_EQ(Migrator::appliedIdentifiers(*db), (QStringList{QStringLiteral("first"), QStringLiteral("second")}));
+    EXPECT_EQ(Migrator::appliedIdentifiers(*db), (QStringList{ QStringLiteral("first"), QStringLiteral("second") }));
     EXPECT_TRUE(hasTable(*db, QStringLiteral("made_by_second")));
 }
 
@@ -90,5 +91,5 @@ TEST_P(MigratorTest, ForeignKeysAreCheckedOnlyWhenTheMigrationCommits)
     EXPECT_EQ(rowCount(*db, QStringLiteral("children")), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Database, MigratorTest, testing::Values(DatabaseKind::Pool, DatabaseKind::Queue),
-                         databaseKindName);
+INSTANTIATE_TEST_SUITE_P(
+    Database, MigratorTest, testing::Values(DatabaseKind::Pool, DatabaseKind::Queue), databaseKindName);
