@@ -1,0 +1,7 @@
+# The clipboard: item data, the interface with its X11 and in-memory implementations, the translation
+# between stored type identifiers and X11 targets, and the type registry.
+target_sources(quorvane_platform PRIVATE
+  Platform/PasteboardItemData.h Platform/PasteboardItemData.cpp
+  Platform/Pasteboard.h
+  Platform/FakePasteboard.h Platform/FakePasteboard.cpp
+)
