@@ -4,4 +4,6 @@ target_sources(quorvane_platform PRIVATE
   Platform/PasteboardItemData.h Platform/PasteboardItemData.cpp
   Platform/Pasteboard.h
   Platform/FakePasteboard.h Platform/FakePasteboard.cpp
+  Platform/PasteboardTypeMap.h Platform/PasteboardTypeMap.cpp
+  Platform/MimeDataPasteboard.h Platform/MimeDataPasteboard.cpp
 )

@@ -1,4 +1,5 @@
 #include "Platform/FakePasteboard.h"
+#include "PasteboardPrinting.h"
 
 #include <QSignalSpy>
 
