@@ -6,4 +6,6 @@ target_sources(quorvane_platform PRIVATE
   Platform/FakePasteboard.h Platform/FakePasteboard.cpp
   Platform/PasteboardTypeMap.h Platform/PasteboardTypeMap.cpp
   Platform/MimeDataPasteboard.h Platform/MimeDataPasteboard.cpp
+  Platform/X11SelectionReader.h Platform/X11SelectionReader.cpp
+  Platform/X11Pasteboard.h Platform/X11Pasteboard.cpp
 )
