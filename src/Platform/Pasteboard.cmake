@@ -8,4 +8,5 @@ target_sources(quorvane_platform PRIVATE
   Platform/MimeDataPasteboard.h Platform/MimeDataPasteboard.cpp
   Platform/X11SelectionReader.h Platform/X11SelectionReader.cpp
   Platform/X11Pasteboard.h Platform/X11Pasteboard.cpp
+  Platform/TypeRegistry.h Platform/TypeRegistry.cpp
 )
