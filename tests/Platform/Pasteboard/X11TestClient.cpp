@@ -4,9 +4,11 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCommandLineParser>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QMimeData>
 #include <QWidget>
+#include <QWindow>
 
 #include <cstdio>
 
@@ -43,6 +45,11 @@ int main(int argc, char** argv)
         window.setWindowTitle(QCoreApplication::applicationName());
         window.resize(240, 120);
         window.show();
+        // The window manager cannot activate a window before it is mapped.
+        QDeadlineTimer deadline(10000);
+        while (!window.windowHandle()->isExposed() && !deadline.hasExpired()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        }
     }
     std::printf("ready %llu\n", parser.isSet(windowOption) ? static_cast<unsigned long long>(window.winId()) : 0ULL);
     std::fflush(stdout);
