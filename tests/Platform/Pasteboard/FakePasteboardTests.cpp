@@ -1,5 +1,5 @@
 #include "Platform/FakePasteboard.h"
-#include "PasteboardPrinting.h"
+#include "PasteboardTestData.h"
 
 #include <QSignalSpy>
 

@@ -1,5 +1,5 @@
 #include "Platform/MimeDataPasteboard.h"
-#include "PasteboardPrinting.h"
+#include "PasteboardTestData.h"
 
 #include <QMimeData>
 

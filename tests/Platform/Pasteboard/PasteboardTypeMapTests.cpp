@@ -1,5 +1,5 @@
 #include "Platform/PasteboardTypeMap.h"
-#include "PasteboardPrinting.h"
+#include "PasteboardTestData.h"
 
 #include <QMimeData>
 
@@ -10,31 +10,29 @@ namespace {
 using Target = PasteboardTypeMap::Target;
 using Items = QList<PasteboardItemData>;
 
-// An item built from (identifier, bytes) pairs in order.
-PasteboardItemData item(std::initializer_list<std::pair<const char*, QByteArray>> entries)
-{
-    PasteboardItemData result;
-    for (const auto& [type, bytes] : entries) {
-        result.setData(QString::fromLatin1(type), bytes);
-    }
-    return result;
-}
-
 QByteArray utf16le(const QString& text)
 {
     return QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+}
+
+struct ReadCase {
+    const char* what;
+    QList<Target> offered;
+    Items expected;
+};
+
+void expectReads(std::initializer_list<ReadCase> cases)
+{
+    for (const ReadCase& c : cases) {
+        EXPECT_EQ(PasteboardTypeMap::itemsFromTargets(c.offered), c.expected) << c.what;
+    }
 }
 
 }  // namespace
 
 TEST(PasteboardTypeMap, ReadsEachTargetFamilyAsItsStoredType)
 {
-    struct Case {
-        const char* what;
-        QList<Target> offered;
-        Items expected;
-    };
-    const Case cases[] = {
+    expectReads({
         {"UTF8_STRING wins over GTK's escaped text/plain",
          {{u"TARGETS"_qs, "x"}, {u"text/plain"_qs, "\\u00e4"}, {u"UTF8_STRING"_qs, "\xc3\xa4"}},
          {item({{"public.utf8-plain-text", "\xc3\xa4"}})}},
@@ -67,10 +65,7 @@ TEST(PasteboardTypeMap, ReadsEachTargetFamilyAsItsStoredType)
         {"only meta targets: nothing",
          {{u"TARGETS"_qs, "a"}, {u"TIMESTAMP"_qs, "b"}},
          {}},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(PasteboardTypeMap::itemsFromTargets(c.offered), c.expected) << c.what;
-    }
+    });
 }
 
 TEST(PasteboardTypeMap, SplitsAFileListIntoItemsWithEveryOtherTargetOnTheFirst)
@@ -92,12 +87,7 @@ TEST(PasteboardTypeMap, SplitsAFileListIntoItemsWithEveryOtherTargetOnTheFirst)
 
 TEST(PasteboardTypeMap, ReadsLinksFromUriListAndMozURL)
 {
-    struct Case {
-        const char* what;
-        QList<Target> offered;
-        Items expected;
-    };
-    const Case cases[] = {
+    expectReads({
         {"a single web address in text/uri-list is a link",
          {{u"text/uri-list"_qs, "https://example.com/a\n"}},
          {item({{"public.url", "https://example.com/a"}})}},
@@ -117,10 +107,7 @@ TEST(PasteboardTypeMap, ReadsLinksFromUriListAndMozURL)
         {"lines without a scheme are no URLs",
          {{u"text/uri-list"_qs, "/tmp/a\n"}, {u"UTF8_STRING"_qs, "/tmp/a"}},
          {item({{"public.utf8-plain-text", "/tmp/a"}})}},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(PasteboardTypeMap::itemsFromTargets(c.offered), c.expected) << c.what;
-    }
+    });
 }
 
 TEST(PasteboardTypeMap, LeavesOutRefusedTargetsAndFetchesEachTargetOnce)

@@ -1,5 +1,5 @@
 #include "Platform/X11Pasteboard.h"
-#include "PasteboardPrinting.h"
+#include "PasteboardTestData.h"
 #include "support/TestSupport.h"
 
 #include <QBuffer>
@@ -17,15 +17,6 @@ using namespace std::chrono_literals;
 namespace {
 
 using Items = QList<PasteboardItemData>;
-
-PasteboardItemData item(std::initializer_list<std::pair<const char*, QByteArray>> entries)
-{
-    PasteboardItemData result;
-    for (const auto& [type, bytes] : entries) {
-        result.setData(QString::fromLatin1(type), bytes);
-    }
-    return result;
-}
 
 QByteArray pngBytes()
 {

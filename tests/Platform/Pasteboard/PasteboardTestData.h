@@ -2,7 +2,9 @@
 
 #include "Platform/PasteboardItemData.h"
 
+#include <initializer_list>
 #include <ostream>
+#include <utility>
 
 // Readable failure messages for item comparisons.
 inline void PrintTo(const PasteboardItemData& item, std::ostream* out)
@@ -12,6 +14,16 @@ inline void PrintTo(const PasteboardItemData& item, std::ostream* out)
         *out << " " << type.toStdString() << "=" << item.data(type)->toPercentEncoding(" /:;").toStdString();
     }
     *out << " }";
+}
+
+// An item built from (identifier, bytes) pairs, in order.
+inline PasteboardItemData item(std::initializer_list<std::pair<const char*, QByteArray>> entries)
+{
+    PasteboardItemData result;
+    for (const auto& [type, bytes] : entries) {
+        result.setData(QString::fromLatin1(type), bytes);
+    }
+    return result;
 }
 
 // A byte array of a literal, NUL bytes included.
