@@ -1,0 +1,21 @@
+#pragma once
+
+#include "Platform/KeyEvent.h"
+
+#include <functional>
+
+// Watches the keys typed into other applications, for abbreviation expansion. Synthetic keys
+// (ours or another program's) and keys typed into our own windows are not reported.
+class KeyMonitor {
+public:
+    using Handler = std::function<void(const KeyEvent&)>;
+
+    virtual ~KeyMonitor() = default;
+
+    // Starts watching, replacing an earlier handler; the handler runs on the main thread for every
+    // key that goes down. Returns false, watching nothing, when the display offers no way to watch.
+    virtual bool start(Handler handler) = 0;
+
+    // Stops watching; the handler is not called again. Harmless when not started.
+    virtual void stop() = 0;
+};
