@@ -1,8 +1,6 @@
 #include "Platform/AppHotKeys.h"
 
-#include "Platform/Logging.h"
-
-#include <QFileInfo>
+#include "Platform/AppLogger.h"
 
 #include <limits>
 
@@ -34,8 +32,11 @@ std::optional<HotKeyReference> AppHotKeys::registerHotKey(
         id = m_grabber.grab(key, modifiers.toQt(), std::move(handler), {});
     }
     if (!id) {
-        logError(
-            QStringLiteral("Failed to register hotKey: %1, Modifiers(rawValue: %2)").arg(key).arg(modifiers.rawValue));
+        AppLogger::log(QtCriticalMsg, [&] {
+            return QStringLiteral("Failed to register hotKey: %1, Modifiers(rawValue: %2)")
+                .arg(key)
+                .arg(modifiers.rawValue);
+        });
         return std::nullopt;
     }
     return HotKeyReference{ signature, *id };
@@ -58,11 +59,4 @@ void AppHotKeys::suspend(HotKeyReference reference)
 bool AppHotKeys::resume(HotKeyReference reference)
 {
     return reference.signature == signature && m_grabber.resume(reference.id);
-}
-
-void AppHotKeys::logError(const QString& message, std::source_location where)
-{
-    // The application log's line shape: file:line, function -> message.
-    qCCritical(lcKeyboard, "%s:%lu, %s -> %s", qPrintable(QFileInfo(QString::fromUtf8(where.file_name())).fileName()),
-        static_cast<unsigned long>(where.line()), where.function_name(), qPrintable(message));
 }

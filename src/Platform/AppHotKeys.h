@@ -2,11 +2,8 @@
 
 #include "Platform/HotKeyGrabber.h"
 
-#include <QString>
-
 #include <functional>
 #include <optional>
-#include <source_location>
 
 // What a registration hands back; its owner unregisters the hot key with it.
 struct HotKeyReference {
@@ -48,7 +45,5 @@ public:
     bool resume(HotKeyReference reference);
 
 private:
-    static void logError(const QString& message, std::source_location where = std::source_location::current());
-
     HotKeyGrabber& m_grabber;
 };

@@ -1,6 +1,8 @@
 #include "Platform/AppHotKeys.h"
 #include "Platform/FakeHotKeyGrabber.h"
 
+#include "Platform/SharedValues/MessageCapture.h"
+
 #include <gtest/gtest.h>
 
 #include <QStringList>
@@ -12,23 +14,17 @@ constexpr quint32 XK_b = 0x62;
 
 const AppHotKeys::Modifiers command{ AppHotKeys::Modifiers::command };
 
-// Collects what the keyboard area logs while it is alive.
-class LogCapture {
-public:
-    LogCapture() { s_lines.clear(), m_previous = qInstallMessageHandler(&LogCapture::handle); }
-    ~LogCapture() { qInstallMessageHandler(m_previous); }
-    const QStringList& lines() const { return s_lines; }
-
-private:
-    static void handle(QtMsgType type, const QMessageLogContext& context, const QString& message)
-    {
-        if (type == QtCriticalMsg && QLatin1String(context.category) == QLatin1String("quorvane.keyboard")) {
-            s_lines << message;
+// The application log's error lines.
+QStringList errorLines(const MessageCapture& capture)
+{
+    QStringList lines;
+    for (const MessageCapture::Line& line : capture.inCategory("quorvane.app")) {
+        if (line.type == QtCriticalMsg) {
+            lines << line.text;
         }
     }
-    static inline QStringList s_lines;
-    QtMessageHandler m_previous;
-};
+    return lines;
+}
 
 class AppHotKeysTest : public ::testing::Test {
 protected:
@@ -94,26 +90,33 @@ TEST_F(AppHotKeysTest, RegistrationsOfOneKeyKeepTheirOwnHandlers)
     EXPECT_EQ(second, 1);
 }
 
-TEST_F(AppHotKeysTest, ARefusedKeyLogsTheKeyAndModifiersAndGrabsNothing)
+TEST_F(AppHotKeysTest, FailuresAreLoggedWithTheKeyAndModifiersAndGrabNothing)
 {
-    LogCapture log;
-    grabber.refuse({ XK_v, Qt::ControlModifier });
-    EXPECT_FALSE(hotKeys.registerHotKey(XK_v, command, [] {}));
-    EXPECT_TRUE(grabber.grabbed().empty());
-    ASSERT_EQ(log.lines().size(), 1);
-    EXPECT_TRUE(log.lines()[0].endsWith(QLatin1String(" -> Failed to register hotKey: 118, Modifiers(rawValue: 256)")))
-        << log.lines()[0].toStdString();
-    EXPECT_TRUE(log.lines()[0].startsWith(QLatin1String("AppHotKeys.cpp:"))) << log.lines()[0].toStdString();
-}
-
-TEST_F(AppHotKeysTest, ModifiersBeyond32BitsAreRefusedWithoutGrabbing)
-{
-    LogCapture log;
-    EXPECT_FALSE(hotKeys.registerHotKey(XK_b, AppHotKeys::Modifiers{ (quint64(1) << 32) | 256 }, [] {}));
-    EXPECT_TRUE(grabber.grabbed().empty());
-    ASSERT_EQ(log.lines().size(), 1);
-    EXPECT_TRUE(
-        log.lines()[0].endsWith(QLatin1String("Failed to register hotKey: 98, Modifiers(rawValue: 4294967552)")));
+    const struct {
+        const char* name;
+        quint32 key;
+        quint64 modifiers;
+        bool refusedByTheDisplay;
+        const char* message;
+    } cases[] = {
+        { "key held elsewhere", XK_v, 256, true, "Failed to register hotKey: 118, Modifiers(rawValue: 256)" },
+        { "modifiers beyond 32 bits", XK_b, (quint64(1) << 32) | 256, false,
+            "Failed to register hotKey: 98, Modifiers(rawValue: 4294967552)" },
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        MessageCapture capture;
+        if (testCase.refusedByTheDisplay) {
+            grabber.refuse({ testCase.key, AppHotKeys::Modifiers{ testCase.modifiers }.toQt() });
+        }
+        EXPECT_FALSE(hotKeys.registerHotKey(testCase.key, AppHotKeys::Modifiers{ testCase.modifiers }, [] {}));
+        EXPECT_TRUE(grabber.grabbed().empty());
+        const QStringList lines = errorLines(capture);
+        ASSERT_EQ(lines.size(), 1);
+        EXPECT_TRUE(lines[0].startsWith(QLatin1String("AppHotKeys.cpp:"))) << lines[0].toStdString();
+        EXPECT_TRUE(lines[0].endsWith(QLatin1String(" -> ") + QLatin1String(testCase.message)))
+            << lines[0].toStdString();
+    }
 }
 
 TEST_F(AppHotKeysTest, ForeignOrStaleReferencesChangeNothing)

@@ -85,7 +85,7 @@ public:
     std::vector<Press> presses;
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override { presses.push_back({event->key(), event->modifiers()}); }
+    void keyPressEvent(QKeyEvent* event) override { presses.push_back({ event->key(), event->modifiers() }); }
 };
 
 // Another client's passive grab on the root window, as a desktop's own shortcut would be.
@@ -145,11 +145,11 @@ TEST_F(KeyMonitorX11Test, ReportsTypedKeysWithTheirTextAndModifiers)
         std::optional<QString> text;
         bool shift, control, alt, isBackSpace;
     } cases[] = {
-        {"plain letter", XK_a, {}, QStringLiteral("a"), false, false, false, false},
-        {"shifted letter", XK_a, {XK_Shift_L}, QStringLiteral("A"), true, false, false, false},
-        {"control letter", XK_a, {XK_Control_L}, std::nullopt, false, true, false, false},
-        {"alt letter", XK_a, {XK_Alt_L}, std::nullopt, false, false, true, false},
-        {"backspace", XK_BackSpace, {}, std::nullopt, false, false, false, true},
+        { "plain letter", XK_a, {}, QStringLiteral("a"), false, false, false, false },
+        { "shifted letter", XK_a, { XK_Shift_L }, QStringLiteral("A"), true, false, false, false },
+        { "control letter", XK_a, { XK_Control_L }, std::nullopt, false, true, false, false },
+        { "alt letter", XK_a, { XK_Alt_L }, std::nullopt, false, false, true, false },
+        { "backspace", XK_BackSpace, {}, std::nullopt, false, false, false, true },
     };
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.name);
@@ -188,7 +188,7 @@ TEST_F(KeyMonitorX11Test, CapsLockTypesCapitalsWithoutShift)
 
 TEST_F(KeyMonitorX11Test, SyntheticKeysOfAnyProgramAreNotReported)
 {
-    ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("a")}), 0);
+    ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"), { QStringLiteral("key"), QStringLiteral("a") }), 0);
     ASSERT_TRUE(X11KeyEventPoster().postKeyPress(XK_b, Qt::NoModifier));
     keyboard.tap(XK_z);
     settle(1);
@@ -227,11 +227,11 @@ TEST_F(KeyMonitorX11Test, KeysTypedIntoOurOwnWindowsAreNotReported)
 TEST_F(KeyMonitorX11Test, PostedKeysReachAnotherProgramButNotTheMonitor)
 {
     QProcess entry;
-    entry.start(QStringLiteral("zenity"), {QStringLiteral("--entry"), QStringLiteral("--title=QuorvaneEntry")});
+    entry.start(QStringLiteral("zenity"), { QStringLiteral("--entry"), QStringLiteral("--title=QuorvaneEntry") });
     ASSERT_TRUE(entry.waitForStarted());
     const auto entryIsActive = [] {
         QProcess query;
-        query.start(QStringLiteral("xdotool"), {QStringLiteral("getactivewindow"), QStringLiteral("getwindowname")});
+        query.start(QStringLiteral("xdotool"), { QStringLiteral("getactivewindow"), QStringLiteral("getwindowname") });
         query.waitForFinished();
         return query.readAllStandardOutput().trimmed() == "QuorvaneEntry";
     };
@@ -240,11 +240,12 @@ TEST_F(KeyMonitorX11Test, PostedKeysReachAnotherProgramButNotTheMonitor)
     keyboard.tap(XK_x);
     settle(1);
     X11KeyEventPoster poster;
-    for (const quint32 keysym : {XK_h, XK_i, XK_Return}) {
+    for (const quint32 keysym : { XK_h, XK_i, XK_Return }) {
         ASSERT_TRUE(poster.postKeyPress(keysym, Qt::NoModifier));
     }
-    ASSERT_TRUE(entry.waitForFinished(10000));
+    ASSERT_TRUE(waitUntil([&] { return entry.state() == QProcess::NotRunning; }, 10s));
     EXPECT_EQ(entry.readAllStandardOutput().trimmed(), "xhi");
+    spin(settleTime);
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0].text, QStringLiteral("x"));
 }
@@ -270,16 +271,17 @@ TEST_F(KeyboardX11Test, AHotKeyFiresOncePerPressAndReleaseAndNotOnAutorepeat)
     X11HotKeyGrabber grabber;
     int presses = 0;
     int releases = 0;
-    ASSERT_TRUE(grabber.grab(XK_k, Qt::ControlModifier | Qt::AltModifier, [&] { ++presses; }, [&] { ++releases; }));
+    ASSERT_TRUE(grabber.grab(
+        XK_k, Qt::ControlModifier | Qt::AltModifier, [&] { ++presses; }, [&] { ++releases; }));
 
     keyboard.press(XK_Control_L);
     keyboard.press(XK_Alt_L);
     keyboard.press(XK_k);
     ASSERT_TRUE(waitUntil([&] { return presses == 1; }));
     for (int repeat = 0; repeat < 3; ++repeat) {
-        keyboard.press(XK_k);  // a second press of a held key is the server's autorepeat
+        keyboard.press(XK_k); // a second press of a held key is the server's autorepeat
     }
-    spin(800ms);  // long enough for the server's own autorepeat to start
+    spin(800ms); // long enough for the server's own autorepeat to start
     EXPECT_EQ(presses, 1);
     EXPECT_EQ(releases, 0);
     keyboard.release(XK_k);
@@ -288,7 +290,7 @@ TEST_F(KeyboardX11Test, AHotKeyFiresOncePerPressAndReleaseAndNotOnAutorepeat)
     keyboard.release(XK_Control_L);
 
     keyboard.tap(XK_Caps_Lock);
-    keyboard.tap(XK_k, {XK_Control_L, XK_Alt_L});
+    keyboard.tap(XK_k, { XK_Control_L, XK_Alt_L });
     keyboard.tap(XK_Caps_Lock);
     ASSERT_TRUE(waitUntil([&] { return releases == 2; })) << "CapsLock must not silence a hot key";
     spin(settleTime);
@@ -304,7 +306,8 @@ TEST_F(KeyboardX11Test, AKeyAnotherProgramHoldsFailsAndLeavesNothingGrabbed)
     ASSERT_TRUE(holder.grab(XK_k, ctrlAlt | XCB_MOD_MASK_2));
 
     X11HotKeyGrabber grabber;
-    EXPECT_FALSE(grabber.grab(XK_k, Qt::ControlModifier | Qt::AltModifier, [] {}, [] {}));
+    EXPECT_FALSE(grabber.grab(
+        XK_k, Qt::ControlModifier | Qt::AltModifier, [] {}, [] {}));
 
     OtherClient later;
     EXPECT_TRUE(later.grab(XK_k, ctrlAlt));
@@ -320,11 +323,11 @@ TEST_F(KeyboardX11Test, GrabsOfOneCombinationShareTheKeyUntilTheLastLetsGo)
     const auto b = grabber.grab(XK_j, Qt::ControlModifier | Qt::AltModifier, [&] { ++second; }, {});
     ASSERT_TRUE(a && b);
 
-    keyboard.tap(XK_j, {XK_Control_L, XK_Alt_L});
+    keyboard.tap(XK_j, { XK_Control_L, XK_Alt_L });
     ASSERT_TRUE(waitUntil([&] { return first == 1 && second == 1; }));
 
     grabber.ungrab(*a);
-    keyboard.tap(XK_j, {XK_Control_L, XK_Alt_L});
+    keyboard.tap(XK_j, { XK_Control_L, XK_Alt_L });
     ASSERT_TRUE(waitUntil([&] { return second == 2; })) << "letting go of one grab must not drop the other";
     EXPECT_EQ(first, 1);
 
@@ -340,12 +343,14 @@ TEST_F(KeyboardX11Test, AHandlerCanPostItsOwnCombinationToTheFocusedWindow)
     X11KeyEventPoster poster;
     int presses = 0;
     std::optional<HotKeyGrabber::Id> id;
-    id = grabber.grab(XK_b, Qt::ControlModifier, [&] {
-        ++presses;
-        grabber.suspend(*id);
-        poster.postKeyPress(XK_b, Qt::ControlModifier);
-        EXPECT_TRUE(grabber.resume(*id));
-    }, {});
+    id = grabber.grab(XK_b, Qt::ControlModifier,
+        [&] {
+            ++presses;
+            grabber.suspend(*id);
+            poster.postKeyPress(XK_b, Qt::ControlModifier);
+            EXPECT_TRUE(grabber.resume(*id));
+        },
+        {});
     ASSERT_TRUE(id);
 
     for (int round = 1; round <= 2; ++round) {
@@ -385,7 +390,7 @@ TEST_F(KeyboardX11Test, AGlobalShortcutFiresOnReleaseAndSurvivesARestart)
 
     shortcuts = std::make_unique<GlobalShortcuts>(grabber);
     shortcuts->onKeyUp(name, [&] { keyUps += 10; });
-    keyboard.tap(XK_g, {XK_Control_L, XK_Alt_L});
+    keyboard.tap(XK_g, { XK_Control_L, XK_Alt_L });
     ASSERT_TRUE(waitUntil([&] { return keyUps == 11; }));
 }
 
@@ -394,4 +399,4 @@ TEST_F(KeyboardX11Test, TheProbeTrustsADisplayThatCanPostAndWatchKeys)
     EXPECT_TRUE(X11AccessibilityProbe().isTrusted());
 }
 
-}  // namespace
+} // namespace
