@@ -3,6 +3,7 @@
 
 #include "Platform/GlobalShortcuts.h"
 #include "Platform/KeyboardXcb.h"
+#include "Platform/KeyboardXkbProtocol.h"
 #include "Platform/X11AccessibilityProbe.h"
 #include "Platform/X11HotKeyGrabber.h"
 #include "Platform/X11KeyEventPoster.h"
@@ -16,6 +17,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTest>
 #include <QWidget>
 
@@ -87,6 +89,17 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override { presses.push_back({ event->key(), event->modifiers() }); }
 };
+
+// Locks the keyboard group, as a layout switcher does.
+void lockGroup(xcb_connection_t* connection, quint8 group)
+{
+    const KeyboardXcb::Reply<xcb_xkb_use_extension_reply_t> xkb(
+        xcb_xkb_use_extension_reply(connection, xcb_xkb_use_extension(connection, 1, 0), nullptr));
+    const KeyboardXcb::Reply<xcb_generic_error_t> error(xcb_request_check(connection,
+        xcb_xkb_latch_lock_state_checked(
+            connection, XCB_XKB_ID_USE_CORE_KBD, 0, 0, 1, static_cast<xcb_xkb_group_t>(group), 0, 0, 0)));
+    ASSERT_TRUE(xkb && xkb->supported && !error);
+}
 
 // Another client's passive grab on the root window, as a desktop's own shortcut would be.
 class OtherClient final {
@@ -184,6 +197,40 @@ TEST_F(KeyMonitorX11Test, CapsLockTypesCapitalsWithoutShift)
     EXPECT_FALSE(events[0].shift);
     EXPECT_EQ(events[1].text, QStringLiteral("a"));
     EXPECT_FALSE(events[1].capsLock);
+}
+
+TEST_F(KeyMonitorX11Test, FollowsTheLayoutAndGroupInUse)
+{
+    const auto setLayout = [](const char* layouts) {
+        return QProcess::execute(
+                   QStringLiteral("setxkbmap"), { QStringLiteral("-layout"), QString::fromLatin1(layouts) })
+            == 0;
+    };
+    KeyboardXcb::Connection connection(xcb_connect(nullptr, nullptr));
+    const auto usZ = X11KeyboardMap(connection.get()).keycodeFor(XK_z);
+    ASSERT_TRUE(usZ);
+
+    const auto restoreLayout = qScopeGuard([&] {
+        lockGroup(connection.get(), 0);
+        setLayout("us");
+    });
+
+    // On a German layout the key of the US "z" types "y". The keymap is read when a key needs it, so
+    // the steps go at a typist's pace rather than all at once.
+    ASSERT_TRUE(setLayout("de"));
+    keyboard.tapKeycode(*usZ);
+    settle(1);
+    ASSERT_TRUE(setLayout("us,de"));
+    keyboard.tapKeycode(*usZ);
+    settle(2);
+    lockGroup(connection.get(), 1);
+    keyboard.tapKeycode(*usZ);
+    settle(3);
+
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_EQ(events[0].text, QStringLiteral("y")) << "a new keymap must be read";
+    EXPECT_EQ(events[1].text, QStringLiteral("z"));
+    EXPECT_EQ(events[2].text, QStringLiteral("y")) << "the locked group must be followed";
 }
 
 TEST_F(KeyMonitorX11Test, SyntheticKeysOfAnyProgramAreNotReported)

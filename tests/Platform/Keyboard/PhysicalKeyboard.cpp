@@ -65,15 +65,29 @@ void PhysicalKeyboard::type(const QString& text)
     }
 }
 
+void PhysicalKeyboard::tapKeycode(xcb_keycode_t keycode)
+{
+    sendKeycode(deviceKeyPress, keycode);
+    sendKeycode(deviceKeyRelease, keycode);
+}
+
 void PhysicalKeyboard::send(quint8 type, quint32 keysym)
 {
+    const std::optional<xcb_keycode_t> keycode = X11KeyboardMap(m_connection.get()).keycodeFor(keysym);
+    if (!keycode) {
+        throw std::runtime_error("no key makes keysym " + std::to_string(keysym));
+    }
+    sendKeycode(type, *keycode);
+}
+
+void PhysicalKeyboard::sendKeycode(quint8 type, xcb_keycode_t keycode)
+{
     xcb_connection_t* connection = m_connection.get();
-    const std::optional<xcb_keycode_t> keycode = X11KeyboardMap(connection).keycodeFor(keysym);
-    if (!keycode || !isValid()) {
-        throw std::runtime_error("cannot type keysym " + std::to_string(keysym));
+    if (!isValid()) {
+        throw std::runtime_error("no keyboard device to type with");
     }
     const KeyboardXcb::Reply<xcb_generic_error_t> error(xcb_request_check(connection,
-        xcb_test_fake_input_checked(connection, static_cast<quint8>(m_deviceEventBase + type), *keycode,
+        xcb_test_fake_input_checked(connection, static_cast<quint8>(m_deviceEventBase + type), keycode,
             XCB_CURRENT_TIME, XCB_WINDOW_NONE, 0, 0, m_device)));
     if (error) {
         throw std::runtime_error("the display refused a device key event");

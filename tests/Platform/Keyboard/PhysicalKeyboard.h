@@ -19,11 +19,14 @@ public:
     void release(quint32 keysym);
     // Presses the modifiers in order, taps the key, and lets the modifiers go in reverse order.
     void tap(quint32 keysym, std::initializer_list<quint32> modifierKeysyms = {});
+    // Taps the key with this keycode, whatever the layout makes of it.
+    void tapKeycode(xcb_keycode_t keycode);
     // Taps one key per character of plain ASCII text (lower case letters, digits).
     void type(const QString& text);
 
 private:
     void send(quint8 type, quint32 keysym);
+    void sendKeycode(quint8 type, xcb_keycode_t keycode);
 
     KeyboardXcb::Connection m_connection;
     quint8 m_deviceEventBase = 0;
