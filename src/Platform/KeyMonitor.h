@@ -5,7 +5,9 @@
 #include <functional>
 
 // Watches the keys typed into other applications, for abbreviation expansion. Synthetic keys
-// (ours or another program's) and keys typed into our own windows are not reported.
+// (ours or another program's), keys typed into our own windows and modifier keys going down on
+// their own (Shift, Ctrl, CapsLock...) are not reported; the modifiers show in the flags of the
+// key they modify. What is typed is never logged.
 class KeyMonitor {
 public:
     using Handler = std::function<void(const KeyEvent&)>;

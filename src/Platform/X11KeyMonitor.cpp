@@ -55,13 +55,11 @@ bool selectXInputEvents(xcb_connection_t* connection)
         { { XCB_INPUT_DEVICE_ALL_MASTER, 1 }, XCB_INPUT_XI_EVENT_MASK_RAW_KEY_PRESS },
         { { XCB_INPUT_DEVICE_ALL, 1 }, XCB_INPUT_XI_EVENT_MASK_HIERARCHY },
     } };
-    // Each mask is a header followed by its bits, which is exactly how the two structs lie in memory.
-    xcb_void_cookie_t cookie
-        = xcb_input_xi_select_events_checked(connection, KeyboardXcb::rootWindow(connection), 1, &masks[0].head);
-    const Reply<xcb_generic_error_t> rawError(xcb_request_check(connection, cookie));
-    cookie = xcb_input_xi_select_events_checked(connection, KeyboardXcb::rootWindow(connection), 1, &masks[1].head);
-    const Reply<xcb_generic_error_t> hierarchyError(xcb_request_check(connection, cookie));
-    return !rawError && !hierarchyError;
+    // Each mask is a header followed by its bits, which is exactly how the structs lie in the array.
+    const Reply<xcb_generic_error_t> error(xcb_request_check(connection,
+        xcb_input_xi_select_events_checked(
+            connection, KeyboardXcb::rootWindow(connection), masks.size(), &masks[0].head)));
+    return !error;
 }
 
 // The slave keyboards the server feeds with XTest requests carry the device property
@@ -128,7 +126,11 @@ bool X11KeyMonitor::start(Handler handler)
 void X11KeyMonitor::stop()
 {
     m_handler = {};
-    m_notifier.reset();
+    if (m_notifier) {
+        // stop() may run inside the handler, that is inside the notifier's own signal.
+        m_notifier->setEnabled(false);
+        m_notifier.release()->deleteLater();
+    }
     m_state.reset();
     m_keymap.reset();
     m_context.reset();
