@@ -1,4 +1,6 @@
 // The X11 facilities on a platform without X11, and the pure parts they share.
+#include "Platform/FakeKeyEventPoster.h"
+#include "Platform/FakeKeyMonitor.h"
 #include "Platform/QtKeySymbols.h"
 #include "Platform/X11AccessibilityProbe.h"
 #include "Platform/X11HotKeyGrabber.h"
@@ -25,6 +27,30 @@ TEST(OffscreenKeyboard, EveryFacilityFailsCleanlyWithoutADisplay)
 
     EXPECT_FALSE(X11AccessibilityProbe().isTrusted());
     EXPECT_EQ(calls, 0);
+}
+
+TEST(KeyboardFakes, RecordWhatTheyAreAskedAndDeliverOnlyWhileStarted)
+{
+    FakeKeyEventPoster poster;
+    EXPECT_TRUE(poster.postKeyPress(0x76, Qt::ControlModifier));
+    poster.setFailing(true);
+    EXPECT_FALSE(poster.postKeyPress(0xff08, Qt::NoModifier));
+    const std::vector<FakeKeyEventPoster::Press> expected{ { 0x76, Qt::ControlModifier }, { 0xff08, Qt::NoModifier } };
+    EXPECT_EQ(poster.posted(), expected);
+
+    FakeKeyMonitor monitor;
+    int keys = 0;
+    monitor.type(KeyEvent{});
+    monitor.setStartResult(false);
+    EXPECT_FALSE(monitor.start([&](const KeyEvent&) { ++keys; }));
+    monitor.type(KeyEvent{});
+    monitor.setStartResult(true);
+    EXPECT_TRUE(monitor.start([&](const KeyEvent&) { ++keys; }));
+    monitor.type(KeyEvent{});
+    monitor.stop();
+    monitor.type(KeyEvent{});
+    EXPECT_EQ(keys, 1);
+    EXPECT_EQ(monitor.startCount(), 2);
 }
 
 TEST(QtKeySymbols, TranslatesRecordedKeysToTheirUnshiftedKeysyms)
