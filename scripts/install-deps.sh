@@ -9,10 +9,10 @@ packages=(
   libsqlite3-dev libssl-dev
   libtesseract-dev libleptonica-dev tesseract-ocr tesseract-ocr-eng
   libgumbo-dev
-  libxcb1-dev libxcb-xtest0-dev libxcb-record0-dev libxcb-keysyms1-dev libxcb-xkb-dev
+  libxcb1-dev libxcb-xtest0-dev libxcb-record0-dev libxcb-keysyms1-dev libxcb-xkb-dev libxcb-xinput-dev
   libxkbcommon-dev libxkbcommon-x11-dev
   libgtest-dev libgmock-dev googletest
-  xvfb xauth x11-utils xclip xdotool openbox dbus dbus-bin dbus-daemon dbus-x11 zenity
+  xvfb xauth x11-utils x11-xkb-utils xclip xdotool openbox dbus dbus-bin dbus-daemon dbus-x11 zenity
   fonts-dejavu-core desktop-file-utils xdg-utils shared-mime-info
 )
 
