@@ -135,7 +135,9 @@ namespace DesktopExecLine {
 std::optional<QList<QStringList>> commandsForFiles(const QString& exec, const QList<QUrl>& files)
 {
     std::optional<QList<Word>> words = splitWords(exec);
-    if (!words || words->isEmpty()) {
+    // The program has to be written out: a code there would make a file name, or nothing, the program.
+    const auto isCode = [](const Piece& piece) { return !piece.code.isNull(); };
+    if (!words || words->isEmpty() || std::any_of(words->first().cbegin(), words->first().cend(), isCode)) {
         return std::nullopt;
     }
     bool oneFileEach = hasCode(*words, isSingleFileCode);

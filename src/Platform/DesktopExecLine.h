@@ -14,7 +14,8 @@ namespace DesktopExecLine {
 // Each command is the program followed by its arguments. A line that takes one file (%f, %u), or names
 // no file at all while files are given, runs once per file; a line with %F or %U runs once with every
 // file. %i, %c, %k and the retired codes are dropped, "%%" is a percent sign, and codes inside quotes
-// are plain text. None when the line is empty, has no program or leaves a quote open.
+// are plain text. None when the line is empty, leaves a quote open, or has no program written out (a
+// field code in the program's place).
 std::optional<QList<QStringList>> commandsForFiles(const QString& exec, const QList<QUrl>& files);
 
 }  // namespace DesktopExecLine
