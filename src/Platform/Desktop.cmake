@@ -6,4 +6,6 @@ target_sources(quorvane_platform PRIVATE
   Platform/XdgApplicationIndex.h Platform/XdgApplicationIndex.cpp
   Platform/XdgDesktop.h Platform/XdgDesktop.cpp
   Platform/FakeDesktop.h Platform/FakeDesktop.cpp
+  Platform/OpenWith.h Platform/OpenWith.cpp
+  Platform/ShareMenu.h Platform/ShareMenu.cpp
 )
