@@ -1,11 +1,12 @@
 #include "Platform/XdgApplicationIndex.h"
 
+#include "Platform/DesktopEntry.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QLocale>
 #include <QMimeDatabase>
 #include <QSet>
 #include <QStandardPaths>
@@ -51,28 +52,17 @@ QStringList unescapedItems(QStringView value, bool isList)
     return items;
 }
 
-// The "[ll_CC]" and "[ll]" key suffixes of the current locale, most specific first.
-QStringList localeSuffixes()
-{
-    const QString name = QLocale().name();
-    QStringList suffixes{ name };
-    const qsizetype underscore = name.indexOf(u'_');
-    if (underscore > 0) {
-        suffixes.append(name.left(underscore));
-    }
-    return suffixes;
-}
-
-// The groups of a desktop entry, mimeapps.list or mimeinfo.cache file. The first of repeated keys wins.
-class DesktopEntryFile {
+// The groups of a key file: mimeapps.list, mimeinfo.cache, and the few keys of a desktop entry that
+// DesktopEntry does not keep. The first of repeated keys wins.
+class KeyFileGroups {
 public:
-    static std::optional<DesktopEntryFile> read(const QString& path)
+    static std::optional<KeyFileGroups> read(const QString& path)
     {
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly)) {
             return std::nullopt;
         }
-        DesktopEntryFile parsed;
+        KeyFileGroups parsed;
         QString group;
         for (const QByteArray& rawLine : file.readAll().split('\n')) {
             const QString line = QString::fromUtf8(rawLine).trimmed();
@@ -102,23 +92,6 @@ public:
         return unescapedItems(m_groups.value(group).value(key), false).value(0);
     }
 
-    QString localeString(const QString& group, const QString& key) const
-    {
-        const QHash<QString, QString> keys = m_groups.value(group);
-        for (const QString& suffix : localeSuffixes()) {
-            const QString localised = key + u'[' + suffix + u']';
-            if (keys.contains(localised)) {
-                return string(group, localised);
-            }
-        }
-        return string(group, key);
-    }
-
-    QStringList list(const QString& group, const QString& key) const
-    {
-        return unescapedItems(m_groups.value(group).value(key), true);
-    }
-
     bool boolean(const QString& group, const QString& key) const { return m_groups.value(group).value(key) == u"true"; }
 
 private:
@@ -133,7 +106,7 @@ QString canonicalType(const QString& name)
 }
 
 // Type -> desktop ids of one group of a mimeapps.list or mimeinfo.cache.
-QHash<QString, QStringList> typeLists(const DesktopEntryFile& file, const QString& group)
+QHash<QString, QStringList> typeLists(const KeyFileGroups& file, const QString& group)
 {
     QHash<QString, QStringList> lists;
     const QHash<QString, QString> keys = file.group(group);
@@ -214,25 +187,24 @@ struct XdgApplicationIndex::Entry {
 
     static std::optional<Entry> read(const QString& desktopId, const QString& path)
     {
-        const std::optional<DesktopEntryFile> file = DesktopEntryFile::read(path);
-        if (!file) {
+        const std::optional<DesktopEntry> desktopEntry = DesktopEntry::load(path, desktopId);
+        const std::optional<KeyFileGroups> file = KeyFileGroups::read(path);
+        if (!desktopEntry || !file) {
             return std::nullopt;
         }
         const QString& group = desktopEntryGroup;
         Entry entry;
-        entry.application = DesktopApplication{ desktopId, path, file->localeString(group, QStringLiteral("Name")),
-            file->string(group, QStringLiteral("X-AppVersion")), file->localeString(group, QStringLiteral("Icon")),
-            file->string(group, QStringLiteral("Exec")) };
-        for (const QString& type : file->list(group, QStringLiteral("MimeType"))) {
+        entry.application = DesktopApplication{ desktopId, path, desktopEntry->localizedName(),
+            file->string(group, QStringLiteral("X-AppVersion")), desktopEntry->icon, desktopEntry->exec };
+        for (const QString& type : desktopEntry->mimeTypes) {
             appendOnce(entry.mimeTypes, canonicalType(type));
         }
         // Terminal programs are left out: there is no terminal to start them in, and started bare they
         // would run unseen.
-        entry.usable = file->string(group, QStringLiteral("Type")) == u"Application"
-            && !file->boolean(group, QStringLiteral("Hidden")) && !file->boolean(group, QStringLiteral("Terminal"))
-            && !entry.application.exec.trimmed().isEmpty()
+        entry.usable = desktopEntry->type == u"Application" && !desktopEntry->hidden
+            && !file->boolean(group, QStringLiteral("Terminal")) && !desktopEntry->exec.trimmed().isEmpty()
             && programExists(file->string(group, QStringLiteral("TryExec")));
-        entry.noDisplay = file->boolean(group, QStringLiteral("NoDisplay"));
+        entry.noDisplay = desktopEntry->noDisplay;
         return entry;
     }
 };
@@ -266,7 +238,7 @@ struct XdgApplicationIndex::Folder {
         idsByType.clear();
         QDateTime cacheTime;
         const QString cachePath = path + u'/' + mimeCacheFile;
-        if (const std::optional<DesktopEntryFile> cache = DesktopEntryFile::read(cachePath)) {
+        if (const std::optional<KeyFileGroups> cache = KeyFileGroups::read(cachePath)) {
             cacheTime = QFileInfo(cachePath).lastModified();
             const QHash<QString, QStringList> lists = typeLists(*cache, QStringLiteral("MIME Cache"));
             for (auto it = lists.cbegin(); it != lists.cend(); ++it) {
@@ -307,12 +279,12 @@ struct XdgApplicationIndex::Level {
         level.folder = folder;
         const QString defaultsGroup = QStringLiteral("Default Applications");
         for (const QString& desktop : desktops) {
-            if (const auto file = DesktopEntryFile::read(directory + u'/' + desktop + QStringLiteral("-mimeapps.list"))) {
+            if (const auto file = KeyFileGroups::read(directory + u'/' + desktop + QStringLiteral("-mimeapps.list"))) {
                 level.defaults.append(typeLists(*file, defaultsGroup));
             }
         }
         // Added and removed associations count only in the plain mimeapps.list.
-        if (const auto file = DesktopEntryFile::read(directory + QStringLiteral("/mimeapps.list"))) {
+        if (const auto file = KeyFileGroups::read(directory + QStringLiteral("/mimeapps.list"))) {
             level.defaults.append(typeLists(*file, defaultsGroup));
             level.added = typeLists(*file, QStringLiteral("Added Associations"));
             level.removed = typeLists(*file, QStringLiteral("Removed Associations"));

@@ -1,5 +1,6 @@
 #include "Platform/XdgDesktop.h"
 
+#include "Platform/ApplicationIcon.h"
 #include "Platform/DesktopExecLine.h"
 
 #include <QDBusConnection>
@@ -37,17 +38,6 @@ bool isOpenableScheme(const QUrl& url)
     static const QStringList schemes{ QStringLiteral("http"), QStringLiteral("https"), QStringLiteral("mailto"),
         QStringLiteral("file") };
     return url.isValid() && schemes.contains(url.scheme().toLower());
-}
-
-QIcon iconForName(const QString& iconName)
-{
-    if (iconName.isEmpty()) {
-        return QIcon();
-    }
-    if (QFileInfo(iconName).isAbsolute()) {
-        return QFileInfo::exists(iconName) ? QIcon(iconName) : QIcon();
-    }
-    return QIcon::fromTheme(iconName);
 }
 
 }  // namespace
@@ -179,7 +169,7 @@ bool XdgDesktop::emailFilesOrText(const QList<QUrl>& files, const QString& text)
 
 QIcon XdgDesktop::applicationIcon(const DesktopApplication& application, int size)
 {
-    const QIcon icon = iconForName(application.iconName);
+    const QIcon icon = ApplicationIcon::fromIconName(application.iconName);
     if (icon.isNull() || size <= 0) {
         return QIcon();
     }

@@ -122,10 +122,7 @@ TEST_F(OpenWithTest, CopiesOfOneApplicationShowTheirVersions)
 
 TEST_F(OpenWithTest, ItemsCarryTheApplicationItsIconAndCallBackWithIt)
 {
-    QImage image(32, 32, QImage::Format_ARGB32);
-    image.fill(Qt::green);
-    const QString iconPath = filesFolder() + QStringLiteral("/viewer.png");
-    ASSERT_TRUE(image.save(iconPath, "PNG"));
+    const QString iconPath = iconFile(QStringLiteral("viewer.png"), QSize(32, 32));
     writeApplication(QStringLiteral("viewer.desktop"), QStringLiteral("Viewer"), QStringLiteral("text/plain;"),
         QStringLiteral("Icon=%1\n").arg(iconPath));
     writeApplication(QStringLiteral("editor.desktop"), QStringLiteral("Editor"), QStringLiteral("text/plain;"));
@@ -192,10 +189,7 @@ TEST(OpenWithNames, SortNamesCompareCodePointsAfterCanonicalComposition)
 
 TEST_F(OpenWithTest, OpenItemNamesTheDefaultApplicationOrFallsBackToOpen)
 {
-    QImage image(24, 24, QImage::Format_ARGB32);
-    image.fill(Qt::yellow);
-    const QString iconPath = filesFolder() + QStringLiteral("/browser.png");
-    ASSERT_TRUE(image.save(iconPath, "PNG"));
+    const QString iconPath = iconFile(QStringLiteral("browser.png"), QSize(24, 24), Qt::yellow);
     writeApplication(QStringLiteral("browser.desktop"), QStringLiteral("Browser"), QStringLiteral("x-scheme-handler/https;"),
         QStringLiteral("Icon=%1\n").arg(iconPath));
     writeApplication(QStringLiteral("editor.desktop"), QStringLiteral("Editor"), QStringLiteral("text/plain;"));

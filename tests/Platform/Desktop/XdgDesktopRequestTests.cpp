@@ -160,24 +160,16 @@ TEST_F(RequestTest, RevealWithoutASessionBusOpensTheFirstFilesFolder)
 
 TEST_F(RequestTest, ApplicationIconsAreDrawnAtTheAskedSquareSize)
 {
-    const QString folder = filesFolder();
-    const auto icon = [&](const QString& name, QSize size) {
-        QImage image(size, QImage::Format_ARGB32);
-        image.fill(Qt::blue);
-        const QString path = folder + u'/' + name;
-        image.save(path, "PNG");
-        return path;
-    };
     XdgDesktop desktop(recordingLauncher());
     DesktopApplication application = withExec(QStringLiteral("app"));
-    for (const QString& path : { icon(QStringLiteral("square.png"), QSize(48, 48)),
-             icon(QStringLiteral("wide.png"), QSize(64, 16)), icon(QStringLiteral("small.png"), QSize(8, 8)) }) {
+    for (const QString& path : { iconFile(QStringLiteral("square.png"), QSize(48, 48)),
+             iconFile(QStringLiteral("wide.png"), QSize(64, 16)), iconFile(QStringLiteral("small.png"), QSize(8, 8)) }) {
         application.iconName = path;
         const QIcon drawn = desktop.applicationIcon(application, 16);
         ASSERT_FALSE(drawn.isNull()) << path.toStdString();
         EXPECT_EQ(drawn.availableSizes(), QList<QSize>{ QSize(16, 16) }) << path.toStdString();
     }
-    for (const QString& missing : { QString(), folder + QStringLiteral("/none.png"), QStringLiteral("no-such-theme-icon") }) {
+    for (const QString& missing : { QString(), filesFolder() + QStringLiteral("/none.png"), QStringLiteral("no-such-theme-icon") }) {
         application.iconName = missing;
         EXPECT_TRUE(desktop.applicationIcon(application, 16).isNull()) << missing.toStdString();
     }

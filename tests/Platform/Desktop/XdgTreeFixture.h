@@ -104,6 +104,16 @@ protected:
         return path;
     }
 
+    // An image file of one colour to name as an entry's Icon.
+    QString iconFile(const QString& name, QSize size, Qt::GlobalColor color = Qt::blue)
+    {
+        QImage image(size, QImage::Format_ARGB32);
+        image.fill(color);
+        const QString path = m_files + u'/' + name;
+        EXPECT_TRUE(image.save(path, "PNG"));
+        return path;
+    }
+
     QString filesFolder() const { return m_files; }
 
     static QStringList ids(const QList<DesktopApplication>& applications)
