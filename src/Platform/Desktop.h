@@ -24,8 +24,9 @@ public:
     // The applications that can open the file, the default one first, each once. Empty when there is none.
     virtual QList<DesktopApplication> applicationsForFile(const QString& path) = 0;
 
-    // The application a file URL or a link would be opened with: for a file the default for its type, for
-    // another scheme the handler of x-scheme-handler/<scheme>. None when there is none.
+    // The application openURL would open the URL with: for a file the default for its type, for an http,
+    // https or mailto link the handler of x-scheme-handler/<scheme>. None when there is none, and for any
+    // other scheme.
     virtual std::optional<DesktopApplication> defaultApplicationForURL(const QUrl& url) = 0;
 
     // Starts the application with the files, never through a shell. False when there are no files, the

@@ -94,6 +94,9 @@ QList<DesktopApplication> openWithCandidates(Desktop& desktop, const QList<QUrl>
 {
     QList<DesktopApplication> candidates;
     for (const QUrl& file : files) {
+        if (!file.isLocalFile()) {
+            continue;
+        }
         QList<DesktopApplication> applications;
         QSet<QString> ids;
         for (const DesktopApplication& application : desktop.applicationsForFile(file.toLocalFile())) {

@@ -33,10 +33,9 @@ public:
     // removes, else that type's first associated application; then the same for each parent type.
     std::optional<DesktopApplication> defaultApplicationFor(const QStringList& mimeTypes);
 
-    struct Folder;
-    struct Entry;
-
 private:
+    struct Entry;
+    struct Folder;
     struct Level;
 
     QList<Level> levels();

@@ -89,7 +89,8 @@ std::optional<DesktopApplication> XdgDesktop::defaultApplicationForURL(const QUr
     if (url.isLocalFile()) {
         return m_index.defaultApplicationFor(mimeTypesForFile(url.toLocalFile()));
     }
-    if (url.scheme().isEmpty()) {
+    // Only what openURL would open: the Open item must not name an application it will not start.
+    if (!isOpenableScheme(url)) {
         return std::nullopt;
     }
     return m_index.defaultApplicationFor({ QStringLiteral("x-scheme-handler/") + url.scheme().toLower() });

@@ -160,6 +160,7 @@ TEST_F(AssociationTest, DefaultApplicationForLinksAndFiles)
     writeUserEntry(QStringLiteral("mailer.desktop"),
         application(QStringLiteral("Mailer"), QStringLiteral("x-scheme-handler/mailto;"), QStringLiteral("NoDisplay=true\n")));
     writeUserEntry(QStringLiteral("editor.desktop"), application(QStringLiteral("Editor"), QStringLiteral("text/plain;")));
+    writeUserEntry(QStringLiteral("files.desktop"), application(QStringLiteral("Files"), QStringLiteral("x-scheme-handler/ftp;")));
     writeUserMimeApps("[Default Applications]\nx-scheme-handler/mailto=mailer.desktop\n");
     XdgDesktop desktop(recordingLauncher());
 
@@ -173,6 +174,7 @@ TEST_F(AssociationTest, DefaultApplicationForLinksAndFiles)
         { QUrl::fromLocalFile(textFile()), "editor.desktop" },
         { QUrl::fromLocalFile(htmlFile()), "browser.desktop" },
         { QUrl::fromLocalFile(filesFolder() + QStringLiteral("/missing.txt")), "editor.desktop" },
+        // A scheme that openURL refuses has no application, even with a handler installed.
         { QUrl(QStringLiteral("ftp://example.com/file")), nullptr },
         { QUrl::fromLocalFile(pngFile()), nullptr },
         { QUrl(QStringLiteral("no scheme")), nullptr },
