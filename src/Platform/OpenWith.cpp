@@ -16,11 +16,6 @@ namespace {
 
 constexpr int menuIconSize = 16;
 
-QString translated(const char* text)
-{
-    return QCoreApplication::translate("OpenWith", text);
-}
-
 QString entryFileName(const DesktopApplication& application)
 {
     const QString path = application.desktopFilePath.isEmpty() ? application.desktopId : application.desktopFilePath;
@@ -176,11 +171,11 @@ OpenItem openItemTitleAndIcon(Desktop& desktop, const std::optional<QUrl>& url)
 {
     if (url) {
         if (const std::optional<DesktopApplication> application = desktop.defaultApplicationForURL(*url)) {
-            return OpenItem{ translated("Open With ") + displayName(*application),
+            return OpenItem{ QCoreApplication::translate("OpenWith", "Open With ") + displayName(*application),
                 desktop.applicationIcon(*application, menuIconSize) };
         }
     }
-    return OpenItem{ translated("Open"), genericWindowIcon() };
+    return OpenItem{ QCoreApplication::translate("OpenWith", "Open"), genericWindowIcon() };
 }
 
 }  // namespace OpenWith
