@@ -51,27 +51,26 @@ QString describe(QNetworkReply::NetworkError error, int httpStatus)
     }
 }
 
-}  // namespace
+} // namespace
 
-void BoundedHttpGet::start(QNetworkAccessManager& manager, const QUrl& url, const Limits& limits, Completion done,
-                           QObject* parent)
+void BoundedHttpGet::start(
+    QNetworkAccessManager& manager, const QUrl& url, const Limits& limits, Completion done, QObject* parent)
 {
     auto* get = new BoundedHttpGet(manager, limits, std::move(done), parent);
     get->m_deadline.start(limits.timeout);
     // Even a refusal is reported from the event loop, so callers never see `done` run inside start().
-    QMetaObject::invokeMethod(get, [get, url] { get->request(url); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        get, [get, url] { get->request(url); }, Qt::QueuedConnection);
 }
 
-BoundedHttpGet::BoundedHttpGet(QNetworkAccessManager& manager, const Limits& limits, Completion done,
-                               QObject* parent)
+BoundedHttpGet::BoundedHttpGet(QNetworkAccessManager& manager, const Limits& limits, Completion done, QObject* parent)
     : QObject(parent)
     , m_manager(manager)
     , m_limits(limits)
     , m_done(std::move(done))
 {
     m_deadline.setSingleShot(true);
-    connect(&m_deadline, &QTimer::timeout, this,
-            [this] { finishWithError(QStringLiteral("the request timed out")); });
+    connect(&m_deadline, &QTimer::timeout, this, [this] { finishWithError(QStringLiteral("the request timed out")); });
 }
 
 BoundedHttpGet::~BoundedHttpGet()
@@ -120,8 +119,11 @@ void BoundedHttpGet::readAvailable()
         return;
     }
     m_body.truncate(m_limits.maxBytes);
-    finish({.error = std::nullopt, .finalURL = m_url, .body = m_body,
-            .contentType = m_reply->header(QNetworkRequest::ContentTypeHeader).toByteArray(), .truncated = true});
+    finish({ .error = std::nullopt,
+        .finalURL = m_url,
+        .body = m_body,
+        .contentType = m_reply->header(QNetworkRequest::ContentTypeHeader).toByteArray(),
+        .truncated = true });
 }
 
 void BoundedHttpGet::replyFinished()
@@ -137,8 +139,11 @@ void BoundedHttpGet::replyFinished()
     }
     readAvailable();
     if (!m_finished) {
-        finish({.error = std::nullopt, .finalURL = m_url, .body = m_body,
-                .contentType = m_reply->header(QNetworkRequest::ContentTypeHeader).toByteArray(), .truncated = false});
+        finish({ .error = std::nullopt,
+            .finalURL = m_url,
+            .body = m_body,
+            .contentType = m_reply->header(QNetworkRequest::ContentTypeHeader).toByteArray(),
+            .truncated = false });
     }
 }
 
@@ -158,7 +163,7 @@ void BoundedHttpGet::followRedirect(const QUrl& location)
 
 void BoundedHttpGet::finishWithError(const QString& reason)
 {
-    finish({.error = reason, .finalURL = m_url, .body = {}, .contentType = {}, .truncated = false});
+    finish({ .error = reason, .finalURL = m_url, .body = {}, .contentType = {}, .truncated = false });
 }
 
 void BoundedHttpGet::finish(Result result)

@@ -18,27 +18,24 @@ class QNetworkReply;
 // redirect), redirects followed here with a cap, one deadline for the whole chain, and a cap on the bytes
 // read. Sends and keeps no cookies, and no credentials, not even those written into the address.
 // Deletes itself once it has reported.
-class BoundedHttpGet final : public QObject
-{
+class BoundedHttpGet final : public QObject {
 public:
     enum class Oversize {
-        Truncate,  // stop reading at the cap and report what arrived
-        Fail,      // report an error
+        Truncate, // stop reading at the cap and report what arrived
+        Fail, // report an error
     };
 
-    struct Limits
-    {
+    struct Limits {
         std::chrono::milliseconds timeout;
         qint64 maxBytes = 0;
         int maxRedirects = 0;
         Oversize oversize = Oversize::Fail;
     };
 
-    struct Result
-    {
+    struct Result {
         // Why the resource could not be loaded, in words that hold no address.
         std::optional<QString> error;
-        QUrl finalURL;  // after redirects
+        QUrl finalURL; // after redirects
         QByteArray body;
         QByteArray contentType;
         bool truncated = false;
@@ -48,8 +45,8 @@ public:
 
     // Starts the request; `done` runs exactly once, never before this returns, unless `parent` is
     // destroyed first, which cancels the request silently.
-    static void start(QNetworkAccessManager& manager, const QUrl& url, const Limits& limits, Completion done,
-                      QObject* parent);
+    static void start(
+        QNetworkAccessManager& manager, const QUrl& url, const Limits& limits, Completion done, QObject* parent);
 
     ~BoundedHttpGet() override;
 

@@ -8,8 +8,7 @@
 
 // Answers every fetch with a configured result, later on its own thread like the real provider, and
 // records the addresses it was asked for.
-class FakeLinkMetadataProvider final : public QObject, public LinkMetadataProvider
-{
+class FakeLinkMetadataProvider final : public QObject, public LinkMetadataProvider {
 public:
     explicit FakeLinkMetadataProvider(LinkMetadataResult answer = {}, QObject* parent = nullptr);
 

@@ -10,7 +10,7 @@ FakeTextRecognizer::FakeTextRecognizer(std::optional<QString> answer)
 std::optional<QString> FakeTextRecognizer::recognizeText(const QImage& image, const QStringList& tesseractLanguages)
 {
     QMutexLocker lock(&m_mutex);
-    m_calls.append({image.size(), tesseractLanguages});
+    m_calls.append({ image.size(), tesseractLanguages });
     return m_answer;
 }
 

@@ -7,11 +7,9 @@
 
 // Answers every request with a configured text and records what it was asked. Thread-safe like the
 // real recognizer.
-class FakeTextRecognizer final : public TextRecognizer
-{
+class FakeTextRecognizer final : public TextRecognizer {
 public:
-    struct Call
-    {
+    struct Call {
         QSize imageSize;
         QStringList languages;
     };

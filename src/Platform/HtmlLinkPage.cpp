@@ -16,8 +16,7 @@ namespace {
 
 // Gumbo frees its tree recursively, so a page of a few hundred thousand nested elements overflows the
 // stack. Every block it allocates is tracked instead and released here in one go, without walking the tree.
-class TrackedAllocations
-{
+class TrackedAllocations {
 public:
     TrackedAllocations() = default;
     TrackedAllocations(const TrackedAllocations&) = delete;
@@ -52,7 +51,7 @@ private:
 qsizetype indexOfIgnoringCase(const QByteArray& haystack, std::string_view lowerCaseNeedle)
 {
     const auto at = std::search(haystack.begin(), haystack.end(), lowerCaseNeedle.begin(), lowerCaseNeedle.end(),
-                                [](char byte, char wanted) { return std::tolower(uchar(byte)) == wanted; });
+        [](char byte, char wanted) { return std::tolower(uchar(byte)) == wanted; });
     return at == haystack.end() ? -1 : at - haystack.begin();
 }
 
@@ -61,7 +60,7 @@ qsizetype indexOfIgnoringCase(const QByteArray& haystack, std::string_view lower
 QByteArray headPart(const QByteArray& html)
 {
     qsizetype end = html.size();
-    for (std::string_view marker : {"<body", "</head"}) {
+    for (std::string_view marker : { "<body", "</head" }) {
         const qsizetype at = indexOfIgnoringCase(html, marker);
         if (at >= 0) {
             end = std::min(end, at);
@@ -72,8 +71,8 @@ QByteArray headPart(const QByteArray& html)
 
 std::optional<QByteArray> declaredCharset(const QByteArray& html, const QByteArray& contentType)
 {
-    static const QRegularExpression charsetPattern(QStringLiteral(R"(charset\s*=\s*["']?([A-Za-z0-9._:-]+))"),
-                                                   QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression charsetPattern(
+        QStringLiteral(R"(charset\s*=\s*["']?([A-Za-z0-9._:-]+))"), QRegularExpression::CaseInsensitiveOption);
     auto match = charsetPattern.match(QString::fromLatin1(contentType));
     if (!match.hasMatch()) {
         // Browsers look for a <meta charset> in the first 1024 bytes.
@@ -131,8 +130,7 @@ bool isAppleTouchIcon(const QStringList& relTokens)
 }
 
 // What the walk over the document collects, before relative addresses are resolved.
-struct PageFacts
-{
+struct PageFacts {
     QString title;
     QString openGraphTitle;
     std::optional<QString> baseHref;
@@ -167,8 +165,8 @@ struct PageFacts
 
     void noteLink(const GumboElement& element)
     {
-        const QStringList rel = attribute(element, "rel").toLower().split(QRegularExpression(QStringLiteral("\\s+")),
-                                                                          Qt::SkipEmptyParts);
+        const QStringList rel
+            = attribute(element, "rel").toLower().split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
         const QString href = attribute(element, "href").trimmed();
         if (href.isEmpty()) {
             return;
@@ -184,7 +182,7 @@ struct PageFacts
 PageFacts collectFacts(const GumboNode* root)
 {
     PageFacts facts;
-    std::vector<const GumboNode*> pending{root};
+    std::vector<const GumboNode*> pending{ root };
     while (!pending.empty()) {
         const GumboNode* node = pending.back();
         pending.pop_back();
@@ -207,7 +205,8 @@ PageFacts collectFacts(const GumboNode* root)
 bool isWebURL(const QUrl& url)
 {
     const QString scheme = url.scheme().toLower();
-    return url.isValid() && !url.host().isEmpty() && (scheme == QStringLiteral("http") || scheme == QStringLiteral("https"));
+    return url.isValid() && !url.host().isEmpty()
+        && (scheme == QStringLiteral("http") || scheme == QStringLiteral("https"));
 }
 
 QList<QUrl> resolvedIcons(const PageFacts& facts, const QUrl& pageURL)
@@ -220,7 +219,7 @@ QList<QUrl> resolvedIcons(const PageFacts& facts, const QUrl& pageURL)
         }
     }
     QList<QUrl> icons;
-    for (const QStringList* hrefs : {&facts.appleTouchIconHrefs, &facts.otherIconHrefs}) {
+    for (const QStringList* hrefs : { &facts.appleTouchIconHrefs, &facts.otherIconHrefs }) {
         for (const QString& href : *hrefs) {
             const QUrl icon = base.resolved(QUrl(href));
             if (isWebURL(icon) && !icons.contains(icon)) {
@@ -231,7 +230,7 @@ QList<QUrl> resolvedIcons(const PageFacts& facts, const QUrl& pageURL)
     return icons;
 }
 
-}  // namespace
+} // namespace
 
 HtmlLinkPage HtmlLinkPage::parse(const QByteArray& html, const QUrl& pageURL, const QByteArray& contentType)
 {

@@ -8,8 +8,7 @@
 #include <optional>
 
 // What a link preview needs from a web page: its title and the icons it declares.
-struct HtmlLinkPage
-{
+struct HtmlLinkPage {
     // The <title> text, whitespace collapsed; the og:title meta property when there is no usable <title>.
     std::optional<QString> title;
     // Absolute http(s) addresses of the declared icons, without duplicates: "apple-touch-icon" kinds first,

@@ -7,8 +7,7 @@
 #include <functional>
 
 // Loads a web page to find its title and icon for a link preview.
-class LinkMetadataProvider
-{
+class LinkMetadataProvider {
 public:
     using Completion = std::function<void(const LinkMetadataResult&)>;
 

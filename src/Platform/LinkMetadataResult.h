@@ -7,8 +7,7 @@
 #include <optional>
 
 // What a link preview fetch found out about a web page.
-struct LinkMetadataResult
-{
+struct LinkMetadataResult {
     // Set when the page itself could not be loaded; the other fields are then empty and nothing should
     // be stored. The text names the host only, never the full address.
     std::optional<QString> error;

@@ -14,8 +14,7 @@ namespace {
 using Limits = NetworkLinkMetadataProvider::Limits;
 using Completion = LinkMetadataProvider::Completion;
 
-struct DownloadedIcon
-{
+struct DownloadedIcon {
     QUrl url;
     QByteArray bytes;
 };
@@ -51,11 +50,10 @@ std::optional<DownloadedIcon> largestImage(const QList<DownloadedIcon>& icons)
 
 // One preview: the page, then its title and icon links parsed off the main thread, then the icons, then
 // the choice among them, also off the main thread. Deletes itself after reporting.
-class LinkMetadataFetch final : public QObject
-{
+class LinkMetadataFetch final : public QObject {
 public:
     LinkMetadataFetch(QUrl pageURL, Completion done, const Limits& limits, QNetworkAccessManager& manager,
-                      QThreadPool& workers, QObject* parent)
+        QThreadPool& workers, QObject* parent)
         : QObject(parent)
         , m_pageURL(std::move(pageURL))
         , m_done(std::move(done))
@@ -67,11 +65,12 @@ public:
 
     void start()
     {
-        const BoundedHttpGet::Limits page{.timeout = m_limits.pageTimeout, .maxBytes = m_limits.maxPageBytes,
-                                          .maxRedirects = m_limits.maxRedirects,
-                                          .oversize = BoundedHttpGet::Oversize::Truncate};
-        BoundedHttpGet::start(m_manager, m_pageURL, page,
-                              [this](const BoundedHttpGet::Result& result) { pageLoaded(result); }, this);
+        const BoundedHttpGet::Limits page{ .timeout = m_limits.pageTimeout,
+            .maxBytes = m_limits.maxPageBytes,
+            .maxRedirects = m_limits.maxRedirects,
+            .oversize = BoundedHttpGet::Oversize::Truncate };
+        BoundedHttpGet::start(
+            m_manager, m_pageURL, page, [this](const BoundedHttpGet::Result& result) { pageLoaded(result); }, this);
     }
 
 private:
@@ -88,19 +87,22 @@ private:
     void pageParsed(const HtmlLinkPage& page)
     {
         m_result.title = page.title;
-        const QList<QUrl> candidates = page.iconURLs.first(std::min<qsizetype>(page.iconURLs.size(), m_limits.maxIcons));
+        const QList<QUrl> candidates
+            = page.iconURLs.first(std::min<qsizetype>(page.iconURLs.size(), m_limits.maxIcons));
         if (candidates.isEmpty()) {
             finish();
             return;
         }
-        const BoundedHttpGet::Limits icon{.timeout = m_limits.iconTimeout, .maxBytes = m_limits.maxIconBytes,
-                                          .maxRedirects = m_limits.maxRedirects,
-                                          .oversize = BoundedHttpGet::Oversize::Fail};
+        const BoundedHttpGet::Limits icon{ .timeout = m_limits.iconTimeout,
+            .maxBytes = m_limits.maxIconBytes,
+            .maxRedirects = m_limits.maxRedirects,
+            .oversize = BoundedHttpGet::Oversize::Fail };
         m_icons.resize(candidates.size());
         m_pendingIcons = int(candidates.size());
         for (qsizetype i = 0; i < candidates.size(); ++i) {
-            BoundedHttpGet::start(m_manager, candidates[i], icon,
-                                  [this, i](const BoundedHttpGet::Result& result) { iconLoaded(i, result); }, this);
+            BoundedHttpGet::start(
+                m_manager, candidates[i], icon,
+                [this, i](const BoundedHttpGet::Result& result) { iconLoaded(i, result); }, this);
         }
     }
 
@@ -109,7 +111,7 @@ private:
         if (icon.error) {
             qCDebug(lcNetwork).noquote() << "Skipping an icon from" << icon.finalURL.host() << "because" << *icon.error;
         } else {
-            m_icons[index] = DownloadedIcon{icon.finalURL, icon.body};
+            m_icons[index] = DownloadedIcon{ icon.finalURL, icon.body };
         }
         if (--m_pendingIcons > 0) {
             return;
@@ -133,8 +135,8 @@ private:
     void fail(const QString& reason)
     {
         const QString host = m_pageURL.host();
-        qCWarning(lcNetwork).noquote() << "Could not load a link preview from" << (host.isEmpty() ? QStringLiteral("(no host)") : host)
-                                       << "because" << reason;
+        qCWarning(lcNetwork).noquote() << "Could not load a link preview from"
+                                       << (host.isEmpty() ? QStringLiteral("(no host)") : host) << "because" << reason;
         m_result = {};
         m_result.error = host.isEmpty() ? QStringLiteral("Could not load the page: %1").arg(reason)
                                         : QStringLiteral("Could not load the page on %1: %2").arg(host, reason);
@@ -158,7 +160,7 @@ private:
     int m_pendingIcons = 0;
 };
 
-}  // namespace
+} // namespace
 
 NetworkLinkMetadataProvider::NetworkLinkMetadataProvider(QObject* parent)
     : NetworkLinkMetadataProvider(Limits{}, parent)

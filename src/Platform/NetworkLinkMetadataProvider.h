@@ -12,17 +12,15 @@
 // The page is loaded once (redirects followed safely, size and time bounded, no cookies, no credentials);
 // its title comes from the HTML, and its icon is the largest of the icons it declares that decode as an
 // image ("apple-touch-icon" kinds tried first). No icon is guessed when the page declares none.
-class NetworkLinkMetadataProvider final : public QObject, public LinkMetadataProvider
-{
+class NetworkLinkMetadataProvider final : public QObject, public LinkMetadataProvider {
 public:
-    struct Limits
-    {
+    struct Limits {
         std::chrono::milliseconds pageTimeout = std::chrono::seconds(10);
         std::chrono::milliseconds iconTimeout = std::chrono::seconds(5);
-        qint64 maxPageBytes = 2 * 1024 * 1024;  // a longer page is cut off and what arrived is read
-        qint64 maxIconBytes = 1024 * 1024;      // a larger icon is dropped
+        qint64 maxPageBytes = 2 * 1024 * 1024; // a longer page is cut off and what arrived is read
+        qint64 maxIconBytes = 1024 * 1024; // a larger icon is dropped
         int maxRedirects = 5;
-        int maxIcons = 8;                       // icons downloaded per page
+        int maxIcons = 8; // icons downloaded per page
     };
 
     explicit NetworkLinkMetadataProvider(QObject* parent = nullptr);

@@ -40,8 +40,7 @@ QImage prepareForRecognition(const QImage& image, int scale)
     return flat.convertToFormat(QImage::Format_RGB888);
 }
 
-struct TesseractText
-{
+struct TesseractText {
     void operator()(char* text) const { delete[] text; }
 };
 using TesseractString = std::unique_ptr<char[], TesseractText>;
@@ -69,7 +68,7 @@ QStringList recognizedLines(tesseract::TessBaseAPI& api)
     return lines;
 }
 
-}  // namespace
+} // namespace
 
 TesseractTextRecognizer::TesseractTextRecognizer(QString tessdataDirectory)
     : m_requestedDirectory(std::move(tessdataDirectory))
@@ -108,7 +107,7 @@ QStringList TesseractTextRecognizer::installedLanguages() const
 
 QString TesseractTextRecognizer::languageSpecification(const QStringList& requested) const
 {
-    QStringList languages{englishLanguage};
+    QStringList languages{ englishLanguage };
     QStringList missing;
     for (const QString& language : requested) {
         if (languages.contains(language)) {
@@ -126,8 +125,8 @@ QString TesseractTextRecognizer::languageSpecification(const QStringList& reques
     return languages.join(QLatin1Char('+'));
 }
 
-std::optional<QString> TesseractTextRecognizer::recognizeText(const QImage& image,
-                                                              const QStringList& tesseractLanguages)
+std::optional<QString> TesseractTextRecognizer::recognizeText(
+    const QImage& image, const QStringList& tesseractLanguages)
 {
     discoverInstalledData();
     if (image.isNull() || m_installed.isEmpty()) {
@@ -144,8 +143,8 @@ std::optional<QString> TesseractTextRecognizer::recognizeText(const QImage& imag
 
     const int scale = upscaleFactor(image.size());
     const QImage prepared = prepareForRecognition(image, scale);
-    api.SetImage(prepared.constBits(), prepared.width(), prepared.height(), 3,
-                 static_cast<int>(prepared.bytesPerLine()));
+    api.SetImage(
+        prepared.constBits(), prepared.width(), prepared.height(), 3, static_cast<int>(prepared.bytesPerLine()));
     api.SetSourceResolution(assumedScreenDpi * scale);
     if (api.Recognize(nullptr) != 0) {
         qCWarning(lcRecognition) << "Tesseract failed to recognise an image of size" << image.size();

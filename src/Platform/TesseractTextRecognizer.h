@@ -7,8 +7,7 @@
 // Text recognition with Tesseract's LSTM engine. English is always read; requested languages join it
 // when their trained data is installed. Each call uses its own engine instance, so calls may run on
 // several threads at once.
-class TesseractTextRecognizer final : public TextRecognizer
-{
+class TesseractTextRecognizer final : public TextRecognizer {
 public:
     // `tessdataDirectory` empty: the folder Tesseract itself uses (TESSDATA_PREFIX or its built-in path).
     explicit TesseractTextRecognizer(QString tessdataDirectory = {});

@@ -8,8 +8,7 @@
 
 // Recognises the text shown in a bitmap. Implementations are called on worker threads, possibly
 // several at once, and block until recognition has finished.
-class TextRecognizer
-{
+class TextRecognizer {
 public:
     virtual ~TextRecognizer() = default;
 

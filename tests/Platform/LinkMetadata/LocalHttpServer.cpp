@@ -8,19 +8,26 @@ namespace {
 QByteArray reasonPhrase(int status)
 {
     switch (status) {
-    case 200: return "OK";
-    case 301: return "Moved Permanently";
-    case 302: return "Found";
-    case 307: return "Temporary Redirect";
-    case 401: return "Unauthorized";
-    case 404: return "Not Found";
-    default: return "Status";
+    case 200:
+        return "OK";
+    case 301:
+        return "Moved Permanently";
+    case 302:
+        return "Found";
+    case 307:
+        return "Temporary Redirect";
+    case 401:
+        return "Unauthorized";
+    case 404:
+        return "Not Found";
+    default:
+        return "Status";
     }
 }
 
 constexpr qint64 fillerChunkBytes = 64 * 1024;
 
-}  // namespace
+} // namespace
 
 LocalHttpServer::LocalHttpServer()
 {
@@ -50,12 +57,12 @@ void LocalHttpServer::serveHtml(const QByteArray& target, const QByteArray& html
 
 void LocalHttpServer::serveBytes(const QByteArray& target, const QByteArray& contentType, const QByteArray& body)
 {
-    serve(target, {.status = 200, .headers = {{"Content-Type", contentType}}, .body = body});
+    serve(target, { .status = 200, .headers = { { "Content-Type", contentType } }, .body = body });
 }
 
 void LocalHttpServer::redirect(const QByteArray& target, const QByteArray& location, int status)
 {
-    serve(target, {.status = status, .headers = {{"Location", location}}, .body = {}});
+    serve(target, { .status = status, .headers = { { "Location", location } }, .body = {} });
 }
 
 QList<LocalHttpServer::Request> LocalHttpServer::requests() const
@@ -102,7 +109,7 @@ void LocalHttpServer::readRequest(QTcpSocket* socket)
         }
     }
     m_requests.append(request);
-    answer(socket, m_responses.value(request.target, Response{.status = 404, .headers = {}, .body = "not here"}));
+    answer(socket, m_responses.value(request.target, Response{ .status = 404, .headers = {}, .body = "not here" }));
 }
 
 void LocalHttpServer::answer(QTcpSocket* socket, const Response& response)

@@ -13,15 +13,13 @@ class QTcpSocket;
 
 // A tiny HTTP/1.1 server on 127.0.0.1 serving canned answers by request target, one request per
 // connection. It records every request so tests can see what a client sent.
-class LocalHttpServer final : public QObject
-{
+class LocalHttpServer final : public QObject {
 public:
-    struct Response
-    {
+    struct Response {
         enum class Kind {
-            Complete,  // status, headers and body, then the connection closes
-            Endless,   // status and headers, then filler after the body for as long as the client reads
-            Silent,    // accepts the request and never answers
+            Complete, // status, headers and body, then the connection closes
+            Endless, // status and headers, then filler after the body for as long as the client reads
+            Silent, // accepts the request and never answers
         };
         int status = 200;
         QList<std::pair<QByteArray, QByteArray>> headers;
@@ -29,10 +27,9 @@ public:
         Kind kind = Kind::Complete;
     };
 
-    struct Request
-    {
-        QByteArray target;                      // path and query
-        QHash<QByteArray, QByteArray> headers;  // names in lower case
+    struct Request {
+        QByteArray target; // path and query
+        QHash<QByteArray, QByteArray> headers; // names in lower case
     };
 
     LocalHttpServer();

@@ -54,8 +54,7 @@ QByteArray pageWithIcons(const QList<std::pair<QByteArray, QByteArray>>& relAndH
 }
 
 // Collects log lines of the network category so tests can see what would be written to the log.
-class NetworkLogCapture
-{
+class NetworkLogCapture {
 public:
     NetworkLogCapture() { s_previous = qInstallMessageHandler(&NetworkLogCapture::handle); }
     ~NetworkLogCapture() { qInstallMessageHandler(s_previous); }
@@ -80,8 +79,7 @@ private:
     static inline QStringList s_lines;
 };
 
-class NetworkLinkMetadataProviderTest : public ::testing::Test
-{
+class NetworkLinkMetadataProviderTest : public ::testing::Test {
 protected:
     static NetworkLinkMetadataProvider::Limits testLimits()
     {
@@ -109,14 +107,14 @@ protected:
     }
 
     LocalHttpServer server;
-    std::unique_ptr<NetworkLinkMetadataProvider> provider =
-        std::make_unique<NetworkLinkMetadataProvider>(testLimits(), nullptr);
+    std::unique_ptr<NetworkLinkMetadataProvider> provider
+        = std::make_unique<NetworkLinkMetadataProvider>(testLimits(), nullptr);
 };
 
 TEST_F(NetworkLinkMetadataProviderTest, GivesTitleAndLargestIconWithItsAbsoluteAddress)
 {
     const QByteArray touch = png(180, 180);
-    server.serveHtml("/", pageWithIcons({{"icon", "/small.png"}, {"apple-touch-icon", "touch.png"}}) );
+    server.serveHtml("/", pageWithIcons({ { "icon", "/small.png" }, { "apple-touch-icon", "touch.png" } }));
     server.serveBytes("/small.png", "image/png", png(16, 16));
     server.serveBytes("/touch.png", "image/png", touch);
     server.serveBytes("/favicon.ico", "image/png", png(64, 64));
@@ -144,18 +142,16 @@ TEST_F(NetworkLinkMetadataProviderTest, PageWithoutIconLinksGivesTitleAndNoGuess
     EXPECT_EQ(result.title, QStringLiteral("No icons here"));
     EXPECT_EQ(result.iconData, std::nullopt);
     EXPECT_EQ(result.iconURL, std::nullopt);
-    EXPECT_EQ(server.requestedTargets(), QList<QByteArray>{"/"});
+    EXPECT_EQ(server.requestedTargets(), QList<QByteArray>{ "/" });
 }
 
-struct IconChoice
-{
+struct IconChoice {
     const char* name;
     QList<std::pair<QByteArray, QByteArray>> links;
-    std::optional<QString> chosen;  // target of the expected icon
+    std::optional<QString> chosen; // target of the expected icon
 };
 
-class IconChoiceTest : public NetworkLinkMetadataProviderTest, public ::testing::WithParamInterface<IconChoice>
-{
+class IconChoiceTest : public NetworkLinkMetadataProviderTest, public ::testing::WithParamInterface<IconChoice> {
 protected:
     void SetUp() override
     {
@@ -184,21 +180,21 @@ TEST_P(IconChoiceTest, PicksTheLargestIconThatDecodes)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Icons, IconChoiceTest,
-    ::testing::Values(
-        IconChoice{"LargerPlainIconBeatsSmallerAppleTouchIcon",
-                   {{"apple-touch-icon", "/180.png"}, {"icon", "/256.png"}, {"icon", "/16.png"}},
-                   QStringLiteral("/256.png")},
-        IconChoice{"BytesThatAreNoImageAreIgnored", {{"icon", "/page.png"}, {"icon", "/16.png"}},
-                   QStringLiteral("/16.png")},
-        IconChoice{"MissingIconIsIgnored", {{"icon", "/gone.png"}, {"icon", "/16.png"}}, QStringLiteral("/16.png")},
-        IconChoice{"OversizedIconIsDropped", {{"icon", "/huge.png"}, {"icon", "/16.png"}}, QStringLiteral("/16.png")},
-        IconChoice{"VectorIconCountsAtItsOwnSize", {{"icon", "/16.png"}, {"icon", "/vector.svg"}},
-                   QStringLiteral("/vector.svg")},
-        IconChoice{"RedirectedIconReportsWhereItCameFrom", {{"icon", "/moved.png"}, {"icon", "/16.png"}},
-                   QStringLiteral("/180.png")},
-        IconChoice{"NoIconWhenNoneDecodes", {{"icon", "/page.png"}, {"icon", "/gone.png"}}, std::nullopt}),
+INSTANTIATE_TEST_SUITE_P(Icons, IconChoiceTest,
+    ::testing::Values(IconChoice{ "LargerPlainIconBeatsSmallerAppleTouchIcon",
+                          { { "apple-touch-icon", "/180.png" }, { "icon", "/256.png" }, { "icon", "/16.png" } },
+                          QStringLiteral("/256.png") },
+        IconChoice{ "BytesThatAreNoImageAreIgnored", { { "icon", "/page.png" }, { "icon", "/16.png" } },
+            QStringLiteral("/16.png") },
+        IconChoice{
+            "MissingIconIsIgnored", { { "icon", "/gone.png" }, { "icon", "/16.png" } }, QStringLiteral("/16.png") },
+        IconChoice{
+            "OversizedIconIsDropped", { { "icon", "/huge.png" }, { "icon", "/16.png" } }, QStringLiteral("/16.png") },
+        IconChoice{ "VectorIconCountsAtItsOwnSize", { { "icon", "/16.png" }, { "icon", "/vector.svg" } },
+            QStringLiteral("/vector.svg") },
+        IconChoice{ "RedirectedIconReportsWhereItCameFrom", { { "icon", "/moved.png" }, { "icon", "/16.png" } },
+            QStringLiteral("/180.png") },
+        IconChoice{ "NoIconWhenNoneDecodes", { { "icon", "/page.png" }, { "icon", "/gone.png" } }, std::nullopt }),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(NetworkLinkMetadataProviderTest, DownloadsAtMostEightIcons)
@@ -206,7 +202,7 @@ TEST_F(NetworkLinkMetadataProviderTest, DownloadsAtMostEightIcons)
     QList<std::pair<QByteArray, QByteArray>> links;
     for (int i = 0; i < 12; ++i) {
         const QByteArray target = "/icon" + QByteArray::number(i) + ".png";
-        links.append({"icon", target});
+        links.append({ "icon", target });
         server.serveBytes(target, "image/png", png(16 + i, 16 + i));
     }
     server.serveHtml("/", pageWithIcons(links));
@@ -220,7 +216,7 @@ TEST_F(NetworkLinkMetadataProviderTest, DownloadsAtMostEightIcons)
 TEST_F(NetworkLinkMetadataProviderTest, IconsResolveAgainstTheAddressAfterRedirects)
 {
     server.redirect("/old", "/site/page.html", 301);
-    server.serveHtml("/site/page.html", pageWithIcons({{"icon", "icon.png"}}));
+    server.serveHtml("/site/page.html", pageWithIcons({ { "icon", "icon.png" } }));
     server.serveBytes("/site/icon.png", "image/png", png(32, 32));
 
     const LinkMetadataResult result = fetch(server.url(QStringLiteral("/old")));
@@ -242,23 +238,22 @@ TEST_F(NetworkLinkMetadataProviderTest, FollowsFiveRedirectsButNotSix)
     EXPECT_EQ(tooMany.title, std::nullopt);
 }
 
-struct FailingPage
-{
+struct FailingPage {
     const char* name;
     QByteArray target;
 };
 
-class FailingPageTest : public NetworkLinkMetadataProviderTest, public ::testing::WithParamInterface<FailingPage>
-{
+class FailingPageTest : public NetworkLinkMetadataProviderTest, public ::testing::WithParamInterface<FailingPage> {
 protected:
     void SetUp() override
     {
         server.redirect("/to-ftp", "ftp://127.0.0.1:" + QByteArray::number(server.port()) + "/file");
         server.redirect("/to-file", "file:///etc/hosts");
         server.redirect("/to-javascript", "javascript:alert(1)");
-        server.serve("/private", {.status = 401,
-                                  .headers = {{"WWW-Authenticate", "Basic realm=\"test\""}},
-                                  .body = "<title>Locked</title>"});
+        server.serve("/private",
+            { .status = 401,
+                .headers = { { "WWW-Authenticate", "Basic realm=\"test\"" } },
+                .body = "<title>Locked</title>" });
         server.serveHtml("/icon.png", "unused");
     }
 };
@@ -273,12 +268,10 @@ TEST_P(FailingPageTest, ReportsAnErrorAndNothingElse)
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, FailingPageTest,
-                         ::testing::Values(FailingPage{"RedirectToFtp", "/to-ftp"},
-                                           FailingPage{"RedirectToFile", "/to-file"},
-                                           FailingPage{"RedirectToScript", "/to-javascript"},
-                                           FailingPage{"NotFound", "/missing"},
-                                           FailingPage{"CredentialsAsked", "/private"}),
-                         [](const auto& testCase) { return std::string(testCase.param.name); });
+    ::testing::Values(FailingPage{ "RedirectToFtp", "/to-ftp" }, FailingPage{ "RedirectToFile", "/to-file" },
+        FailingPage{ "RedirectToScript", "/to-javascript" }, FailingPage{ "NotFound", "/missing" },
+        FailingPage{ "CredentialsAsked", "/private" }),
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(NetworkLinkMetadataProviderTest, UnreachablePortGivesAnError)
 {
@@ -294,8 +287,9 @@ TEST_F(NetworkLinkMetadataProviderTest, UnreachablePortGivesAnError)
 TEST_F(NetworkLinkMetadataProviderTest, RefusesAddressesThatAreNotHttpWithoutConnecting)
 {
     const QString port = QString::number(server.port());
-    for (const QString& address : {QStringLiteral("ftp://127.0.0.1:%1/").arg(port), QStringLiteral("file:///etc/hosts"),
-                                   QStringLiteral("gopher://127.0.0.1:%1/").arg(port), QStringLiteral("http:///no-host")}) {
+    for (const QString& address :
+        { QStringLiteral("ftp://127.0.0.1:%1/").arg(port), QStringLiteral("file:///etc/hosts"),
+            QStringLiteral("gopher://127.0.0.1:%1/").arg(port), QStringLiteral("http:///no-host") }) {
         const LinkMetadataResult result = fetch(QUrl(address));
         EXPECT_TRUE(result.error.has_value()) << address.toStdString();
     }
@@ -304,10 +298,11 @@ TEST_F(NetworkLinkMetadataProviderTest, RefusesAddressesThatAreNotHttpWithoutCon
 
 TEST_F(NetworkLinkMetadataProviderTest, EndlessPageIsCutOffAndItsTitleStillRead)
 {
-    server.serve("/endless", {.status = 200,
-                              .headers = {{"Content-Type", "text/html"}},
-                              .body = "<html><head><title>Never ends</title>",
-                              .kind = LocalHttpServer::Response::Kind::Endless});
+    server.serve("/endless",
+        { .status = 200,
+            .headers = { { "Content-Type", "text/html" } },
+            .body = "<html><head><title>Never ends</title>",
+            .kind = LocalHttpServer::Response::Kind::Endless });
 
     const LinkMetadataResult result = fetch(server.url(QStringLiteral("/endless")));
 
@@ -320,7 +315,8 @@ TEST_F(NetworkLinkMetadataProviderTest, SilentServerTimesOut)
     NetworkLinkMetadataProvider::Limits limits = testLimits();
     limits.pageTimeout = 300ms;
     provider = std::make_unique<NetworkLinkMetadataProvider>(limits, nullptr);
-    server.serve("/silent", {.status = 200, .headers = {}, .body = {}, .kind = LocalHttpServer::Response::Kind::Silent});
+    server.serve(
+        "/silent", { .status = 200, .headers = {}, .body = {}, .kind = LocalHttpServer::Response::Kind::Silent });
 
     const LinkMetadataResult result = fetch(server.url(QStringLiteral("/silent")));
 
@@ -330,14 +326,17 @@ TEST_F(NetworkLinkMetadataProviderTest, SilentServerTimesOut)
 
 TEST_F(NetworkLinkMetadataProviderTest, SendsNoCookiesAndNoCredentials)
 {
-    server.serve("/", {.status = 200,
-                       .headers = {{"Content-Type", "text/html"}, {"Set-Cookie", "session=abc123; Path=/"}},
-                       .body = pageWithIcons({{"icon", "/icon.png"}})});
-    server.serve("/icon.png", {.status = 200,
-                               .headers = {{"Content-Type", "image/png"}, {"Set-Cookie", "tracker=xyz; Path=/"}},
-                               .body = png(16, 16)});
+    server.serve("/",
+        { .status = 200,
+            .headers = { { "Content-Type", "text/html" }, { "Set-Cookie", "session=abc123; Path=/" } },
+            .body = pageWithIcons({ { "icon", "/icon.png" } }) });
+    server.serve("/icon.png",
+        { .status = 200,
+            .headers = { { "Content-Type", "image/png" }, { "Set-Cookie", "tracker=xyz; Path=/" } },
+            .body = png(16, 16) });
 
-    server.serve("/private", {.status = 401, .headers = {{"WWW-Authenticate", "Basic realm=\"test\""}}, .body = {}});
+    server.serve(
+        "/private", { .status = 401, .headers = { { "WWW-Authenticate", "Basic realm=\"test\"" } }, .body = {} });
 
     fetch(server.url(QStringLiteral("/")));
     fetch(server.url(QStringLiteral("/")));
@@ -345,7 +344,7 @@ TEST_F(NetworkLinkMetadataProviderTest, SendsNoCookiesAndNoCredentials)
     withCredentials.setUserInfo(QStringLiteral("alice:secret"));
     EXPECT_TRUE(fetch(withCredentials).error.has_value());
 
-    ASSERT_EQ(server.requestedTargets(), (QList<QByteArray>{"/", "/icon.png", "/", "/icon.png", "/private"}));
+    ASSERT_EQ(server.requestedTargets(), (QList<QByteArray>{ "/", "/icon.png", "/", "/icon.png", "/private" }));
     for (const LocalHttpServer::Request& request : server.requests()) {
         EXPECT_FALSE(request.headers.contains("cookie")) << request.target.toStdString();
         EXPECT_FALSE(request.headers.contains("authorization")) << request.target.toStdString();
@@ -384,7 +383,8 @@ TEST_F(NetworkLinkMetadataProviderTest, FetchFromAWorkerThreadAnswersOnTheMainTh
 
 TEST_F(NetworkLinkMetadataProviderTest, DestroyingTheProviderDropsFetchesUnderWay)
 {
-    server.serve("/silent", {.status = 200, .headers = {}, .body = {}, .kind = LocalHttpServer::Response::Kind::Silent});
+    server.serve(
+        "/silent", { .status = 200, .headers = {}, .body = {}, .kind = LocalHttpServer::Response::Kind::Silent });
     bool answered = false;
     provider->fetch(server.url(QStringLiteral("/silent")), [&](const LinkMetadataResult&) { answered = true; });
     ASSERT_TRUE(TestSupport::waitUntil([&] { return server.requests().size() == 1; }));
@@ -394,4 +394,4 @@ TEST_F(NetworkLinkMetadataProviderTest, DestroyingTheProviderDropsFetchesUnderWa
     EXPECT_FALSE(answered);
 }
 
-}  // namespace
+} // namespace

@@ -17,8 +17,7 @@ void PrintTo(const QString& text, std::ostream* stream)
 
 namespace {
 
-struct Rendering
-{
+struct Rendering {
     int pixelSize = 48;
     QColor background = Qt::white;
 };
@@ -41,7 +40,7 @@ QImage renderLines(const QStringList& lines, const Rendering& rendering = {})
     return image;
 }
 
-const QStringList twoLines{QStringLiteral("Hello Quorvane"), QStringLiteral("Second line 42")};
+const QStringList twoLines{ QStringLiteral("Hello Quorvane"), QStringLiteral("Second line 42") };
 
 std::optional<QString> lowered(std::optional<QString> text)
 {
@@ -51,29 +50,28 @@ std::optional<QString> lowered(std::optional<QString> text)
     return text;
 }
 
-class TesseractTextRecognizerTest : public ::testing::Test
-{
+class TesseractTextRecognizerTest : public ::testing::Test {
 protected:
     TesseractTextRecognizer recognizer;
 };
 
 TEST_F(TesseractTextRecognizerTest, ReadsLinesInOrderJoinedByLineFeed)
 {
-    EXPECT_EQ(lowered(recognizer.recognizeText(renderLines(twoLines), {})),
-              QStringLiteral("hello quorvane\nsecond line 42"));
+    EXPECT_EQ(
+        lowered(recognizer.recognizeText(renderLines(twoLines), {})), QStringLiteral("hello quorvane\nsecond line 42"));
 }
 
 TEST_F(TesseractTextRecognizerTest, ReadsDarkTextOnTransparentBackground)
 {
-    const QImage image = renderLines(twoLines, {.pixelSize = 48, .background = Qt::transparent});
+    const QImage image = renderLines(twoLines, { .pixelSize = 48, .background = Qt::transparent });
     EXPECT_EQ(lowered(recognizer.recognizeText(image, {})), QStringLiteral("hello quorvane\nsecond line 42"));
 }
 
 TEST_F(TesseractTextRecognizerTest, ReadsSmallInterfaceSizedText)
 {
-    const QStringList lines{QStringLiteral("Quarterly report for March"),
-                            QStringLiteral("The quick brown fox jumps over 13 lazy dogs")};
-    const QImage image = renderLines(lines, {.pixelSize = 10});
+    const QStringList lines{ QStringLiteral("Quarterly report for March"),
+        QStringLiteral("The quick brown fox jumps over 13 lazy dogs") };
+    const QImage image = renderLines(lines, { .pixelSize = 10 });
     EXPECT_EQ(recognizer.recognizeText(image, {}), lines.join(QLatin1Char('\n')));
 }
 
@@ -89,8 +87,9 @@ TEST_F(TesseractTextRecognizerTest, SkipsLanguagesThatAreNotInstalled)
 {
     ASSERT_TRUE(recognizer.installedLanguages().contains(QStringLiteral("eng")));
     ASSERT_FALSE(recognizer.installedLanguages().contains(QStringLiteral("xyz")));
-    EXPECT_EQ(lowered(recognizer.recognizeText(renderLines(twoLines), {QStringLiteral("xyz"), QStringLiteral("eng")})),
-              QStringLiteral("hello quorvane\nsecond line 42"));
+    EXPECT_EQ(
+        lowered(recognizer.recognizeText(renderLines(twoLines), { QStringLiteral("xyz"), QStringLiteral("eng") })),
+        QStringLiteral("hello quorvane\nsecond line 42"));
 }
 
 TEST_F(TesseractTextRecognizerTest, WithoutTrainedDataEveryRecognitionGivesNone)
@@ -102,15 +101,15 @@ TEST_F(TesseractTextRecognizerTest, WithoutTrainedDataEveryRecognitionGivesNone)
 
 TEST_F(TesseractTextRecognizerTest, ConcurrentCallsEachGetTheirOwnText)
 {
-    const QStringList words{QStringLiteral("Apple"), QStringLiteral("Banana"), QStringLiteral("Cherry"),
-                            QStringLiteral("Damson")};
+    const QStringList words{ QStringLiteral("Apple"), QStringLiteral("Banana"), QStringLiteral("Cherry"),
+        QStringLiteral("Damson") };
     QList<QFuture<std::optional<QString>>> futures;
     for (const QString& word : words) {
-        futures.append(QtConcurrent::run([this, word] { return recognizer.recognizeText(renderLines({word}), {}); }));
+        futures.append(QtConcurrent::run([this, word] { return recognizer.recognizeText(renderLines({ word }), {}); }));
     }
     for (int i = 0; i < words.size(); ++i) {
         EXPECT_EQ(futures[i].result(), words[i]);
     }
 }
 
-}  // namespace
+} // namespace
