@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Runs one test program on its own X server (Xvfb) with openbox as window manager and a private
-# session bus, the way a user's desktop would have them.
+# session bus, the way a user's desktop would have them. (xvfb-run is a POSIX sh script, so the body
+# is passed inline rather than as an exported bash function.)
 set -eu
-inner() {
+exec dbus-run-session -- xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
   openbox >/dev/null 2>&1 &
   wm=$!
   for _ in $(seq 1 50); do
@@ -12,7 +13,5 @@ inner() {
   status=0
   "$@" || status=$?
   kill "$wm" 2>/dev/null || true
-  return $status
-}
-export -f inner
-exec dbus-run-session -- xvfb-run -a -s "-screen 0 1280x1024x24" bash -c 'inner "$@"' inner "$@"
+  exit $status
+' inner "$@"

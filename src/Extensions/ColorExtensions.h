@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QColor>
+
+// Colour helpers; safe on any thread except invertedColor of an invalid colour (it reads the palette).
+
+// (1 - red, 1 - green, 1 - blue) with the same alpha, in RGB (extended RGB stays unclamped). An invalid
+// colour, which has no RGB form, gives the palette's text-background colour (QPalette::Base).
+QColor invertedColor(const QColor& color);
+
+// Whether |Δred| + |Δgreen| + |Δblue| <= tolerance; alpha is ignored. An invalid colour is never similar.
+bool isSimilarColor(const QColor& color, const QColor& other, double tolerance);

@@ -1,0 +1,155 @@
+#include "Extensions/ImageExtensions.h"
+
+#include "Extensions/SymbolImage.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QPainter>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+namespace {
+
+// The largest size with the aspect ratio of `size` inside `box`, at least one pixel a side.
+QSize fittedSize(QSize size, QSize box)
+{
+    const double scale
+        = std::min(static_cast<double>(box.width()) / size.width(), static_cast<double>(box.height()) / size.height());
+    if (!(scale > 0)) {
+        return {};
+    }
+    const auto side = [scale](int length) { return std::max(1, static_cast<int>(std::lround(length * scale))); };
+    return { side(size.width()), side(size.height()) };
+}
+
+// Opens a regular file for reading. Anything else is refused without being opened: opening a FIFO
+// blocks until a writer comes, and opening a device can have side effects. The descriptor is checked
+// again after opening, in case the path was swapped in between.
+std::unique_ptr<QFile> openRegularFile(const QString& filePath)
+{
+    const QByteArray path = QFile::encodeName(filePath);
+    struct stat info { };
+    if (path.isEmpty() || ::stat(path.constData(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        return nullptr;
+    }
+    const int descriptor = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (descriptor < 0) {
+        return nullptr;
+    }
+    auto file = std::make_unique<QFile>();
+    if (::fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)
+        || !file->open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(descriptor);
+        return nullptr;
+    }
+    return file;
+}
+
+} // namespace
+
+std::optional<QImage> resizedImage(const QImage& image, int width, int height)
+{
+    if (image.isNull() || width <= 0 || height <= 0) {
+        return std::nullopt;
+    }
+    QImage resized = image.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return resized.isNull() ? std::nullopt : std::optional(resized);
+}
+
+std::optional<QImage> aspectFit(const QImage& image, int maxWidth, int maxHeight)
+{
+    if (image.isNull()) {
+        return std::nullopt;
+    }
+    if (image.width() <= maxWidth && image.height() <= maxHeight) {
+        return image;
+    }
+    const QSize size = fittedSize(image.size(), QSize(maxWidth, maxHeight));
+    return resizedImage(image, size.width(), size.height());
+}
+
+std::optional<QByteArray> pngData(const QImage& image)
+{
+    if (image.isNull()) {
+        return std::nullopt;
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "png");
+    if (!writer.write(image)) {
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+std::optional<QSize> imagePixelSize(const QString& filePath)
+{
+    const auto file = openRegularFile(filePath);
+    if (!file) {
+        return std::nullopt;
+    }
+    QImageReader reader(file.get());
+    const QSize size = reader.size();
+    return size.isValid() ? std::optional(size) : std::nullopt;
+}
+
+std::optional<QImage> thumbnailImage(const QString& filePath, int maxPixelSize)
+{
+    if (maxPixelSize <= 0) {
+        return std::nullopt;
+    }
+    const auto file = openRegularFile(filePath);
+    if (!file) {
+        return std::nullopt;
+    }
+    const QSize box(maxPixelSize, maxPixelSize);
+    QImageReader reader(file.get());
+    reader.setAutoTransform(true);
+    // The scaled size applies before the orientation turn; a turn swaps the sides but keeps the longer one.
+    const QSize size = reader.size();
+    if (size.isValid() && !size.isEmpty() && (size.width() > maxPixelSize || size.height() > maxPixelSize)) {
+        reader.setScaledSize(fittedSize(size, box));
+    }
+    const QImage image = reader.read();
+    if (image.isNull()) {
+        return std::nullopt;
+    }
+    // Formats whose header gives no size are decoded whole and scaled afterwards.
+    return aspectFit(image, maxPixelSize, maxPixelSize);
+}
+
+QImage overlayingSymbol(const QImage& base, const QString& symbolName, const SymbolConfiguration& configuration)
+{
+    if (base.isNull()) {
+        return base;
+    }
+    const auto symbol = symbolImage(symbolName, configuration, base.devicePixelRatio());
+    if (!symbol) {
+        return base;
+    }
+    QImage result(base.size(), QImage::Format_ARGB32_Premultiplied);
+    result.setDevicePixelRatio(base.devicePixelRatio());
+    result.fill(Qt::transparent);
+    QPainter painter;
+    if (!painter.begin(&result)) {
+        return base;
+    }
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(QPointF(0, 0), base);
+    const QSizeF area = base.deviceIndependentSize();
+    const QSizeF mark = symbol->deviceIndependentSize();
+    // Centred, then 2 pixels down, nearer the visual centre of the document-shaped type icons it marks.
+    painter.drawImage(
+        QPointF((area.width() - mark.width()) * 0.5, (area.height() - mark.height()) * 0.5 + 2.0), *symbol);
+    painter.end();
+    return result;
+}

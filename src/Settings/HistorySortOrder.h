@@ -1,0 +1,13 @@
+#pragma once
+
+#include "Settings/RawValue.h"
+
+// The order of the history lists: newest copy first, or newest first capture first.
+enum class HistorySortOrder { DateCopied, DateCreated };
+
+template <> struct RawValueTable<HistorySortOrder> {
+    static constexpr std::array<std::pair<HistorySortOrder, QStringView>, 2> entries = { {
+        { HistorySortOrder::DateCopied, u"dateCopied" },
+        { HistorySortOrder::DateCreated, u"dateCreated" },
+    } };
+};

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "Platform/Database/Column.h"
+#include "Platform/Database/Request.h"
+#include "Platform/Database/TableDescription.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+#include <QUuid>
+
+#include <optional>
+
+class Row;
+
+// A source application of recorded copies: a row of "apps". `bundleIdentifier` is the application's
+// desktop id (or its WM_CLASS class when it has no desktop entry).
+struct App {
+    QUuid id;
+    QString bundleIdentifier;
+    QString name;
+    QDateTime createdAt = QDateTime::currentDateTimeUtc();
+    std::optional<QByteArray> iconData;  // PNG
+
+    struct TableColumns {
+        static inline const Column id {QStringLiteral("id")};
+        static inline const Column bundleIdentifier {QStringLiteral("bundleIdentifier")};
+        static inline const Column name {QStringLiteral("name")};
+        static inline const Column createdAt {QStringLiteral("createdAt")};
+        static inline const Column iconData {QStringLiteral("iconData")};
+        static inline const Column primaryKey {QStringLiteral("id")};
+    };
+
+    struct Draft {
+        std::optional<QUuid> id;
+        QString bundleIdentifier;
+        QString name;
+        QDateTime createdAt = QDateTime::currentDateTimeUtc();
+        std::optional<QByteArray> iconData;
+
+        static Draft from(const App& app);
+        static const TableDescription& table();
+        static Draft decode(const Row& row);
+        QList<SqlValue> encode() const;
+    };
+
+    static const TableDescription& table();
+    static App decode(const Row& row);  // throws RowDecodingError
+    QList<SqlValue> encode() const;
+
+    bool operator==(const App& other) const { return id == other.id; }
+};

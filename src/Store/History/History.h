@@ -1,0 +1,73 @@
+#pragma once
+
+#include "Platform/Database/Column.h"
+#include "Platform/Database/Request.h"
+#include "Platform/Database/TableDescription.h"
+#include "Store/History/ContentType.h"
+#include "Store/History/HistoryMetadata.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QUuid>
+
+#include <optional>
+
+class Row;
+
+// One recorded copy: a row of "histories". Its pasteboard representations are PasteboardItem rows.
+struct History {
+    QUuid id;
+    QString title;
+    QString textContent;
+    QDateTime createdAt = QDateTime::currentDateTimeUtc();
+    QDateTime copiedAt = QDateTime::currentDateTimeUtc();
+    std::optional<QUuid> appID;
+    QString hash;
+    ContentType contentType = ContentType::Data;
+    HistoryMetadata metadata;
+
+    // Column descriptors in field order (also the order of every SELECT of the record).
+    struct TableColumns {
+        static inline const Column id {QStringLiteral("id")};
+        static inline const Column title {QStringLiteral("title")};
+        static inline const Column textContent {QStringLiteral("textContent")};
+        static inline const Column createdAt {QStringLiteral("createdAt")};
+        static inline const Column copiedAt {QStringLiteral("copiedAt")};
+        static inline const Column appID {QStringLiteral("appID")};
+        static inline const Column hash {QStringLiteral("hash")};
+        static inline const Column contentType {QStringLiteral("contentType")};
+        static inline const Column metadata {QStringLiteral("metadata")};
+        static inline const Column primaryKey {QStringLiteral("id")};
+    };
+
+    // The insert form: the same fields, the id optional (NULL lets the column default make one).
+    struct Draft {
+        std::optional<QUuid> id;
+        QString title;
+        QString textContent;
+        QDateTime createdAt = QDateTime::currentDateTimeUtc();
+        QDateTime copiedAt = QDateTime::currentDateTimeUtc();
+        std::optional<QUuid> appID;
+        QString hash;
+        ContentType contentType = ContentType::Data;
+        HistoryMetadata metadata;
+
+        static Draft from(const History& history);
+        static const TableDescription& table();
+        static Draft decode(const Row& row);
+        QList<SqlValue> encode() const;
+    };
+
+    static const TableDescription& table();
+    static History decode(const Row& row);  // throws RowDecodingError
+    QList<SqlValue> encode() const;
+
+    // Identity for lists: two values are the same row in the same state when id and metadata agree.
+    bool operator==(const History& other) const { return id == other.id && metadata == other.metadata; }
+};
+
+size_t qHash(const History& history, size_t seed = 0);
+
+// ORDER BY "copiedAt" DESC or ORDER BY "createdAt" DESC, one term, no second key.
+enum class HistoryOrderingKey { CopiedAt, CreatedAt };
+Ordering historyOrdering(HistoryOrderingKey key);

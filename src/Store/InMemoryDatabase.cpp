@@ -1,0 +1,25 @@
+#include "Store/InMemoryDatabase.h"
+
+#include "Platform/Database/DatabaseQueue.h"
+#include "Platform/Database/Migrator.h"
+#include "Platform/Logging.h"
+#include "Store/Persistence.h"
+
+InMemoryDatabase& InMemoryDatabase::shared()
+{
+    static InMemoryDatabase instance;
+    return instance;
+}
+
+std::shared_ptr<DatabaseQueue> InMemoryDatabase::database()
+{
+    if (!m_database) {
+        m_database = DatabaseQueue::openSharedMemory(QStringLiteral("pasteStack"), Configuration {});
+        try {
+            Persistence::migrator().migrate(*m_database);
+        } catch (const std::exception& error) {
+            qCWarning(lcPersistence, "Cannot prepare the paste stack database: %s", error.what());
+        }
+    }
+    return m_database;
+}

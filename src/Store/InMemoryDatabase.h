@@ -1,0 +1,18 @@
+#pragma once
+
+#include <memory>
+
+class DatabaseQueue;
+
+// The paste stack's database: the named shared in-memory database "pasteStack" with the same schema
+// as the file database. It starts empty in every process and lives until the process ends.
+class InMemoryDatabase {
+public:
+    static InMemoryDatabase& shared();
+
+    // Created and migrated on first use. A failed migration is logged; queries then fail.
+    std::shared_ptr<DatabaseQueue> database();
+
+private:
+    std::shared_ptr<DatabaseQueue> m_database;
+};

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "Platform/Database/Column.h"
+#include "Platform/Database/Request.h"
+#include "Platform/Database/TableDescription.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QUuid>
+
+#include <optional>
+
+class Row;
+
+// One pasteboard type of one item of a recorded copy: a row of "pasteboardItems". `group` is the
+// item's position in the copy, `index` the type's position among all types the item offered.
+// When `savedInFileSystem` is true, `data` holds the UTF-8 name of the asset file instead of the payload.
+struct PasteboardItem {
+    QUuid id;
+    QUuid historyID;
+    QString type;
+    std::optional<QByteArray> data;
+    bool savedInFileSystem = false;
+    qint64 index = 0;
+    qint64 group = 0;
+    std::optional<QByteArray> bookmarkData;
+
+    struct TableColumns {
+        static inline const Column id {QStringLiteral("id")};
+        static inline const Column historyID {QStringLiteral("historyID")};
+        static inline const Column type {QStringLiteral("type")};
+        static inline const Column data {QStringLiteral("data")};
+        static inline const Column savedInFileSystem {QStringLiteral("savedInFileSystem")};
+        static inline const Column index {QStringLiteral("index")};
+        static inline const Column group {QStringLiteral("group")};
+        static inline const Column bookmarkData {QStringLiteral("bookmarkData")};
+        static inline const Column primaryKey {QStringLiteral("id")};
+    };
+
+    struct Draft {
+        std::optional<QUuid> id;
+        QUuid historyID;
+        QString type;
+        std::optional<QByteArray> data;
+        bool savedInFileSystem = false;
+        qint64 index = 0;
+        qint64 group = 0;
+        std::optional<QByteArray> bookmarkData;
+
+        static Draft from(const PasteboardItem& item);
+        static const TableDescription& table();
+        static Draft decode(const Row& row);
+        QList<SqlValue> encode() const;
+    };
+
+    static const TableDescription& table();
+    static PasteboardItem decode(const Row& row);  // throws RowDecodingError
+    QList<SqlValue> encode() const;
+
+    // The asset file name held in `data`: its text when the bytes are valid UTF-8.
+    static std::optional<QString> assetName(const QByteArray& data);
+
+    bool operator==(const PasteboardItem& other) const { return id == other.id; }
+};
+
+size_t qHash(const PasteboardItem& item, size_t seed = 0);

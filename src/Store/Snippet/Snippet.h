@@ -1,0 +1,97 @@
+#pragma once
+
+#include "Platform/Database/Column.h"
+#include "Platform/Database/Request.h"
+#include "Platform/Database/TableDescription.h"
+#include "Store/Snippet/SnippetContentType.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+#include <QUuid>
+
+#include <optional>
+
+class Database;
+class Row;
+
+// A stored piece of text for reuse: a row of "snippets". A rich-text snippet keeps its plain text in
+// `content` and its formatting as RTF in `rtfData`.
+struct Snippet {
+    QUuid id;
+    QString title;
+    QString content;
+    std::optional<QByteArray> rtfData;
+    SnippetContentType contentType = SnippetContentType::PlainText;
+    QString abbreviation;
+    std::optional<QUuid> folderID;
+    qint64 usage = 0;
+    QDateTime createdAt = QDateTime::currentDateTimeUtc();
+    QDateTime updatedAt = QDateTime::currentDateTimeUtc();
+    QDateTime lastUsedAt = QDateTime::currentDateTimeUtc();
+
+    struct TableColumns {
+        static inline const Column id {QStringLiteral("id")};
+        static inline const Column title {QStringLiteral("title")};
+        static inline const Column content {QStringLiteral("content")};
+        static inline const Column rtfData {QStringLiteral("rtfData")};
+        static inline const Column contentType {QStringLiteral("contentType")};
+        static inline const Column abbreviation {QStringLiteral("abbreviation")};
+        static inline const Column folderID {QStringLiteral("folderID")};
+        static inline const Column usage {QStringLiteral("usage")};
+        static inline const Column createdAt {QStringLiteral("createdAt")};
+        static inline const Column updatedAt {QStringLiteral("updatedAt")};
+        static inline const Column lastUsedAt {QStringLiteral("lastUsedAt")};
+        static inline const Column primaryKey {QStringLiteral("id")};
+    };
+
+    struct Draft {
+        std::optional<QUuid> id;
+        QString title;
+        QString content;
+        std::optional<QByteArray> rtfData;
+        SnippetContentType contentType = SnippetContentType::PlainText;
+        QString abbreviation;
+        std::optional<QUuid> folderID;
+        qint64 usage = 0;
+        QDateTime createdAt = QDateTime::currentDateTimeUtc();
+        QDateTime updatedAt = QDateTime::currentDateTimeUtc();
+        QDateTime lastUsedAt = QDateTime::currentDateTimeUtc();
+
+        static Draft from(const Snippet& snippet);
+        static const TableDescription& table();
+        static Draft decode(const Row& row);
+        QList<SqlValue> encode() const;
+    };
+
+    static const TableDescription& table();
+    static Snippet decode(const Row& row);  // throws RowDecodingError
+    QList<SqlValue> encode() const;
+
+    // "quorvane://snippet/<ID in upper case>"
+    QUrl deepLink() const;
+
+    bool operator==(const Snippet& other) const { return id == other.id; }
+};
+
+size_t qHash(const Snippet& snippet, size_t seed = 0);
+
+// Query pieces.
+SqlExpression snippetsInFolder(const QUuid& folderID);
+SqlExpression snippetsWithoutFolder();
+// Every term must occur (case-insensitively for ASCII) in the title, the content or the abbreviation.
+// Terms are bound as LIKE patterns unchanged, so "%" and "_" inside a term act as wildcards.
+SqlExpression snippetSearchFilter(const QStringList& terms);
+enum class SnippetOrderingKey { UpdatedAt, LastUsedAt };
+Ordering snippetOrdering(SnippetOrderingKey key);
+
+// The first other snippet whose abbreviation equals the given one (ASCII case-insensitively); none when
+// there is none or the lookup fails (the failure is reported, and then counts as "not available" to the
+// caller through the second member).
+struct AbbreviationLookup {
+    std::optional<Snippet> snippet;
+    bool failed = false;
+};
+AbbreviationLookup fetchSnippetWithAbbreviation(Database& db, const QUuid& id, const QString& abbreviation);

@@ -1,0 +1,266 @@
+#include "Extensions/ImageExtensions.h"
+
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
+
+#include <algorithm>
+
+namespace {
+
+QImage filledImage(int width, int height, QColor color = Qt::darkCyan)
+{
+    QImage image(width, height, QImage::Format_ARGB32);
+    image.fill(color);
+    return image;
+}
+
+QByteArray encoded(const QImage& image, const char* format)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
+}
+
+// A JPEG carrying an Exif orientation tag (big-endian TIFF, one IFD entry: tag 0x0112, SHORT, 1 value).
+QByteArray jpegWithOrientation(const QImage& image, quint8 orientation)
+{
+    QByteArray exif("Exif\0\0", 6);
+    exif += QByteArray::fromHex("4d4d002a00000008000101120003000000010000000000000000");
+    exif[6 + 8 + 2 + 8 + 1] = static_cast<char>(orientation);
+    const int length = static_cast<int>(exif.size()) + 2;
+    QByteArray segment = QByteArray::fromHex("ffe1");
+    segment.append(static_cast<char>(length >> 8)).append(static_cast<char>(length & 0xFF)).append(exif);
+    QByteArray jpeg = encoded(image, "jpg");
+    jpeg.insert(2, segment);
+    return jpeg;
+}
+
+class ImageFiles : public ::testing::Test {
+protected:
+    QString write(const QString& name, const QByteArray& bytes)
+    {
+        const QString path = m_folder.filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return path;
+    }
+
+    QString path(const QString& name) const { return m_folder.filePath(name); }
+
+private:
+    QTemporaryDir m_folder;
+};
+
+} // namespace
+
+TEST(ResizedImage, ScalesToExactlyTheGivenSize)
+{
+    const auto resized = resizedImage(filledImage(30, 10), 7, 9);
+    ASSERT_TRUE(resized);
+    EXPECT_EQ(resized->size(), QSize(7, 9));
+    EXPECT_FALSE(resizedImage(QImage(), 7, 9));
+    EXPECT_FALSE(resizedImage(filledImage(30, 10), 0, 9));
+    EXPECT_FALSE(resizedImage(filledImage(30, 10), 7, -1));
+}
+
+TEST(AspectFit, FitsTheLargestSameShapedImageIntoTheBox)
+{
+    struct Case {
+        QSize image;
+        QSize box;
+        QSize expected;
+    };
+    const Case cases[] = {
+        { { 400, 100 }, { 200, 200 }, { 200, 50 } },
+        { { 50, 400 }, { 100, 100 }, { 13, 100 } },
+        { { 300, 300 }, { 120, 80 }, { 80, 80 } },
+        { { 1000, 1 }, { 10, 10 }, { 10, 1 } },
+        { { 201, 100 }, { 200, 200 }, { 200, 100 } },
+    };
+    for (const auto& c : cases) {
+        const auto fitted = aspectFit(filledImage(c.image.width(), c.image.height()), c.box.width(), c.box.height());
+        ASSERT_TRUE(fitted);
+        EXPECT_EQ(fitted->size(), c.expected) << c.image.width() << "x" << c.image.height();
+    }
+}
+
+TEST(AspectFit, GivesTheSameImageWhenItAlreadyFits)
+{
+    const QImage image = filledImage(100, 200);
+    for (const QSize box : { QSize(100, 200), QSize(500, 500) }) {
+        const auto fitted = aspectFit(image, box.width(), box.height());
+        ASSERT_TRUE(fitted);
+        EXPECT_EQ(fitted->cacheKey(), image.cacheKey());
+        EXPECT_EQ(fitted->constBits(), image.constBits());
+    }
+}
+
+TEST(AspectFit, GivesNoneForAnEmptyImageOrAnEmptyBox)
+{
+    // QImage(0, 300) is null: the nearest a QImage comes to an image of width 0.
+    EXPECT_FALSE(aspectFit(QImage(0, 300, QImage::Format_ARGB32), 200, 200));
+    EXPECT_FALSE(aspectFit(QImage(), 200, 200));
+    EXPECT_FALSE(aspectFit(filledImage(10, 10), 0, 5));
+}
+
+TEST(PngData, EncodesAnImageThatDecodesToTheSamePixels)
+{
+    QImage image = filledImage(5, 3, QColor(10, 20, 30, 40));
+    image.setPixelColor(4, 2, QColor(200, 100, 0, 255));
+    const auto png = pngData(image);
+    ASSERT_TRUE(png);
+    EXPECT_TRUE(png->startsWith(QByteArray::fromHex("89504e470d0a1a0a")));
+    const QImage decoded = QImage::fromData(*png, "png").convertToFormat(QImage::Format_ARGB32);
+    EXPECT_EQ(decoded, image);
+    EXPECT_FALSE(pngData(QImage()));
+}
+
+TEST_F(ImageFiles, PixelSizeComesFromTheHeaderAlone)
+{
+    const QByteArray png = encoded(filledImage(37, 21), "png");
+    const QString whole = write(QStringLiteral("whole.png"), png);
+    // Cut just after the first pixel-data chunk begins: the header is whole, the pixels are not there.
+    const qsizetype pixelData = png.indexOf("IDAT");
+    ASSERT_GT(pixelData, 0);
+    const QString headerOnly = write(QStringLiteral("header.png"), png.left(pixelData + 6));
+    ASSERT_TRUE(QImage(headerOnly).isNull());
+    const QString jpeg = write(QStringLiteral("photo.jpg"), encoded(filledImage(40, 20), "jpg"));
+    ASSERT_TRUE(QFile::link(whole, path(QStringLiteral("link.png"))));
+
+    EXPECT_EQ(imagePixelSize(whole), QSize(37, 21));
+    EXPECT_EQ(imagePixelSize(headerOnly), QSize(37, 21));
+    EXPECT_EQ(imagePixelSize(jpeg), QSize(40, 20));
+    EXPECT_EQ(imagePixelSize(path(QStringLiteral("link.png"))), QSize(37, 21));
+}
+
+TEST_F(ImageFiles, RefusesWhatIsNotARegularImageFile)
+{
+    const QString fifo = path(QStringLiteral("pipe"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString text = write(QStringLiteral("notes.png"), "not an image at all");
+    QDir().mkpath(path(QStringLiteral("folder.png")));
+
+    // Nobody ever writes into the FIFO: opening it for reading would block for good.
+    const QString paths[] = { fifo, text, path(QStringLiteral("folder.png")), path(QStringLiteral("missing.png")),
+        QStringLiteral("/dev/null"), QString() };
+    for (const QString& candidate : paths) {
+        EXPECT_FALSE(imagePixelSize(candidate)) << qPrintable(candidate);
+        EXPECT_FALSE(thumbnailImage(candidate, 64)) << qPrintable(candidate);
+    }
+}
+
+TEST_F(ImageFiles, ThumbnailsAreScaledDownButNeverUp)
+{
+    const QString wide = write(QStringLiteral("wide.png"), encoded(filledImage(400, 100), "png"));
+    const QString small = write(QStringLiteral("small.png"), encoded(filledImage(50, 20), "png"));
+    struct Case {
+        QString file;
+        int maxPixelSize;
+        QSize expected;
+    };
+    const Case cases[] = {
+        { wide, 100, { 100, 25 } },
+        { wide, 400, { 400, 100 } },
+        { small, 100, { 50, 20 } },
+        { small, 25, { 25, 10 } },
+    };
+    for (const auto& c : cases) {
+        const auto thumbnail = thumbnailImage(c.file, c.maxPixelSize);
+        ASSERT_TRUE(thumbnail) << c.maxPixelSize;
+        EXPECT_EQ(thumbnail->size(), c.expected) << c.maxPixelSize;
+    }
+    EXPECT_FALSE(thumbnailImage(wide, 0));
+}
+
+TEST_F(ImageFiles, ThumbnailsAreTurnedUprightByTheOrientationTag)
+{
+    // Orientation 6: the stored pixels must be turned a quarter clockwise to be shown upright.
+    const QString rotated = write(QStringLiteral("rotated.jpg"), jpegWithOrientation(filledImage(40, 20), 6));
+    const QString upright = write(QStringLiteral("upright.jpg"), jpegWithOrientation(filledImage(40, 20), 1));
+
+    EXPECT_EQ(thumbnailImage(rotated, 100)->size(), QSize(20, 40));
+    EXPECT_EQ(thumbnailImage(rotated, 10)->size(), QSize(5, 10));
+    EXPECT_EQ(thumbnailImage(upright, 10)->size(), QSize(10, 5));
+    // The pixel size stays that of the stored pixels.
+    EXPECT_EQ(imagePixelSize(rotated), QSize(40, 20));
+}
+
+namespace {
+
+// Bounds of the pixels that differ from the base image, in pixels.
+QRect changedArea(const QImage& base, const QImage& result)
+{
+    const QImage a = base.convertToFormat(QImage::Format_ARGB32);
+    const QImage b = result.convertToFormat(QImage::Format_ARGB32);
+    QRect area;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            if (a.pixel(x, y) != b.pixel(x, y)) {
+                area |= QRect(x, y, 1, 1);
+            }
+        }
+    }
+    return area;
+}
+
+} // namespace
+
+TEST(OverlayingSymbol, DrawsTheSymbolCentredAndTwoPixelsLow)
+{
+    for (const qreal ratio : { 1.0, 2.0 }) {
+        QImage base(qRound(40 * ratio), qRound(40 * ratio), QImage::Format_ARGB32_Premultiplied);
+        base.setDevicePixelRatio(ratio);
+        base.fill(Qt::transparent);
+        const auto result = overlayingSymbol(base, QStringLiteral("star.circle.fill"), { 14, { Qt::white, Qt::gray } });
+        ASSERT_EQ(result.size(), base.size());
+        EXPECT_EQ(result.devicePixelRatio(), ratio);
+        const QRect area = changedArea(base, result);
+        const int left = area.left();
+        const int right = base.width() - 1 - area.right();
+        const int top = area.top();
+        const int bottom = base.height() - 1 - area.bottom();
+        EXPECT_NEAR(left, right, 1) << ratio;
+        EXPECT_NEAR(top - bottom, qRound(4 * ratio), 1) << ratio;
+        EXPECT_NEAR(area.height(), 14 * ratio, 2) << ratio;
+    }
+}
+
+TEST(OverlayingSymbol, DrawsInThePaletteColoursOverTheBase)
+{
+    const QImage base = filledImage(32, 32, Qt::darkGray);
+    const QImage star = overlayingSymbol(base, QStringLiteral("star.fill"), { 13, { Qt::red } });
+    EXPECT_EQ(star.pixelColor(0, 0), QColor(Qt::darkGray));
+    EXPECT_EQ(star.pixelColor(16, 18), QColor(Qt::red));
+
+    const QImage badge = overlayingSymbol(base, QStringLiteral("star.circle.fill"), { 14, { Qt::white, Qt::blue } });
+    EXPECT_EQ(badge.pixelColor(16, 18), QColor(Qt::white));
+    EXPECT_EQ(badge.pixelColor(16, 18 + 5), QColor(Qt::blue));
+
+    const QImage palette = overlayingSymbol(base, QStringLiteral("paintpalette.fill"), { 13, {} });
+    EXPECT_FALSE(changedArea(base, palette).isEmpty());
+}
+
+TEST(OverlayingSymbol, GivesTheBaseUnchangedWhenThereIsNoSymbol)
+{
+    const QImage base = filledImage(32, 32);
+    const std::pair<QString, SymbolConfiguration> cases[] = {
+        { QStringLiteral("no.such.symbol"), { 13, {} } },
+        { QStringLiteral("customMissingAsset"), { 13, {} } },
+        { QStringLiteral("star.fill"), { 0, { Qt::red } } },
+        { QStringLiteral("star.fill"), { -3, { Qt::red } } },
+    };
+    for (const auto& [name, configuration] : cases) {
+        EXPECT_EQ(overlayingSymbol(base, name, configuration).cacheKey(), base.cacheKey()) << qPrintable(name);
+    }
+    EXPECT_TRUE(overlayingSymbol(QImage(), QStringLiteral("star.fill"), { 13, {} }).isNull());
+}

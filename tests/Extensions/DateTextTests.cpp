@@ -1,0 +1,102 @@
+#include "Extensions/DateText.h"
+
+#include "QtPrinters.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QDateTime kNow(QDate(2024, 6, 15), QTime(12, 0), Qt::UTC);
+
+QDateTime secondsFromNow(double seconds)
+{
+    return kNow.addMSecs(static_cast<qint64>(seconds * 1000));
+}
+
+} // namespace
+
+TEST(RelativeDateText, ReadsNowFromAMinuteAgoUpToOneSecondAhead)
+{
+    struct Case {
+        double offsetSeconds;
+        const char* text;
+    };
+    const Case cases[] = {
+        { 0, "now" },
+        { -59, "now" },
+        { 0.5, "now" },
+        { 0.999, "now" },
+        { -59.5, "1 minute ago" },
+        { -60, "1 minute ago" },
+        { 1, "in 1 second" },
+        { 1.5, "in 1 second" },
+        { 30, "in 30 seconds" },
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(relativeDateText(secondsFromNow(c.offsetSeconds), kNow), QString::fromUtf8(c.text))
+            << c.offsetSeconds;
+    }
+}
+
+TEST(RelativeDateText, NamesTheLargestWholeUnit)
+{
+    struct Case {
+        QDateTime date;
+        const char* text;
+    };
+    const Case cases[] = {
+        { secondsFromNow(-118), "1 minute ago" },
+        { secondsFromNow(-120), "2 minutes ago" },
+        { secondsFromNow(-3599), "1 hour ago" }, // counted from one second ahead of now
+        { secondsFromNow(-5 * 3600), "5 hours ago" },
+        { secondsFromNow(-(24 * 3600 - 60)), "23 hours ago" },
+        { secondsFromNow(3 * 3600), "in 3 hours" },
+        { secondsFromNow(61), "in 1 minute" },
+        { kNow.addDays(-1), "yesterday" },
+        { kNow.addDays(1), "tomorrow" },
+        { kNow.addDays(-3), "3 days ago" },
+        { kNow.addDays(-7), "last week" },
+        { kNow.addDays(7), "next week" },
+        { kNow.addDays(-21), "3 weeks ago" },
+        { kNow.addDays(14), "in 2 weeks" },
+        { kNow.addMonths(-1), "last month" },
+        { kNow.addMonths(1), "next month" },
+        { kNow.addMonths(-5), "5 months ago" },
+        { kNow.addMonths(2), "in 2 months" },
+        { kNow.addMonths(-11).addDays(-20), "11 months ago" },
+        { kNow.addYears(-1), "last year" },
+        { kNow.addYears(1), "next year" },
+        { kNow.addYears(2), "in 2 years" },
+        { kNow.addYears(-10).addMonths(-3), "10 years ago" },
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(relativeDateText(c.date, kNow), QString::fromUtf8(c.text))
+            << c.date.toString(Qt::ISODate).toStdString();
+    }
+}
+
+TEST(RelativeDateText, CountsCalendarMonthsNotFixedLengths)
+{
+    // 31 January to 1 March is one whole calendar month plus a day, not two months of 30 days.
+    const QDateTime now(QDate(2023, 3, 1), QTime(0, 0), Qt::UTC);
+    EXPECT_EQ(relativeDateText(QDateTime(QDate(2023, 1, 31), QTime(0, 0), Qt::UTC), now), u"last month");
+    // A month short of a year is not a year, even across a year boundary.
+    EXPECT_EQ(relativeDateText(QDateTime(QDate(2022, 3, 2), QTime(0, 0), Qt::UTC), now), u"11 months ago");
+}
+
+TEST(RelativeDateText, CountsMonthsOnOneClockWhateverTheArgumentsOffsets)
+{
+    // Late on 31 May in UTC is already 1 June at +09:00; a month later must still read as a month.
+    const QDateTime date(QDate(2024, 5, 31), QTime(20, 0), Qt::UTC);
+    const QDateTime now(QDate(2024, 6, 30), QTime(21, 0), Qt::UTC);
+    EXPECT_EQ(relativeDateText(date, now), u"last month");
+    EXPECT_EQ(relativeDateText(date.toOffsetFromUtc(9 * 3600), now), u"last month");
+    EXPECT_EQ(relativeDateText(date, now.toOffsetFromUtc(-5 * 3600)), u"last month");
+}
+
+TEST(ItemCountText, FormatsTheCountIntoTheUntranslatedKey)
+{
+    EXPECT_EQ(itemCountText(3), u"3 items");
+    EXPECT_EQ(itemCountText(0), u"0 items");
+    EXPECT_EQ(itemCountText(12345), u"12345 items");
+}

@@ -1,0 +1,192 @@
+#include "Platform/X11Pasteboard.h"
+#include "PasteboardTestData.h"
+#include "support/TestSupport.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+using Items = QList<PasteboardItemData>;
+
+QByteArray pngBytes()
+{
+    QImage image(16, 8, QImage::Format_ARGB32);
+    image.fill(QColor(200, 30, 60, 255));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+class X11PasteboardTest : public ::testing::Test {
+protected:
+    QString writeFile(const QString& name, const QByteArray& bytes)
+    {
+        const QString path = m_files.filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return path;
+    }
+
+    // Runs a program to its end while this process keeps serving the clipboard; returns its output.
+    static QByteArray run(const QString& program, const QStringList& arguments)
+    {
+        QProcess process;
+        process.start(program, arguments);
+        EXPECT_TRUE(TestSupport::waitUntil([&] { return process.state() == QProcess::NotRunning; }, 20s))
+            << program.toStdString();
+        return process.readAllStandardOutput();
+    }
+
+    // Copies as another program would, and waits until the change is seen.
+    void copyWithXclip(const QString& target, const QByteArray& bytes)
+    {
+        const qint64 before = m_pasteboard.changeCount();
+        run(u"xclip"_qs, {u"-selection"_qs, u"clipboard"_qs, u"-t"_qs, target, u"-i"_qs, writeFile(target.toUtf8().toHex(), bytes)});
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return m_pasteboard.changeCount() > before; }))
+            << "no change seen for " << target.toStdString();
+    }
+
+    static QByteArray pasteWithXclip(const QString& target)
+    {
+        return run(u"xclip"_qs, {u"-selection"_qs, u"clipboard"_qs, u"-o"_qs, u"-t"_qs, target});
+    }
+
+    // Starts the test client owning the clipboard with the given targets.
+    std::unique_ptr<QProcess> startOwner(const QList<std::pair<QString, QByteArray>>& offers)
+    {
+        QStringList arguments;
+        for (const auto& [target, bytes] : offers) {
+            arguments << u"--offer"_qs << target + u'=' + writeFile(target.toUtf8().toHex(), bytes);
+        }
+        auto process = std::make_unique<QProcess>();
+        const qint64 before = m_pasteboard.changeCount();
+        process->start(QStringLiteral(QUORVANE_X11_TEST_CLIENT), arguments);
+        EXPECT_TRUE(TestSupport::waitUntil([&] { return process->canReadLine(); }, 20s));
+        EXPECT_TRUE(TestSupport::waitUntil([&] { return m_pasteboard.changeCount() > before; }));
+        return process;
+    }
+
+    // Ends the client and waits for the clipboard change its exit causes, so that the change is not
+    // taken for a later copy.
+    void stopOwner(QProcess& owner)
+    {
+        const qint64 before = m_pasteboard.changeCount();
+        owner.kill();
+        owner.waitForFinished();
+        EXPECT_TRUE(TestSupport::waitUntil([&] { return m_pasteboard.changeCount() > before; }));
+    }
+
+    QTemporaryDir m_files;
+    X11Pasteboard m_pasteboard;
+};
+
+}  // namespace
+
+TEST_F(X11PasteboardTest, ReadsWhatAnotherProgramCopied)
+{
+    struct Case {
+        const char* target;
+        QByteArray offered;
+        Items expected;
+    };
+    const QByteArray png = pngBytes();
+    const Case cases[] = {
+        {"UTF8_STRING", "Gr\xc3\xbc\xc3\x9f" "e", {item({{"public.utf8-plain-text", "Gr\xc3\xbc\xc3\x9f" "e"}})}},
+        {"image/png", png, {item({{"public.png", png}})}},
+        {"text/uri-list", literalBytes("file:///tmp/a%20b.txt\r\nfile:///tmp/c\r\n\0"),
+         {item({{"public.file-url", "file:///tmp/a%20b.txt"}}), item({{"public.file-url", "file:///tmp/c"}})}},
+    };
+    for (const Case& c : cases) {
+        copyWithXclip(QString::fromLatin1(c.target), c.offered);
+        EXPECT_EQ(m_pasteboard.items(), c.expected) << c.target;
+    }
+}
+
+TEST_F(X11PasteboardTest, ReadsALargeImageSentInPieces)
+{
+    QByteArray large(3 * 1024 * 1024, Qt::Uninitialized);
+    QRandomGenerator generator(7);
+    generator.fillRange(reinterpret_cast<quint32*>(large.data()), large.size() / 4);
+
+    copyWithXclip(u"image/png"_qs, large);
+    const Items items = m_pasteboard.items();
+    ASSERT_EQ(items.size(), 1);
+    EXPECT_EQ(items.first().types(), QStringList{u"public.png"_qs});
+    EXPECT_TRUE(items.first().data(u"public.png"_qs) == large);
+}
+
+TEST_F(X11PasteboardTest, ReadsEveryTargetOfAnotherProgramUntilItQuits)
+{
+    auto owner = startOwner({{u"text/uri-list"_qs, "file:///tmp/a\r\nfile:///tmp/b\r\n"},
+                             {u"text/plain"_qs, "a\nb"},
+                             {u"text/html"_qs, "<p>a</p>"},
+                             {u"org.nspasteboard.ConcealedType"_qs, ""}});
+    const Items expected{
+        item({{"public.file-url", "file:///tmp/a"}, {"public.utf8-plain-text", "a\nb"}, {"public.html", "<p>a</p>"},
+              {"org.nspasteboard.ConcealedType", ""}}),
+        item({{"public.file-url", "file:///tmp/b"}}),
+    };
+    EXPECT_EQ(m_pasteboard.items(), expected);
+
+    stopOwner(*owner);
+    EXPECT_TRUE(m_pasteboard.items().isEmpty());
+}
+
+TEST_F(X11PasteboardTest, GivesUpOnAnOwnerThatDoesNotAnswer)
+{
+    auto owner = startOwner({{u"text/plain"_qs, "frozen"}});
+    ::kill(pid_t(owner->processId()), SIGSTOP);
+    EXPECT_TRUE(m_pasteboard.items().isEmpty());
+    ::kill(pid_t(owner->processId()), SIGCONT);
+    EXPECT_EQ(m_pasteboard.items(), Items{item({{"public.utf8-plain-text", "frozen"}})});
+    stopOwner(*owner);
+}
+
+TEST_F(X11PasteboardTest, OtherProgramsReadWhatIsWritten)
+{
+    copyWithXclip(u"UTF8_STRING"_qs, "taken over by the write below");
+    const Items written{item({{"public.utf8-plain-text", "h\xc3\xa9llo"},
+                              {"public.html", "<b>h\xc3\xa9llo</b>"},
+                              {"org.nspasteboard.TransientType", ""}})};
+    const qint64 before = m_pasteboard.changeCount();
+
+    ASSERT_TRUE(m_pasteboard.writeItems(written));
+    EXPECT_GT(m_pasteboard.changeCount(), before);
+
+    const QList<QByteArray> targets = pasteWithXclip(u"TARGETS"_qs).split('\n');
+    for (const char* target : {"UTF8_STRING", "text/plain;charset=utf-8", "text/plain", "text/html",
+                               "org.nspasteboard.TransientType"}) {
+        EXPECT_TRUE(targets.contains(target)) << target;
+    }
+    EXPECT_EQ(pasteWithXclip(u"UTF8_STRING"_qs), "h\xc3\xa9llo");
+    EXPECT_EQ(pasteWithXclip(u"text/plain;charset=utf-8"_qs), "h\xc3\xa9llo");
+    EXPECT_EQ(pasteWithXclip(u"text/html"_qs), "<b>h\xc3\xa9llo</b>");
+    EXPECT_EQ(pasteWithXclip(u"org.nspasteboard.TransientType"_qs), "");
+    EXPECT_EQ(m_pasteboard.items(), written);
+}
+
+TEST_F(X11PasteboardTest, WritesSeveralFilesAsOneUriListAndClears)
+{
+    ASSERT_TRUE(m_pasteboard.writeItems({item({{"public.file-url", "file:///tmp/a"}}),
+                                         item({{"public.file-url", "file:///tmp/b"}})}));
+    EXPECT_EQ(pasteWithXclip(u"text/uri-list"_qs), "file:///tmp/a\r\nfile:///tmp/b\r\n");
+
+    const qint64 before = m_pasteboard.changeCount();
+    m_pasteboard.clearContents();
+    EXPECT_GT(m_pasteboard.changeCount(), before);
+    EXPECT_TRUE(m_pasteboard.items().isEmpty());
+    EXPECT_EQ(pasteWithXclip(u"text/uri-list"_qs), "");
+}

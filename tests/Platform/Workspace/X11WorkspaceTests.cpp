@@ -1,0 +1,140 @@
+#include "Platform/X11Workspace.h"
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QStandardPaths>
+
+#include <gtest/gtest.h>
+
+#include <list>
+#include <memory>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+struct Window {
+    std::unique_ptr<QProcess> process;
+    QString id;
+};
+
+class X11WorkspaceTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        TestSupport::resetUserFolders();
+        QDir().mkpath(applications());
+    }
+
+    void TearDown() override
+    {
+        for (Window& window : m_windows) {
+            window.process->kill();
+            window.process->waitForFinished();
+        }
+    }
+
+    static QString dataHome() { return qEnvironmentVariable("XDG_DATA_HOME"); }
+    static QString applications() { return dataHome() + u"/applications"_qs; }
+
+    static void writeEntry(const QString& id, const QByteArray& keys)
+    {
+        QFile file(applications() + u'/' + id + u".desktop"_qs);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("[Desktop Entry]\nType=Application\n" + keys);
+    }
+
+    // Shows a window of another program whose WM_CLASS class is `className`.
+    const Window& openWindow(const QString& className)
+    {
+        auto process = std::make_unique<QProcess>();
+        process->start(QStringLiteral(QUORVANE_X11_TEST_CLIENT), {u"--class"_qs, className, u"--window"_qs});
+        EXPECT_TRUE(TestSupport::waitUntil([&] { return process->canReadLine(); }, 20s));
+        const QString id = QString::fromLatin1(process->readLine()).section(u' ', 1).trimmed();
+        m_windows.push_back({std::move(process), id});
+        return m_windows.back();
+    }
+
+    static void run(const QString& program, const QStringList& arguments)
+    {
+        QProcess process;
+        process.start(program, arguments);
+        EXPECT_TRUE(TestSupport::waitUntil([&] { return process.state() == QProcess::NotRunning; }, 20s));
+        EXPECT_EQ(process.exitCode(), 0) << program.toStdString() << " " << arguments.join(u' ').toStdString();
+    }
+
+    // Activates the window through the window manager and waits until the workspace sees it in front.
+    std::optional<RunningApplication> activate(const Window& window)
+    {
+        run(u"xdotool"_qs, {u"windowactivate"_qs, u"--sync"_qs, window.id});
+        const qint64 pid = window.process->processId();
+        TestSupport::waitUntil([&] {
+            const auto front = m_workspace.frontmostApplication();
+            return front && front->pid == pid;
+        });
+        return m_workspace.frontmostApplication();
+    }
+
+    std::list<Window> m_windows;  // references to its elements stay valid
+    X11Workspace m_workspace;
+};
+
+}  // namespace
+
+TEST_F(X11WorkspaceTest, FrontmostApplicationIsResolvedThroughItsDesktopEntry)
+{
+    QImage icon(48, 48, QImage::Format_ARGB32);
+    icon.fill(Qt::darkGreen);
+    ASSERT_TRUE(QDir().mkpath(dataHome() + u"/icons/hicolor/48x48/apps"_qs));
+    ASSERT_TRUE(icon.save(dataHome() + u"/icons/hicolor/48x48/apps/quorvane-probe.png"_qs));
+    writeEntry(u"org.example.Probe"_qs, "Name=Probe Tool\nStartupWMClass=QuorvaneProbe\nIcon=quorvane-probe\n");
+    const Window& window = openWindow(u"QuorvaneProbe"_qs);
+
+    const std::optional<RunningApplication> front = activate(window);
+    const RunningApplication expected{u"org.example.Probe"_qs, u"Probe Tool"_qs, u"quorvane-probe"_qs,
+                                      window.process->processId()};
+    ASSERT_EQ(front, expected);
+    const std::optional<QByteArray> png = m_workspace.iconPNGData(*front);
+    ASSERT_TRUE(png);
+    EXPECT_EQ(QImage::fromData(*png, "PNG").size(), QSize(128, 128));
+    EXPECT_FALSE(m_workspace.applicationIcon(u"org.example.Probe"_qs).isNull());
+}
+
+TEST_F(X11WorkspaceTest, FrontmostApplicationFollowsGtkIdExecutableOrClass)
+{
+    writeEntry(u"org.example.GtkProbe"_qs, "Name=Gtk Probe\n");
+    writeEntry(u"org.example.ExecProbe"_qs, "Name=Exec Probe\nExec=" QUORVANE_X11_TEST_CLIENT " --window\n");
+
+    const Window& gtk = openWindow(u"GtkWindowClass"_qs);
+    run(u"xprop"_qs, {u"-id"_qs, gtk.id, u"-f"_qs, u"_GTK_APPLICATION_ID"_qs, u"8u"_qs, u"-set"_qs,
+                      u"_GTK_APPLICATION_ID"_qs, u"org.example.GtkProbe"_qs});
+    EXPECT_EQ(activate(gtk)->bundleIdentifier, u"org.example.GtkProbe"_qs);
+
+    EXPECT_EQ(activate(openWindow(u"AnyClass"_qs))->bundleIdentifier, u"org.example.ExecProbe"_qs);
+
+    QFile::remove(applications() + u"/org.example.ExecProbe.desktop"_qs);
+    const std::optional<RunningApplication> unlisted = activate(openWindow(u"UnlistedProbe"_qs));
+    ASSERT_TRUE(unlisted);
+    EXPECT_EQ(unlisted->bundleIdentifier, u"UnlistedProbe"_qs);
+    EXPECT_EQ(unlisted->localizedName, u"UnlistedProbe"_qs);
+}
+
+TEST_F(X11WorkspaceTest, RunningApplicationsListEachApplicationOnce)
+{
+    writeEntry(u"org.example.Probe"_qs, "Name=Probe Tool\nStartupWMClass=QuorvaneProbe\n");
+    const Window& first = openWindow(u"QuorvaneProbe"_qs);
+    const Window& other = openWindow(u"UnlistedProbe"_qs);
+    openWindow(u"QuorvaneProbe"_qs);
+    activate(first);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return m_workspace.runningApplications().size() >= 2; }));
+
+    QStringList identifiers;
+    for (const RunningApplication& application : m_workspace.runningApplications()) {
+        identifiers.append(application.bundleIdentifier);
+    }
+    EXPECT_EQ(identifiers, (QStringList{u"org.example.Probe"_qs, u"UnlistedProbe"_qs}));
+    EXPECT_NE(other.process->processId(), 0);
+}

@@ -1,0 +1,219 @@
+#include "Platform/Database/DatabaseError.h"
+#include "Platform/Database/DatabasePool.h"
+#include "Platform/Database/DatabaseQueue.h"
+#include "Platform/Database/DefaultDatabase.h"
+#include "Platform/Database/Migrator.h"
+#include "Store/InMemoryDatabase.h"
+#include "Store/PasteboardItem/PasteboardItem.h"
+#include "Store/Persistence.h"
+#include "Store/UUIDText.h"
+#include "StoreTestSupport.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+namespace {
+
+class PersistenceTest : public ::testing::Test {
+protected:
+    QTemporaryDir root;
+    QString dataDir() const { return root.path() + QStringLiteral("/Quorvane"); }
+    Persistence persistence() const { return Persistence(dataDir()); }
+};
+
+QStringList tableNames(DatabaseWriter& db)
+{
+    return db.read([](Database& d) {
+        return d.fetchAll<QString>(
+            SqlStatement {QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"), {}},
+            [](const Row& row) { return row.text(0); });
+    });
+}
+
+QFile::Permissions modeOf(const QString& path)
+{
+    return QFileInfo(path).permissions() & (QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
+                                            | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther
+                                            | QFile::WriteOther | QFile::ExeOther);
+}
+
+}  // namespace
+
+TEST_F(PersistenceTest, MigrationRunsOnceAndIsRecorded)
+{
+    {
+        auto db = persistence().openDatabase();
+        EXPECT_EQ(Persistence::migrator().appliedIdentifiers(*db), QStringList {QStringLiteral("Create Tables")});
+        EXPECT_EQ(tableNames(*db), (QStringList {"apps", "folders", "histories", "pasteboardItems", "quorvane_migrations",
+                                                 "snippets"}));
+        db->write([](Database& d) { d.execute(QStringLiteral("INSERT INTO apps (id, name) VALUES (NULL, 'kept')")); });
+    }
+    // A second open runs nothing again and keeps the rows.
+    auto db = persistence().openDatabase();
+    EXPECT_EQ(Persistence::migrator().appliedIdentifiers(*db), QStringList {QStringLiteral("Create Tables")});
+    const auto count = db->read([](Database& d) { return d.fetchInt({QStringLiteral("SELECT COUNT(*) FROM apps"), {}}); });
+    EXPECT_EQ(count, 1);
+}
+
+TEST_F(PersistenceTest, TablesWithoutBookkeepingFailTheMigrationAndRecordNothing)
+{
+    QDir().mkpath(dataDir());
+    {
+        auto raw = DatabasePool::open(dataDir() + QStringLiteral("/db.sqlite"));
+        raw->write([](Database& d) { Persistence::createTables(d); });
+    }
+    EXPECT_ANY_THROW(persistence().openDatabase());
+    auto raw = DatabasePool::open(dataDir() + QStringLiteral("/db.sqlite"));
+    EXPECT_TRUE(Persistence::migrator().appliedIdentifiers(*raw).isEmpty());
+}
+
+TEST_F(PersistenceTest, DataFolderAndDatabaseFilesAreOwnerOnly)
+{
+    auto db = persistence().openDatabase();
+    db->write([](Database& d) { d.execute(QStringLiteral("INSERT INTO apps (id) VALUES (NULL)")); });
+    EXPECT_EQ(modeOf(dataDir()), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    for (const char* name : {"/db.sqlite", "/db.sqlite-wal"}) {
+        const QString path = dataDir() + QLatin1String(name);
+        ASSERT_TRUE(QFileInfo::exists(path)) << name;
+        EXPECT_EQ(modeOf(path), QFile::ReadOwner | QFile::WriteOwner) << name;
+    }
+}
+
+TEST_F(PersistenceTest, UnopenableDatabaseFailsWithoutTouchingTheFile)
+{
+    QDir().mkpath(dataDir());
+    const QString path = dataDir() + QStringLiteral("/db.sqlite");
+    const QByteArray garbage(8192, 'x');
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(garbage);
+    }
+    EXPECT_ANY_THROW(persistence().openDatabase());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), garbage);
+}
+
+TEST_F(PersistenceTest, UuidDefaultsForeignKeysAndCascades)
+{
+    auto db = persistence().openDatabase();
+    db->write([](Database& d) {
+        d.execute(QStringLiteral("INSERT INTO apps (id, bundleIdentifier) VALUES (NULL, 'a')"));
+        const QString appID = *d.fetchOne<QString>({QStringLiteral("SELECT id FROM apps"), {}},
+                                                   [](const Row& r) { return r.text(0); });
+        EXPECT_TRUE(UUIDText::isCanonical(appID));
+        EXPECT_EQ(appID, appID.toLower());
+
+        // The default '' names no app: the foreign key refuses it; NULL is fine.
+        EXPECT_THROW(d.execute(QStringLiteral("INSERT INTO histories (id, hash, metadata) VALUES (NULL, 'h', '{}')")),
+                     DatabaseError);
+        d.execute(QStringLiteral("INSERT INTO histories (id, appID, hash, metadata) VALUES ('h1', ?, 'h', '{}')"),
+                  {appID});
+        d.execute(QStringLiteral("INSERT INTO pasteboardItems (id, historyID, type) VALUES (NULL, 'h1', 't')"));
+        // A referenced app cannot go; deleting the history takes its items with it.
+        EXPECT_THROW(d.execute(QStringLiteral("DELETE FROM apps")), DatabaseError);
+        d.execute(QStringLiteral("DELETE FROM histories WHERE id = 'h1'"));
+        EXPECT_EQ(d.fetchInt({QStringLiteral("SELECT COUNT(*) FROM pasteboardItems"), {}}), 0);
+        // A second row with an existing id fails.
+        EXPECT_THROW(d.execute(QStringLiteral("INSERT INTO apps (id) VALUES (?)"), {appID}), DatabaseError);
+    });
+}
+
+TEST_F(PersistenceTest, FolderRules)
+{
+    auto db = persistence().openDatabase();
+    db->write([](Database& d) {
+        d.execute(QStringLiteral("INSERT INTO folders (id, title, parentID) VALUES ('f1', 'Same', NULL)"));
+        d.execute(QStringLiteral("INSERT INTO folders (id, title, parentID) VALUES ('f2', 'Same', NULL)"));
+        d.execute(QStringLiteral("INSERT INTO folders (id, title, parentID) VALUES ('c1', 'Child', 'f1')"));
+        EXPECT_THROW(d.execute(QStringLiteral("INSERT INTO folders (id, title, parentID) VALUES ('c2', 'Child', 'f1')")),
+                     DatabaseError);
+        d.execute(QStringLiteral("INSERT INTO snippets (id, folderID) VALUES ('s1', 'f2')"));
+        d.execute(QStringLiteral("DELETE FROM folders WHERE id = 'f2'"));
+        EXPECT_EQ(d.fetchInt({QStringLiteral("SELECT COUNT(*) FROM snippets WHERE folderID IS NULL"), {}}), 1);
+    });
+    // A folder with a child cannot go: the child's parent would become '', which names no folder.
+    EXPECT_THROW(db->write([](Database& d) { d.execute(QStringLiteral("DELETE FROM folders WHERE id = 'f1'")); }),
+                 DatabaseError);
+}
+
+TEST_F(PersistenceTest, AssetsAreWrittenReplacedAndReadOnlyByUuidName)
+{
+    const Persistence p = persistence();
+    const QString name = UUIDText::uppercase(QUuid::createUuid());
+    ASSERT_TRUE(p.saveAsset("first", name));
+    ASSERT_TRUE(p.saveAsset("second", name));
+    EXPECT_EQ(p.readAsset(name), QByteArray("second"));
+    EXPECT_EQ(modeOf(p.assetsPath() + QLatin1Char('/') + name), QFile::ReadOwner | QFile::WriteOwner);
+
+    EXPECT_FALSE(p.readAsset(UUIDText::uppercase(QUuid::createUuid())));
+    for (const QString& bad : {QStringLiteral("../db.sqlite"), QStringLiteral("notes.txt"), QString()}) {
+        EXPECT_FALSE(p.saveAsset("x", bad)) << bad.toStdString();
+        EXPECT_FALSE(p.readAsset(bad)) << bad.toStdString();
+    }
+}
+
+TEST_F(PersistenceTest, FailedAssetWriteIsReported)
+{
+    const Persistence p = persistence();
+    QDir().mkpath(dataDir());
+    QFile blocker(p.assetsPath());  // a file where the folder should be
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    EXPECT_FALSE(p.saveAsset("payload", UUIDText::uppercase(QUuid::createUuid())));
+}
+
+TEST_F(PersistenceTest, DeleteAssetsRemovesOnlyFilesOfRowsKeptInTheFileSystem)
+{
+    const Persistence p = persistence();
+    const QString stored = UUIDText::uppercase(QUuid::createUuid());
+    const QString inRow = UUIDText::uppercase(QUuid::createUuid());
+    ASSERT_TRUE(p.saveAsset("a", stored));
+    ASSERT_TRUE(p.saveAsset("b", inRow));
+
+    PasteboardItem fileRow;
+    fileRow.savedInFileSystem = true;
+    fileRow.data = stored.toUtf8();
+    PasteboardItem plainRow;  // the same kind of name, but its payload lives in the row
+    plainRow.data = inRow.toUtf8();
+    PasteboardItem badUtf8;
+    badUtf8.savedInFileSystem = true;
+    badUtf8.data = QByteArray("\xff\xfe", 2);
+    PasteboardItem missing;
+    missing.savedInFileSystem = true;
+    missing.data = UUIDText::uppercase(QUuid::createUuid()).toUtf8();
+
+    p.deleteAssets({badUtf8, missing, fileRow, plainRow});
+    EXPECT_FALSE(p.readAsset(stored));
+    EXPECT_TRUE(p.readAsset(inRow));
+}
+
+TEST(InMemoryDatabaseTest, HasTheSchemaAndKeepsRowsAcrossCalls)
+{
+    auto db = InMemoryDatabase::shared().database();
+    ASSERT_TRUE(db);
+    EXPECT_EQ(db, InMemoryDatabase::shared().database());
+    EXPECT_EQ(db->path(), QString());
+    db->write([](Database& d) { d.execute(QStringLiteral("INSERT INTO apps (id) VALUES (NULL)")); });
+    const auto count = InMemoryDatabase::shared().database()->read(
+        [](Database& d) { return d.fetchInt({QStringLiteral("SELECT COUNT(*) FROM apps"), {}}); });
+    EXPECT_EQ(count, 1);
+    EXPECT_TRUE(tableNames(*db).contains(QStringLiteral("pasteboardItems")));
+}
+
+TEST(InstallMainDatabaseTest, RegistersTheFileDatabase)
+{
+    TestSupport::resetUserFolders();
+    DefaultDatabase::clear();
+    installMainDatabase();
+    auto db = DefaultDatabase::get();
+    ASSERT_TRUE(db);
+    EXPECT_EQ(db->path(), Persistence::shared().databasePath());
+    DefaultDatabase::clear();
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "Platform/Database/DatabaseQueue.h"
+#include "Store/Persistence.h"
+#include "Platform/Database/Migrator.h"
+
+#include <QUuid>
+
+#include <memory>
+
+// A fresh migrated in-memory database of its own for one test.
+inline std::shared_ptr<DatabaseQueue> makeTestDatabase()
+{
+    auto db = DatabaseQueue::openSharedMemory(QStringLiteral("test-") + QUuid::createUuid().toString(QUuid::Id128));
+    Persistence::migrator().migrate(*db);
+    return db;
+}
