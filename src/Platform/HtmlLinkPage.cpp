@@ -93,7 +93,7 @@ QByteArray asUtf8(const QByteArray& html, const QByteArray& contentType)
         decoder = QStringDecoder(charset->constData());
     } else {
         QStringDecoder strict(QStringDecoder::Utf8);
-        const QString decoded = strict.decode(html);
+        const QString decoded = strict.decode(html); // the decoder only runs when its result is taken
         // Undeclared pages that are not UTF-8 are read as the web's legacy default.
         if (strict.hasError()) {
             decoder = QStringDecoder("windows-1252");
