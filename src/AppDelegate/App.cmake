@@ -1,0 +1,7 @@
+# The application shell: links, commands from the command line and the session bus, the tray
+# menu, launch at login, update notices and the window controllers.
+target_sources(quorvane_app PRIVATE
+  Settings/SelectedSettingPane.h
+  AppDelegate/URLSchemeActions.h AppDelegate/URLSchemeActions.cpp
+  AppDelegate/URLSchemeHandler.h AppDelegate/URLSchemeHandler.cpp
+)
