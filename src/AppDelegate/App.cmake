@@ -4,4 +4,8 @@ target_sources(quorvane_app PRIVATE
   Settings/SelectedSettingPane.h
   AppDelegate/URLSchemeActions.h AppDelegate/URLSchemeActions.cpp
   AppDelegate/URLSchemeHandler.h AppDelegate/URLSchemeHandler.cpp
+  AppDelegate/ApplicationCommand.h
+  AppDelegate/ApplicationCommandHandler.h
+  AppDelegate/CommandLine.h AppDelegate/CommandLine.cpp
+  AppDelegate/ApplicationCommands.h AppDelegate/ApplicationCommands.cpp
 )
