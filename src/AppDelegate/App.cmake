@@ -8,4 +8,12 @@ target_sources(quorvane_app PRIVATE
   AppDelegate/ApplicationCommandHandler.h
   AppDelegate/CommandLine.h AppDelegate/CommandLine.cpp
   AppDelegate/ApplicationCommands.h AppDelegate/ApplicationCommands.cpp
+  WindowController/PlaceholderWindow.h WindowController/PlaceholderWindow.cpp
+  WindowController/VisibilityFlag.h
+  WindowController/WindowController.h WindowController/WindowController.cpp
+  PasteList/PasteListWindowController.h PasteList/PasteListWindowController.cpp
+  RecentHistories/RecentHistoriesWindowController.h RecentHistories/RecentHistoriesWindowController.cpp
+  Settings/SettingsWindowController.h Settings/SettingsWindowController.cpp
+  Tutorial/TutorialWindowController.h Tutorial/TutorialWindowController.cpp
+  Permissions/AccessibilityRequiredWindowController.h Permissions/AccessibilityRequiredWindowController.cpp
 )
