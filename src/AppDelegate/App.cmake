@@ -16,4 +16,27 @@ target_sources(quorvane_app PRIVATE
   Settings/SettingsWindowController.h Settings/SettingsWindowController.cpp
   Tutorial/TutorialWindowController.h Tutorial/TutorialWindowController.cpp
   Permissions/AccessibilityRequiredWindowController.h Permissions/AccessibilityRequiredWindowController.cpp
+  MenuBarExtra/MenuBarActions.h
+  MenuBarExtra/MenuBarExtra.h MenuBarExtra/MenuBarExtra.cpp
+)
+
+# Tray images and the bundled stand-ins for menu icons a theme may lack, as :/icons/tray/<name>.svg
+# and :/icons/menu/<freedesktop icon name>.svg.
+set(quorvane_icon_dir ${PROJECT_SOURCE_DIR}/resources/icons)
+qt_add_resources(quorvane_app quorvane_icons
+  PREFIX /icons
+  BASE ${quorvane_icon_dir}
+  FILES
+    ${quorvane_icon_dir}/tray/manuBarIconFull.svg
+    ${quorvane_icon_dir}/tray/menuBarIconClipboard.svg
+    ${quorvane_icon_dir}/tray/menuBarIconSnippets.svg
+    ${quorvane_icon_dir}/tray/menuBarIconPaused.svg
+    ${quorvane_icon_dir}/menu/window-new.svg
+    ${quorvane_icon_dir}/menu/edit-paste.svg
+    ${quorvane_icon_dir}/menu/edit-copy.svg
+    ${quorvane_icon_dir}/menu/document-open-recent.svg
+    ${quorvane_icon_dir}/menu/media-playback-pause.svg
+    ${quorvane_icon_dir}/menu/media-playback-start.svg
+    ${quorvane_icon_dir}/menu/preferences-system.svg
+    ${quorvane_icon_dir}/menu/application-exit.svg
 )
