@@ -16,6 +16,7 @@ target_sources(quorvane_app PRIVATE
   Settings/SettingsWindowController.h Settings/SettingsWindowController.cpp
   Tutorial/TutorialWindowController.h Tutorial/TutorialWindowController.cpp
   Permissions/AccessibilityRequiredWindowController.h Permissions/AccessibilityRequiredWindowController.cpp
+  AppDelegate/LoginItem.h AppDelegate/LoginItem.cpp
   MenuBarExtra/MenuBarActions.h
   MenuBarExtra/MenuBarExtra.h MenuBarExtra/MenuBarExtra.cpp
 )
