@@ -17,6 +17,7 @@ target_sources(quorvane_app PRIVATE
   Tutorial/TutorialWindowController.h Tutorial/TutorialWindowController.cpp
   Permissions/AccessibilityRequiredWindowController.h Permissions/AccessibilityRequiredWindowController.cpp
   AppDelegate/LoginItem.h AppDelegate/LoginItem.cpp
+  AppDelegate/UpdateChecker.h AppDelegate/UpdateChecker.cpp
   MenuBarExtra/MenuBarActions.h
   MenuBarExtra/MenuBarExtra.h MenuBarExtra/MenuBarExtra.cpp
 )
