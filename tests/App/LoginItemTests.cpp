@@ -1,4 +1,5 @@
 #include "AppDelegate/LoginItem.h"
+#include "Platform/DesktopEntry.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -61,9 +62,16 @@ TEST_F(LoginItemTest, QuotesProgramPathsAsDesktopEntriesRequire)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
         EXPECT_EQ(LoginItem::execArgument(QString::fromUtf8(c.path)), QString::fromUtf8(c.exec));
-        EXPECT_TRUE(LoginItem(QString::fromUtf8(c.path))
-                        .entryText()
-                        .contains(QStringLiteral("\nExec=%1 --login-item\n").arg(QString::fromUtf8(c.exec))));
+        const QString entryText = LoginItem(QString::fromUtf8(c.path)).entryText();
+        EXPECT_TRUE(entryText.contains(QStringLiteral("\nExec=%1 --login-item\n").arg(QString::fromUtf8(c.exec))));
+
+        // Read back as a launcher reads it, the line names the program again (field codes such as
+        // %% are expanded only when the launcher runs it).
+        const auto entry = DesktopEntry::parse(entryText.toUtf8());
+        ASSERT_TRUE(entry.has_value());
+        const QStringList expected { QString::fromUtf8(c.path).replace(u'%', QStringLiteral("%%")),
+            QStringLiteral("--login-item") };
+        EXPECT_EQ(entry->execArguments(), expected);
     }
 }
 
