@@ -25,7 +25,7 @@ struct ApplicationCommandNames {
     QStringView busMethod; // the method of the "com.quorvane.Quorvane" bus interface
 };
 
-inline constexpr std::array<ApplicationCommandNames, 8> applicationCommandNames { {
+inline constexpr std::array<ApplicationCommandNames, 8> applicationCommandNames{ {
     { ApplicationCommand::ToggleMainWindow, u"toggle-main-window", u"ToggleMainWindow" },
     { ApplicationCommand::TogglePasteList, u"toggle-paste-list", u"TogglePasteList" },
     { ApplicationCommand::TogglePasteStack, u"toggle-paste-stack", u"TogglePasteStack" },

@@ -60,8 +60,8 @@ ApplicationCommands::Claim ApplicationCommands::claim()
         return Claim::NoBus;
     }
     // The object is in place before the name is owned, so a caller that sees the name finds it.
-    registeredObject_ = connection_.registerObject(
-        QString::fromLatin1(objectPath), this, QDBusConnection::ExportScriptableSlots);
+    registeredObject_
+        = connection_.registerObject(QString::fromLatin1(objectPath), this, QDBusConnection::ExportScriptableSlots);
     if (!registeredObject_) {
         qCWarning(lcApp) << "Cannot publish" << objectPath << "on the session bus";
     }
@@ -82,7 +82,8 @@ ApplicationCommands::Claim ApplicationCommands::claim()
     return Claim::Primary;
 }
 
-bool ApplicationCommands::forward(const CommandLine::Request& request, const QDBusConnection& connection, QString* error)
+bool ApplicationCommands::forward(
+    const CommandLine::Request& request, const QDBusConnection& connection, QString* error)
 {
     for (const QDBusMessage& call : callsFor(request)) {
         const QDBusMessage reply = QDBusConnection(connection).call(call, QDBus::Block, forwardTimeoutMilliseconds);
@@ -112,7 +113,8 @@ void ApplicationCommands::release()
 // queued calls keep the order in which they arrived.
 void ApplicationCommands::performLater(ApplicationCommand command)
 {
-    QMetaObject::invokeMethod(this, [this, command] { handler_.perform(command); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, command] { handler_.perform(command); }, Qt::QueuedConnection);
 }
 
 void ApplicationCommands::ToggleMainWindow()
@@ -157,10 +159,12 @@ void ApplicationCommands::ToggleTextExpansion()
 
 void ApplicationCommands::Reopen()
 {
-    QMetaObject::invokeMethod(this, [this] { handler_.reopen(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { handler_.reopen(); }, Qt::QueuedConnection);
 }
 
 void ApplicationCommands::OpenURLs(const QStringList& urls)
 {
-    QMetaObject::invokeMethod(this, [this, urls] { handler_.openURLs(urls); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, urls] { handler_.openURLs(urls); }, Qt::QueuedConnection);
 }

@@ -46,7 +46,8 @@ public:
     // then the links; a request that asks nothing sends Reopen, and a start made at login that asks
     // nothing sends nothing (the session started the program twice). Each call waits for its reply.
     // Returns false, with the bus's error text in *error, when a call failed.
-    static bool forward(const CommandLine::Request& request, const QDBusConnection& connection, QString* error = nullptr);
+    static bool forward(
+        const CommandLine::Request& request, const QDBusConnection& connection, QString* error = nullptr);
 
 public Q_SLOTS:
     Q_SCRIPTABLE void ToggleMainWindow();

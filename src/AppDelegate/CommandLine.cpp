@@ -48,9 +48,9 @@ void CommandLine::Request::deliver(ApplicationCommandHandler& handler) const
 CommandLine::CommandLine()
 {
     parser_.setApplicationDescription(QCoreApplication::translate("CommandLine", "Clipboard manager."));
-    parser_.addOption(QCommandLineOption(QStringList { QStringLiteral("h"), helpFlag },
-        QCoreApplication::translate("CommandLine", "Show this help.")));
-    parser_.addOption(QCommandLineOption(QStringList { QStringLiteral("v"), versionFlag },
+    parser_.addOption(QCommandLineOption(
+        QStringList{ QStringLiteral("h"), helpFlag }, QCoreApplication::translate("CommandLine", "Show this help.")));
+    parser_.addOption(QCommandLineOption(QStringList{ QStringLiteral("v"), versionFlag },
         QCoreApplication::translate("CommandLine", "Show the version.")));
     for (const auto& names : applicationCommandNames) {
         parser_.addOption(QCommandLineOption(names.flag.toString(), descriptionOf(names.command)));

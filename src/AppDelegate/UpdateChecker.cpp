@@ -85,7 +85,7 @@ void UpdateChecker::check()
     }
     const QString feed = Shared<QString>(feedURLKey).get().trimmed();
     if (feed.isEmpty()) {
-        finishWith(Result { Result::Status::Disabled, {}, {}, {} });
+        finishWith(Result{ Result::Status::Disabled, {}, {}, {} });
         return;
     }
     const QUrl url(feed, QUrl::StrictMode);
@@ -123,7 +123,8 @@ void UpdateChecker::finishWith(const Result& result)
         qCWarning(lcNetwork) << "Update check failed:" << result.error;
     }
     // Always later, so that a caller connecting to finished() after check() hears the outcome.
-    QMetaObject::invokeMethod(this, [this, result] { emit finished(result); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, result] { emit finished(result); }, Qt::QueuedConnection);
 }
 
 UpdateChecker::Result UpdateChecker::evaluateFeed(const QByteArray& body, const QString& currentVersion)

@@ -90,15 +90,15 @@ QAction* MenuBarExtra::addItem(const QString& title, const QString& iconName, vo
 
 void MenuBarExtra::updateMenuBarIcon()
 {
-    currentIconName_ = iconName(
-        Shared<bool>(pasteboardMonitorPausedKey).get(), Shared<bool>(textExpansionPausedKey).get());
+    currentIconName_
+        = iconName(Shared<bool>(pasteboardMonitorPausedKey).get(), Shared<bool>(textExpansionPausedKey).get());
     trayIcon_->setIcon(QIcon(QStringLiteral(":/icons/tray/%1.svg").arg(currentIconName_)));
 }
 
 void MenuBarExtra::retitlePauseItems()
 {
-    setPauseItem(clipboardItem_, Shared<bool>(pasteboardMonitorPausedKey).get(), tr("Pause Clipboard"),
-        tr("Resume Clipboard"));
+    setPauseItem(
+        clipboardItem_, Shared<bool>(pasteboardMonitorPausedKey).get(), tr("Pause Clipboard"), tr("Resume Clipboard"));
     setPauseItem(textExpansionItem_, Shared<bool>(textExpansionPausedKey).get(), tr("Pause Text Expansion"),
         tr("Resume Text Expansion"));
 }

@@ -58,8 +58,8 @@ QWidget* PasteListWindowController::window() const
 
 void PasteListWindowController::loadWindow()
 {
-    window_ = std::make_unique<PlaceholderWindow>(tr("Paste List"), tr("Your latest copies and snippets appear here."),
-        Qt::Tool | Qt::WindowStaysOnTopHint);
+    window_ = std::make_unique<PlaceholderWindow>(
+        tr("Paste List"), tr("Your latest copies and snippets appear here."), Qt::Tool | Qt::WindowStaysOnTopHint);
     window_->resize(400, 480);
     window_->installEventFilter(this);
     // Only changes made after the panel exists move it; the value it starts with is not a request.

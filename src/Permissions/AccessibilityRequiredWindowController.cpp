@@ -17,8 +17,8 @@ void AccessibilityRequiredWindowController::showWindow()
         window_ = std::make_unique<PlaceholderWindow>(
             tr("Accessibility Required"), QString(), Qt::Window | Qt::WindowStaysOnTopHint);
         window_->resize(600, 170);
-        sourceObservation_ = observe(
-            [this] { window_->setText(textFor(Shared<AccessibilitySource>(accessibilitySourceKey).get())); });
+        sourceObservation_
+            = observe([this] { window_->setText(textFor(Shared<AccessibilitySource>(accessibilitySourceKey).get())); });
     }
     window_->show();
     window_->raise();

@@ -21,7 +21,8 @@ class AccessibilityRequiredWindowController final : public QObject {
 public:
     // Which feature last found the permission missing.
     static inline const SharedKey<AccessibilitySource> accessibilitySourceKey
-        = SharedKey<AccessibilitySource>::inMemory(QStringLiteral("accessibilitySource"), AccessibilitySource::PasteStack);
+        = SharedKey<AccessibilitySource>::inMemory(
+            QStringLiteral("accessibilitySource"), AccessibilitySource::PasteStack);
 
     explicit AccessibilityRequiredWindowController(QObject* parent = nullptr);
     ~AccessibilityRequiredWindowController() override;

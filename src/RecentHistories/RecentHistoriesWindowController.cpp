@@ -19,9 +19,9 @@ RecentHistoriesWindowController::~RecentHistoriesWindowController()
 void RecentHistoriesWindowController::showPanel()
 {
     if (!window_) {
-        window_ = std::make_unique<PlaceholderWindow>(tr("Recent Histories"),
-            tr("Your most recent copies appear here."),
-            Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus);
+        window_
+            = std::make_unique<PlaceholderWindow>(tr("Recent Histories"), tr("Your most recent copies appear here."),
+                Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus);
         window_->setAttribute(Qt::WA_ShowWithoutActivating);
         window_->resize(320, 480);
         window_->installEventFilter(this);

@@ -8,8 +8,8 @@
 
 WindowController::WindowController(QObject* parent)
     : QObject(parent)
-    , window_(std::make_unique<PlaceholderWindow>(
-          QStringLiteral("Quorvane"), tr("Quorvane is recording your clipboard.")))
+    , window_(
+          std::make_unique<PlaceholderWindow>(QStringLiteral("Quorvane"), tr("Quorvane is recording your clipboard.")))
 {
     window_->resize(640, 420);
     window_->installEventFilter(this);

@@ -34,7 +34,8 @@ protected:
     {
         QProcess helper;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), busAddress.isEmpty() ? bus.address() : busAddress);
+        environment.insert(
+            QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), busAddress.isEmpty() ? bus.address() : busAddress);
         helper.setProcessEnvironment(environment);
         helper.start(QStringLiteral(APP_COMMANDS_HELPER), arguments);
         EXPECT_TRUE(TestSupport::waitUntil([&] { return helper.state() == QProcess::NotRunning; }, 20s));
@@ -79,7 +80,7 @@ TEST_F(ApplicationCommandsTest, ASecondProcessHandsItsRequestToTheFirstAndExits)
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.outcome, QStringLiteral("forwarded"));
     EXPECT_TRUE(TestSupport::waitUntil([&] { return !handler.requests.isEmpty(); }));
-    EXPECT_EQ(handler.requests, QStringList { QStringLiteral("TogglePasteList") });
+    EXPECT_EQ(handler.requests, QStringList{ QStringLiteral("TogglePasteList") });
 }
 
 TEST_F(ApplicationCommandsTest, ForwardsCommandsInOrderThenLinksAndAPlainStartReopens)
@@ -120,7 +121,7 @@ TEST_F(ApplicationCommandsTest, EveryMethodReachesTheHandlerInTheOrderCalled)
         EXPECT_EQ(call(caller, method).type(), QDBusMessage::ReplyMessage) << method.toStdString();
         expected.append(method);
     }
-    EXPECT_EQ(call(caller, QStringLiteral("OpenURLs"), { QStringList { QStringLiteral("quorvane://x") } }).type(),
+    EXPECT_EQ(call(caller, QStringLiteral("OpenURLs"), { QStringList{ QStringLiteral("quorvane://x") } }).type(),
         QDBusMessage::ReplyMessage);
     expected.append(QStringLiteral("OpenURLs: quorvane://x"));
     EXPECT_TRUE(TestSupport::waitUntil([&] { return handler.requests.size() == expected.size(); }));
@@ -133,7 +134,8 @@ TEST_F(ApplicationCommandsTest, OnlyTheListedMethodsExist)
     ASSERT_EQ(first.claim(), ApplicationCommands::Claim::Primary);
     QDBusConnection caller = bus.connect(QStringLiteral("caller"));
 
-    for (const QString& method : { QStringLiteral("Quit"), QStringLiteral("deleteLater"), QStringLiteral("performLater") }) {
+    for (const QString& method :
+        { QStringLiteral("Quit"), QStringLiteral("deleteLater"), QStringLiteral("performLater") }) {
         const QDBusMessage reply = call(caller, method);
         EXPECT_EQ(reply.type(), QDBusMessage::ErrorMessage) << method.toStdString();
     }

@@ -19,7 +19,7 @@ TEST(CommandLine, EveryFlagNamesItsCommand)
         const QString flag = "--" + names.flag.toString();
         SCOPED_TRACE(flag.toStdString());
         const CommandLine::Request request = parsed({ flag });
-        EXPECT_EQ(request.commands, QList<ApplicationCommand> { names.command });
+        EXPECT_EQ(request.commands, QList<ApplicationCommand>{ names.command });
         EXPECT_FALSE(request.launchedAtLogin);
         EXPECT_FALSE(request.asksNothing());
     }
@@ -27,13 +27,13 @@ TEST(CommandLine, EveryFlagNamesItsCommand)
 
 TEST(CommandLine, KeepsCommandsInTheOrderGivenAndTakesPositionalArgumentsAsLinks)
 {
-    const CommandLine::Request request = parsed({ QStringLiteral("--toggle-clipboard"),
-        QStringLiteral("quorvane://settings/about"), QStringLiteral("--show-paste-stack"),
-        QStringLiteral("--toggle-clipboard"), QStringLiteral("not a link") });
-    const QList<ApplicationCommand> expected { ApplicationCommand::ToggleClipboard, ApplicationCommand::ShowPasteStack,
+    const CommandLine::Request request
+        = parsed({ QStringLiteral("--toggle-clipboard"), QStringLiteral("quorvane://settings/about"),
+            QStringLiteral("--show-paste-stack"), QStringLiteral("--toggle-clipboard"), QStringLiteral("not a link") });
+    const QList<ApplicationCommand> expected{ ApplicationCommand::ToggleClipboard, ApplicationCommand::ShowPasteStack,
         ApplicationCommand::ToggleClipboard };
     EXPECT_EQ(request.commands, expected);
-    EXPECT_EQ(request.urls, (QStringList { QStringLiteral("quorvane://settings/about"), QStringLiteral("not a link") }));
+    EXPECT_EQ(request.urls, (QStringList{ QStringLiteral("quorvane://settings/about"), QStringLiteral("not a link") }));
 }
 
 TEST(CommandLine, ALoginStartAsksNothing)
@@ -55,9 +55,11 @@ TEST(CommandLine, RefusesUnknownOptionsAndAnswersHelpAndVersion)
     EXPECT_TRUE(commandLine.errorText().contains(QStringLiteral("toggle-everything")));
     EXPECT_TRUE(commandLine.request().asksNothing());
 
-    EXPECT_EQ(commandLine.parse({ QStringLiteral("quorvane"), QStringLiteral("--help") }), CommandLine::Outcome::ShowHelp);
+    EXPECT_EQ(
+        commandLine.parse({ QStringLiteral("quorvane"), QStringLiteral("--help") }), CommandLine::Outcome::ShowHelp);
     for (const auto& names : applicationCommandNames) {
-        EXPECT_TRUE(commandLine.helpText().contains("--" + names.flag.toString())) << names.flag.toString().toStdString();
+        EXPECT_TRUE(commandLine.helpText().contains("--" + names.flag.toString()))
+            << names.flag.toString().toStdString();
     }
     EXPECT_EQ(commandLine.parse({ QStringLiteral("quorvane"), QStringLiteral("--version") }),
         CommandLine::Outcome::ShowVersion);
@@ -66,10 +68,11 @@ TEST(CommandLine, RefusesUnknownOptionsAndAnswersHelpAndVersion)
 TEST(CommandLine, DeliversCommandsInOrderThenTheLinks)
 {
     RecordingCommandHandler handler;
-    parsed({ QStringLiteral("--toggle-paste-list"), QStringLiteral("quorvane://x"), QStringLiteral("--toggle-text-expansion") })
+    parsed({ QStringLiteral("--toggle-paste-list"), QStringLiteral("quorvane://x"),
+               QStringLiteral("--toggle-text-expansion") })
         .deliver(handler);
     EXPECT_EQ(handler.requests,
-        (QStringList { QStringLiteral("TogglePasteList"), QStringLiteral("ToggleTextExpansion"),
+        (QStringList{ QStringLiteral("TogglePasteList"), QStringLiteral("ToggleTextExpansion"),
             QStringLiteral("OpenURLs: quorvane://x") }));
 
     handler.requests.clear();

@@ -54,7 +54,7 @@ TEST(DesktopEntry, EachActionRunsTheProgramWithAFlagItKnows)
         EXPECT_EQ(section.value(QStringLiteral("Name")), QString::fromUtf8(c.name));
         CommandLine commandLine;
         ASSERT_EQ(commandLine.parse(section.value(QStringLiteral("Exec")).split(u' ')), CommandLine::Outcome::Run);
-        EXPECT_EQ(commandLine.request().commands, QList<ApplicationCommand> { c.command });
+        EXPECT_EQ(commandLine.request().commands, QList<ApplicationCommand>{ c.command });
     }
     EXPECT_EQ(entry.value(QStringLiteral("Desktop Entry")).value(QStringLiteral("Actions")), actions.join(u';') + u';');
 }
@@ -70,15 +70,18 @@ TEST(DesktopEntry, TheInstallScriptQuotesTheProgramAsTheAutostartEntryDoes)
     environment.insert(QStringLiteral("XDG_DATA_HOME"), home.path() + QStringLiteral("/data"));
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path() + QStringLiteral("/config"));
     script.setProcessEnvironment(environment);
-    script.start(QStringLiteral("bash"), { QStringLiteral(QUORVANE_SOURCE_DIR "/scripts/install-desktop-entry.sh"), program });
+    script.start(
+        QStringLiteral("bash"), { QStringLiteral(QUORVANE_SOURCE_DIR "/scripts/install-desktop-entry.sh"), program });
     ASSERT_TRUE(script.waitForFinished(30000));
     ASSERT_EQ(script.exitCode(), 0) << script.readAllStandardError().toStdString();
 
     const QString installed = home.path() + QStringLiteral("/data/applications/com.quorvane.Quorvane.desktop");
-    EXPECT_TRUE(QFile::exists(home.path() + QStringLiteral("/data/icons/hicolor/scalable/apps/com.quorvane.Quorvane.svg")));
+    EXPECT_TRUE(
+        QFile::exists(home.path() + QStringLiteral("/data/icons/hicolor/scalable/apps/com.quorvane.Quorvane.svg")));
     const DesktopEntry entry = readEntry(installed);
     const QString quoted = LoginItem::execArgument(program);
-    EXPECT_EQ(entry.value(QStringLiteral("Desktop Entry")).value(QStringLiteral("Exec")), quoted + QStringLiteral(" %U"));
+    EXPECT_EQ(
+        entry.value(QStringLiteral("Desktop Entry")).value(QStringLiteral("Exec")), quoted + QStringLiteral(" %U"));
     EXPECT_EQ(entry.value(QStringLiteral("Desktop Action ShowPasteList")).value(QStringLiteral("Exec")),
         quoted + QStringLiteral(" --show-paste-list"));
 }

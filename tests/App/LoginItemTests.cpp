@@ -69,7 +69,7 @@ TEST_F(LoginItemTest, QuotesProgramPathsAsDesktopEntriesRequire)
         // %% are expanded only when the launcher runs it).
         const auto entry = DesktopEntry::parse(entryText.toUtf8());
         ASSERT_TRUE(entry.has_value());
-        const QStringList expected { QString::fromUtf8(c.path).replace(u'%', QStringLiteral("%%")),
+        const QStringList expected{ QString::fromUtf8(c.path).replace(u'%', QStringLiteral("%%")),
             QStringLiteral("--login-item") };
         EXPECT_EQ(entry->execArguments(), expected);
     }

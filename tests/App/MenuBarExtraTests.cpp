@@ -47,16 +47,16 @@ protected:
 
     void openMenu() const { emit extra.menu()->aboutToShow(); }
 
-    const Shared<bool> clipboardPaused { MenuBarExtra::pasteboardMonitorPausedKey };
-    const Shared<bool> textExpansionPaused { MenuBarExtra::textExpansionPausedKey };
+    const Shared<bool> clipboardPaused{ MenuBarExtra::pasteboardMonitorPausedKey };
+    const Shared<bool> textExpansionPaused{ MenuBarExtra::textExpansionPausedKey };
     RecordingMenuBarActions actions;
-    MenuBarExtra extra { actions };
+    MenuBarExtra extra{ actions };
 };
 
 TEST_F(MenuBarExtraTest, ListsTheItemsInOrder)
 {
-    const QStringList expected { "Open Main Window", "Show Paste List", "Show Paste Stack", "Show Recent Histories",
-        "-", "Pause Clipboard", "Pause Text Expansion", "-", "Settings…", "-", "Quit Quorvane" };
+    const QStringList expected{ "Open Main Window", "Show Paste List", "Show Paste Stack", "Show Recent Histories", "-",
+        "Pause Clipboard", "Pause Text Expansion", "-", "Settings…", "-", "Quit Quorvane" };
     EXPECT_EQ(titles(), expected);
     EXPECT_EQ(extra.trayIcon()->contextMenu(), extra.menu());
 }
@@ -114,7 +114,7 @@ TEST_F(MenuBarExtraTest, OtherItemsCallTheApplication)
              "Settings…", "Quit Quorvane" }) {
         item(QString::fromUtf8(title))->trigger();
     }
-    const QStringList expected { "openMainWindow", "togglePasteList", "togglePasteStack", "toggleRecentHistories",
+    const QStringList expected{ "openMainWindow", "togglePasteList", "togglePasteStack", "toggleRecentHistories",
         "showSettings", "quit" };
     EXPECT_EQ(actions.calls, expected);
 }

@@ -7,8 +7,7 @@ PrivateSessionBus::PrivateSessionBus()
     if (!daemon_.waitForStarted(5000)) {
         return;
     }
-    while (!daemon_.canReadLine() && daemon_.waitForReadyRead(5000)) {
-    }
+    while (!daemon_.canReadLine() && daemon_.waitForReadyRead(5000)) { }
     address_ = QString::fromUtf8(daemon_.readLine()).trimmed();
 }
 

@@ -40,7 +40,7 @@ protected:
     SettingPane pane() const { return Shared<SettingPane>(selectedSettingPaneKey).get(); }
 
     RecordingActions actions;
-    URLSchemeHandler handler { actions };
+    URLSchemeHandler handler{ actions };
 };
 
 TEST_F(URLSchemeHandlerTest, FollowsTheLinkTable)
@@ -51,7 +51,7 @@ TEST_F(URLSchemeHandlerTest, FollowsTheLinkTable)
         std::optional<QString> history;
         std::optional<QString> snippet;
     };
-    const QStringList main { QStringLiteral("main") };
+    const QStringList main{ QStringLiteral("main") };
     const Case cases[] = {
         { "quorvane://history/" + lowerUUID, main, lowerUUID, {} },
         { "quorvane://history/" + upperUUID, main, upperUUID, {} },
@@ -79,7 +79,7 @@ TEST_F(URLSchemeHandlerTest, FollowsTheLinkTable)
         SCOPED_TRACE(c.url.toStdString());
         SharedValueStore::shared().reset();
         actions.calls.clear();
-        handler.handleURL(QStringList { c.url });
+        handler.handleURL(QStringList{ c.url });
         EXPECT_EQ(actions.calls, c.calls);
         EXPECT_EQ(selectedHistory(), c.history);
         EXPECT_EQ(selectedSnippet(), c.snippet);
@@ -100,12 +100,12 @@ TEST_F(URLSchemeHandlerTest, SettingsLinksSelectKnownPanesOnlyAndOpenTheSettings
         { "quorvane://settings/Behaviors", SettingPane::Shortcuts },
         { "quorvane://settings", SettingPane::Shortcuts },
     };
-    const QStringList mainThenSettings { QStringLiteral("main"), QStringLiteral("settings") };
+    const QStringList mainThenSettings{ QStringLiteral("main"), QStringLiteral("settings") };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.url.toStdString());
         Shared<SettingPane>(selectedSettingPaneKey).set(SettingPane::Shortcuts);
         actions.calls.clear();
-        handler.handleURL(QStringList { c.url });
+        handler.handleURL(QStringList{ c.url });
         EXPECT_EQ(actions.calls, mainThenSettings);
         EXPECT_EQ(pane(), c.pane);
     }
@@ -113,31 +113,31 @@ TEST_F(URLSchemeHandlerTest, SettingsLinksSelectKnownPanesOnlyAndOpenTheSettings
 
 TEST_F(URLSchemeHandlerTest, TheSelectedPaneSurvivesARestart)
 {
-    handler.handleURL(QStringList { QStringLiteral("quorvane://settings/about") });
+    handler.handleURL(QStringList{ QStringLiteral("quorvane://settings/about") });
     SharedValueStore::shared().reset();
     EXPECT_EQ(pane(), SettingPane::About);
 }
 
 TEST_F(URLSchemeHandlerTest, OnlyTheFirstLinkOfADeliveryActs)
 {
-    handler.handleURL(QStringList { "quorvane://history/" + lowerUUID, "quorvane://snippet/" + upperUUID });
-    EXPECT_EQ(actions.calls, QStringList { QStringLiteral("main") });
+    handler.handleURL(QStringList{ "quorvane://history/" + lowerUUID, "quorvane://snippet/" + upperUUID });
+    EXPECT_EQ(actions.calls, QStringList{ QStringLiteral("main") });
     EXPECT_EQ(selectedHistory(), lowerUUID);
     EXPECT_EQ(selectedSnippet(), std::nullopt);
 
     actions.calls.clear();
-    handler.handleURL(QStringList { QStringLiteral("xquorvane:"), "quorvane://snippet/" + upperUUID });
+    handler.handleURL(QStringList{ QStringLiteral("xquorvane:"), "quorvane://snippet/" + upperUUID });
     EXPECT_TRUE(actions.calls.isEmpty());
     EXPECT_EQ(selectedSnippet(), std::nullopt);
 
-    handler.handleURL(QStringList {});
+    handler.handleURL(QStringList{});
     EXPECT_TRUE(actions.calls.isEmpty());
 }
 
 TEST_F(URLSchemeHandlerTest, AcceptsParsedURLs)
 {
-    handler.handleURL(QList<QUrl> { QUrl("quorvane://snippet/" + lowerUUID), QUrl(QStringLiteral("quorvane://x")) });
-    EXPECT_EQ(actions.calls, QStringList { QStringLiteral("main") });
+    handler.handleURL(QList<QUrl>{ QUrl("quorvane://snippet/" + lowerUUID), QUrl(QStringLiteral("quorvane://x")) });
+    EXPECT_EQ(actions.calls, QStringList{ QStringLiteral("main") });
     EXPECT_EQ(selectedSnippet(), lowerUUID);
 }
 

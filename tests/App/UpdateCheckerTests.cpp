@@ -25,14 +25,17 @@ public:
         setOperation(QNetworkAccessManager::GetOperation);
         setAttribute(QNetworkRequest::HttpStatusCodeAttribute, 200);
         open(QIODevice::ReadOnly | QIODevice::Unbuffered);
-        QMetaObject::invokeMethod(this, [this] {
-            emit downloadProgress(body_.size(), body_.size());
-            if (!isFinished()) {
-                emit readyRead();
-                setFinished(true);
-                emit finished();
-            }
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                emit downloadProgress(body_.size(), body_.size());
+                if (!isFinished()) {
+                    emit readyRead();
+                    setFinished(true);
+                    emit finished();
+                }
+            },
+            Qt::QueuedConnection);
     }
 
     void abort() override
@@ -85,10 +88,11 @@ protected:
         Shared<QString>(UpdateChecker::feedURLKey).set(feedURL);
         UpdateChecker checker(&network, QStringLiteral("1.2.0"));
         std::optional<UpdateChecker::Result> outcome;
-        QObject::connect(&checker, &UpdateChecker::finished, [&](const UpdateChecker::Result& result) { outcome = result; });
+        QObject::connect(
+            &checker, &UpdateChecker::finished, [&](const UpdateChecker::Result& result) { outcome = result; });
         checker.check();
         EXPECT_TRUE(TestSupport::waitUntil([&] { return outcome.has_value(); }));
-        return outcome.value_or(UpdateChecker::Result {});
+        return outcome.value_or(UpdateChecker::Result{});
     }
 
     CannedNetwork network;
@@ -102,7 +106,8 @@ TEST(UpdateFeed, ComparesTheFeedsVersionWithThisBuild)
         const char* page;
     };
     const Case cases[] = {
-        { R"({"version":"1.3.0","url":"https://example.org/get"})", Status::UpdateAvailable, "https://example.org/get" },
+        { R"({"version":"1.3.0","url":"https://example.org/get"})", Status::UpdateAvailable,
+            "https://example.org/get" },
         { R"({"version":"1.10","url":"https://example.org/get"})", Status::UpdateAvailable, "https://example.org/get" },
         { R"({"version":"2","url":"https://example.org/get"})", Status::UpdateAvailable, "https://example.org/get" },
         { R"({"version":"1.2.0","url":"https://example.org/get"})", Status::UpToDate, "" },
@@ -139,7 +144,7 @@ TEST_F(UpdateCheckerTest, FetchesTheFeedAndReportsANewerRelease)
 {
     network.body = R"({"version":"1.4.0","url":"https://example.org/quorvane"})";
     const auto result = checkWithFeed(QStringLiteral("https://example.org/feed.json"));
-    EXPECT_EQ(network.requested, QList<QUrl> { QUrl(QStringLiteral("https://example.org/feed.json")) });
+    EXPECT_EQ(network.requested, QList<QUrl>{ QUrl(QStringLiteral("https://example.org/feed.json")) });
     EXPECT_EQ(result.status, Status::UpdateAvailable);
     EXPECT_EQ(result.latestVersion, QStringLiteral("1.4.0"));
     EXPECT_EQ(result.downloadPage, QUrl(QStringLiteral("https://example.org/quorvane")));

@@ -1,5 +1,5 @@
-#include "Permissions/AccessibilityRequiredWindowController.h"
 #include "PasteList/PasteListWindowController.h"
+#include "Permissions/AccessibilityRequiredWindowController.h"
 #include "Platform/Shared.h"
 #include "RecentHistories/RecentHistoriesWindowController.h"
 #include "TestSupport.h"
