@@ -1,4 +1,4 @@
-#include "WindowController/PlaceholderMainWindow.h"
+#include "WindowController/WindowController.h"
 
 #include <QApplication>
 
@@ -10,8 +10,7 @@ int main(int argc, char* argv[])
     QApplication::setDesktopFileName(QStringLiteral("com.quorvane.Quorvane"));
     QApplication::setQuitOnLastWindowClosed(false);
 
-    PlaceholderMainWindow window;
-    window.show();
-    QObject::connect(&window, &QObject::destroyed, &app, &QApplication::quit);
+    WindowController windowController;
+    windowController.show();
     return app.exec();
 }

@@ -1,0 +1,119 @@
+#include "AppDelegate/LoginItem.h"
+
+#include "Platform/AppPaths.h"
+#include "Platform/Logging.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+namespace {
+
+// Characters that make an Exec argument need quotes.
+const QString reservedCharacters = QStringLiteral(" \t\n\"'\\><~|&;$*?#()`");
+
+bool needsQuotes(const QString& argument)
+{
+    return argument.isEmpty()
+        || std::any_of(argument.begin(), argument.end(), [](QChar c) { return reservedCharacters.contains(c); });
+}
+
+// Inside quotes, the four characters the shell-like Exec parser would read specially get a backslash.
+QString quoted(const QString& argument)
+{
+    QString result = QStringLiteral("\"");
+    for (const QChar c : argument) {
+        if (c == u'"' || c == u'`' || c == u'$' || c == u'\\') {
+            result += u'\\';
+        }
+        result += c;
+    }
+    return result + u'"';
+}
+
+// The escapes of every string value of a desktop entry, undone before the Exec line is parsed.
+QString escapedAsStringValue(const QString& text)
+{
+    QString result;
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case u'\\':
+            result += QStringLiteral("\\\\");
+            break;
+        case u'\n':
+            result += QStringLiteral("\\n");
+            break;
+        case u'\t':
+            result += QStringLiteral("\\t");
+            break;
+        case u'\r':
+            result += QStringLiteral("\\r");
+            break;
+        default:
+            result += c;
+        }
+    }
+    return result;
+}
+
+} // namespace
+
+LoginItem::LoginItem(QString program)
+    : program_(program.isEmpty() ? QCoreApplication::applicationFilePath() : std::move(program))
+{
+}
+
+QString LoginItem::filePath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/autostart/")
+        + QString::fromLatin1(AppPaths::applicationId) + QStringLiteral(".desktop");
+}
+
+bool LoginItem::isEnabled() const
+{
+    return QFileInfo(filePath()).isFile();
+}
+
+bool LoginItem::setEnabled(bool enabled) const
+{
+    const QString path = filePath();
+    if (!enabled) {
+        if (QFile::exists(path) && !QFile::remove(path)) {
+            qCWarning(lcApp) << "Cannot remove the autostart entry" << path;
+            return false;
+        }
+        return true;
+    }
+    QSaveFile file(path);
+    if (!QDir().mkpath(QFileInfo(path).path()) || !file.open(QIODevice::WriteOnly)) {
+        qCWarning(lcApp) << "Cannot write the autostart entry" << path << file.errorString();
+        return false;
+    }
+    file.write(entryText().toUtf8());
+    if (!file.commit()) {
+        qCWarning(lcApp) << "Cannot write the autostart entry" << path << file.errorString();
+        return false;
+    }
+    return true;
+}
+
+QString LoginItem::entryText() const
+{
+    return QStringLiteral("[Desktop Entry]\n"
+                          "Type=Application\n"
+                          "Name=Quorvane\n"
+                          "Exec=%1 --login-item\n"
+                          "Icon=%2\n"
+                          "Terminal=false\n")
+        .arg(execArgument(program_), QString::fromLatin1(AppPaths::applicationId));
+}
+
+QString LoginItem::execArgument(const QString& argument)
+{
+    QString result = needsQuotes(argument) ? quoted(argument) : argument;
+    result.replace(u'%', QStringLiteral("%%"));
+    return escapedAsStringValue(result);
+}

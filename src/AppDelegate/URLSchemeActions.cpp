@@ -1,0 +1,19 @@
+#include "AppDelegate/URLSchemeActions.h"
+
+#include "Platform/Shared.h"
+#include "Settings/SelectedSettingPane.h"
+
+void URLSchemeActions::selectHistory(const QString& id)
+{
+    Shared<std::optional<QString>>(selectedHistoryIDKey).set(id);
+}
+
+void URLSchemeActions::selectSnippet(const QString& id)
+{
+    Shared<std::optional<QString>>(selectedSnippetIDKey).set(id);
+}
+
+void URLSchemeActions::setSettingPane(SettingPane pane)
+{
+    Shared<SettingPane>(selectedSettingPaneKey).set(pane);
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "Platform/SharedKey.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QUrl>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+class QWidget;
+
+// Tells the user about a newer release. It reads a small feed over HTTPS and offers to open the
+// release's download page in the browser; it never downloads or runs anything itself.
+//
+// The feed is a JSON object naming the latest release and the page to get it from:
+//     {"version": "1.4.0", "url": "https://example.org/quorvane/download"}
+// Its address is the setting "updateFeedURL"; empty, the default, turns checking off.
+class UpdateChecker final : public QObject {
+    Q_OBJECT
+
+public:
+    static inline const SharedKey<QString> feedURLKey
+        = SharedKey<QString>::settings(QStringLiteral("updateFeedURL"), QString());
+
+    // The feed is a few hundred bytes; anything much larger is not one.
+    static constexpr qint64 maximumFeedBytes = 64 * 1024;
+
+    struct Result {
+        enum class Status { Disabled, UpToDate, UpdateAvailable, Failed };
+        Status status = Status::Failed;
+        QString latestVersion; // UpToDate, UpdateAvailable
+        QUrl downloadPage; // UpdateAvailable: always https
+        QString error; // Failed
+    };
+
+    // The title of the menu item that checks: "Check for Updates…".
+    static QString menuTitle();
+
+    // network: what fetches the feed (a private manager when none is given); currentVersion: the
+    // version this build reports.
+    explicit UpdateChecker(QNetworkAccessManager* network, QString currentVersion, QObject* parent = nullptr);
+    explicit UpdateChecker(QObject* parent = nullptr);
+    ~UpdateChecker() override;
+
+    // Starts a check, which ends with finished(). A check started while one runs replaces it.
+    void check();
+
+    // Checks, then tells the user what came of it; when a newer release exists, offers to open its
+    // download page. The dialogs do not block the event loop.
+    void checkForUpdates(QWidget* dialogParent = nullptr);
+
+    // What a feed's body says about this build.
+    static Result evaluateFeed(const QByteArray& body, const QString& currentVersion);
+
+signals:
+    void finished(const UpdateChecker::Result& result);
+
+private:
+    void finishReply(QNetworkReply* reply);
+    void finishWith(const Result& result);
+    void present(const Result& result, QWidget* dialogParent);
+
+    QNetworkAccessManager* network_;
+    QString currentVersion_;
+    QPointer<QNetworkReply> reply_;
+};

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "Platform/ObservationToken.h"
+#include "Platform/SharedKey.h"
+
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+class MenuBarActions;
+class QAction;
+class QMenu;
+class QSystemTrayIcon;
+
+// The tray icon and its menu. Its image tells which of the two background features (recording the
+// clipboard, text expansion) is paused, and follows the two pause flags at once; the pause items
+// are retitled each time the menu is about to show. The application keeps one while the setting
+// "showMenuBarIcon" is on and destroys it to remove the icon. Without a system tray nothing shows,
+// and a tray that appears later (a panel started after the program) gets the icon.
+class MenuBarExtra final : public QObject {
+    Q_OBJECT
+
+public:
+    static inline const SharedKey<bool> pasteboardMonitorPausedKey
+        = SharedKey<bool>::inMemory(QStringLiteral("pasteboardMonitorPaused"), false);
+    static inline const SharedKey<bool> textExpansionPausedKey
+        = SharedKey<bool>::inMemory(QStringLiteral("textExpansionPaused"), false);
+
+    // The actions must outlive this object.
+    explicit MenuBarExtra(MenuBarActions& actions, QObject* parent = nullptr);
+    ~MenuBarExtra() override;
+
+    // "manuBarIconFull" (nothing paused), "menuBarIconClipboard" (text expansion paused),
+    // "menuBarIconSnippets" (clipboard paused), "menuBarIconPaused" (both).
+    static QString iconName(bool pasteboardMonitorPaused, bool textExpansionPaused);
+
+    // The image the icon shows now.
+    QString currentIconName() const { return currentIconName_; }
+
+    QMenu* menu() const { return menu_.get(); }
+    QSystemTrayIcon* trayIcon() const { return trayIcon_.get(); }
+
+private:
+    void makeStatusMenu();
+    QAction* addItem(const QString& title, const QString& iconName, void (MenuBarExtra::*slot)());
+    void updateMenuBarIcon();
+    void retitlePauseItems();
+
+    void openMainWindow();
+    void togglePasteList();
+    void togglePasteStack();
+    void toggleRecentHistories();
+    void toggleClipboard();
+    void toggleTextExpansion();
+    void showSettings();
+    void quitApp();
+
+    MenuBarActions& actions_;
+    std::unique_ptr<QMenu> menu_;
+    std::unique_ptr<QSystemTrayIcon> trayIcon_;
+    QAction* clipboardItem_ = nullptr;
+    QAction* textExpansionItem_ = nullptr;
+    QString currentIconName_;
+    ObservationToken iconObservation_;
+};

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "Platform/ObservationToken.h"
+#include "Platform/SharedKey.h"
+
+#include <QObject>
+
+#include <memory>
+
+class PlaceholderWindow;
+class QWidget;
+
+// The floating paste list's controller. Its panel stays above other windows and takes the keyboard
+// focus; it is created on the first showPanel() and kept.
+class PasteListWindowController final : public QObject {
+    Q_OBJECT
+
+public:
+    // Whether the panel is on screen. The panel sets it when it shows, hides, or stops being the
+    // active window; once the panel exists, setting it shows or hides the panel, which is how the
+    // toggles act on a loaded paste list.
+    static inline const SharedKey<bool> isVisibleKey
+        = SharedKey<bool>::inMemory(QStringLiteral("isPasteListVisible"), false);
+
+    explicit PasteListWindowController(QObject* parent = nullptr);
+    ~PasteListWindowController() override;
+
+    bool isWindowLoaded() const { return window_ != nullptr; }
+    bool isVisible() const;
+
+    // Creates the panel on first use, then shows it raised and active. It does not set isVisible
+    // itself: the panel does when it appears.
+    void showPanel();
+    void hidePanel();
+
+    // The paste-list shortcut and the tray menu's "Show Paste List": show a panel never shown
+    // before, otherwise flip isVisible.
+    void toggle();
+
+    QWidget* window() const; // null until the first showPanel()
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void loadWindow();
+
+    std::unique_ptr<PlaceholderWindow> window_;
+    ObservationToken visibilityObservation_;
+};

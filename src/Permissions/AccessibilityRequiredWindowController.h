@@ -1,0 +1,39 @@
+#pragma once
+
+#include "Platform/ObservationToken.h"
+#include "Platform/SharedKey.h"
+#include "Settings/AccessibilitySource.h"
+
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+class PlaceholderWindow;
+class QWidget;
+
+// The window that explains that Quorvane cannot send keys. Callers set accessibilitySource, then
+// call showWindow(); the window's text follows the source, also while it is open. The window is
+// created on the first showWindow() and kept.
+class AccessibilityRequiredWindowController final : public QObject {
+    Q_OBJECT
+
+public:
+    // Which feature last found the permission missing.
+    static inline const SharedKey<AccessibilitySource> accessibilitySourceKey
+        = SharedKey<AccessibilitySource>::inMemory(
+            QStringLiteral("accessibilitySource"), AccessibilitySource::PasteStack);
+
+    explicit AccessibilityRequiredWindowController(QObject* parent = nullptr);
+    ~AccessibilityRequiredWindowController() override;
+
+    void showWindow();
+
+    QWidget* window() const; // null until the first showWindow()
+
+    static QString textFor(AccessibilitySource source);
+
+private:
+    std::unique_ptr<PlaceholderWindow> window_;
+    ObservationToken sourceObservation_;
+};
