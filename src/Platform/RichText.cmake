@@ -5,4 +5,6 @@ target_sources(quorvane_platform PRIVATE
   Platform/RtfParser.h Platform/RtfParser.cpp
   Platform/RtfTokenizer.h Platform/RtfTokenizer.cpp
   Platform/RtfTextDecoder.h Platform/RtfTextDecoder.cpp
+  Platform/RtfTables.h Platform/RtfTables.cpp
+  Platform/RtfWord.h Platform/RtfWord.cpp
 )

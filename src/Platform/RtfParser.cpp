@@ -1,131 +1,14 @@
 #include "Platform/RtfParser.h"
 
 #include <algorithm>
-#include <string_view>
-#include <unordered_map>
 #include <utility>
-
-enum class RtfKeyword : int {
-    // document and tables
-    CodePage,  // \ansi \mac \pc \pca: the page is the word's value
-    AnsiCodePage,
-    DefaultFont,
-    FontTable,
-    ColorTable,
-    Font,
-    FontCharset,
-    FontCodePage,
-    Red,
-    Green,
-    Blue,
-    // characters
-    Bold,
-    Italic,
-    Underline,
-    UnderlineNone,
-    Strike,
-    FontSize,
-    Foreground,
-    Background,
-    Hidden,
-    Plain,
-    Unicode,
-    UnicodeSkip,
-    Binary,
-    Character,  // the character is the word's value
-    // paragraphs
-    ParagraphDefault,
-    Align,  // the alignment is the word's value
-    ParagraphEnd,
-    // fields and ignored groups
-    Field,
-    FieldInstruction,
-    FieldResult,
-    SkipDestination,
-};
 
 namespace {
 
 using Token = RtfTokenizer::Token;
 
-struct WordInfo {
-    RtfKeyword keyword;
-    int value = 0;
-};
-
-// The largest size Word accepts, 1638 points; a larger \fs would only make an unreadable preview.
+// The largest size word processors accept, 1638 points; a larger \fs would only make an unreadable preview.
 constexpr int maxHalfPoints = 3276;
-// Family names beyond this are damage, and every fragment would carry the long name.
-constexpr qsizetype maxFontNameLength = 256;
-
-const std::unordered_map<std::string_view, WordInfo>& words()
-{
-    using K = RtfKeyword;
-    static const std::unordered_map<std::string_view, WordInfo> table = {
-        {"ansi", {K::CodePage, 1252}}, {"mac", {K::CodePage, 10000}}, {"pc", {K::CodePage, 437}},
-        {"pca", {K::CodePage, 850}}, {"ansicpg", {K::AnsiCodePage}}, {"deff", {K::DefaultFont}},
-        {"fonttbl", {K::FontTable}}, {"colortbl", {K::ColorTable}}, {"f", {K::Font}},
-        {"fcharset", {K::FontCharset}}, {"cpg", {K::FontCodePage}}, {"red", {K::Red}}, {"green", {K::Green}},
-        {"blue", {K::Blue}},
-
-        {"b", {K::Bold}}, {"i", {K::Italic}}, {"ul", {K::Underline}}, {"uld", {K::Underline}},
-        {"uldash", {K::Underline}}, {"uldashd", {K::Underline}}, {"uldashdd", {K::Underline}},
-        {"uldb", {K::Underline}}, {"ulhwave", {K::Underline}}, {"ulldash", {K::Underline}},
-        {"ulth", {K::Underline}}, {"ulthd", {K::Underline}}, {"ulthdash", {K::Underline}},
-        {"ulthdashd", {K::Underline}}, {"ulthdashdd", {K::Underline}}, {"ulthldash", {K::Underline}},
-        {"ululdbwave", {K::Underline}}, {"ulw", {K::Underline}}, {"ulwave", {K::Underline}},
-        {"ulnone", {K::UnderlineNone}}, {"strike", {K::Strike}}, {"striked", {K::Strike}},
-        {"fs", {K::FontSize}}, {"cf", {K::Foreground}}, {"cb", {K::Background}}, {"highlight", {K::Background}},
-        {"chcbpat", {K::Background}}, {"v", {K::Hidden}}, {"plain", {K::Plain}}, {"u", {K::Unicode}},
-        {"uc", {K::UnicodeSkip}}, {"bin", {K::Binary}},
-
-        {"tab", {K::Character, '\t'}}, {"cell", {K::Character, '\t'}}, {"nestcell", {K::Character, '\t'}},
-        {"line", {K::Character, 0x2028}}, {"emdash", {K::Character, 0x2014}},
-        {"endash", {K::Character, 0x2013}}, {"emspace", {K::Character, 0x2003}},
-        {"enspace", {K::Character, 0x2002}}, {"qmspace", {K::Character, 0x2005}},
-        {"bullet", {K::Character, 0x2022}}, {"lquote", {K::Character, 0x2018}},
-        {"rquote", {K::Character, 0x2019}}, {"ldblquote", {K::Character, 0x201C}},
-        {"rdblquote", {K::Character, 0x201D}}, {"zwj", {K::Character, 0x200D}},
-        {"zwnj", {K::Character, 0x200C}}, {"zwbo", {K::Character, 0x200B}}, {"ltrmark", {K::Character, 0x200E}},
-        {"rtlmark", {K::Character, 0x200F}},
-
-        {"pard", {K::ParagraphDefault}}, {"ql", {K::Align, Qt::AlignLeft}}, {"qc", {K::Align, Qt::AlignHCenter}},
-        {"qr", {K::Align, Qt::AlignRight}}, {"qj", {K::Align, Qt::AlignJustify}}, {"par", {K::ParagraphEnd}},
-        {"sect", {K::ParagraphEnd}}, {"page", {K::ParagraphEnd}}, {"row", {K::ParagraphEnd}},
-        {"nestrow", {K::ParagraphEnd}},
-
-        {"field", {K::Field}}, {"fldinst", {K::FieldInstruction}}, {"fldrslt", {K::FieldResult}},
-
-        // Groups whose content is never text of the document: metadata, styles, pictures, embedded
-        // objects, page furniture, list definitions and the XML parts newer word processors add.
-        {"info", {K::SkipDestination}}, {"stylesheet", {K::SkipDestination}}, {"pict", {K::SkipDestination}},
-        {"object", {K::SkipDestination}}, {"objdata", {K::SkipDestination}}, {"header", {K::SkipDestination}},
-        {"headerl", {K::SkipDestination}}, {"headerr", {K::SkipDestination}}, {"headerf", {K::SkipDestination}},
-        {"footer", {K::SkipDestination}}, {"footerl", {K::SkipDestination}}, {"footerr", {K::SkipDestination}},
-        {"footerf", {K::SkipDestination}}, {"footnote", {K::SkipDestination}}, {"annotation", {K::SkipDestination}},
-        {"listtable", {K::SkipDestination}}, {"listoverridetable", {K::SkipDestination}},
-        {"themedata", {K::SkipDestination}}, {"colorschememapping", {K::SkipDestination}},
-        {"latentstyles", {K::SkipDestination}}, {"datastore", {K::SkipDestination}},
-        {"xmlnstbl", {K::SkipDestination}}, {"generator", {K::SkipDestination}}, {"filetbl", {K::SkipDestination}},
-        {"revtbl", {K::SkipDestination}}, {"rsidtbl", {K::SkipDestination}}, {"pgdsctbl", {K::SkipDestination}},
-        {"pn", {K::SkipDestination}}, {"nonshppict", {K::SkipDestination}}, {"shpinst", {K::SkipDestination}},
-        {"do", {K::SkipDestination}}, {"xe", {K::SkipDestination}}, {"tc", {K::SkipDestination}},
-        {"txe", {K::SkipDestination}}, {"rxe", {K::SkipDestination}}, {"template", {K::SkipDestination}},
-        {"docvar", {K::SkipDestination}}, {"userprops", {K::SkipDestination}}, {"mmathPr", {K::SkipDestination}},
-        {"bkmkstart", {K::SkipDestination}}, {"bkmkend", {K::SkipDestination}}, {"ftnsep", {K::SkipDestination}},
-        {"ftnsepc", {K::SkipDestination}}, {"ftncn", {K::SkipDestination}}, {"aftnsep", {K::SkipDestination}},
-        {"aftnsepc", {K::SkipDestination}}, {"aftncn", {K::SkipDestination}}, {"author", {K::SkipDestination}},
-        {"operator", {K::SkipDestination}}, {"title", {K::SkipDestination}}, {"subject", {K::SkipDestination}},
-        {"keywords", {K::SkipDestination}}, {"comment", {K::SkipDestination}}, {"doccomm", {K::SkipDestination}},
-    };
-    return table;
-}
-
-const WordInfo* lookUp(QByteArrayView word)
-{
-    const auto found = words().find(std::string_view(word.data(), size_t(word.size())));
-    return found == words().end() ? nullptr : &found->second;
-}
 
 bool isOn(const Token& token)
 {
@@ -252,7 +135,7 @@ void RtfParser::parse(QByteArrayView rtf)
     }
     flushBytes();
     flushText();
-    m_sink.finish(m_stack.empty() ? m_lastAlignment : top().alignment, familyOf(m_defaultFont));
+    m_sink.finish(m_stack.empty() ? m_lastAlignment : top().alignment, m_tables.family(m_tables.defaultFont()));
 }
 
 void RtfParser::handle(const Token& token, bool starred)
@@ -313,118 +196,117 @@ void RtfParser::handleSymbol(char symbol)
 
 void RtfParser::handleWord(const Token& token, bool starred)
 {
-    const WordInfo* info = lookUp(token.text);
-    if (starred && (info == nullptr || info->keyword != RtfKeyword::FieldInstruction)) {
+    const RtfWord* word = RtfWord::find(token.text);
+    if (starred && (word == nullptr || word->keyword != RtfWord::Keyword::FieldInstruction)) {
         skipCurrentGroup();  // \* marks a group that readers who do not know it must ignore
         return;
     }
-    if (info == nullptr) {
+    if (word == nullptr) {
         return;
     }
     Token valued = token;
-    if (info->value != 0) {
-        valued.parameter = info->value;  // the word itself says which page, alignment or character
+    if (word->value != 0) {
+        valued.parameter = word->value;
     }
-    handleDocumentWord(info->keyword, valued) || handleCharacterWord(info->keyword, valued)
-        || handleParagraphWord(info->keyword, valued) || handleFieldWord(info->keyword, valued);
+    if (!handleTableWord(word->keyword, valued.parameter) && !handleCharacterWord(word->keyword, valued)
+        && !handleParagraphWord(word->keyword, valued.parameter)) {
+        handleFieldWord(word->keyword);
+    }
 }
 
-bool RtfParser::handleDocumentWord(RtfKeyword keyword, const Token& token)
+bool RtfParser::handleTableWord(RtfWord::Keyword keyword, int parameter)
 {
+    using K = RtfWord::Keyword;
     const bool inFontTable = top().destination == Destination::FontTable;
     switch (keyword) {
-    case RtfKeyword::CodePage:
-    case RtfKeyword::AnsiCodePage:
-        if (token.parameter > 0) {
-            m_documentCodePage = token.parameter;
-        }
+    case K::CodePage:
+        m_tables.setDocumentCodePage(parameter);
         return true;
-    case RtfKeyword::DefaultFont:
-        m_defaultFont = token.parameter;
+    case K::DefaultFont:
+        m_tables.setDefaultFont(parameter);
         return true;
-    case RtfKeyword::FontTable:
+    case K::FontTable:
         top().destination = Destination::FontTable;
         return true;
-    case RtfKeyword::ColorTable:
+    case K::ColorTable:
         top().destination = Destination::ColorTable;
         return true;
-    case RtfKeyword::Font:
+    case K::Font:
         if (inFontTable) {
-            m_fontId = token.parameter;
-            m_fontEntry = {};
+            m_tables.beginFont(parameter);
         } else {
-            top().chars.font = token.parameter;
+            top().chars.font = parameter;
         }
         return true;
-    case RtfKeyword::FontCharset:
+    case K::FontCharset:
         if (inFontTable) {
-            m_fontEntry.codePage = RtfTextDecoder::codePageForCharset(token.parameter, 0);
+            m_tables.setFontCharset(parameter);
         }
         return true;
-    case RtfKeyword::FontCodePage:
+    case K::FontCodePage:
         if (inFontTable) {
-            m_fontEntry.codePage = std::max(token.parameter, 0);
+            m_tables.setFontCodePage(parameter);
         }
         return true;
-    case RtfKeyword::Red:
-    case RtfKeyword::Green:
-    case RtfKeyword::Blue: {
-        int& component = keyword == RtfKeyword::Red ? m_red : keyword == RtfKeyword::Green ? m_green : m_blue;
-        component = std::clamp(token.parameter, 0, 255);
-        m_colorGiven = true;
+    case K::Red:
+        m_tables.setColorComponent(RtfTables::Component::Red, parameter);
         return true;
-    }
+    case K::Green:
+        m_tables.setColorComponent(RtfTables::Component::Green, parameter);
+        return true;
+    case K::Blue:
+        m_tables.setColorComponent(RtfTables::Component::Blue, parameter);
+        return true;
     default:
         return false;
     }
 }
 
-bool RtfParser::handleCharacterWord(RtfKeyword keyword, const Token& token)
+bool RtfParser::handleCharacterWord(RtfWord::Keyword keyword, const Token& token)
 {
+    using K = RtfWord::Keyword;
     CharProps& chars = top().chars;
     switch (keyword) {
-    case RtfKeyword::Bold:
+    case K::Bold:
         chars.bold = isOn(token);
         return true;
-    case RtfKeyword::Italic:
+    case K::Italic:
         chars.italic = isOn(token);
         return true;
-    case RtfKeyword::Underline:
-        chars.underline = isOn(token);
+    case K::Underline:
+    case K::UnderlineNone:
+        chars.underline = keyword == K::Underline && isOn(token);
         return true;
-    case RtfKeyword::UnderlineNone:
-        chars.underline = false;
-        return true;
-    case RtfKeyword::Strike:
+    case K::Strike:
         chars.strike = isOn(token);
         return true;
-    case RtfKeyword::FontSize:
+    case K::FontSize:
         chars.halfPoints = token.parameter > 0 ? std::min(token.parameter, maxHalfPoints) : 0;
         return true;
-    case RtfKeyword::Foreground:
+    case K::Foreground:
         chars.foreground = token.parameter;
         return true;
-    case RtfKeyword::Background:
+    case K::Background:
         chars.background = token.parameter;
         return true;
-    case RtfKeyword::Hidden:
+    case K::Hidden:
         top().hidden = isOn(token);
         return true;
-    case RtfKeyword::Plain:
+    case K::Plain:
         chars = CharProps{.link = chars.link};  // the link belongs to the field around the text
         top().hidden = false;
         return true;
-    case RtfKeyword::Unicode:
+    case K::Unicode:
         appendUnicode(token.parameter);
         m_fallbackSkip = top().unicodeSkip;
         return true;
-    case RtfKeyword::UnicodeSkip:
+    case K::UnicodeSkip:
         top().unicodeSkip = std::max(token.parameter, 0);
         return true;
-    case RtfKeyword::Binary:
+    case K::Binary:
         m_tokenizer.skipBytes(token.parameter);
         return true;
-    case RtfKeyword::Character: {
+    case K::Character: {
         const QChar c(char16_t(token.parameter));
         appendText(QStringView(&c, 1));
         return true;
@@ -434,16 +316,16 @@ bool RtfParser::handleCharacterWord(RtfKeyword keyword, const Token& token)
     }
 }
 
-bool RtfParser::handleParagraphWord(RtfKeyword keyword, const Token& token)
+bool RtfParser::handleParagraphWord(RtfWord::Keyword keyword, int parameter)
 {
     switch (keyword) {
-    case RtfKeyword::ParagraphDefault:
+    case RtfWord::Keyword::ParagraphDefault:
         top().alignment = Qt::AlignLeft;
         return true;
-    case RtfKeyword::Align:
-        top().alignment = Qt::Alignment(token.parameter);
+    case RtfWord::Keyword::Align:
+        top().alignment = Qt::Alignment(parameter);
         return true;
-    case RtfKeyword::ParagraphEnd:
+    case RtfWord::Keyword::ParagraphEnd:
         endParagraph();
         return true;
     default:
@@ -451,10 +333,10 @@ bool RtfParser::handleParagraphWord(RtfKeyword keyword, const Token& token)
     }
 }
 
-bool RtfParser::handleFieldWord(RtfKeyword keyword, const Token&)
+bool RtfParser::handleFieldWord(RtfWord::Keyword keyword)
 {
     switch (keyword) {
-    case RtfKeyword::Field: {
+    case RtfWord::Keyword::Field: {
         // One field per group: a group repeating \field restarts its field instead of stacking more.
         const qsizetype depth = qsizetype(m_stack.size());
         if (m_fields.empty() || m_fields.back().ownerDepth != depth) {
@@ -464,15 +346,15 @@ bool RtfParser::handleFieldWord(RtfKeyword keyword, const Token&)
         top().field = int(m_fields.size()) - 1;
         return true;
     }
-    case RtfKeyword::FieldInstruction:
+    case RtfWord::Keyword::FieldInstruction:
         top().destination = Destination::FieldInstruction;
         return true;
-    case RtfKeyword::FieldResult:
+    case RtfWord::Keyword::FieldResult:
         if (top().field >= 0) {
             top().chars.link = fieldTarget(m_fields[size_t(top().field)]);
         }
         return true;
-    case RtfKeyword::SkipDestination:
+    case RtfWord::Keyword::SkipDestination:
         skipCurrentGroup();
         return true;
     default:
@@ -538,15 +420,29 @@ void RtfParser::appendText(QStringView text)
         appendBodyText(text);
         break;
     case Destination::FontTable:
-        appendFontTableText(text);
+        m_tables.appendFontText(text);
         break;
     case Destination::ColorTable:
-        appendColorTableText(text);
+        m_tables.appendColorText(text);
         break;
     case Destination::FieldInstruction:
         appendFieldInstruction(text);
         break;
     }
+}
+
+void RtfParser::appendBodyText(QStringView text)
+{
+    if (top().hidden) {
+        return;
+    }
+    if (!m_pendingText.isEmpty() && !(m_pendingProps == top().chars)) {
+        flushText();
+    }
+    if (m_pendingText.isEmpty()) {
+        m_pendingProps = top().chars;
+    }
+    m_pendingText += text;
 }
 
 void RtfParser::appendFieldInstruction(QStringView text)
@@ -568,52 +464,6 @@ QString RtfParser::fieldTarget(Field& field)
         field.target = field.tooLong ? QString() : hyperlinkTarget(field.instruction);
     }
     return *field.target;
-}
-
-void RtfParser::appendBodyText(QStringView text)
-{
-    if (top().hidden) {
-        return;
-    }
-    if (!m_pendingText.isEmpty() && !(m_pendingProps == top().chars)) {
-        flushText();
-    }
-    if (m_pendingText.isEmpty()) {
-        m_pendingProps = top().chars;
-    }
-    m_pendingText += text;
-}
-
-void RtfParser::appendFontTableText(QStringView text)
-{
-    for (const QChar c : text) {
-        if (c != u';') {
-            if (m_fontEntry.family.size() < maxFontNameLength) {
-                m_fontEntry.family += c;
-            }
-            continue;
-        }
-        if (m_fontId && (m_fonts.size() < maxTableEntries || m_fonts.contains(*m_fontId))) {
-            m_fontEntry.family = m_fontEntry.family.trimmed();
-            m_fonts.insert(*m_fontId, m_fontEntry);
-        }
-        m_fontId.reset();
-        m_fontEntry = {};
-    }
-}
-
-void RtfParser::appendColorTableText(QStringView text)
-{
-    for (const QChar c : text) {
-        if (c != u';') {
-            continue;
-        }
-        if (m_colors.size() < size_t(maxTableEntries)) {
-            m_colors.push_back(m_colorGiven ? QColor(m_red, m_green, m_blue) : QColor());
-        }
-        m_red = m_green = m_blue = 0;
-        m_colorGiven = false;
-    }
 }
 
 void RtfParser::flushBytes()
@@ -648,39 +498,23 @@ void RtfParser::endParagraph()
 
 int RtfParser::currentCodePage() const
 {
-    int codePage = 0;
-    if (top().destination == Destination::FontTable) {
-        codePage = m_fontEntry.codePage;
-    } else {
-        const int font = top().chars.font < 0 ? m_defaultFont : top().chars.font;
-        codePage = m_fonts.value(font).codePage;
-    }
-    return codePage > 0 ? codePage : m_documentCodePage;
-}
-
-QString RtfParser::familyOf(int font) const
-{
-    return m_fonts.value(font).family;
-}
-
-QColor RtfParser::colorAt(int index) const
-{
-    return index >= 0 && size_t(index) < m_colors.size() ? m_colors[size_t(index)] : QColor();
+    return top().destination == Destination::FontTable ? m_tables.fontTableCodePage()
+                                                       : m_tables.codePage(top().chars.font);
 }
 
 RtfCharStyle RtfParser::styleOf(const CharProps& props) const
 {
     RtfCharStyle style;
-    if (props.font >= 0 && props.font != m_defaultFont) {
-        style.fontFamily = familyOf(props.font);
+    if (props.font >= 0 && props.font != m_tables.defaultFont()) {
+        style.fontFamily = m_tables.family(props.font);
     }
     style.pointSize = props.halfPoints / 2.0;
     style.bold = props.bold;
     style.italic = props.italic;
     style.underline = props.underline;
     style.strike = props.strike;
-    style.foreground = colorAt(props.foreground);
-    style.background = colorAt(props.background);
+    style.foreground = m_tables.color(props.foreground);
+    style.background = m_tables.color(props.background);
     style.linkHref = props.link;
     return style;
 }

@@ -1,26 +1,25 @@
 #pragma once
 
 #include "Platform/RtfCharStyle.h"
+#include "Platform/RtfTables.h"
 #include "Platform/RtfTextDecoder.h"
 #include "Platform/RtfTokenizer.h"
+#include "Platform/RtfWord.h"
 
 #include <QByteArray>
-#include <QHash>
 #include <QString>
 
 #include <optional>
 #include <vector>
 
-enum class RtfKeyword : int;  // the control words the parser acts on
-
 // Reads RTF and hands what it means to a sink: runs of formatted text and paragraph ends. The input is
 // untrusted: groups nest at most maxGroupDepth deep (deeper ones are skipped whole, never recursed into),
-// font and colour tables hold at most maxTableEntries, every count taken from the input is bounded by
-// what is left of it, and text that is cut off is read as far as it goes.
+// font and colour tables stay small (RtfTables), a field instruction longer than maxFieldInstructionLength
+// makes no link, every count taken from the input is bounded by what is left of it, and text that is cut
+// off is read as far as it goes. Work and memory grow in proportion to the input.
 class RtfParser final {
 public:
     static constexpr int maxGroupDepth = 256;
-    static constexpr int maxTableEntries = 16384;
     static constexpr qsizetype maxFieldInstructionLength = 8192;
 
     class Sink {
@@ -67,11 +66,6 @@ private:
         int field = -1;  // index into m_fields of the field this group belongs to
     };
 
-    struct FontEntry {
-        QString family{};
-        int codePage = 0;  // 0: the document's
-    };
-
     struct Field {
         qsizetype ownerDepth = 0;
         QString instruction{};
@@ -84,10 +78,10 @@ private:
     void handleText(QByteArrayView bytes);
     void handleSymbol(char symbol);
     void handleWord(const RtfTokenizer::Token& token, bool starred);
-    bool handleDocumentWord(RtfKeyword keyword, const RtfTokenizer::Token& token);
-    bool handleCharacterWord(RtfKeyword keyword, const RtfTokenizer::Token& token);
-    bool handleParagraphWord(RtfKeyword keyword, const RtfTokenizer::Token& token);
-    bool handleFieldWord(RtfKeyword keyword, const RtfTokenizer::Token& token);
+    bool handleTableWord(RtfWord::Keyword keyword, int parameter);
+    bool handleCharacterWord(RtfWord::Keyword keyword, const RtfTokenizer::Token& token);
+    bool handleParagraphWord(RtfWord::Keyword keyword, int parameter);
+    bool handleFieldWord(RtfWord::Keyword keyword);
 
     void openGroup();
     void closeGroup();
@@ -100,15 +94,11 @@ private:
     void appendFieldInstruction(QStringView text);
     QString fieldTarget(Field& field);
     void appendBodyText(QStringView text);
-    void appendFontTableText(QStringView text);
-    void appendColorTableText(QStringView text);
     void flushBytes();
     void flushText();
     void endParagraph();
 
     int currentCodePage() const;
-    QString familyOf(int font) const;
-    QColor colorAt(int index) const;
     RtfCharStyle styleOf(const CharProps& props) const;
 
     GroupState& top() { return m_stack.back(); }
@@ -123,16 +113,7 @@ private:
     int m_fallbackSkip = 0;  // characters still to drop after a \uN
     Qt::Alignment m_lastAlignment = Qt::AlignLeft;
 
-    int m_documentCodePage = RtfTextDecoder::defaultCodePage;
-    int m_defaultFont = 0;
-    QHash<int, FontEntry> m_fonts;
-    std::optional<int> m_fontId;  // the font table entry being read
-    FontEntry m_fontEntry;
-    std::vector<QColor> m_colors;
-    int m_red = 0;
-    int m_green = 0;
-    int m_blue = 0;
-    bool m_colorGiven = false;
+    RtfTables m_tables;
     std::vector<Field> m_fields;
 
     QByteArray m_pendingBytes;

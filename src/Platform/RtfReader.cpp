@@ -83,11 +83,7 @@ bool RtfReader::isRtf(QByteArrayView bytes)
         qCWarning(lcRichText) << "RTF of" << bytes.size() << "bytes refused";
         return false;
     }
-    qsizetype start = 0;
-    while (start < bytes.size() && QChar::isSpace(uchar(bytes[start]))) {
-        ++start;
-    }
-    return bytes.sliced(start).startsWith("{\\rtf");
+    return bytes.trimmed().startsWith("{\\rtf");
 }
 
 std::unique_ptr<QTextDocument> RtfReader::read(const QByteArray& rtf)

@@ -12,7 +12,8 @@ class QTextDocument;
 // Reads RTF documents (stored rich-text copies and rich-text snippets) into rich text: fonts, bold, italic,
 // underline, strike-through, sizes, text and background colours, links, paragraphs with their alignment,
 // line breaks and tabs. Pictures, objects, styles, headers, footers and other parts that are not running
-// text are left out. Every input is treated as hostile; see RtfParser for the bounds.
+// text are left out. Every input is treated as hostile; see RtfParser for the bounds. Reading may run on a
+// worker thread; the document then belongs to that thread until moved.
 class RtfReader final {
 public:
     // Larger input is refused rather than read: nothing a person copies comes close.

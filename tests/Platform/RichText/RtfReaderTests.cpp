@@ -3,6 +3,7 @@
 #include "RichTextRuns.h"
 
 #include <QTextBlock>
+#include <QtConcurrent>
 #include <QTextDocument>
 
 #include <gtest/gtest.h>
@@ -277,4 +278,14 @@ TEST(RtfReader, SkipsGroupsNestedBeyondTheDepthLimitButReadsOnAfterThem)
     }
     rtf += QByteArray(299, '}') + " after}";
     EXPECT_EQ(RtfReader::plainText(rtf), "startshallow after");
+}
+
+TEST(RtfReader, ReadsOnAWorkerThread)
+{
+    auto future = QtConcurrent::run([] {
+        auto document = RtfReader::read(R"({\rtf1{\fonttbl{\f0 A;}{\f1 B;}}{\f1\b bold} text})");
+        return document ? runsOf(*document) : std::vector<RichTextRun>();
+    });
+    const std::vector<RichTextRun> expected = {{"bold", {.fontFamily = "B", .bold = true}}, {" text", {}}};
+    EXPECT_EQ(future.result(), expected);
 }
