@@ -32,6 +32,15 @@ inline std::vector<RichTextRun> runsOf(const QTextDocument& document)
     return runs;
 }
 
+inline std::vector<Qt::Alignment> alignmentsOf(const QTextDocument& document)
+{
+    std::vector<Qt::Alignment> alignments;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        alignments.push_back(block.blockFormat().alignment());
+    }
+    return alignments;
+}
+
 inline std::ostream& operator<<(std::ostream& out, const RichTextRun& run)
 {
     const RtfCharStyle& s = run.style;

@@ -17,15 +17,6 @@ std::unique_ptr<QTextDocument> readOrFail(const QByteArray& rtf)
     return document;
 }
 
-std::vector<Qt::Alignment> alignmentsOf(const QTextDocument& document)
-{
-    std::vector<Qt::Alignment> alignments;
-    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-        alignments.push_back(block.blockFormat().alignment());
-    }
-    return alignments;
-}
-
 // In the manner of a desktop word processor: theme, style sheet, revision table, generator and document
 // information first, a picture with binary data that holds braces, Unicode with code-page fallbacks, and
 // a hyperlink field with a data blob inside its instruction.

@@ -40,15 +40,6 @@ std::unique_ptr<QTextDocument> richDocument()
     return document;
 }
 
-std::vector<Qt::Alignment> alignmentsOf(const QTextDocument& document)
-{
-    std::vector<Qt::Alignment> alignments;
-    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-        alignments.push_back(block.blockFormat().alignment());
-    }
-    return alignments;
-}
-
 bool isAscii(const QByteArray& bytes)
 {
     return std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
