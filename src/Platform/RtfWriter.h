@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QByteArray>
+
+class QTextDocument;
+
+// Writes rich text as RTF for storing (a rich-text snippet's document) and for other programs. The output
+// is plain ASCII: "{\rtf1\ansi\ansicpg1252\deff0", a font table whose \f0 is the document's default font
+// followed by the other fonts the text names, a colour table of the text and background colours used, then
+// one \pard paragraph per block (alignment as \qc \qr \qj), separated by \par. Each run of text carries
+// \fN \fsN \b \i \ul \strike \cfN and \cbN with \highlightN as it needs them; links become HYPERLINK
+// fields, line separators \line, tabs \tab, other characters outside ASCII \uN with a "?" fallback.
+// Control characters other than tab, and embedded objects such as images, have no form here and are left
+// out.
+class RtfWriter final {
+public:
+    static QByteArray write(const QTextDocument& document);
+};
