@@ -182,7 +182,7 @@ TEST_F(ConversionTest, FileRowsResolveOnlyWhileTheFileExists)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.close();
     PasteboardItemData item;
-    item.setString(fileURL, QUrl::fromLocalFile(path).toString());
+    item.setString(fileURL, QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded));
     const auto drafts = makePasteboardItemDrafts(item, 0, historyID, false, persistence);
     ASSERT_EQ(drafts.size(), 1);
     ASSERT_TRUE(drafts[0].bookmarkData);
@@ -196,7 +196,7 @@ TEST_F(ConversionTest, FileRowsResolveOnlyWhileTheFileExists)
     EXPECT_FALSE(firstFileURL(rows));
     const auto written = makePasteboardItems(true, std::nullopt, rows, persistence);
     EXPECT_TRUE(written.fileURLs.isEmpty());
-    EXPECT_EQ(written.items[0].string(fileURL), QUrl::fromLocalFile(path).toString());
+    EXPECT_EQ(written.items[0].string(fileURL), QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded));
 }
 
 TEST_F(ConversionTest, ImageReadersTakeTheFirstImageRowAlone)
