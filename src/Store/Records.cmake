@@ -15,3 +15,7 @@ target_sources(quorvane_store PRIVATE
   Store/Snippet/Snippet.h Store/Snippet/Snippet.cpp
   Store/Folder/Folder.h Store/Folder/Folder.cpp
 )
+target_sources(quorvane_store PRIVATE
+  Store/PasteboardItem/FileBookmark.h Store/PasteboardItem/FileBookmark.cpp
+  Store/PasteboardItem/PasteboardItemConversion.h Store/PasteboardItem/PasteboardItemConversion.cpp
+)
