@@ -2,6 +2,7 @@
 target_sources(quorvane_platform PRIVATE
   Platform/Logging.h Platform/Logging.cpp
   Platform/AppPaths.h Platform/AppPaths.cpp
+  Platform/NotificationCenter.h Platform/NotificationCenter.cpp
 )
 include(Platform/Database/Database.cmake OPTIONAL)
 include(Platform/SharedValues.cmake OPTIONAL)

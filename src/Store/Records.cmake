@@ -19,3 +19,6 @@ target_sources(quorvane_store PRIVATE
   Store/PasteboardItem/FileBookmark.h Store/PasteboardItem/FileBookmark.cpp
   Store/PasteboardItem/PasteboardItemConversion.h Store/PasteboardItem/PasteboardItemConversion.cpp
 )
+target_sources(quorvane_store PRIVATE
+  Store/Favicons/FaviconFiles.h Store/Favicons/FaviconFiles.cpp
+)

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QObject>
+#include <QUuid>
+
+// The process-wide channel for requests between windows that do not know each other: asking the main
+// window's lists to select a record, and sliding the recent-histories panel in or out. Main thread only.
+class NotificationCenter final : public QObject {
+    Q_OBJECT
+
+public:
+    static NotificationCenter& shared();
+
+signals:
+    void shouldSelectHistory(const QUuid& historyID);
+    void shouldSelectSnippet(const QUuid& snippetID);
+    void shouldSlideToShowRecentHistories();
+    void shouldSlideToHideRecentHistories();
+
+private:
+    NotificationCenter() = default;
+};

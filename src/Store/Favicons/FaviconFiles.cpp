@@ -1,0 +1,72 @@
+#include "Store/Favicons/FaviconFiles.h"
+
+#include "Platform/AppPaths.h"
+#include "Platform/ErrorReporting.h"
+#include "Store/UUIDText.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <stdexcept>
+
+FaviconFiles& FaviconFiles::shared()
+{
+    static FaviconFiles instance(AppPaths::dataDirectory() + QStringLiteral("/Favicons"));
+    return instance;
+}
+
+FaviconFiles::FaviconFiles(const QString& directory)
+    : m_directory(directory)
+{
+}
+
+std::optional<QString> FaviconFiles::pathFor(const QString& name) const
+{
+    if (!UUIDText::isCanonical(name)) {
+        return std::nullopt;
+    }
+    return m_directory + QLatin1Char('/') + name;
+}
+
+bool FaviconFiles::saveFavicon(const QByteArray& bytes, const QString& name) const
+{
+    return withErrorReporting([&] {
+        const auto path = pathFor(name);
+        if (!path) {
+            throw std::invalid_argument("favicon names must be UUID texts");
+        }
+        if (!QDir().mkpath(m_directory)) {
+            throw std::runtime_error(QStringLiteral("cannot create %1").arg(m_directory).toStdString());
+        }
+        QFile::setPermissions(m_directory, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QSaveFile file(*path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()
+            || !file.setPermissions(QFile::ReadOwner | QFile::WriteOwner) || !file.commit()) {
+            throw std::runtime_error(QStringLiteral("cannot write %1: %2").arg(name, file.errorString()).toStdString());
+        }
+    });
+}
+
+std::optional<QByteArray> FaviconFiles::faviconData(const QString& name) const
+{
+    const auto path = pathFor(name);
+    if (!path || !QFileInfo(*path).isFile()) {
+        return std::nullopt;
+    }
+    QFile file(*path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return std::nullopt;
+    }
+    return file.readAll();
+}
+
+void FaviconFiles::deleteFavicons(const QStringList& names) const
+{
+    for (const QString& name : names) {
+        if (const auto path = pathFor(name)) {
+            QFile::remove(*path);
+        }
+    }
+}
