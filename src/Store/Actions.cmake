@@ -4,3 +4,8 @@ target_sources(quorvane_store PRIVATE
   Store/History/HistoryActions.h Store/History/HistoryActions.cpp
   Store/History/HistoryListQueries.h Store/History/HistoryListQueries.cpp
 )
+target_sources(quorvane_store PRIVATE
+  Store/App/IconCache.h Store/App/IconCache.cpp
+  Store/App/AppIconCache.h Store/App/AppIconCache.cpp
+  Store/App/AppRecords.h Store/App/AppRecords.cpp
+)
