@@ -3,6 +3,7 @@ target_sources(quorvane_store PRIVATE
   Store/History/DeletedHistoryFiles.h Store/History/DeletedHistoryFiles.cpp
   Store/History/HistoryActions.h Store/History/HistoryActions.cpp
   Store/History/HistoryListQueries.h Store/History/HistoryListQueries.cpp
+  Store/History/HistoryPresentation.h Store/History/HistoryPresentation.cpp
 )
 target_sources(quorvane_store PRIVATE
   Store/App/IconCache.h Store/App/IconCache.cpp
