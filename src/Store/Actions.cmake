@@ -4,6 +4,7 @@ target_sources(quorvane_store PRIVATE
   Store/History/HistoryActions.h Store/History/HistoryActions.cpp
   Store/History/HistoryListQueries.h Store/History/HistoryListQueries.cpp
   Store/History/HistoryPresentation.h Store/History/HistoryPresentation.cpp
+  Store/History/OpenWithHistories.h Store/History/OpenWithHistories.cpp
 )
 target_sources(quorvane_store PRIVATE
   Store/App/IconCache.h Store/App/IconCache.cpp

@@ -27,17 +27,17 @@ struct RowSpec {
     QString type;
     QByteArray data;
     qint64 group = 0;
-    bool asAsset = false;  // payload kept as an asset file of the program's data folder
+    bool asAsset = false; // payload kept as an asset file of the program's data folder
 };
 
 inline RowSpec fileRow(const QUrl& url, qint64 group = 0)
 {
-    return {fileURL, url.toEncoded(), group};
+    return { fileURL, url.toEncoded(), group };
 }
 
 // Inserts a history with its rows (index = position within its group) and gives it back as stored.
 inline History insertHistory(DatabaseWriter& db, ContentType type, const QString& title, const QList<RowSpec>& rows,
-                             const QDateTime& copiedAt = QDateTime::fromSecsSinceEpoch(1'000'000, Qt::UTC))
+    const QDateTime& copiedAt = QDateTime::fromSecsSinceEpoch(1'000'000, Qt::UTC))
 {
     History::Draft draft;
     draft.id = QUuid::createUuid();
@@ -67,21 +67,24 @@ inline History insertHistory(DatabaseWriter& db, ContentType type, const QString
         items.append(item);
     }
     db.write([&](Database& database) {
-        insertDrafts(database, QList<History::Draft>{draft});
+        insertDrafts(database, QList<History::Draft>{ draft });
         insertDrafts(database, items);
     });
     return *db.read([&](Database& database) {
-        return fetchFirst<History>(database, Request(History::table()).filter(History::TableColumns::id
-                                                                             == SqlValue(UUIDText::lowercase(*draft.id))));
+        return fetchFirst<History>(database,
+            Request(History::table()).filter(History::TableColumns::id == SqlValue(UUIDText::lowercase(*draft.id))));
     });
 }
 
 inline QDateTime copiedAtOf(DatabaseWriter& db, const History& history)
 {
-    return db.read([&](Database& database) {
-        return fetchFirst<History>(database, Request(History::table()).filter(History::TableColumns::id
-                                                                             == SqlValue(UUIDText::lowercase(history.id))));
-    })->copiedAt;
+    return db
+        .read([&](Database& database) {
+            return fetchFirst<History>(database,
+                Request(History::table())
+                    .filter(History::TableColumns::id == SqlValue(UUIDText::lowercase(history.id))));
+        })
+        ->copiedAt;
 }
 
-}  // namespace ActionsTest
+} // namespace ActionsTest

@@ -37,8 +37,8 @@ protected:
         draft.id = QUuid::createUuid();
         draft.bundleIdentifier = bundleIdentifier;
         draft.iconData = std::move(iconData);
-        db->write([&](Database& d) { insertDrafts(d, QList<App::Draft>{draft}); });
-        return App {*draft.id, draft.bundleIdentifier, draft.name, draft.createdAt, draft.iconData};
+        db->write([&](Database& d) { insertDrafts(d, QList<App::Draft>{ draft }); });
+        return App{ *draft.id, draft.bundleIdentifier, draft.name, draft.createdAt, draft.iconData };
     }
 
     void installEditor(const QIcon& icon)
@@ -62,7 +62,7 @@ QByteArray storedPNG()
     return *ApplicationIcon::pngData(squareIcon(128, Qt::green));
 }
 
-}  // namespace
+} // namespace
 
 TEST_F(AppIconCacheTest, InstalledApplicationsShowTheirCurrentIconAsTheDesktopGivesIt)
 {
@@ -74,7 +74,7 @@ TEST_F(AppIconCacheTest, InstalledApplicationsShowTheirCurrentIconAsTheDesktopGi
 
     const auto icon = cache.icon(app.id);
     ASSERT_TRUE(icon);
-    EXPECT_EQ(icon->availableSizes(), QList<QSize>({QSize(64, 64)}));
+    EXPECT_EQ(icon->availableSizes(), QList<QSize>({ QSize(64, 64) }));
     EXPECT_EQ(cache.icon(app.id)->cacheKey(), icon->cacheKey()) << "the second call is served from the cache";
     EXPECT_EQ(workspace.calls().count("applicationIcon " + editorID), 1);
 }
@@ -87,7 +87,7 @@ TEST_F(AppIconCacheTest, UninstalledApplicationsShowTheStoredIconAt18Pixels)
 
     const auto icon = cache.icon(app.id);
     ASSERT_TRUE(icon);
-    EXPECT_EQ(icon->availableSizes(), QList<QSize>({QSize(18, 18)}));
+    EXPECT_EQ(icon->availableSizes(), QList<QSize>({ QSize(18, 18) }));
     EXPECT_EQ(icon->pixmap(18, 18).toImage().pixelColor(9, 9), QColor(Qt::green));
 }
 
@@ -117,8 +117,7 @@ TEST_F(AppIconCacheTest, AppDraftKeepsTheInstalledIconOrTheNetworkIcon)
 
     const App::Draft remote = appDraft("com.apple.is-remote-clipboard", "Remote Clipboard", workspace);
     EXPECT_NE(remote.id, installed.id);
-    const bool themeHasNetworkIcon =
-        QIcon::hasThemeIcon("network-workgroup") || QIcon::hasThemeIcon("network-wired");
+    const bool themeHasNetworkIcon = QIcon::hasThemeIcon("network-workgroup") || QIcon::hasThemeIcon("network-wired");
     EXPECT_EQ(remote.iconData.has_value(), themeHasNetworkIcon);
 }
 

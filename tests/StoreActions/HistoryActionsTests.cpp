@@ -53,7 +53,7 @@ protected:
     ActionAlert recordAlert()
     {
         return [this](QWidget*, const QString& message, const QString& informative) {
-            alerts.append({message, informative});
+            alerts.append({ message, informative });
         };
     }
     std::function<void()> countBeforeOpen()
@@ -92,23 +92,23 @@ protected:
 
 const QDateTime longAgo = QDateTime::fromSecsSinceEpoch(1'000'000, Qt::UTC);
 
-}  // namespace
+} // namespace
 
 TEST_F(HistoryActionsTest, CopyBackWritesAllItemsInHistoryOrderMarkingEachHistorysFirstItem)
 {
-    const History second = add(ContentType::PlainText, "b", {{text, "b1", 0}, {text, "b2", 1}});
-    const History first = add(ContentType::RTF, "a", {{rtf, "{\\rtf1 a}", 0}, {text, "a", 0}});
-    const History unreadable = add(ContentType::Image, "gone", {{png, QByteArray(10, 'x'), 0, true}});
+    const History second = add(ContentType::PlainText, "b", { { text, "b1", 0 }, { text, "b2", 1 } });
+    const History first = add(ContentType::RTF, "a", { { rtf, "{\\rtf1 a}", 0 }, { text, "a", 0 } });
+    const History unreadable = add(ContentType::Image, "gone", { { png, QByteArray(10, 'x'), 0, true } });
     for (const QString& name : QDir(Persistence::shared().assetsPath()).entryList(QDir::Files)) {
         QFile::remove(Persistence::shared().assetsPath() + u'/' + name);
     }
 
-    EXPECT_TRUE(copyBack({first, unreadable, second}));
+    EXPECT_TRUE(copyBack({ first, unreadable, second }));
 
     ASSERT_EQ(pasteboard.writes().size(), 1);
     const QList<PasteboardItemData> items = pasteboard.writes().first();
     ASSERT_EQ(items.size(), 3);
-    EXPECT_EQ(items[0].types(), QStringList({rtf, text, transient}));
+    EXPECT_EQ(items[0].types(), QStringList({ rtf, text, transient }));
     EXPECT_EQ(items[1].string(text), "b1");
     EXPECT_TRUE(items[1].hasType(transient));
     EXPECT_EQ(items[2].string(text), "b2");
@@ -123,7 +123,7 @@ TEST_F(HistoryActionsTest, CopyBackWritesAllItemsInHistoryOrderMarkingEachHistor
 TEST_F(HistoryActionsTest, CopyBackWithNothingToWriteLeavesThePasteboardAlone)
 {
     const History empty = add(ContentType::Data, "", {});
-    for (const QList<History>& histories : {QList<History>(), QList<History>{empty}}) {
+    for (const QList<History>& histories : { QList<History>(), QList<History>{ empty } }) {
         EXPECT_FALSE(copyBack(histories));
     }
     EXPECT_EQ(pasteboard.clearCount(), 0);
@@ -133,21 +133,21 @@ TEST_F(HistoryActionsTest, CopyBackWithNothingToWriteLeavesThePasteboardAlone)
 
 TEST_F(HistoryActionsTest, CopyBackThatThePasteboardRefusesMarksNothing)
 {
-    const History history = add(ContentType::PlainText, "a", {{text, "a"}});
+    const History history = add(ContentType::PlainText, "a", { { text, "a" } });
     pasteboard.setFailWrites(true);
-    EXPECT_FALSE(copyBack({history}));
+    EXPECT_FALSE(copyBack({ history }));
     EXPECT_EQ(copiedAtOf(*db, history), longAgo);
 }
 
 TEST_F(HistoryActionsTest, CopyAsPlainTextWritesOnlyTheTextRowsOfTextualHistories)
 {
-    const History image = add(ContentType::Image, "", {{png, imageBytes("PNG")}});
-    const History file = add(ContentType::File, "", {fileRow(makeFile("f.txt"))});
-    const History data = add(ContentType::Data, "", {{"com.example.private", "x"}});
-    const History rtfOnly = add(ContentType::RTF, "", {{rtf, "{\\rtf1 x}"}});
-    const History link = add(ContentType::URL, "https://example.com", {{"public.url", "https://example.com"},
-                                                                       {text, "https://example.com"}});
-    const History rich = add(ContentType::RTF, "", {{rtf, "{\\rtf1 y}"}, {text, "y"}});
+    const History image = add(ContentType::Image, "", { { png, imageBytes("PNG") } });
+    const History file = add(ContentType::File, "", { fileRow(makeFile("f.txt")) });
+    const History data = add(ContentType::Data, "", { { "com.example.private", "x" } });
+    const History rtfOnly = add(ContentType::RTF, "", { { rtf, "{\\rtf1 x}" } });
+    const History link = add(ContentType::URL, "https://example.com",
+        { { "public.url", "https://example.com" }, { text, "https://example.com" } });
+    const History rich = add(ContentType::RTF, "", { { rtf, "{\\rtf1 y}" }, { text, "y" } });
 
     struct Case {
         const char* name;
@@ -155,8 +155,8 @@ TEST_F(HistoryActionsTest, CopyAsPlainTextWritesOnlyTheTextRowsOfTextualHistorie
         bool written;
     };
     const Case cases[] = {
-        {"only image, file and data", {image, file, data}, false},
-        {"rich text without a text row", {rtfOnly}, false},
+        { "only image, file and data", { image, file, data }, false },
+        { "rich text without a text row", { rtfOnly }, false },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -166,13 +166,13 @@ TEST_F(HistoryActionsTest, CopyAsPlainTextWritesOnlyTheTextRowsOfTextualHistorie
     }
     EXPECT_EQ(copiedAtOf(*db, rtfOnly), longAgo);
 
-    EXPECT_TRUE(copyAsPlainText(*db, {rich, image, rtfOnly, link}, pasteboard));
+    EXPECT_TRUE(copyAsPlainText(*db, { rich, image, rtfOnly, link }, pasteboard));
     ASSERT_EQ(pasteboard.writes().size(), 1);
     const QList<PasteboardItemData> items = pasteboard.writes().first();
     ASSERT_EQ(items.size(), 2);
-    EXPECT_EQ(items[0].types(), QStringList({text, transient}));
+    EXPECT_EQ(items[0].types(), QStringList({ text, transient }));
     EXPECT_EQ(items[0].string(text), "y");
-    EXPECT_EQ(items[1].types(), QStringList({text, transient}));
+    EXPECT_EQ(items[1].types(), QStringList({ text, transient }));
     EXPECT_EQ(items[1].string(text), "https://example.com");
     EXPECT_GT(copiedAtOf(*db, rich), longAgo);
     EXPECT_GT(copiedAtOf(*db, link), longAgo);
@@ -183,16 +183,16 @@ TEST_F(HistoryActionsTest, CopyAsPlainTextWritesOnlyTheTextRowsOfTextualHistorie
 TEST_F(HistoryActionsTest, OpenOpensLinksBeforeFilesAndNeverOtherSchemesFromText)
 {
     const QUrl stored = makeFile("notes.txt");
-    const History fileHistory = add(ContentType::File, "notes.txt", {fileRow(stored)});
-    const History web = add(ContentType::PlainText, "https://example.com/a b", {{text, "x"}});
+    const History fileHistory = add(ContentType::File, "notes.txt", { fileRow(stored) });
+    const History web = add(ContentType::PlainText, "https://example.com/a b", { { text, "x" } });
     const History mail = add(ContentType::PlainText, "mailto:someone@example.com", {});
     const History passwd = add(ContentType::PlainText, "file:///etc/passwd", {});
     const History script = add(ContentType::URL, "javascript:alert(1)", {});
 
-    openHistories(*db, nullptr, countBeforeOpen(), {fileHistory, passwd, web, script, mail}, desktop, recordAlert());
+    openHistories(*db, nullptr, countBeforeOpen(), { fileHistory, passwd, web, script, mail }, desktop, recordAlert());
 
-    EXPECT_EQ(desktop.openedURLs(), QList<QUrl>({QUrl("https://example.com/a%20b"),
-                                                 QUrl("mailto:someone@example.com"), stored}));
+    EXPECT_EQ(desktop.openedURLs(),
+        QList<QUrl>({ QUrl("https://example.com/a%20b"), QUrl("mailto:someone@example.com"), stored }));
     EXPECT_EQ(beforeOpenCount, 1);
     EXPECT_TRUE(alerts.isEmpty());
 }
@@ -200,12 +200,12 @@ TEST_F(HistoryActionsTest, OpenOpensLinksBeforeFilesAndNeverOtherSchemesFromText
 TEST_F(HistoryActionsTest, OpenWithNothingToOpenAlertsWithoutRunningBeforeOpen)
 {
     QUrl gone = makeFile("gone.txt");
-    const History deletedFile = add(ContentType::File, "gone.txt", {fileRow(gone)});
+    const History deletedFile = add(ContentType::File, "gone.txt", { fileRow(gone) });
     QFile::remove(gone.toLocalFile());
     const History passwd = add(ContentType::PlainText, "file:///etc/passwd", {});
     const History plain = add(ContentType::PlainText, "just words", {});
 
-    openHistories(*db, nullptr, countBeforeOpen(), {deletedFile, passwd, plain}, desktop, recordAlert());
+    openHistories(*db, nullptr, countBeforeOpen(), { deletedFile, passwd, plain }, desktop, recordAlert());
 
     ASSERT_EQ(alerts.size(), 1);
     EXPECT_EQ(alerts[0].message, "Failed to Open");
@@ -222,14 +222,14 @@ TEST_F(HistoryActionsTest, ShowInFinderRevealsStoredFilesOrAlerts)
 {
     const QUrl a = makeFile("a.txt");
     const QUrl b = makeFile("b.txt");
-    const History two = add(ContentType::File, "", {fileRow(a, 0), fileRow(b, 1)});
+    const History two = add(ContentType::File, "", { fileRow(a, 0), fileRow(b, 1) });
     const History link = add(ContentType::URL, "https://example.com", {});
 
-    showInFinder(*db, nullptr, countBeforeOpen(), {link, two}, desktop, recordAlert());
-    EXPECT_EQ(desktop.revealed(), QList<QStringList>({{a.toLocalFile(), b.toLocalFile()}}));
+    showInFinder(*db, nullptr, countBeforeOpen(), { link, two }, desktop, recordAlert());
+    EXPECT_EQ(desktop.revealed(), QList<QStringList>({ { a.toLocalFile(), b.toLocalFile() } }));
     EXPECT_EQ(beforeOpenCount, 1);
 
-    for (const QList<History>& histories : {QList<History>(), QList<History>{link}}) {
+    for (const QList<History>& histories : { QList<History>(), QList<History>{ link } }) {
         showInFinder(*db, nullptr, countBeforeOpen(), histories, desktop, recordAlert());
     }
     ASSERT_EQ(alerts.size(), 2);
@@ -247,31 +247,33 @@ TEST_F(HistoryActionsTest, OpenSourceURLsOpensOnlyWebPages)
     local.metadata.sourceURL = "file:///etc/passwd";
     const History none = add(ContentType::PlainText, "", {});
 
-    openSourceURLs({local, none, web}, desktop);
-    EXPECT_EQ(desktop.openedURLs(), QList<QUrl>({QUrl("https://example.com/page")}));
+    openSourceURLs({ local, none, web }, desktop);
+    EXPECT_EQ(desktop.openedURLs(), QList<QUrl>({ QUrl("https://example.com/page") }));
 }
 
 TEST_F(HistoryActionsTest, SharingItemsFollowTheContentType)
 {
     const QUrl file = makeFile("shared.txt");
     const QList<History> histories = {
-        add(ContentType::Data, "", {{"com.example.private", "x"}}),
-        add(ContentType::Color, "#ff0000", {{text, "#ff0000"}}),
-        add(ContentType::PlainText, "hello", {{text, "hello"}, {text, "\xff\xfe"}, {text, "again", 1}}),
-        add(ContentType::URL, "https://example.com", {{text, "https://example.com"}}),
-        add(ContentType::RTF, "", {{rtf, "{\\rtf1 Rich}"}, {text, "Rich"}}),
-        add(ContentType::Image, "", {{png, imageBytes("PNG")}, {QString(PasteboardType::jpeg), imageBytes("JPEG")}, {text, "not an image"}}),
-        add(ContentType::File, "", {fileRow(file)}),
+        add(ContentType::Data, "", { { "com.example.private", "x" } }),
+        add(ContentType::Color, "#ff0000", { { text, "#ff0000" } }),
+        add(ContentType::PlainText, "hello", { { text, "hello" }, { text, "\xff\xfe" }, { text, "again", 1 } }),
+        add(ContentType::URL, "https://example.com", { { text, "https://example.com" } }),
+        add(ContentType::RTF, "", { { rtf, "{\\rtf1 Rich}" }, { text, "Rich" } }),
+        add(ContentType::Image, "",
+            { { png, imageBytes("PNG") }, { QString(PasteboardType::jpeg), imageBytes("JPEG") },
+                { text, "not an image" } }),
+        add(ContentType::File, "", { fileRow(file) }),
     };
 
     const SharingItems items = sharingItems(*db, histories);
 
-    EXPECT_EQ(items.texts, QStringList({"hello", "again"}));
-    EXPECT_EQ(items.urls, QList<QUrl>({QUrl("https://example.com")}));
+    EXPECT_EQ(items.texts, QStringList({ "hello", "again" }));
+    EXPECT_EQ(items.urls, QList<QUrl>({ QUrl("https://example.com") }));
     ASSERT_EQ(items.documents.size(), 1u);
     EXPECT_EQ(items.documents[0]->toPlainText(), "Rich");
     EXPECT_EQ(items.images.size(), 2);
-    EXPECT_EQ(items.fileURLs, QList<QUrl>({file}));
+    EXPECT_EQ(items.fileURLs, QList<QUrl>({ file }));
 
     std::unique_ptr<QMenu> menu = shareMenu(items, desktop);
     ASSERT_NE(menu, nullptr);
@@ -280,21 +282,21 @@ TEST_F(HistoryActionsTest, SharingItemsFollowTheContentType)
 TEST_F(HistoryActionsTest, DeleteRemovesRowsAndLeavesFilesUntilTheCallerCommits)
 {
     const QByteArray large(200, 'p');
-    const History doomed = add(ContentType::Image, "", {{png, large, 0, true}, {text, "small"}});
-    const History kept = add(ContentType::Image, "", {{png, large, 0, true}});
+    const History doomed = add(ContentType::Image, "", { { png, large, 0, true }, { text, "small" } });
+    const History kept = add(ContentType::Image, "", { { png, large, 0, true } });
     const QString faviconName = UUIDText::uppercase(doomed.id);
     ASSERT_TRUE(FaviconFiles::shared().saveFavicon("icon", faviconName));
     const QString assets = Persistence::shared().assetsPath();
     ASSERT_EQ(QDir(assets).entryList(QDir::Files).size(), 2);
 
     const DeletedHistoryFiles pending = db->write([&](Database& database) {
-        DeletedHistoryFiles files = deleteHistories(database, {doomed});
+        DeletedHistoryFiles files = deleteHistories(database, { doomed });
         EXPECT_EQ(QDir(assets).entryList(QDir::Files).size(), 2) << "no file goes before the commit";
         EXPECT_TRUE(FaviconFiles::shared().faviconData(faviconName));
         return files;
     });
     EXPECT_EQ(pending.assetRows().size(), 1) << "only rows kept in the file system";
-    EXPECT_EQ(pending.faviconNames(), QStringList({faviconName}));
+    EXPECT_EQ(pending.faviconNames(), QStringList({ faviconName }));
     EXPECT_EQ(historyCount(), 1);
     EXPECT_EQ(itemCount(), 1) << "the pasteboard items go with their history";
 
@@ -306,21 +308,21 @@ TEST_F(HistoryActionsTest, DeleteRemovesRowsAndLeavesFilesUntilTheCallerCommits)
 
 TEST_F(HistoryActionsTest, FailedDeletionKeepsRowsAndFiles)
 {
-    const History history = add(ContentType::Image, "", {{png, QByteArray(50, 'q'), 0, true}});
+    const History history = add(ContentType::Image, "", { { png, QByteArray(50, 'q'), 0, true } });
     const QString faviconName = UUIDText::uppercase(history.id);
     ASSERT_TRUE(FaviconFiles::shared().saveFavicon("icon", faviconName));
     db->write([](Database& d) {
         d.execute("CREATE TRIGGER refuse BEFORE DELETE ON histories BEGIN SELECT RAISE(ABORT, 'refused'); END");
     });
 
-    deleteHistoriesIgnoringErrors(*db, {history});
+    deleteHistoriesIgnoringErrors(*db, { history });
 
     EXPECT_EQ(historyCount(), 1);
     EXPECT_EQ(QDir(Persistence::shared().assetsPath()).entryList(QDir::Files).size(), 1);
     EXPECT_TRUE(FaviconFiles::shared().faviconData(faviconName));
 
     db->write([](Database& d) { d.execute("DROP TRIGGER refuse"); });
-    deleteHistoriesIgnoringErrors(*db, {history});
+    deleteHistoriesIgnoringErrors(*db, { history });
     EXPECT_EQ(historyCount(), 0);
     EXPECT_EQ(QDir(Persistence::shared().assetsPath()).entryList(QDir::Files).size(), 0);
     EXPECT_FALSE(FaviconFiles::shared().faviconData(faviconName));
@@ -328,17 +330,17 @@ TEST_F(HistoryActionsTest, FailedDeletionKeepsRowsAndFiles)
 
 TEST_F(HistoryActionsTest, SharedReads)
 {
-    const History history = add(ContentType::PlainText, "t", {{text, "g1", 1}, {rtf, "r0", 0}, {text, "t0", 0}});
+    const History history
+        = add(ContentType::PlainText, "t", { { text, "g1", 1 }, { rtf, "r0", 0 }, { text, "t0", 0 } });
     EXPECT_EQ(fetchHistory(*db, history.id)->title, "t");
     EXPECT_FALSE(fetchHistory(*db, QUuid::createUuid()));
 
-    const QList<PasteboardItem> rows =
-        db->read([&](Database& d) { return fetchPasteboardItems(d, history.id); });
+    const QList<PasteboardItem> rows = db->read([&](Database& d) { return fetchPasteboardItems(d, history.id); });
     QStringList order;
     for (const PasteboardItem& row : rows) {
         order.append(QString::fromUtf8(*row.data));
     }
-    EXPECT_EQ(order, QStringList({"r0", "t0", "g1"}));
+    EXPECT_EQ(order, QStringList({ "r0", "t0", "g1" }));
 }
 
 class SelectInMainWindowTest : public ::testing::Test {
@@ -352,9 +354,8 @@ protected:
         SharedValueStore::shared().reset();
     }
 
-    QMetaObject::Connection connection = QObject::connect(
-        &NotificationCenter::shared(), &NotificationCenter::shouldSelectHistory,
-        [this](const QUuid& id) { posted.append(id); });
+    QMetaObject::Connection connection = QObject::connect(&NotificationCenter::shared(),
+        &NotificationCenter::shouldSelectHistory, [this](const QUuid& id) { posted.append(id); });
     ~SelectInMainWindowTest() override { QObject::disconnect(connection); }
 };
 
@@ -365,7 +366,7 @@ TEST_F(SelectInMainWindowTest, PostsAtOnceWhenTheHistoryIsShown)
     selectInMainWindow(id);
     EXPECT_TRUE(posted.isEmpty()) << "the request is a task, not a call";
     QCoreApplication::processEvents();
-    EXPECT_EQ(posted, QList<QUuid>({id}));
+    EXPECT_EQ(posted, QList<QUuid>({ id }));
 }
 
 TEST_F(SelectInMainWindowTest, SwitchesToTheHistoryAndPostsAfterTheDelay)
@@ -380,5 +381,5 @@ TEST_F(SelectInMainWindowTest, SwitchesToTheHistoryAndPostsAfterTheDelay)
     EXPECT_TRUE(posted.isEmpty());
     ASSERT_TRUE(TestSupport::waitUntil([&] { return !posted.isEmpty(); }));
     EXPECT_GE(clock.elapsed(), 190);
-    EXPECT_EQ(posted, QList<QUuid>({id}));
+    EXPECT_EQ(posted, QList<QUuid>({ id }));
 }

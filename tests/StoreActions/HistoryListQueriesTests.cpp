@@ -21,7 +21,7 @@ protected:
     }
 
     void add(const QString& title, const QString& textContent = {}, ContentType type = ContentType::PlainText,
-             qint64 createdAt = 100, qint64 copiedAt = 100)
+        qint64 createdAt = 100, qint64 copiedAt = 100)
     {
         History::Draft draft;
         draft.id = QUuid::createUuid();
@@ -30,7 +30,7 @@ protected:
         draft.contentType = type;
         draft.createdAt = QDateTime::fromSecsSinceEpoch(createdAt, Qt::UTC);
         draft.copiedAt = QDateTime::fromSecsSinceEpoch(copiedAt, Qt::UTC);
-        db->write([&](Database& d) { insertDrafts(d, QList<History::Draft>{draft}); });
+        db->write([&](Database& d) { insertDrafts(d, QList<History::Draft>{ draft }); });
     }
 
     QStringList titles(const Request& request)
@@ -46,12 +46,12 @@ protected:
     {
         const Request request = Request(History::table())
                                     .filter(historySearchFilter(text, extract))
-                                    .order({History::TableColumns::title.asc()});
+                                    .order({ History::TableColumns::title.asc() });
         return titles(request);
     }
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(HistoryListQueriesTest, SearchTermsAllHaveToMatchWithLikeSemantics)
 {
@@ -69,16 +69,16 @@ TEST_F(HistoryListQueriesTest, SearchTermsAllHaveToMatchWithLikeSemantics)
         QStringList expected;
     };
     const Case cases[] = {
-        {"", {"a\tb", "abc", "apple pie", "price 500", "red apple", "red car", "Über", "über"}},
-        {"   ", {"a\tb", "abc", "apple pie", "price 500", "red apple", "red car", "Über", "über"}},
-        {"red  apple", {"red apple"}},
-        {"apple red red", {"red apple"}},
-        {"RED", {"red apple", "red car"}},
-        {"50%", {"price 500"}},
-        {"a_c", {"abc"}},
-        {"ü", {"über"}},
-        {"a\tb", {"a\tb"}},
-        {"'; DROP TABLE histories; --", {}},
+        { "", { "a\tb", "abc", "apple pie", "price 500", "red apple", "red car", "Über", "über" } },
+        { "   ", { "a\tb", "abc", "apple pie", "price 500", "red apple", "red car", "Über", "über" } },
+        { "red  apple", { "red apple" } },
+        { "apple red red", { "red apple" } },
+        { "RED", { "red apple", "red car" } },
+        { "50%", { "price 500" } },
+        { "a_c", { "abc" } },
+        { "ü", { "über" } },
+        { "a\tb", { "a\tb" } },
+        { "'; DROP TABLE histories; --", {} },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -94,14 +94,14 @@ TEST_F(HistoryListQueriesTest, RecognisedTextCountsOnlyWhenExtractionIsOn)
     add("other", "");
 
     EXPECT_EQ(search("total", false), QStringList());
-    EXPECT_EQ(search("total", true), QStringList({"screenshot"}));
-    EXPECT_EQ(search("screenshot total", true), QStringList({"screenshot"})) << "terms may match different columns";
-    EXPECT_EQ(search("invoice", true), QStringList({"invoice", "screenshot"}));
+    EXPECT_EQ(search("total", true), QStringList({ "screenshot" }));
+    EXPECT_EQ(search("screenshot total", true), QStringList({ "screenshot" })) << "terms may match different columns";
+    EXPECT_EQ(search("invoice", true), QStringList({ "invoice", "screenshot" }));
 
     const SharedKey<bool> key = SharedKey<bool>::settings("extractTextFromImages", false);
     EXPECT_TRUE(historySearchFilter("total").sql == historySearchFilter("total", false).sql);
     Shared<bool>(key).set(true);
-    EXPECT_EQ(titles(Request(History::table()).filter(historySearchFilter("total"))), QStringList({"screenshot"}));
+    EXPECT_EQ(titles(Request(History::table()).filter(historySearchFilter("total"))), QStringList({ "screenshot" }));
 }
 
 TEST_F(HistoryListQueriesTest, ListFilterSearchAndOrderCombine)
@@ -112,25 +112,30 @@ TEST_F(HistoryListQueriesTest, ListFilterSearchAndOrderCombine)
     add("link text", {}, ContentType::URL, 40, 10);
 
     EXPECT_EQ(titles(historiesQuery("", HistoryList::All, HistorySortOrder::DateCopied)),
-              QStringList({"text old", "rich", "text new", "link text"}));
+        QStringList({ "text old", "rich", "text new", "link text" }));
     EXPECT_EQ(titles(historiesQuery("", HistoryList::All, HistorySortOrder::DateCreated)),
-              QStringList({"link text", "text new", "rich", "text old"}));
+        QStringList({ "link text", "text new", "rich", "text old" }));
     EXPECT_EQ(titles(historiesQuery("text", HistoryList::PlainText, HistorySortOrder::DateCreated)),
-              QStringList({"text new", "text old"}));
-    EXPECT_EQ(titles(historiesQuery("", HistoryList::RichText, HistorySortOrder::DateCopied)), QStringList({"rich"}));
-    EXPECT_EQ(titles(historiesQuery("text", HistoryList::Link, HistorySortOrder::DateCopied)),
-              QStringList({"link text"}));
+        QStringList({ "text new", "text old" }));
+    EXPECT_EQ(titles(historiesQuery("", HistoryList::RichText, HistorySortOrder::DateCopied)), QStringList({ "rich" }));
+    EXPECT_EQ(
+        titles(historiesQuery("text", HistoryList::Link, HistorySortOrder::DateCopied)), QStringList({ "link text" }));
 }
 
 TEST(HistoryListFilter, MapsEachListToItsContentType)
 {
     const std::pair<HistoryList, qint64> cases[] = {
-        {HistoryList::PlainText, 1}, {HistoryList::RichText, 3}, {HistoryList::Link, 2}, {HistoryList::File, 5},
-        {HistoryList::Image, 4},     {HistoryList::Color, 6},    {HistoryList::Data, 0},
+        { HistoryList::PlainText, 1 },
+        { HistoryList::RichText, 3 },
+        { HistoryList::Link, 2 },
+        { HistoryList::File, 5 },
+        { HistoryList::Image, 4 },
+        { HistoryList::Color, 6 },
+        { HistoryList::Data, 0 },
     };
     for (const auto& [list, raw] : cases) {
         const SqlExpression filter = historyListFilter(list);
-        EXPECT_EQ(filter.arguments, QList<SqlValue>({SqlValue(raw)})) << rawValue(list).toStdString();
+        EXPECT_EQ(filter.arguments, QList<SqlValue>({ SqlValue(raw) })) << rawValue(list).toStdString();
     }
     EXPECT_TRUE(historyListFilter(HistoryList::All).isEmpty());
 }

@@ -56,7 +56,7 @@ bool hasPixel(const QIcon& icon, const QColor& color)
     return false;
 }
 
-}  // namespace
+} // namespace
 
 TEST(HistoryPresentation, TypeDescriptions)
 {
@@ -72,20 +72,20 @@ TEST(HistoryPresentation, TypeDescriptions)
         QString expected;
     };
     const Case cases[] = {
-        {"data", history(ContentType::Data), "Data"},
-        {"plain text", history(ContentType::PlainText), "Plain Text"},
-        {"link", history(ContentType::URL), "URL"},
-        {"rich text", history(ContentType::RTF), "Rich Text"},
-        {"colour", history(ContentType::Color), "Color"},
-        {"image without a type", withUti(std::nullopt), "Image"},
-        {"image of an unknown type", withUti("com.example.unknown"), "Image"},
-        {"png image", withUti("public.png"), *TypeRegistry::description("public.png")},
-        {"no file list", withFiles(std::nullopt), "File"},
-        {"empty file list", withFiles(QStringList()), "File"},
-        {"two files", withFiles(QStringList{"/a.txt", "/b.txt"}), "2 files"},
-        {"an existing pdf", withFiles(QStringList{pdf.fileName()}), *TypeRegistry::description("com.adobe.pdf")},
-        {"a missing file of an unknown kind", withFiles(QStringList{folder.filePath("gone.qqzzyx")}), "File"},
-        {"a folder", withFiles(QStringList{folder.path() + "/"}), *TypeRegistry::description("public.folder")},
+        { "data", history(ContentType::Data), "Data" },
+        { "plain text", history(ContentType::PlainText), "Plain Text" },
+        { "link", history(ContentType::URL), "URL" },
+        { "rich text", history(ContentType::RTF), "Rich Text" },
+        { "colour", history(ContentType::Color), "Color" },
+        { "image without a type", withUti(std::nullopt), "Image" },
+        { "image of an unknown type", withUti("com.example.unknown"), "Image" },
+        { "png image", withUti("public.png"), *TypeRegistry::description("public.png") },
+        { "no file list", withFiles(std::nullopt), "File" },
+        { "empty file list", withFiles(QStringList()), "File" },
+        { "two files", withFiles(QStringList{ "/a.txt", "/b.txt" }), "2 files" },
+        { "an existing pdf", withFiles(QStringList{ pdf.fileName() }), *TypeRegistry::description("com.adobe.pdf") },
+        { "a missing file of an unknown kind", withFiles(QStringList{ folder.filePath("gone.qqzzyx") }), "File" },
+        { "a folder", withFiles(QStringList{ folder.path() + "/" }), *TypeRegistry::description("public.folder") },
     };
     for (const Case& c : cases) {
         EXPECT_EQ(typeDescription(c.history), c.expected) << c.name;

@@ -31,7 +31,7 @@ Workspace*& sharedWorkspace()
     return workspace;
 }
 
-}  // namespace
+} // namespace
 
 AppIconCache& AppIconCache::shared()
 {
@@ -52,9 +52,9 @@ AppIconCache::AppIconCache(Workspace& workspace, std::shared_ptr<DatabaseWriter>
     if (!m_database) {
         return;
     }
-    m_observation = m_database->observe<QList<App>>(
-        [](Database& db) { return fetchAll<App>(db, Request(App::table())); },
-        [this](QList<App> apps) { m_apps.set(std::move(apps)); });
+    m_observation
+        = m_database->observe<QList<App>>([](Database& db) { return fetchAll<App>(db, Request(App::table())); },
+            [this](QList<App> apps) { m_apps.set(std::move(apps)); });
 }
 
 std::optional<QIcon> AppIconCache::icon(const QUuid& appID)

@@ -11,7 +11,7 @@ namespace {
 
 QIcon networkIcon()
 {
-    for (const char* name : {"network-workgroup", "network-wired"}) {
+    for (const char* name : { "network-workgroup", "network-wired" }) {
         const QIcon themed = QIcon::fromTheme(QLatin1String(name));
         if (!themed.isNull()) {
             return themed;
@@ -20,7 +20,7 @@ QIcon networkIcon()
     return {};
 }
 
-}  // namespace
+} // namespace
 
 App::Draft appDraft(const QString& bundleIdentifier, const QString& name, Workspace& workspace)
 {

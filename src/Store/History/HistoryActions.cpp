@@ -8,8 +8,8 @@
 #include "Platform/ErrorReporting.h"
 #include "Platform/NotificationCenter.h"
 #include "Platform/Pasteboard.h"
-#include "Platform/Shared.h"
 #include "Platform/ShareMenu.h"
+#include "Platform/Shared.h"
 #include "Store/PasteboardItem/PasteboardItemConversion.h"
 #include "Store/Persistence.h"
 #include "Store/RecordQueries.h"
@@ -58,23 +58,14 @@ QList<SqlValue> idValues(const QList<History>& histories, qsizetype from, qsizet
 
 QList<PasteboardItem> rowsOrNone(DatabaseWriter& reader, const QUuid& historyID)
 {
-    const auto rows = withErrorReporting([&] {
-        return reader.read([&](Database& db) { return fetchPasteboardItems(db, historyID); });
-    });
+    const auto rows = withErrorReporting(
+        [&] { return reader.read([&](Database& db) { return fetchPasteboardItems(db, historyID); }); });
     return rows.value_or(QList<PasteboardItem>());
 }
 
 std::optional<QList<PasteboardItem>> rowsOf(Database& db, const Request& request)
 {
     return withErrorReporting([&] { return fetchAll<PasteboardItem>(db, request); });
-}
-
-// Only links that name a page or a mail address are opened from text: a title that merely reads as a
-// file:// or javascript: URL must not start anything.
-bool isOpenableLink(const QUrl& url)
-{
-    const QString scheme = url.scheme().toLower();
-    return scheme == QLatin1String("http") || scheme == QLatin1String("https") || scheme == QLatin1String("mailto");
 }
 
 bool isWebPage(const QUrl& url)
@@ -99,7 +90,7 @@ bool carriesContent(const QList<PasteboardItemData>& items)
 
 // Writes the items of the histories whose rows `rowsFor` gives; returns the histories written.
 QList<History> writeBack(const QList<History>& histories, Pasteboard& pasteboard,
-                         const std::function<std::optional<QList<PasteboardItem>>(const History&)>& rowsFor)
+    const std::function<std::optional<QList<PasteboardItem>>(const History&)>& rowsFor)
 {
     QList<PasteboardItemData> items;
     QList<History> written;
@@ -130,13 +121,12 @@ QStringList localPaths(const QList<QUrl>& urls)
     return paths;
 }
 
-}  // namespace
+} // namespace
 
 bool copyToPasteboard(Database& db, const QList<History>& histories, Pasteboard& pasteboard)
 {
-    const QList<History> written = writeBack(histories, pasteboard, [&db](const History& history) {
-        return rowsOf(db, pasteboardItemsOfHistory(history.id));
-    });
+    const QList<History> written = writeBack(histories, pasteboard,
+        [&db](const History& history) { return rowsOf(db, pasteboardItemsOfHistory(history.id)); });
     markHistoriesCopied(db, written);
     return !written.isEmpty();
 }
@@ -159,23 +149,35 @@ bool copyAsPlainText(DatabaseWriter& writer, const QList<History>& histories, Pa
     if (kept.isEmpty()) {
         return false;
     }
-    const auto written = withErrorReporting([&] {
-        return writer.write([&](Database& db) {
-            const QList<History> done = writeBack(kept, pasteboard, [&db](const History& history) {
-                const Request textRows = pasteboardItemsOfHistory(history.id)
-                                             .filter(PasteboardItem::TableColumns::type
-                                                     == SqlValue(QString(PasteboardType::string)));
-                return rowsOf(db, textRows);
-            });
-            markHistoriesCopied(db, done);
-            return !done.isEmpty();
-        });
+    // The pasteboard is written outside the transaction: a commit that fails afterwards must not make a
+    // copy that did reach the pasteboard look failed.
+    const QList<History> written = writeBack(kept, pasteboard, [&writer](const History& history) {
+        const Request textRows
+            = pasteboardItemsOfHistory(history.id)
+                  .filter(PasteboardItem::TableColumns::type == SqlValue(QString(PasteboardType::string)));
+        return withErrorReporting(
+            [&] { return writer.read([&](Database& db) { return fetchAll<PasteboardItem>(db, textRows); }); });
     });
-    return written.value_or(false);
+    if (!written.isEmpty()) {
+        withErrorReporting([&] { writer.write([&](Database& db) { markHistoriesCopied(db, written); }); });
+    }
+    return !written.isEmpty();
+}
+
+std::optional<QUrl> openableLink(const QString& title)
+{
+    const auto url = lenientURL(title);
+    if (!url) {
+        return std::nullopt;
+    }
+    const QString scheme = url->scheme().toLower();
+    const bool openable
+        = scheme == QLatin1String("http") || scheme == QLatin1String("https") || scheme == QLatin1String("mailto");
+    return openable ? url : std::nullopt;
 }
 
 void openHistories(DatabaseWriter& reader, QWidget* window, const std::function<void()>& beforeOpen,
-                   const QList<History>& histories, Desktop& desktop, const ActionAlert& alert)
+    const QList<History>& histories, Desktop& desktop, const ActionAlert& alert)
 {
     if (histories.isEmpty()) {
         if (beforeOpen) {
@@ -186,8 +188,7 @@ void openHistories(DatabaseWriter& reader, QWidget* window, const std::function<
     const QList<QUrl> files = historiesFileURLs(reader, histories);
     QList<QUrl> links;
     for (const History& history : histories) {
-        const auto url = lenientURL(history.title);
-        if (url && isOpenableLink(*url)) {
+        if (const auto url = openableLink(history.title)) {
             links.append(*url);
         }
     }
@@ -217,7 +218,7 @@ void openSourceURLs(const QList<History>& histories, Desktop& desktop)
 }
 
 void showInFinder(DatabaseWriter& reader, QWidget* window, const std::function<void()>& beforeOpen,
-                  const QList<History>& histories, Desktop& desktop, const ActionAlert& alert)
+    const QList<History>& histories, Desktop& desktop, const ActionAlert& alert)
 {
     const QList<QUrl> files = historiesFileURLs(reader, histories);
     if (files.isEmpty()) {
@@ -285,10 +286,10 @@ DeletedHistoryFiles deleteHistories(Database& db, const QList<History>& historie
     QList<PasteboardItem> assetRows;
     for (qsizetype from = 0; from < histories.size(); from += idsPerStatement) {
         const QList<SqlValue> ids = idValues(histories, from, idsPerStatement);
-        assetRows.append(fetchAll<PasteboardItem>(
-            db, Request(PasteboardItem::table())
-                    .filter(PasteboardItem::TableColumns::historyID.in(ids)
-                            && PasteboardItem::TableColumns::savedInFileSystem == RowEncoding::boolean(true))));
+        assetRows.append(fetchAll<PasteboardItem>(db,
+            Request(PasteboardItem::table())
+                .filter(PasteboardItem::TableColumns::historyID.in(ids)
+                    && PasteboardItem::TableColumns::savedInFileSystem == RowEncoding::boolean(true))));
     }
     for (qsizetype from = 0; from < histories.size(); from += idsPerStatement) {
         const QList<SqlValue> ids = idValues(histories, from, idsPerStatement);
@@ -303,9 +304,8 @@ DeletedHistoryFiles deleteHistories(Database& db, const QList<History>& historie
 
 void deleteHistoriesIgnoringErrors(DatabaseWriter& writer, const QList<History>& histories)
 {
-    const auto files = withErrorReporting([&] {
-        return writer.write([&](Database& db) { return deleteHistories(db, histories); });
-    });
+    const auto files = withErrorReporting(
+        [&] { return writer.write([&](Database& db) { return deleteHistories(db, histories); }); });
     if (files) {
         files->remove();
     }
@@ -313,17 +313,15 @@ void deleteHistoriesIgnoringErrors(DatabaseWriter& writer, const QList<History>&
 
 std::optional<History> fetchHistory(Database& db, const QUuid& id)
 {
-    const Request request =
-        Request(History::table()).filter(History::TableColumns::id == RowEncoding::uuid(id));
+    const Request request = Request(History::table()).filter(History::TableColumns::id == RowEncoding::uuid(id));
     return withErrorReporting([&] { return fetchFirst<History>(db, request); }).value_or(std::nullopt);
 }
 
 std::optional<History> fetchHistory(DatabaseWriter& reader, const QUuid& id)
 {
     return withErrorReporting([&] {
-               return reader.read([&](Database& db) { return fetchHistory(db, id); });
-           })
-        .value_or(std::nullopt);
+        return reader.read([&](Database& db) { return fetchHistory(db, id); });
+    }).value_or(std::nullopt);
 }
 
 QList<PasteboardItem> fetchPasteboardItems(Database& db, const QUuid& historyID)
@@ -348,9 +346,9 @@ void markHistoriesCopied(Database& db, const QList<History>& histories)
     const SqlValue now = RowEncoding::date(QDateTime::currentDateTimeUtc());
     withErrorReporting([&] {
         for (qsizetype from = 0; from < histories.size(); from += idsPerStatement) {
-            const Request rows =
-                Request(History::table()).filter(History::TableColumns::id.in(idValues(histories, from, idsPerStatement)));
-            db.run(rows.updateStatement({History::TableColumns::copiedAt.set(now)}));
+            const Request rows = Request(History::table())
+                                     .filter(History::TableColumns::id.in(idValues(histories, from, idsPerStatement)));
+            db.run(rows.updateStatement({ History::TableColumns::copiedAt.set(now) }));
         }
     });
 }
@@ -365,6 +363,6 @@ void selectInMainWindow(const QUuid& historyID)
         }
         selectedList.set(historyListName);
         QTimer::singleShot(selectionDelayAfterSwitch, &NotificationCenter::shared(),
-                           [historyID] { emit NotificationCenter::shared().shouldSelectHistory(historyID); });
+            [historyID] { emit NotificationCenter::shared().shouldSelectHistory(historyID); });
     });
 }

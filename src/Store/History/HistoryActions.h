@@ -34,30 +34,34 @@ class QWidget;
 // caller's write transaction; a history whose rows cannot be read is left out.
 bool copyToPasteboard(Database& db, const QList<History>& histories, Pasteboard& pasteboard);
 
-// The plain-text rows of the text, link, rich-text and colour histories, in their own write transaction.
-// False, with the pasteboard untouched, when none of them has plain text or the write fails.
+// The plain-text rows of the text, link, rich-text and colour histories; copiedAt is set in a write of its own.
+// False, with the pasteboard untouched, when none of them has plain text or the pasteboard refuses the write.
 bool copyAsPlainText(DatabaseWriter& writer, const QList<History>& histories, Pasteboard& pasteboard);
+
+// The link a history's title stands for when it is an http, https or mailto address. Text that reads as a
+// file or any other kind of URL gives none: opening it could start a program or show a local file.
+std::optional<QUrl> openableLink(const QString& title);
 
 // Opens the http, https and mailto links the titles read as, then the stored files, in the desktop's
 // applications. With nothing to open the alert "Failed to Open" is shown and beforeOpen does not run; with
 // no histories only beforeOpen runs. Text that reads as a file or any other kind of URL is never opened.
 void openHistories(DatabaseWriter& reader, QWidget* window, const std::function<void()>& beforeOpen,
-                   const QList<History>& histories, Desktop& desktop, const ActionAlert& alert = showActionAlert);
+    const QList<History>& histories, Desktop& desktop, const ActionAlert& alert = showActionAlert);
 
 // Opens the web page each copy came from, when it is an http or https address; others are passed over.
 void openSourceURLs(const QList<History>& histories, Desktop& desktop);
 
 // Reveals the stored files in the file manager, or shows "Failed to Show In Finder" when there are none.
 void showInFinder(DatabaseWriter& reader, QWidget* window, const std::function<void()>& beforeOpen,
-                  const QList<History>& histories, Desktop& desktop, const ActionAlert& alert = showActionAlert);
+    const QList<History>& histories, Desktop& desktop, const ActionAlert& alert = showActionAlert);
 
 // What the histories hand to sharing and dragging, by content type.
 struct SharingItems {
-    QStringList texts;                                    // plain-text histories
-    QList<QUrl> urls;                                     // link histories
-    std::vector<std::unique_ptr<QTextDocument>> documents;  // rich-text histories
-    QList<QImage> images;                                 // image histories, every stored image type
-    QList<QUrl> fileURLs;                                 // file histories
+    QStringList texts; // plain-text histories
+    QList<QUrl> urls; // link histories
+    std::vector<std::unique_ptr<QTextDocument>> documents; // rich-text histories
+    QList<QImage> images; // image histories, every stored image type
+    QList<QUrl> fileURLs; // file histories
 
     // The texts, links and documents' plain text, one per line, for a mail body.
     QString plainText() const;

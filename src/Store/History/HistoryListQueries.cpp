@@ -34,7 +34,7 @@ ContentType contentTypeOf(HistoryList list)
     return ContentType::Data;
 }
 
-}  // namespace
+} // namespace
 
 SqlExpression historyListFilter(HistoryList list)
 {
@@ -65,9 +65,9 @@ SqlExpression historySearchFilter(const QString& text)
 
 Request historiesQuery(const QString& text, HistoryList list, HistorySortOrder order)
 {
-    const HistoryOrderingKey key =
-        order == HistorySortOrder::DateCopied ? HistoryOrderingKey::CopiedAt : HistoryOrderingKey::CreatedAt;
+    const HistoryOrderingKey key
+        = order == HistorySortOrder::DateCopied ? HistoryOrderingKey::CopiedAt : HistoryOrderingKey::CreatedAt;
     return Request(History::table())
         .filter(historyListFilter(list) && historySearchFilter(text))
-        .order({historyOrdering(key)});
+        .order({ historyOrdering(key) });
 }

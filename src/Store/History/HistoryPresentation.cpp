@@ -52,7 +52,7 @@ QIcon themeIcon(const QStringList& names)
 
 QIcon iconForType(const QString& type)
 {
-    return themeIcon({TypeRegistry::iconName(type), QStringLiteral("application-x-generic")});
+    return themeIcon({ TypeRegistry::iconName(type), QStringLiteral("application-x-generic") });
 }
 
 QIcon cachedIcon(const QString& key, const std::function<QIcon()>& make)
@@ -91,7 +91,7 @@ QString fileDescription(const QStringList& files)
         return QCoreApplication::translate("HistoryPresentation", "%n files", nullptr, int(files.size()));
     }
     const auto type = typeOfPath(files.first());
-    if (!type || *type == dataType) {  // "unknown" content names no kind
+    if (!type || *type == dataType) { // "unknown" content names no kind
         return tr("File");
     }
     const auto description = TypeRegistry::description(*type);
@@ -125,18 +125,18 @@ QIcon colorIcon(const History& history)
     const auto color = colorOf(history);
     QImage marked;
     if (!color) {
-        marked = overlayingSymbol(base, QStringLiteral("paintpalette.fill"), {13, {}});
+        marked = overlayingSymbol(base, QStringLiteral("paintpalette.fill"), { 13, {} });
     } else if (!isSimilarColor(*color, Qt::white, 0.1)) {
-        marked = overlayingSymbol(base, QStringLiteral("star.fill"), {13, {*color}});
+        marked = overlayingSymbol(base, QStringLiteral("star.fill"), { 13, { *color } });
     } else {
         // A white star would vanish on a light icon: it sits on a disc of the palette's fill colour.
         const QColor fill = QGuiApplication::palette().color(QPalette::Mid);
-        marked = overlayingSymbol(base, QStringLiteral("star.circle.fill"), {14, {*color, fill}});
+        marked = overlayingSymbol(base, QStringLiteral("star.circle.fill"), { 14, { *color, fill } });
     }
     return QIcon(QPixmap::fromImage(marked));
 }
 
-}  // namespace
+} // namespace
 
 QString typeDescription(const History& history)
 {
@@ -150,8 +150,7 @@ QString typeDescription(const History& history)
     case ContentType::RTF:
         return tr("Rich Text");
     case ContentType::Image: {
-        const auto description =
-            history.metadata.uti ? TypeRegistry::description(*history.metadata.uti) : std::nullopt;
+        const auto description = history.metadata.uti ? TypeRegistry::description(*history.metadata.uti) : std::nullopt;
         return description && !description->isEmpty() ? *description : tr("Image");
     }
     case ContentType::File:
@@ -171,8 +170,8 @@ QIcon contentTypeIcon(const History& history)
         return cachedIcon(QStringLiteral("plainText"), [] { return iconForType(QStringLiteral("public.plain-text")); });
     case ContentType::URL:
         return cachedIcon(QStringLiteral("url"), [] {
-            return themeIcon({QStringLiteral("text-html"), QStringLiteral("applications-internet"),
-                              QStringLiteral("application-x-generic")});
+            return themeIcon({ QStringLiteral("text-html"), QStringLiteral("applications-internet"),
+                QStringLiteral("application-x-generic") });
         });
     case ContentType::RTF:
         return cachedIcon(QStringLiteral("rtf"), [] { return iconForType(QStringLiteral("public.rtf")); });
