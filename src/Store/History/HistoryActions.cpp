@@ -18,7 +18,6 @@
 
 #include <QCoreApplication>
 #include <QMenu>
-#include <QPointer>
 #include <QTimer>
 
 #include <chrono>
