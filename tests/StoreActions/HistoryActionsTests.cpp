@@ -11,12 +11,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QMenu>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
 #include <QTemporaryDir>
 
 using namespace ActionsTest;
@@ -382,4 +386,35 @@ TEST_F(SelectInMainWindowTest, SwitchesToTheHistoryAndPostsAfterTheDelay)
     ASSERT_TRUE(TestSupport::waitUntil([&] { return !posted.isEmpty(); }));
     EXPECT_GE(clock.elapsed(), 190);
     EXPECT_EQ(posted, QList<QUuid>({ id }));
+}
+
+TEST(ActionAlertTest, ShowsAWarningWithoutBlockingModalToItsWindowOrTheApplication)
+{
+    QWidget window;
+    window.show();
+    showActionAlert(&window, "Failed to Open", "Files may have been deleted.");
+    auto* sheet = window.findChild<QMessageBox*>();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_TRUE(sheet->isVisible());
+    EXPECT_EQ(sheet->icon(), QMessageBox::Warning);
+    EXPECT_EQ(sheet->text(), "Failed to Open");
+    EXPECT_EQ(sheet->informativeText(), "Files may have been deleted.");
+    EXPECT_EQ(sheet->windowModality(), Qt::WindowModal);
+    ASSERT_EQ(sheet->buttons().size(), 1);
+    EXPECT_EQ(sheet->buttons().first()->text(), "OK");
+
+    showActionAlert(nullptr, "<b>Failed</b>", "");
+    QMessageBox* free = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* box = qobject_cast<QMessageBox*>(widget); box != nullptr && box->parent() == nullptr) {
+            free = box;
+        }
+    }
+    ASSERT_NE(free, nullptr);
+    EXPECT_EQ(free->windowModality(), Qt::ApplicationModal);
+    EXPECT_EQ(free->textFormat(), Qt::PlainText);
+    QPointer<QMessageBox> closing(free);
+    free->buttons().first()->click();
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return closing.isNull(); })) << "a closed alert deletes itself";
+    sheet->close();
 }

@@ -11,6 +11,11 @@ void showActionAlert(QWidget* window, const QString& message, const QString& inf
     box->setText(message);
     box->setInformativeText(informativeText);
     box->addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
-    box->setWindowModality(window != nullptr ? Qt::WindowModal : Qt::ApplicationModal);
-    box->open();
+    if (window != nullptr) {
+        box->open(); // window-modal, like a sheet
+    } else {
+        // open() would make it window-modal to no window at all; show() keeps the modality set here.
+        box->setWindowModality(Qt::ApplicationModal);
+        box->show();
+    }
 }
