@@ -23,20 +23,20 @@ inline const QString fileURL(PasteboardType::fileURL);
 inline const QString transient(PasteboardType::transient);
 
 // One stored representation of a test history.
-struct RowSpec {
+struct StoredRow {
     QString type;
     QByteArray data;
     qint64 group = 0;
     bool asAsset = false; // payload kept as an asset file of the program's data folder
 };
 
-inline RowSpec fileRow(const QUrl& url, qint64 group = 0)
+inline StoredRow fileRow(const QUrl& url, qint64 group = 0)
 {
     return { fileURL, url.toEncoded(), group };
 }
 
 // Inserts a history with its rows (index = position within its group) and gives it back as stored.
-inline History insertHistory(DatabaseWriter& db, ContentType type, const QString& title, const QList<RowSpec>& rows,
+inline History insertHistory(DatabaseWriter& db, ContentType type, const QString& title, const QList<StoredRow>& rows,
     const QDateTime& copiedAt = QDateTime::fromSecsSinceEpoch(1'000'000, Qt::UTC))
 {
     History::Draft draft;
@@ -47,22 +47,22 @@ inline History insertHistory(DatabaseWriter& db, ContentType type, const QString
     draft.copiedAt = copiedAt;
     QList<PasteboardItem::Draft> items;
     QHash<qint64, qint64> nextIndex;
-    for (const RowSpec& spec : rows) {
+    for (const StoredRow& stored : rows) {
         PasteboardItem::Draft item;
         item.id = QUuid::createUuid();
         item.historyID = *draft.id;
-        item.type = spec.type;
-        item.group = spec.group;
-        item.index = nextIndex[spec.group]++;
-        item.data = spec.data;
-        if (spec.asAsset) {
+        item.type = stored.type;
+        item.group = stored.group;
+        item.index = nextIndex[stored.group]++;
+        item.data = stored.data;
+        if (stored.asAsset) {
             const QString name = UUIDText::uppercase(QUuid::createUuid());
-            Persistence::shared().saveAsset(spec.data, name);
+            Persistence::shared().saveAsset(stored.data, name);
             item.data = name.toUtf8();
             item.savedInFileSystem = true;
         }
-        if (spec.type == fileURL) {
-            item.bookmarkData = FileBookmark::make(QUrl::fromEncoded(spec.data));
+        if (stored.type == fileURL) {
+            item.bookmarkData = FileBookmark::make(QUrl::fromEncoded(stored.data));
         }
         items.append(item);
     }

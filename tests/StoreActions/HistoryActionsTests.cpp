@@ -74,7 +74,7 @@ protected:
         return QUrl::fromLocalFile(file.fileName());
     }
 
-    History add(ContentType type, const QString& title, const QList<RowSpec>& rows)
+    History add(ContentType type, const QString& title, const QList<StoredRow>& rows)
     {
         return insertHistory(*db, type, title, rows);
     }
