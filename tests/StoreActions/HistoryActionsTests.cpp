@@ -281,6 +281,10 @@ TEST_F(HistoryActionsTest, SharingItemsFollowTheContentType)
 
     std::unique_ptr<QMenu> menu = shareMenu(items, desktop);
     ASSERT_NE(menu, nullptr);
+    menu->actions().first()->trigger();
+    ASSERT_EQ(desktop.emails().size(), 1);
+    EXPECT_EQ(desktop.emails()[0].text, "hello\nagain\nhttps://example.com\nRich");
+    EXPECT_EQ(desktop.emails()[0].files, QList<QUrl>({file}));
 }
 
 TEST_F(HistoryActionsTest, DeleteRemovesRowsAndLeavesFilesUntilTheCallerCommits)
