@@ -1,0 +1,73 @@
+#include "Store/History/HistoryListQueries.h"
+
+#include "Extensions/SearchTokens.h"
+#include "Platform/Shared.h"
+#include "Store/History/History.h"
+
+namespace {
+
+const SharedKey<bool>& extractTextFromImagesKey()
+{
+    static const SharedKey<bool> key = SharedKey<bool>::settings(QStringLiteral("extractTextFromImages"), false);
+    return key;
+}
+
+ContentType contentTypeOf(HistoryList list)
+{
+    switch (list) {
+    case HistoryList::PlainText:
+        return ContentType::PlainText;
+    case HistoryList::RichText:
+        return ContentType::RTF;
+    case HistoryList::Link:
+        return ContentType::URL;
+    case HistoryList::File:
+        return ContentType::File;
+    case HistoryList::Image:
+        return ContentType::Image;
+    case HistoryList::Color:
+        return ContentType::Color;
+    case HistoryList::Data:
+    case HistoryList::All:
+        break;
+    }
+    return ContentType::Data;
+}
+
+} // namespace
+
+SqlExpression historyListFilter(HistoryList list)
+{
+    if (list == HistoryList::All) {
+        return SqlExpression::all();
+    }
+    return History::TableColumns::contentType == SqlValue(ContentTypes::rawValue(contentTypeOf(list)));
+}
+
+SqlExpression historySearchFilter(const QString& text, bool extractTextFromImages)
+{
+    SqlExpression condition = SqlExpression::all();
+    for (const QString& term : searchTokens(text)) {
+        const QString pattern = u'%' + term + u'%';
+        SqlExpression termCondition = History::TableColumns::title.like(pattern);
+        if (extractTextFromImages) {
+            termCondition = termCondition || History::TableColumns::textContent.like(pattern);
+        }
+        condition = condition && termCondition;
+    }
+    return condition;
+}
+
+SqlExpression historySearchFilter(const QString& text)
+{
+    return historySearchFilter(text, Shared<bool>(extractTextFromImagesKey()).get());
+}
+
+Request historiesQuery(const QString& text, HistoryList list, HistorySortOrder order)
+{
+    const HistoryOrderingKey key
+        = order == HistorySortOrder::DateCopied ? HistoryOrderingKey::CopiedAt : HistoryOrderingKey::CreatedAt;
+    return Request(History::table())
+        .filter(historyListFilter(list) && historySearchFilter(text))
+        .order({ historyOrdering(key) });
+}

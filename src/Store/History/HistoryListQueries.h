@@ -1,0 +1,24 @@
+#pragma once
+
+#include "Platform/Database/Request.h"
+#include "Platform/Database/SqlExpression.h"
+#include "Settings/HistoryList.h"
+#include "Settings/HistorySortOrder.h"
+
+#include <QString>
+
+// The statements behind the history lists: the sidebar filter, the search field and the chosen order.
+// Every term is bound as a parameter; "%" and "_" typed into the search keep their LIKE meaning.
+
+// The contentType condition of a sidebar filter; empty (every row) for All.
+SqlExpression historyListFilter(HistoryList list);
+
+// One condition per search term (terms split at plain spaces, repeats dropped), joined with AND: each term
+// must occur in the title, or, when text is also extracted from images, in the title or the recognised
+// text. Letters of the ASCII range match in either case, others only exactly. Empty without terms.
+SqlExpression historySearchFilter(const QString& text, bool extractTextFromImages);
+// The same, reading the setting "extractTextFromImages" (default false) now.
+SqlExpression historySearchFilter(const QString& text);
+
+// Whole histories rows of the filter matching the search, newest copy or newest capture first; no limit.
+Request historiesQuery(const QString& text, HistoryList list, HistorySortOrder order);

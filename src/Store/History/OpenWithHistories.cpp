@@ -1,0 +1,46 @@
+#include "Store/History/OpenWithHistories.h"
+
+#include "Platform/Database/DatabaseWriter.h"
+#include "Platform/ErrorReporting.h"
+#include "Store/History/HistoryActions.h"
+#include "Store/PasteboardItem/PasteboardItemConversion.h"
+
+#include <QMenu>
+
+namespace {
+
+std::optional<QUrl> firstStoredFile(const History& history, DatabaseWriter& reader)
+{
+    const auto rows = withErrorReporting(
+        [&] { return reader.read([&](Database& db) { return fetchPasteboardItems(db, history.id); }); });
+    return rows ? firstFileURL(*rows) : std::nullopt;
+}
+
+} // namespace
+
+OpenWith::OpenItem configureOpenMenuItem(const History& history, DatabaseWriter& reader, Desktop& desktop)
+{
+    std::optional<QUrl> url;
+    if (history.contentType == ContentType::URL) {
+        url = openableLink(history.title);
+    } else if (history.contentType == ContentType::File) {
+        url = firstStoredFile(history, reader);
+    }
+    return OpenWith::openItemTitleAndIcon(desktop, url);
+}
+
+std::unique_ptr<QMenu> openWithMenu(const std::function<void(const DesktopApplication&)>& onChosen,
+    DatabaseWriter& reader, bool defaultFirst, const QList<History>& histories, Desktop& desktop)
+{
+    const QList<QUrl> files = historiesFileURLs(reader, histories);
+    if (files.isEmpty()) {
+        return nullptr;
+    }
+    return OpenWith::openWithMenu(desktop, files, defaultFirst, onChosen);
+}
+
+void openWithApplication(
+    const DesktopApplication& application, DatabaseWriter& reader, const QList<History>& histories, Desktop& desktop)
+{
+    OpenWith::openWithApplication(desktop, historiesFileURLs(reader, histories), application);
+}

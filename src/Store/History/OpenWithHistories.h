@@ -1,0 +1,28 @@
+#pragma once
+
+#include "Platform/OpenWith.h"
+#include "Store/History/History.h"
+
+#include <QList>
+
+#include <functional>
+#include <memory>
+
+class DatabaseWriter;
+class Desktop;
+class QMenu;
+
+// The Open item and the Open With menu over the selected histories. Main thread only; the reads are blocking.
+
+// "Open With <application>" with its icon for a link history (http, https, mailto) or a file history whose
+// first file still exists, when the desktop has an application for it; else "Open".
+OpenWith::OpenItem configureOpenMenuItem(const History& history, DatabaseWriter& reader, Desktop& desktop);
+
+// The applications that can open every stored file of the histories (see OpenWith::openWithMenu); none
+// without files or candidates. Choosing an item calls onChosen with its application.
+std::unique_ptr<QMenu> openWithMenu(const std::function<void(const DesktopApplication&)>& onChosen,
+    DatabaseWriter& reader, bool defaultFirst, const QList<History>& histories, Desktop& desktop);
+
+// Opens all the histories' stored files in the application with one request; nothing without files.
+void openWithApplication(
+    const DesktopApplication& application, DatabaseWriter& reader, const QList<History>& histories, Desktop& desktop);
