@@ -97,6 +97,14 @@ std::optional<QByteArray> faviconFile(const QUuid& id)
     return FaviconFiles::shared().faviconData(UUIDText::uppercase(id));
 }
 
+const QUrl iconAddress(QStringLiteral("https://example.test/touch-icon.png"));
+const QByteArray iconBytes = "\x89PNG icon bytes as served";
+
+LinkMetadataResult answerWithIcon(const char* title)
+{
+    return { .error = std::nullopt, .title = QString::fromUtf8(title), .iconData = iconBytes, .iconURL = iconAddress };
+}
+
 class LinkFetcherTest : public ::testing::Test {
 protected:
     History storedLink(const QString& title, std::optional<QString> urlName = std::nullopt)
@@ -109,18 +117,27 @@ protected:
         return history;
     }
 
+    // Starts the preview of a new link whose page answers with a title and an icon, and holds the answer.
+    History startHeldPreview(const char* pageTitle)
+    {
+        fake.setAnswer(answerWithIcon(pageTitle));
+        const History stored = storedLink(QStringLiteral("https://example.test/"));
+        run.observed.holding = true;
+        run.fetcher.fetchLinkPreview(stored.id, database);
+        EXPECT_TRUE(TestSupport::waitUntil([&] { return run.observed.received() == 1; }));
+        return stored;
+    }
+
+    void finishHeldPreview()
+    {
+        run.observed.releaseHeld();
+        flushWrites(*database);
+    }
+
     const std::shared_ptr<DatabaseWriter> database = makeTestDatabase();
     FakeLinkMetadataProvider fake;
     PreviewRun run{ fake };
 };
-
-const QUrl iconAddress(QStringLiteral("https://example.test/touch-icon.png"));
-const QByteArray iconBytes = "\x89PNG icon bytes as served";
-
-LinkMetadataResult answerWithIcon(const char* title)
-{
-    return { .error = std::nullopt, .title = QString::fromUtf8(title), .iconData = iconBytes, .iconURL = iconAddress };
-}
 
 TEST_F(LinkFetcherTest, StoresTitleAndIconAndChangesNothingElse)
 {
@@ -209,15 +226,10 @@ TEST_F(LinkFetcherTest, TextThatIsNoWebAddressMakesNoRequest)
 
 TEST_F(LinkFetcherTest, HistoryDeletedBeforeTheAnswerGetsNoFaviconFile)
 {
-    fake.setAnswer(answerWithIcon("Gone meanwhile"));
-    const History stored = storedLink(QStringLiteral("https://example.test/"));
-    run.observed.holding = true;
-    run.fetcher.fetchLinkPreview(stored.id, database);
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return run.observed.received() == 1; }));
+    const History stored = startHeldPreview("Gone meanwhile");
 
     deleteHistory(*database, stored.id);
-    run.observed.releaseHeld();
-    flushWrites(*database);
+    finishHeldPreview();
 
     EXPECT_FALSE(readHistory(*database, stored.id).has_value());
     EXPECT_EQ(faviconFile(stored.id), std::nullopt);
@@ -225,11 +237,7 @@ TEST_F(LinkFetcherTest, HistoryDeletedBeforeTheAnswerGetsNoFaviconFile)
 
 TEST_F(LinkFetcherTest, ChangesMadeWhileThePageLoadsSurvive)
 {
-    fake.setAnswer(answerWithIcon("Loaded later"));
-    const History stored = storedLink(QStringLiteral("https://example.test/"));
-    run.observed.holding = true;
-    run.fetcher.fetchLinkPreview(stored.id, database);
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return run.observed.received() == 1; }));
+    const History stored = startHeldPreview("Loaded later");
 
     const QDateTime copiedAgain = stored.copiedAt.addSecs(60);
     database->write([&](Database& db) {
@@ -237,8 +245,7 @@ TEST_F(LinkFetcherTest, ChangesMadeWhileThePageLoadsSurvive)
                                   "WHERE id = ?"),
             { copiedAgain.toSecsSinceEpoch(), QStringLiteral("public.url"), UUIDText::lowercase(stored.id) });
     });
-    run.observed.releaseHeld();
-    flushWrites(*database);
+    finishHeldPreview();
 
     const auto history = readHistory(*database, stored.id);
     EXPECT_EQ(history->copiedAt, copiedAgain);
@@ -249,19 +256,11 @@ TEST_F(LinkFetcherTest, ChangesMadeWhileThePageLoadsSurvive)
 // The same previews against a page served on 127.0.0.1 and loaded by the real provider.
 class LinkFetcherOverHttpTest : public LinkFetcherTest {
 protected:
-    static NetworkLinkMetadataProvider::Limits testLimits()
-    {
-        NetworkLinkMetadataProvider::Limits limits;
-        limits.pageTimeout = 3s;
-        limits.iconTimeout = 3s;
-        limits.maxPageBytes = 128 * 1024;
-        return limits;
-    }
-
     History storedPage(const QString& target) { return storedLink(server.url(target).toString()); }
 
     LocalHttpServer server;
-    NetworkLinkMetadataProvider network{ testLimits(), nullptr };
+    NetworkLinkMetadataProvider network{ { .pageTimeout = 3s, .iconTimeout = 3s, .maxPageBytes = 128 * 1024 },
+        nullptr };
     PreviewRun networkRun{ network };
 };
 
