@@ -9,7 +9,7 @@
 #include "Store/History/History.h"
 #include "Store/PasteboardItem/PasteboardItemConversion.h"
 #include "Store/RecordQueries.h"
-#include "Store/UUIDText.h"
+#include "Store/RowCoding.h"
 
 #include <QFileInfo>
 
@@ -25,7 +25,7 @@ const QString imageType = QStringLiteral("public.image");
 
 Request historyByID(const QUuid& historyID)
 {
-    return Request(History::table()).filter(History::TableColumns::id == SqlValue(UUIDText::lowercase(historyID)));
+    return Request(History::table()).filter(History::TableColumns::id == RowEncoding::uuid(historyID));
 }
 
 // An image file of a file copy: a local file of an image type that is a regular file of a readable size.

@@ -8,6 +8,7 @@
 #include "Store/Favicons/FaviconFiles.h"
 #include "Store/History/History.h"
 #include "Store/RecordQueries.h"
+#include "Store/RowCoding.h"
 #include "Store/UUIDText.h"
 
 #include <QPointer>
@@ -16,7 +17,7 @@ namespace {
 
 Request historyByID(const QUuid& historyID)
 {
-    return Request(History::table()).filter(History::TableColumns::id == SqlValue(UUIDText::lowercase(historyID)));
+    return Request(History::table()).filter(History::TableColumns::id == RowEncoding::uuid(historyID));
 }
 
 // An icon counts only with its bytes.

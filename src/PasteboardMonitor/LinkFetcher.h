@@ -26,7 +26,7 @@ public:
     LinkFetcher(LinkMetadataProvider& provider, const FaviconFiles& favicons, QObject* parent);
 
     // Starts the preview of a stored history and returns at once. Only a title that reads as an http or
-    // https address leads to a request. Fetches still under way when the fetcher is destroyed store nothing.
+    // https address leads to a request. A page that answers after the fetcher was destroyed is not stored.
     void fetchLinkPreview(const QUuid& historyID, std::shared_ptr<DatabaseWriter> database);
 
     // The favicon file of a history (named by its id in upper case); none when there is none.

@@ -4,7 +4,7 @@
 #include "Platform/Database/Database.h"
 #include "Store/PasteboardItem/FileBookmark.h"
 #include "Store/RecordQueries.h"
-#include "Store/UUIDText.h"
+#include "Store/RowCoding.h"
 #include "support/TestSupport.h"
 
 #include <QBuffer>
@@ -18,7 +18,7 @@ namespace {
 
 Request historyByID(const QUuid& id)
 {
-    return Request(History::table()).filter(History::TableColumns::id == SqlValue(UUIDText::lowercase(id)));
+    return Request(History::table()).filter(History::TableColumns::id == RowEncoding::uuid(id));
 }
 
 } // namespace
