@@ -42,3 +42,4 @@ qt_add_resources(quorvane_app quorvane_icons
     ${quorvane_icon_dir}/menu/preferences-system.svg
     ${quorvane_icon_dir}/menu/application-exit.svg
 )
+include(KeypressMonitor/KeypressMonitor.cmake OPTIONAL)
