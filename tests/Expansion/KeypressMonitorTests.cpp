@@ -30,42 +30,12 @@ const Press backSpace{ XK_BackSpace, Qt::NoModifier };
 const Press ctrlV{ XK_v, Qt::ControlModifier };
 const QByteArray rtf = QByteArrayLiteral("{\\rtf1\\ansi Hello {\\b bold}}");
 
-KeyEvent key(QChar character)
+// A key that types the character; keys such as Tab type a control character beside their own keysym.
+KeyEvent key(QChar character, quint32 keysym = 0)
 {
     KeyEvent event;
-    event.keysym = character.unicode();
+    event.keysym = keysym != 0 ? keysym : character.unicode();
     event.text = QString(character);
-    return event;
-}
-
-KeyEvent shifted(QChar character)
-{
-    KeyEvent event = key(character);
-    event.shift = true;
-    return event;
-}
-
-KeyEvent capsLocked(QChar character)
-{
-    KeyEvent event = key(character.toUpper());
-    event.capsLock = true;
-    return event;
-}
-
-KeyEvent backSpaceKey()
-{
-    KeyEvent event;
-    event.keysym = XK_BackSpace;
-    event.text = QStringLiteral("\b");
-    event.isBackSpace = true;
-    return event;
-}
-
-KeyEvent tabKey()
-{
-    KeyEvent event;
-    event.keysym = XK_Tab;
-    event.text = QStringLiteral("\t");
     return event;
 }
 
@@ -73,6 +43,26 @@ KeyEvent withModifier(KeyEvent event, bool KeyEvent::*modifier)
 {
     event.*modifier = true;
     return event;
+}
+
+KeyEvent shifted(QChar character)
+{
+    return withModifier(key(character), &KeyEvent::shift);
+}
+
+KeyEvent capsLocked(QChar character)
+{
+    return withModifier(key(character.toUpper()), &KeyEvent::capsLock);
+}
+
+KeyEvent backSpaceKey()
+{
+    return withModifier(key(QLatin1Char('\b'), XK_BackSpace), &KeyEvent::isBackSpace);
+}
+
+KeyEvent tabKey()
+{
+    return key(QLatin1Char('\t'), XK_Tab);
 }
 
 PasteboardItemData textItem(const QString& text)
