@@ -43,3 +43,4 @@ qt_add_resources(quorvane_app quorvane_icons
     ${quorvane_icon_dir}/menu/application-exit.svg
 )
 include(PasteboardMonitor/FollowUps.cmake OPTIONAL)
+include(KeypressMonitor/KeypressMonitor.cmake OPTIONAL)

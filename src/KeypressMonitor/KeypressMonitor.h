@@ -1,0 +1,103 @@
+#pragma once
+
+#include "Extensions/PasteboardBackup.h"
+#include "KeypressMonitor/Scheduler.h"
+#include "Platform/Database/DatabaseObservation.h"
+#include "Platform/KeyEvent.h"
+#include "Store/Snippet/Snippet.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <chrono>
+#include <deque>
+#include <memory>
+#include <optional>
+
+class DatabaseWriter;
+class KeyMonitor;
+class KeyboardSimulator;
+class Pasteboard;
+
+// Text expansion: watches the keys typed into other applications and, when what was typed since the
+// last interruption is a snippet's abbreviation, erases it and pastes the snippet in its place through
+// the clipboard, putting the user's clipboard back afterwards.
+//
+// The typed characters live in memory only and are never logged. Main thread only.
+class KeypressMonitor final {
+public:
+    using milliseconds = std::chrono::milliseconds;
+
+    // At most this many characters are kept; abbreviations are never longer.
+    static constexpr int maxBufferLength = 12;
+    // A pause this long between two keys starts a new abbreviation.
+    static constexpr milliseconds inputResetDelay{ 30'000 };
+    // Applications that read the clipboard only a moment after they received the erasing keys.
+    static constexpr milliseconds pasteDelay{ 200 };
+    // The application in front has this long to take the snippet before the clipboard is put back.
+    static constexpr milliseconds restoreDelay{ 300 };
+
+    // The process's monitor, made on first use over the X11 keyboard, clipboard and window list, with
+    // the snippets of the default database (registered before this is first called).
+    static KeypressMonitor& shared();
+
+    // The snippets come from an observed fetch on `database` (none when it is null).
+    KeypressMonitor(KeyMonitor& keyMonitor, Pasteboard& pasteboard, KeyboardSimulator& keyboard, Scheduler& scheduler,
+        const std::shared_ptr<DatabaseWriter>& database);
+    ~KeypressMonitor();
+    KeypressMonitor(const KeypressMonitor&) = delete;
+    KeypressMonitor& operator=(const KeypressMonitor&) = delete;
+
+    // Starts watching keys, replacing an earlier watch. Returns false, watching nothing, when the display
+    // offers no way to watch keys.
+    bool startMonitoring();
+    // Stops watching and forgets what was typed. An expansion under way still finishes.
+    void stopMonitoring();
+    bool isMonitoring() const { return m_monitoring; }
+
+    // One key typed into another application; ignored while not monitoring.
+    void handleKeyDown(const KeyEvent& event);
+
+    // The first snippet, in the order the database gave them, whose abbreviation is the typed text in
+    // upper case; none when there is none.
+    std::optional<Snippet> matchingSnippet() const;
+
+    // Replaces the typed abbreviation with the snippet. Expansions run one after another; the user's
+    // clipboard is saved before the first and put back once, after the last has been pasted.
+    void expandSnippet(const Snippet& snippet);
+
+    // The applications (desktop ids and WM_CLASS values) that need pasteDelay before the paste.
+    static const QStringList& shouldDelayApps();
+
+    const QList<Snippet>& snippets() const { return m_snippets; }
+    // False from the moment an expansion saves the user's clipboard until it has been put back.
+    bool isPasteboardRestored() const { return !m_savedPasteboard.has_value(); }
+
+private:
+    void scheduleInputReset();
+    void clearInput();
+    void startNextExpansion();
+    void typeReplacement(int erasedCharacters);
+    void paste();
+    void finishExpansion();
+
+    KeyMonitor& m_keyMonitor;
+    Pasteboard& m_pasteboard;
+    KeyboardSimulator& m_keyboard;
+    Scheduler& m_scheduler;
+    DatabaseObservation m_snippetsObservation;
+    QList<Snippet> m_snippets;
+
+    bool m_monitoring = false;
+    QString m_input;
+    std::optional<Scheduler::Token> m_inputReset;
+
+    std::deque<Snippet> m_pendingExpansions;
+    bool m_expanding = false;
+    std::optional<Scheduler::Token> m_expansionStep;
+    // The user's clipboard while expansions run; absent once it has been put back.
+    std::optional<PasteboardBackup> m_savedPasteboard;
+    // Whether a snippet replaced the user's clipboard since it was saved.
+    bool m_replacedPasteboard = false;
+};

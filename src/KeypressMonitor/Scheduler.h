@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QtGlobal>
+
+#include <chrono>
+#include <functional>
+
+// Runs work later on the main thread. Text expansion takes its waits through it, so tests can let
+// time pass by hand instead of waiting for it.
+class Scheduler {
+public:
+    using Token = quint64;
+
+    virtual ~Scheduler() = default;
+
+    // Runs `work` once after `delay` (at the earliest on the next turn of the event loop, never inside
+    // this call). Returns a token for cancel().
+    virtual Token schedule(std::chrono::milliseconds delay, std::function<void()> work) = 0;
+
+    // Forgets work that has not run yet; harmless for work that ran, was cancelled or is unknown.
+    virtual void cancel(Token token) = 0;
+};

@@ -1,0 +1,212 @@
+#include "Store/Snippet/SnippetActions.h"
+
+#include "Extensions/MainThread.h"
+#include "Extensions/PasteboardType.h"
+#include "Platform/Database/Database.h"
+#include "Platform/ErrorReporting.h"
+#include "Platform/NotificationCenter.h"
+#include "Platform/Pasteboard.h"
+#include "Platform/PasteboardTypeMap.h"
+#include "Platform/RtfReader.h"
+#include "Platform/Shared.h"
+#include "Store/RecordQueries.h"
+#include "Store/RowCoding.h"
+#include "Store/UUIDText.h"
+
+#include <QMimeData>
+#include <QTextDocument>
+
+namespace {
+
+const SharedKey<QString> selectedList
+    = SharedKey<QString>::settings(QStringLiteral("selectedList"), QStringLiteral("History"));
+
+constexpr double selectDelaySeconds = 0.2;
+
+bool hasRichText(const Snippet& snippet)
+{
+    return snippet.contentType == SnippetContentType::RichText && snippet.rtfData.has_value();
+}
+
+PasteboardItemData plainTextItem(const Snippet& snippet)
+{
+    PasteboardItemData item;
+    item.setString(QString(PasteboardType::string), snippet.content);
+    item.setString(QString(PasteboardType::transient), QString());
+    return item;
+}
+
+// Replaces the content in one write; nothing to write means an empty pasteboard.
+bool replaceContent(Pasteboard& pasteboard, const QList<PasteboardItemData>& items)
+{
+    if (items.isEmpty()) {
+        pasteboard.clearContents();
+        return true;
+    }
+    return pasteboard.writeItems(items);
+}
+
+QList<SqlValue> idValues(const QList<Snippet>& snippets)
+{
+    QList<SqlValue> ids;
+    ids.reserve(snippets.size());
+    for (const Snippet& snippet : snippets) {
+        ids.append(RowEncoding::uuid(snippet.id));
+    }
+    return ids;
+}
+
+// The rows of the given snippets, bound by id.
+Request rowsOf(const QList<Snippet>& snippets)
+{
+    return Request(Snippet::table()).filter(Snippet::TableColumns::id.in(idValues(snippets)));
+}
+
+Snippet::Draft duplicateDraft(const Snippet& snippet, const QDateTime& now)
+{
+    Snippet::Draft draft;
+    draft.id = QUuid::createUuid();
+    draft.title = snippet.title;
+    draft.content = snippet.content;
+    // A copy of a rich-text snippet stays rich text: dropping the RTF would lose its formatting.
+    draft.rtfData = snippet.rtfData;
+    draft.contentType = snippet.contentType;
+    draft.folderID = snippet.folderID;
+    draft.createdAt = now;
+    draft.updatedAt = now;
+    draft.lastUsedAt = now;
+    return draft;
+}
+
+} // namespace
+
+void selectInMainWindow(const QUuid& snippetID, const std::optional<QUuid>& folderID)
+{
+    performOnMainActor([snippetID, folderID] {
+        Shared<QString>(selectedList).set(folderID ? UUIDText::uppercase(*folderID) : QStringLiteral("Snippets"));
+        // The list needs a moment to load the newly chosen folder before it can find the row.
+        asyncOnMainAfter(
+            selectDelaySeconds, [snippetID] { emit NotificationCenter::shared().shouldSelectSnippet(snippetID); });
+    });
+}
+
+PasteboardItemData transientSnippetItem(const Snippet& snippet)
+{
+    if (!hasRichText(snippet)) {
+        return plainTextItem(snippet);
+    }
+    PasteboardItemData item;
+    item.setData(QString(PasteboardType::rtf), *snippet.rtfData);
+    item.setString(QString(PasteboardType::string), snippet.content);
+    item.setString(QString(PasteboardType::transient), QString());
+    return item;
+}
+
+bool writeTransientSnippets(Pasteboard& pasteboard, const QList<Snippet>& snippets)
+{
+    QList<PasteboardItemData> items;
+    for (const Snippet& snippet : snippets) {
+        items.append(transientSnippetItem(snippet));
+    }
+    return replaceContent(pasteboard, items);
+}
+
+bool writeSnippetsAsPlainText(Pasteboard& pasteboard, const QList<Snippet>& snippets)
+{
+    QList<PasteboardItemData> items;
+    for (const Snippet& snippet : snippets) {
+        items.append(plainTextItem(snippet));
+    }
+    return replaceContent(pasteboard, items);
+}
+
+QMimeData* snippetMimeData(const QList<Snippet>& snippets)
+{
+    QList<PasteboardItemData> items;
+    QStringList ids;
+    for (const Snippet& snippet : snippets) {
+        PasteboardItemData item;
+        if (hasRichText(snippet)) {
+            item.setData(QString(PasteboardType::rtf), *snippet.rtfData);
+        }
+        item.setString(QString(PasteboardType::string), snippet.content);
+        items.append(item);
+        ids.append(UUIDText::uppercase(snippet.id));
+    }
+    auto* mimeData = new QMimeData;
+    for (const PasteboardTypeMap::Target& target : PasteboardTypeMap::targetsForItems(items)) {
+        // Qt offers UTF8_STRING by itself for text/plain.
+        if (target.name != QLatin1String("UTF8_STRING")) {
+            mimeData->setData(target.name, target.data);
+        }
+    }
+    mimeData->setData(QString(PasteboardType::snippet), ids.join(QLatin1Char('\n')).toUtf8());
+    return mimeData;
+}
+
+QList<QUuid> snippetIDs(const QMimeData& mimeData)
+{
+    QList<QUuid> ids;
+    const QString text = QString::fromUtf8(mimeData.data(QString(PasteboardType::snippet)));
+    for (const QStringView line : QStringView(text).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        if (const auto id = UUIDText::parse(line.trimmed())) {
+            ids.append(*id);
+        }
+    }
+    return ids;
+}
+
+QList<SnippetSharingItem> snippetSharingItems(const QList<Snippet>& snippets)
+{
+    QList<SnippetSharingItem> items;
+    for (const Snippet& snippet : snippets) {
+        if (snippet.contentType == SnippetContentType::PlainText) {
+            items.append({ snippet.content, nullptr });
+            continue;
+        }
+        if (!snippet.rtfData) {
+            continue;
+        }
+        if (std::shared_ptr<QTextDocument> document = RtfReader::read(*snippet.rtfData)) {
+            items.append({ document->toPlainText(), std::move(document) });
+        }
+    }
+    return items;
+}
+
+std::optional<QUuid> duplicateSnippets(Database& db, const QList<Snippet>& snippets)
+{
+    if (snippets.isEmpty()) {
+        return std::nullopt;
+    }
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    QList<Snippet::Draft> drafts;
+    for (const Snippet& snippet : snippets) {
+        drafts.append(duplicateDraft(snippet, now));
+    }
+    if (!withErrorReporting([&] { insertDrafts(db, drafts); })) {
+        return std::nullopt;
+    }
+    return drafts.first().id;
+}
+
+bool moveSnippets(Database& db, const QList<Snippet>& snippets, const QUuid& folderID)
+{
+    return withErrorReporting([&] {
+        db.run(rowsOf(snippets).updateStatement({ Snippet::TableColumns::folderID.set(RowEncoding::uuid(folderID)) }));
+    });
+}
+
+bool deleteSnippets(Database& db, const QList<Snippet>& snippets)
+{
+    return withErrorReporting([&] { db.run(rowsOf(snippets).deleteStatement()); });
+}
+
+bool markSnippetsUsed(Database& db, const QList<Snippet>& snippets)
+{
+    using C = Snippet::TableColumns;
+    return withErrorReporting([&] {
+        db.run(rowsOf(snippets).updateStatement(
+            { C::lastUsedAt.set(RowEncoding::date(QDateTime::currentDateTimeUtc())), C::usage.incremented() }));
+    });
+}
