@@ -160,6 +160,10 @@ int main(int argc, char** argv)
     QProcess quorvane;
     quorvane.setProgram(QStringLiteral(QUORVANE_EXECUTABLE));
     quorvane.setArguments({QStringLiteral("--login-item")});
+    // Its own session: no bus, so it never meets a Quorvane the user is running.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=/nonexistent"));
+    quorvane.setProcessEnvironment(environment);
     quorvane.start();
     if (quorvane.waitForStarted()) {
         QThread::sleep(5);
