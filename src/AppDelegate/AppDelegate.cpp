@@ -9,6 +9,7 @@
 #include "Permissions/AccessibilityRequiredWindowController.h"
 #include "Permissions/PermissionHelper.h"
 #include "Platform/AppHotKeys.h"
+#include "Platform/Database/DatabaseWriter.h"
 #include "Platform/Database/DefaultDatabase.h"
 #include "Platform/GlobalShortcuts.h"
 #include "Platform/KeyEventPoster.h"

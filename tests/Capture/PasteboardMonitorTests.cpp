@@ -1,6 +1,7 @@
 #include "Extensions/PasteboardType.h"
 #include "Extensions/SettingsFileKeys.h"
 #include "Platform/AppPaths.h"
+#include "Platform/Database/DatabasePool.h"
 #include "Platform/Database/DatabaseQueue.h"
 #include "Platform/Database/DefaultDatabase.h"
 #include "Platform/Database/Migrator.h"
@@ -160,10 +161,12 @@ TEST_F(CaptureTest, RecordsTitleKindRowsAndSource)
 
 TEST_F(CaptureTest, ARepeatedCopyOnlyMovesToTheTop)
 {
+    // copiedAt keeps whole seconds, so the copies are a second apart.
     copy({item({{text, "first"}})});
+    TestSupport::spin(std::chrono::milliseconds(1100));
     copy({item({{text, "second"}})});
     ASSERT_EQ(histories().first().title, QStringLiteral("second"));
-    TestSupport::spin(std::chrono::milliseconds(1100));  // copiedAt has whole seconds
+    TestSupport::spin(std::chrono::milliseconds(1100));
     copy({item({{text, "first"}})});
     const auto stored = histories();
     ASSERT_EQ(stored.size(), 2);

@@ -17,6 +17,7 @@
 #include <QImage>
 #include <QProcess>
 #include <QSettings>
+#include <QUrl>
 
 using namespace std::chrono_literals;
 
