@@ -1,0 +1,176 @@
+// Measures, on a database of 100,000 histories: one capture of a 1 KB text and of a 5 MB PNG, reading
+// the latest 500 histories, a two-term search, and the resident memory of the idle application.
+#include "Extensions/PasteboardType.h"
+#include "Platform/Database/DatabasePool.h"
+#include "Platform/FakePasteboard.h"
+#include "Platform/FakeWorkspace.h"
+#include "PasteboardMonitor/PasteboardMonitor.h"
+#include "Store/History/HistoryListQueries.h"
+#include "Store/PasteboardItem/PasteboardItem.h"
+#include "Store/Persistence.h"
+#include "Store/RecordQueries.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <cstdio>
+
+namespace {
+
+constexpr int historyCount = 100'000;
+
+const char* words[] = {"apple", "orange", "meeting", "invoice", "report", "red", "green", "address", "phone", "code"};
+
+void populate(DatabaseWriter& db)
+{
+    const QString text(PasteboardType::string);
+    db.write([&](Database& d) {
+        QList<History::Draft> histories;
+        QList<PasteboardItem::Draft> items;
+        auto* random = QRandomGenerator::global();
+        for (int i = 0; i < historyCount; ++i) {
+            History::Draft h;
+            h.id = QUuid::createUuid();
+            h.title = QStringLiteral("%1 %2 %3 #%4")
+                          .arg(QLatin1String(words[random->bounded(10)]), QLatin1String(words[random->bounded(10)]),
+                               QLatin1String(words[random->bounded(10)]))
+                          .arg(i);
+            h.hash = QString::number(i);
+            h.contentType = ContentType::PlainText;
+            h.copiedAt = QDateTime::currentDateTimeUtc().addSecs(-historyCount + i);
+            h.createdAt = h.copiedAt;
+            histories.append(h);
+            PasteboardItem::Draft item;
+            item.id = QUuid::createUuid();
+            item.historyID = *h.id;
+            item.type = text;
+            item.data = h.title.toUtf8();
+            items.append(item);
+            if (histories.size() == 10'000) {
+                insertDrafts(d, histories);
+                insertDrafts(d, items);
+                histories.clear();
+                items.clear();
+            }
+        }
+        insertDrafts(d, histories);
+        insertDrafts(d, items);
+    });
+}
+
+QByteArray noisePng(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    auto* random = QRandomGenerator::global();
+    for (int y = 0; y < height; ++y) {
+        auto* line = reinterpret_cast<quint32*>(image.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            line[x] = random->generate();
+        }
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG", 0);
+    return bytes;
+}
+
+double timeCapture(PasteboardMonitor& monitor, FakePasteboard& pasteboard, const QString& type, const QByteArray& data)
+{
+    PasteboardItemData item;
+    item.setData(type, data);
+    pasteboard.setContent({item});
+    QElapsedTimer timer;
+    timer.start();
+    monitor.checkForChangesInPasteboard();
+    return timer.nsecsElapsed() / 1e6;
+}
+
+qint64 residentKilobytes(qint64 pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly)) {
+        return -1;
+    }
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:")) {
+            return line.mid(6).trimmed().split(' ').first().toLongLong();
+        }
+    }
+    return -1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QTemporaryDir home;
+    for (const char* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"}) {
+        const QString path = home.path() + QLatin1Char('/') + QLatin1String(name);
+        QDir().mkpath(path);
+        qputenv(name, path.toUtf8());
+    }
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+
+    auto db = Persistence::shared().openDatabase();
+    QElapsedTimer timer;
+    timer.start();
+    populate(*db);
+    std::printf("populated %d histories in %.1f s\n", historyCount, timer.elapsed() / 1000.0);
+
+    FakePasteboard pasteboard;
+    FakeWorkspace workspace;
+    workspace.setFrontmostApplication(RunningApplication {QStringLiteral("org.example.Editor"), QStringLiteral("Editor"), {}, 1});
+    PasteboardMonitor monitor(db, pasteboard, workspace);
+    timeCapture(monitor, pasteboard, QString(PasteboardType::string), "warm-up");
+
+    QByteArray text(1024, 'a');
+    text.append(QByteArray::number(QRandomGenerator::global()->generate()));
+    std::printf("capture of a 1 KB text:          %8.2f ms\n",
+                timeCapture(monitor, pasteboard, QString(PasteboardType::string), text));
+    const QByteArray png = noisePng(1300, 1000);
+    std::printf("capture of a %.1f MB PNG:         %8.2f ms\n", png.size() / 1e6,
+                timeCapture(monitor, pasteboard, QString(PasteboardType::png), png));
+
+    timer.restart();
+    const auto latest = db->read([](Database& d) {
+        return fetchAll<History>(d, historiesQuery(QString(), HistoryList::All, HistorySortOrder::DateCopied).limit(500));
+    });
+    std::printf("read the latest %lld histories:  %8.2f ms\n", static_cast<long long>(latest.size()),
+                timer.nsecsElapsed() / 1e6);
+
+    timer.restart();
+    const auto found = db->read([](Database& d) {
+        return fetchAll<History>(d, historiesQuery(QStringLiteral("apple invoice"), HistoryList::All,
+                                                   HistorySortOrder::DateCopied));
+    });
+    std::printf("two-term search (%lld matches):  %8.2f ms\n", static_cast<long long>(found.size()),
+                timer.nsecsElapsed() / 1e6);
+
+    db.reset();
+    QProcess quorvane;
+    quorvane.setProgram(QStringLiteral(QUORVANE_EXECUTABLE));
+    quorvane.setArguments({QStringLiteral("--login-item")});
+    // Its own session: no bus, so it never meets a Quorvane the user is running.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=/nonexistent"));
+    quorvane.setProcessEnvironment(environment);
+    quorvane.start();
+    if (quorvane.waitForStarted()) {
+        QThread::sleep(5);
+        std::printf("resident memory of the idle application: %lld KB\n",
+                    static_cast<long long>(residentKilobytes(quorvane.processId())));
+        quorvane.terminate();
+        quorvane.waitForFinished(5000);
+    }
+    return 0;
+}

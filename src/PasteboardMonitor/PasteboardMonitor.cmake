@@ -1,0 +1,4 @@
+target_sources(quorvane_app PRIVATE
+  PasteboardMonitor/CaptureFollowUps.h
+  PasteboardMonitor/PasteboardMonitor.h PasteboardMonitor/PasteboardMonitor.cpp
+)

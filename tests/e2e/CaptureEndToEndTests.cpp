@@ -1,0 +1,349 @@
+// Starts the real executable with private XDG folders under Xvfb and a private session bus, copies with
+// xclip and a small X client as other programs would, and reads what was stored from the database file.
+#include "Platform/AppPaths.h"
+#include "Platform/Database/DatabasePool.h"
+#include "Store/History/History.h"
+#include "Store/PasteboardItem/PasteboardItem.h"
+#include "Store/Persistence.h"
+#include "Store/RecordQueries.h"
+#include "Store/UUIDText.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QSettings>
+#include <QUrl>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+bool run(const QString& program, const QStringList& arguments, const QByteArray& input = {}, QByteArray* output = nullptr)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForStarted(5000)) {
+        return false;
+    }
+    if (!input.isNull()) {
+        process.write(input);
+    }
+    process.closeWriteChannel();
+    // xclip leaves a child behind to serve the selection; its own process ends at once.
+    const bool finished = TestSupport::waitUntil([&] { return process.state() == QProcess::NotRunning; }, 10s);
+    if (output) {
+        *output = process.readAllStandardOutput();
+    }
+    return finished && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+}
+
+bool copyWithXclip(const QString& target, const QByteArray& bytes)
+{
+    return run(QStringLiteral("xclip"), {QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-t"),
+                                         target, QStringLiteral("-i")},
+               bytes);
+}
+
+bool windowVisible(const QString& title)
+{
+    QByteArray out;
+    run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                                    QLatin1Char('^') + title + QLatin1Char('$')},
+        {}, &out);
+    return !out.trimmed().isEmpty();
+}
+
+QByteArray pngBytes()
+{
+    QImage image(64, 32, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+// A window of "another program" whose WM_CLASS class names it.
+class OtherProgram {
+public:
+    explicit OtherProgram(const QString& name)
+    {
+        m_process.start(QStringLiteral(QUORVANE_X11_TEST_CLIENT), {QStringLiteral("--class"), name, QStringLiteral("--window")});
+        m_ready = TestSupport::waitUntil([&] {
+            m_output += m_process.readAllStandardOutput();
+            return m_output.contains("ready");
+        }, 15s);
+        m_window = m_output.mid(m_output.indexOf("ready") + 6).trimmed();
+    }
+    ~OtherProgram()
+    {
+        m_process.terminate();
+        m_process.waitForFinished(3000);
+    }
+    bool activate() const
+    {
+        return m_ready && run(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::fromLatin1(m_window)});
+    }
+
+private:
+    QProcess m_process;
+    QByteArray m_output;
+    QByteArray m_window;
+    bool m_ready = false;
+};
+
+class CaptureEndToEnd : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        TestSupport::resetUserFolders();
+        QSettings settings(AppPaths::settingsFile(), QSettings::IniFormat);
+        settings.setValue(QStringLiteral("isFirstLaunch"), false);
+        settings.setValue(QStringLiteral("historyLimit"), 500);
+        settings.sync();
+        QDir().mkpath(AppPaths::dataDirectory());
+        QFile ignore(AppPaths::dataDirectory() + QStringLiteral("/ignore_apps.json"));
+        ignore.open(QIODevice::WriteOnly);
+        ignore.write(R"([{"id":"VaultApp","name":"Vault"}])");
+        ignore.close();
+        prepopulate();
+
+        s_app = new QProcess;
+        s_app->setProcessChannelMode(QProcess::MergedChannels);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("quorvane.app.info=true"));
+        s_app->setProcessEnvironment(environment);
+        s_app->start(QStringLiteral(QUORVANE_EXECUTABLE), {});
+        s_app->waitForStarted(10000);
+        TestSupport::waitUntil([] { return windowVisible(QStringLiteral("Quorvane")); }, 20s);
+        s_editor = new OtherProgram(QStringLiteral("EditorApp"));
+    }
+
+    static void TearDownTestSuite()
+    {
+        delete s_editor;
+        s_app->terminate();
+        s_app->waitForFinished(5000);
+        delete s_app;
+    }
+
+    // 500 histories already stored, the oldest with a payload kept as an asset file.
+    static void prepopulate()
+    {
+        auto db = Persistence::shared().openDatabase();
+        s_oldAsset = UUIDText::uppercase(QUuid::createUuid());
+        Persistence::shared().saveAsset(QByteArray(200'000, 'o'), s_oldAsset);
+        db->write([](Database& d) {
+            QList<History::Draft> histories;
+            for (int i = 0; i < 500; ++i) {
+                History::Draft h;
+                h.id = QUuid::createUuid();
+                h.title = QStringLiteral("old %1").arg(i);
+                h.hash = QStringLiteral("old-%1").arg(i);
+                h.contentType = ContentType::PlainText;
+                h.copiedAt = QDateTime::currentDateTimeUtc().addDays(-10).addSecs(i);
+                histories.append(h);
+            }
+            insertDrafts(d, histories);
+            PasteboardItem::Draft asset;
+            asset.id = QUuid::createUuid();
+            asset.historyID = *histories.first().id;
+            asset.type = QStringLiteral("public.utf8-plain-text");
+            asset.data = s_oldAsset.toUtf8();
+            asset.savedInFileSystem = true;
+            insertDrafts(d, QList<PasteboardItem::Draft> {asset});
+        });
+    }
+
+    static std::shared_ptr<DatabasePool> database()
+    {
+        static auto db = DatabasePool::open(Persistence::shared().databasePath());
+        return db;
+    }
+
+    static QList<History> historiesTitled(const QString& title)
+    {
+        return database()->read([&](Database& d) {
+            return fetchAll<History>(d, Request(History::table()).filter(History::TableColumns::title == SqlValue(title)));
+        });
+    }
+
+    static qint64 historyCount()
+    {
+        return database()->read([](Database& d) { return fetchCount(d, Request(History::table())).value_or(-1); });
+    }
+
+    static std::optional<History> waitForHistory(const QString& title, std::chrono::milliseconds timeout = 5s)
+    {
+        std::optional<History> found;
+        TestSupport::waitUntil([&] {
+            const auto rows = historiesTitled(title);
+            if (!rows.isEmpty()) {
+                found = rows.first();
+            }
+            return found.has_value();
+        }, timeout);
+        return found;
+    }
+
+    static QList<PasteboardItem> rowsOf(const History& history)
+    {
+        return database()->read([&](Database& d) {
+            return fetchAll<PasteboardItem>(
+                d, Request(PasteboardItem::table())
+                       .filter(PasteboardItem::TableColumns::historyID == SqlValue(UUIDText::lowercase(history.id))));
+        });
+    }
+
+    static inline QProcess* s_app = nullptr;
+    static inline OtherProgram* s_editor = nullptr;
+    static inline QString s_oldAsset;
+};
+
+}  // namespace
+
+TEST_F(CaptureEndToEnd, RecordsTextImageAndFilesWithTheirKinds)
+{
+    ASSERT_TRUE(s_editor->activate());
+    ASSERT_TRUE(copyWithXclip(QStringLiteral("UTF8_STRING"), "hello from xclip"));
+    const auto text = waitForHistory(QStringLiteral("hello from xclip"));
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->contentType, ContentType::PlainText);
+    EXPECT_TRUE(text->appID);
+
+    // The first recorded copy took the history over 500: the oldest went, with its asset file.
+    EXPECT_EQ(historyCount(), 500);
+    EXPECT_FALSE(QFile::exists(Persistence::shared().assetsPath() + QLatin1Char('/') + s_oldAsset));
+
+    ASSERT_TRUE(copyWithXclip(QStringLiteral("image/png"), pngBytes()));
+    std::optional<History> image;
+    TestSupport::waitUntil([&] {
+        const auto all = database()->read([](Database& d) {
+            return fetchAll<History>(d, Request(History::table()).filter(History::TableColumns::contentType
+                                                                          == SqlValue(qint64(ContentType::Image))));
+        });
+        if (!all.isEmpty()) {
+            image = all.first();
+        }
+        return image.has_value();
+    }, 5s);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->metadata.width, 64);
+    const auto imageRows = rowsOf(*image);
+    ASSERT_FALSE(imageRows.isEmpty());
+    for (const PasteboardItem& row : imageRows) {
+        EXPECT_NE(row.type, QStringLiteral("TARGETS"));
+        EXPECT_NE(row.type, QStringLiteral("TIMESTAMP"));
+    }
+
+    QDir().mkpath(TestSupport::temporaryHome() + QStringLiteral("/files"));
+    const QString a = TestSupport::temporaryHome() + QStringLiteral("/files/a.txt");
+    const QString b = TestSupport::temporaryHome() + QStringLiteral("/files/b.txt");
+    for (const QString& path : {a, b}) {
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+        file.write("content");
+    }
+    const QByteArray uris = QUrl::fromLocalFile(a).toEncoded() + "\r\n" + QUrl::fromLocalFile(b).toEncoded() + "\r\n";
+    ASSERT_TRUE(copyWithXclip(QStringLiteral("text/uri-list"), uris));
+    const auto files = waitForHistory(a);
+    ASSERT_TRUE(files);
+    EXPECT_EQ(files->contentType, ContentType::File);
+    EXPECT_EQ(files->metadata.files, (QStringList {a, b}));
+    EXPECT_EQ(files->metadata.itemCount, 2);
+}
+
+TEST_F(CaptureEndToEnd, ARepeatedCopyIsStoredOnceAndMovesToTheTop)
+{
+    ASSERT_TRUE(s_editor->activate());
+    ASSERT_TRUE(copyWithXclip(QStringLiteral("UTF8_STRING"), "repeated"));
+    ASSERT_TRUE(waitForHistory(QStringLiteral("repeated")));
+    ASSERT_TRUE(copyWithXclip(QStringLiteral("UTF8_STRING"), "in between"));
+    ASSERT_TRUE(waitForHistory(QStringLiteral("in between")));
+    TestSupport::spin(1100ms);  // copiedAt keeps whole seconds
+    ASSERT_TRUE(copyWithXclip(QStringLiteral("UTF8_STRING"), "repeated"));
+    TestSupport::waitUntil([] {
+        const auto latest = database()->read([](Database& d) {
+            return fetchFirst<History>(d, Request(History::table()).order({History::TableColumns::copiedAt.desc()}));
+        });
+        return latest && latest->title == QStringLiteral("repeated");
+    }, 5s);
+    EXPECT_EQ(historiesTitled(QStringLiteral("repeated")).size(), 1);
+    const auto latest = database()->read([](Database& d) {
+        return fetchFirst<History>(d, Request(History::table()).order({History::TableColumns::copiedAt.desc()}));
+    });
+    EXPECT_EQ(latest->title, QStringLiteral("repeated"));
+}
+
+TEST_F(CaptureEndToEnd, MarkedCopiesAndIgnoredProgramsAreNotRecorded)
+{
+    ASSERT_TRUE(s_editor->activate());
+    for (const char* marker : {"org.nspasteboard.TransientType", "org.nspasteboard.ConcealedType", "x-kde-passwordManagerHint"}) {
+        ASSERT_TRUE(copyWithXclip(QString::fromLatin1(marker), "secret-ish"));
+        TestSupport::spin(1500ms);
+    }
+    {
+        OtherProgram vault(QStringLiteral("VaultApp"));
+        ASSERT_TRUE(vault.activate());
+        ASSERT_TRUE(copyWithXclip(QStringLiteral("UTF8_STRING"), "copied in the vault"));
+        TestSupport::spin(1500ms);
+    }
+    ASSERT_TRUE(s_editor->activate());
+    ASSERT_TRUE(copyWithXclip(QStringLiteral("UTF8_STRING"), "after the skipped ones"));
+    ASSERT_TRUE(waitForHistory(QStringLiteral("after the skipped ones")));
+    EXPECT_TRUE(historiesTitled(QStringLiteral("copied in the vault")).isEmpty());
+    EXPECT_TRUE(historiesTitled(QStringLiteral("secret-ish")).isEmpty());
+    const auto markerRows = database()->read([](Database& d) {
+        return fetchCount(d, Request(PasteboardItem::table())
+                                 .filter(PasteboardItem::TableColumns::type == SqlValue(QStringLiteral("x-kde-passwordManagerHint"))));
+    });
+    EXPECT_EQ(markerRows, 0);
+}
+
+TEST_F(CaptureEndToEnd, ASecondStartHandsItsLinkToTheFirst)
+{
+    ASSERT_TRUE(s_editor->activate());
+    ASSERT_TRUE(copyWithXclip(QStringLiteral("UTF8_STRING"), "link target"));
+    const auto history = waitForHistory(QStringLiteral("link target"));
+    ASSERT_TRUE(history);
+    const QString id = UUIDText::lowercase(history->id);
+    ASSERT_TRUE(run(QStringLiteral(QUORVANE_EXECUTABLE), {QStringLiteral("quorvane://history/") + id}));
+    QByteArray log;
+    EXPECT_TRUE(TestSupport::waitUntil([&] {
+        log += s_app->readAll();
+        return log.contains("Selecting history " + id.toUtf8());
+    }, 10s));
+    EXPECT_TRUE(TestSupport::waitUntil([] { return windowVisible(QStringLiteral("Quorvane")); }, 10s));
+    EXPECT_EQ(s_app->state(), QProcess::Running);
+}
+
+TEST_F(CaptureEndToEnd, BusCommandsTogglePanels)
+{
+    const auto call = [](const char* method) {
+        return run(QStringLiteral("dbus-send"), {QStringLiteral("--session"), QStringLiteral("--print-reply"),
+                                                 QStringLiteral("--dest=com.quorvane.Quorvane"),
+                                                 QStringLiteral("/com/quorvane/Quorvane"),
+                                                 QStringLiteral("com.quorvane.Quorvane.") + QLatin1String(method)});
+    };
+    struct Panel {
+        const char* method;
+        const char* title;
+    };
+    for (const Panel& panel : {Panel {"TogglePasteStack", "Paste Stack"}, Panel {"ToggleRecentHistories", "Recent Histories"}}) {
+        SCOPED_TRACE(panel.method);
+        ASSERT_TRUE(call(panel.method));
+        EXPECT_TRUE(TestSupport::waitUntil([&] { return windowVisible(QLatin1String(panel.title)); }, 10s));
+        ASSERT_TRUE(call(panel.method));
+        EXPECT_TRUE(TestSupport::waitUntil([&] { return !windowVisible(QLatin1String(panel.title)); }, 10s));
+    }
+    EXPECT_FALSE(run(QStringLiteral("dbus-send"), {QStringLiteral("--session"), QStringLiteral("--print-reply"),
+                                                   QStringLiteral("--dest=com.quorvane.Quorvane"),
+                                                   QStringLiteral("/com/quorvane/Quorvane"),
+                                                   QStringLiteral("com.quorvane.Quorvane.Shutdown")}));
+}
