@@ -9,6 +9,11 @@
 #include "Platform/X11Pasteboard.h"
 #include "Platform/X11Workspace.h"
 #include "Platform/XdgDesktop.h"
+#include "Platform/NetworkLinkMetadataProvider.h"
+#include "Platform/TesseractTextRecognizer.h"
+#include "PasteboardMonitor/EnrichmentFollowUps.h"
+#include "Store/App/AppIconCache.h"
+#include "Store/Persistence.h"
 
 #include <QApplication>
 #include <QDBusConnection>
@@ -45,8 +50,12 @@ int main(int argc, char* argv[])
     X11KeyEventPoster keyEventPoster;
     X11KeyMonitor keyMonitor;
     X11AccessibilityProbe accessibilityProbe;
+    TesseractTextRecognizer textRecognizer;
+    NetworkLinkMetadataProvider linkMetadataProvider;
+    EnrichmentFollowUps followUps(textRecognizer, linkMetadataProvider, Persistence::shared());
+    AppIconCache::setSharedWorkspace(workspace);
     AppDelegate delegate(AppServices {pasteboard, workspace, desktop, hotKeyGrabber, keyEventPoster, keyMonitor,
-                                      accessibilityProbe});
+                                      accessibilityProbe, &followUps});
 
     // One instance per user session: a second start hands its request to the first and exits.
     ApplicationCommands commands(delegate, QDBusConnection::sessionBus());

@@ -2,6 +2,8 @@
 
 #include "AppDelegate/URLSchemeHandler.h"
 #include "AppDelegate/UpdateChecker.h"
+#include "KeypressMonitor/KeyboardSimulator.h"
+#include "KeypressMonitor/KeypressMonitor.h"
 #include "MenuBarExtra/MenuBarExtra.h"
 #include "PasteList/PasteListWindowController.h"
 #include "PasteStack/PasteStackWindowController.h"
@@ -27,7 +29,6 @@
 #include <QApplication>
 #include <QMessageBox>
 
-#include <X11/keysym.h>
 
 namespace {
 
@@ -368,15 +369,42 @@ void AppDelegate::selectHistory(const QString& id)
     URLSchemeActions::selectHistory(id);
 }
 
+KeypressMonitor* AppDelegate::keypressMonitor()
+{
+    if (!m_keypressMonitor) {
+        auto database = DefaultDatabase::get();
+        if (!database) {
+            return nullptr;  // without a database there are no snippets to expand
+        }
+        m_keypressMonitor = std::make_unique<KeypressMonitor>(m_services.keyMonitor, m_services.pasteboard,
+                                                              keyboardSimulator(), m_scheduler, database);
+    }
+    return m_keypressMonitor.get();
+}
+
+KeyboardSimulator& AppDelegate::keyboardSimulator()
+{
+    if (!m_keyboardSimulator) {
+        m_keyboardSimulator = std::make_unique<KeyboardSimulator>(m_services.keyEventPoster, m_services.workspace);
+    }
+    return *m_keyboardSimulator;
+}
+
 void AppDelegate::startTextExpansion()
 {
+    if (KeypressMonitor* expansion = keypressMonitor()) {
+        expansion->startMonitoring();
+    }
 }
 
 void AppDelegate::stopTextExpansion()
 {
+    if (m_keypressMonitor) {
+        m_keypressMonitor->stopMonitoring();
+    }
 }
 
 void AppDelegate::simulatePaste()
 {
-    m_services.keyEventPoster.postKeyPress(XK_v, Qt::ControlModifier);
+    keyboardSimulator().simulatePaste();
 }

@@ -6,6 +6,7 @@
 #include "MenuBarExtra/MenuBarActions.h"
 #include "Platform/ObservationLoop.h"
 #include "Platform/SharedKey.h"
+#include "KeypressMonitor/EventLoopScheduler.h"
 
 #include <QObject>
 
@@ -14,6 +15,8 @@
 class AccessibilityRequiredWindowController;
 class AppHotKeys;
 class GlobalShortcuts;
+class KeyboardSimulator;
+class KeypressMonitor;
 class MenuBarExtra;
 class PasteListWindowController;
 class PasteStackWindowController;
@@ -59,6 +62,7 @@ public:
     TutorialWindowController& tutorialWindowController();
     AccessibilityRequiredWindowController& accessibilityRequiredWindowController();
     GlobalShortcuts& globalShortcuts();
+    PermissionHelper& permissionHelper();
     bool hasMenuBarExtra() const { return m_menuBarExtra != nullptr; }
     bool isDatabaseOpen() const { return m_databaseOpen; }
 
@@ -98,7 +102,8 @@ public:
 private:
     void installDatabase();
     void reportDatabaseFailure(const QString& reason);
-    PermissionHelper& permissionHelper();
+    KeypressMonitor* keypressMonitor();
+    KeyboardSimulator& keyboardSimulator();
     void startTextExpansion();
     void stopTextExpansion();
     void simulatePaste();
@@ -117,6 +122,9 @@ private:
     std::unique_ptr<TutorialWindowController> m_tutorialWindowController;
     std::unique_ptr<AccessibilityRequiredWindowController> m_accessibilityRequiredWindowController;
     std::unique_ptr<PermissionHelper> m_permissionHelper;
+    EventLoopScheduler m_scheduler;
+    std::unique_ptr<KeyboardSimulator> m_keyboardSimulator;
+    std::unique_ptr<KeypressMonitor> m_keypressMonitor;
     ObservationToken m_menuBarObservation;
     ObservationToken m_timerObservation;
     ObservationToken m_keypressObservation;
