@@ -4,6 +4,7 @@
 #include "Platform/Database/DatabasePool.h"
 #include "Platform/FakePasteboard.h"
 #include "Platform/FakeWorkspace.h"
+#include "Platform/SharedValueStore.h"
 #include "PasteboardMonitor/PasteboardMonitor.h"
 #include "Store/History/HistoryListQueries.h"
 #include "Store/PasteboardItem/PasteboardItem.h"
@@ -127,6 +128,8 @@ int main(int argc, char** argv)
     populate(*db);
     std::printf("populated %d histories in %.1f s\n", historyCount, timer.elapsed() / 1000.0);
 
+    // Keep every history: the measurement is of capturing into a full database, not of trimming it.
+    SharedValueStore::shared().set(PasteboardMonitor::historyLimitKey, 1'000'000);
     FakePasteboard pasteboard;
     FakeWorkspace workspace;
     workspace.setFrontmostApplication(RunningApplication {QStringLiteral("org.example.Editor"), QStringLiteral("Editor"), {}, 1});
@@ -137,7 +140,7 @@ int main(int argc, char** argv)
     text.append(QByteArray::number(QRandomGenerator::global()->generate()));
     std::printf("capture of a 1 KB text:          %8.2f ms\n",
                 timeCapture(monitor, pasteboard, QString(PasteboardType::string), text));
-    const QByteArray png = noisePng(1300, 1000);
+    const QByteArray png = noisePng(1450, 1150);  // about 5 MB of incompressible pixels
     std::printf("capture of a %.1f MB PNG:         %8.2f ms\n", png.size() / 1e6,
                 timeCapture(monitor, pasteboard, QString(PasteboardType::png), png));
 

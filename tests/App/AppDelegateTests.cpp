@@ -5,6 +5,7 @@
 #include "PasteboardMonitor/PasteboardMonitor.h"
 #include "Permissions/AccessibilityRequiredWindowController.h"
 #include "Permissions/PermissionHelper.h"
+#include "Platform/AppPaths.h"
 #include "Platform/Database/DatabaseWriter.h"
 #include "Platform/Database/DefaultDatabase.h"
 #include "Platform/FakeAccessibilityProbe.h"
@@ -22,7 +23,9 @@
 
 #include <gtest/gtest.h>
 
-#include <X11/keysym.h>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 namespace {
 
@@ -165,4 +168,23 @@ TEST_F(AppDelegateTest, ShowingAnOpenPasteStackKeepsOneCtrlVGrab)
     stack.closePanel();
     EXPECT_TRUE(grabber.grabbed().empty());
     EXPECT_FALSE(stack.monitor().isPolling());
+}
+
+TEST_F(AppDelegateTest, AnUnopenableDatabaseIsReportedAndNothingIsRecorded)
+{
+    // A file where the data folder should be: the database cannot be created.
+    QDir().mkpath(QFileInfo(AppPaths::dataDirectory()).path());
+    QFile blocker(AppPaths::dataDirectory());
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.write("not a folder");
+    blocker.close();
+    set(AppDelegate::isFirstLaunchKey, false);
+    AppDelegate& app = launch(true);
+    EXPECT_FALSE(app.isDatabaseOpen());
+    EXPECT_FALSE(DefaultDatabase::get());
+    EXPECT_FALSE(app.pasteRecentHistory(1));
+    QFile unchanged(AppPaths::dataDirectory());
+    ASSERT_TRUE(unchanged.open(QIODevice::ReadOnly));
+    EXPECT_EQ(unchanged.readAll(), QByteArray("not a folder"));
+    QFile::remove(AppPaths::dataDirectory());
 }
