@@ -2,7 +2,7 @@
 
 #include "Platform/Database/Database.h"
 #include "Platform/Database/Row.h"
-#include "Platform/Logging.h"
+#include "Platform/ErrorReporting.h"
 #include "Store/RecordQueries.h"
 #include "Store/RowCoding.h"
 #include "Store/UUIDText.h"
@@ -152,13 +152,13 @@ Ordering snippetOrdering(SnippetOrderingKey key)
 AbbreviationLookup fetchSnippetWithAbbreviation(Database& db, const QUuid& id, const QString& abbreviation)
 {
     using C = Snippet::TableColumns;
-    try {
+    // A failed lookup is reported and counts as "not available" for the editor that asked.
+    AbbreviationLookup lookup {std::nullopt, true};
+    withErrorReporting([&] {
         const Request request = Request(Snippet::table())
                                     .filter(C::id != SqlValue(UUIDText::lowercase(id))
                                             && C::abbreviation.collatedNoCaseEquals(abbreviation));
-        return {fetchFirst<Snippet>(db, request), false};
-    } catch (const std::exception& error) {
-        qCWarning(lcDatabase, "Abbreviation lookup failed: %s", error.what());
-        return {std::nullopt, true};
-    }
+        lookup = {fetchFirst<Snippet>(db, request), false};
+    });
+    return lookup;
 }
