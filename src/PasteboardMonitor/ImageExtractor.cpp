@@ -23,11 +23,6 @@ constexpr int maximumRecognizedPixelSize = 10'000;
 
 const QString imageType = QStringLiteral("public.image");
 
-Request historyByID(const QUuid& historyID)
-{
-    return Request(History::table()).filter(History::TableColumns::id == RowEncoding::uuid(historyID));
-}
-
 // An image file of a file copy: a local file of an image type that is a regular file of a readable size.
 // Devices and FIFOs are refused before anything opens them.
 std::optional<QImage> imageOfFile(const QUrl& url)
@@ -103,7 +98,7 @@ QList<QImage> ImageExtractor::imagesOfHistory(const QUuid& historyID, DatabaseWr
     QList<PasteboardItem> rows;
     try {
         database.read([&](Database& db) {
-            history = fetchFirst<History>(db, historyByID(historyID));
+            history = fetchFirst<History>(db, History::byID(historyID));
             if (history) {
                 rows = fetchAll<PasteboardItem>(db, pasteboardItemsOfHistory(historyID));
             }
@@ -145,7 +140,7 @@ void ImageExtractor::run(
     const QString joined = texts.join(QLatin1Char('\n'));
     database->asyncWrite(
         [historyID, joined](Database& db) {
-            db.run(historyByID(historyID).updateStatement({ History::TableColumns::textContent.set(joined) }));
+            db.run(History::byID(historyID).updateStatement({ History::TableColumns::textContent.set(joined) }));
         },
         [](std::exception_ptr error) {
             if (error) {

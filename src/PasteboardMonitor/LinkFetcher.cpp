@@ -15,11 +15,6 @@
 
 namespace {
 
-Request historyByID(const QUuid& historyID)
-{
-    return Request(History::table()).filter(History::TableColumns::id == RowEncoding::uuid(historyID));
-}
-
 // An icon counts only with its bytes.
 bool hasIcon(const LinkMetadataResult& result)
 {
@@ -68,7 +63,7 @@ void LinkFetcher::fetchLinkPreview(const QUuid& historyID, std::shared_ptr<Datab
     auto title = std::make_shared<std::optional<QString>>();
     database->asyncWrite(
         [historyID, title](Database& db) {
-            if (const auto history = fetchFirst<History>(db, historyByID(historyID))) {
+            if (const auto history = fetchFirst<History>(db, History::byID(historyID))) {
                 *title = history->title;
             }
         },
@@ -105,12 +100,12 @@ void LinkFetcher::store(
     database->asyncWrite(
         [historyID, result, favicons = m_favicons](Database& db) {
             // Read again: the history may have changed or gone since the page was requested.
-            const auto history = fetchFirst<History>(db, historyByID(historyID));
+            const auto history = fetchFirst<History>(db, History::byID(historyID));
             if (!history) {
                 return;
             }
             const HistoryMetadata metadata = enriched(history->metadata, result);
-            db.run(historyByID(historyID).updateStatement(
+            db.run(History::byID(historyID).updateStatement(
                 { History::TableColumns::metadata.set(QString::fromUtf8(metadata.toJson())) }));
             // A file is kept only for a row that is still there. Deleting a history removes its file after
             // its own commit, and writes run one after another, so no file outlives its history.

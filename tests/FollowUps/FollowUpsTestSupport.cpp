@@ -16,11 +16,6 @@ namespace FollowUpsTest {
 
 namespace {
 
-Request historyByID(const QUuid& id)
-{
-    return Request(History::table()).filter(History::TableColumns::id == RowEncoding::uuid(id));
-}
-
 } // namespace
 
 void storeHistory(DatabaseWriter& database, const History& history, QList<PasteboardItem::Draft> rows)
@@ -38,12 +33,12 @@ void storeHistory(DatabaseWriter& database, const History& history, QList<Pasteb
 
 std::optional<History> readHistory(DatabaseWriter& database, const QUuid& id)
 {
-    return database.read([&](Database& db) { return fetchFirst<History>(db, historyByID(id)); });
+    return database.read([&](Database& db) { return fetchFirst<History>(db, History::byID(id)); });
 }
 
 void deleteHistory(DatabaseWriter& database, const QUuid& id)
 {
-    database.write([&](Database& db) { db.run(historyByID(id).deleteStatement()); });
+    database.write([&](Database& db) { db.run(History::byID(id).deleteStatement()); });
 }
 
 void flushWrites(DatabaseWriter& database)

@@ -83,6 +83,11 @@ const TableDescription& History::Draft::table()
     return History::table();
 }
 
+Request History::byID(const QUuid& id)
+{
+    return Request(table()).filter(TableColumns::id == RowEncoding::uuid(id));
+}
+
 History::Draft History::Draft::from(const History& h)
 {
     return Draft {h.id, h.title, h.textContent, h.createdAt, h.copiedAt, h.appID, h.hash, h.contentType, h.metadata};

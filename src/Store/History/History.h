@@ -59,6 +59,8 @@ struct History {
     };
 
     static const TableDescription& table();
+    // The row with that id.
+    static Request byID(const QUuid& id);
     static History decode(const Row& row);  // throws RowDecodingError
     QList<SqlValue> encode() const;
 

@@ -312,7 +312,7 @@ void deleteHistoriesIgnoringErrors(DatabaseWriter& writer, const QList<History>&
 
 std::optional<History> fetchHistory(Database& db, const QUuid& id)
 {
-    const Request request = Request(History::table()).filter(History::TableColumns::id == RowEncoding::uuid(id));
+    const Request request = History::byID(id);
     return withErrorReporting([&] { return fetchFirst<History>(db, request); }).value_or(std::nullopt);
 }
 
