@@ -9,7 +9,6 @@
 #include "Store/History/History.h"
 #include "Store/PasteboardItem/PasteboardItemConversion.h"
 #include "Store/RecordQueries.h"
-#include "Store/RowCoding.h"
 
 #include <QFileInfo>
 

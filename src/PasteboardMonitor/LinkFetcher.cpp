@@ -8,7 +8,6 @@
 #include "Store/Favicons/FaviconFiles.h"
 #include "Store/History/History.h"
 #include "Store/RecordQueries.h"
-#include "Store/RowCoding.h"
 #include "Store/UUIDText.h"
 
 #include <QPointer>

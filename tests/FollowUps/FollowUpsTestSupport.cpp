@@ -4,7 +4,6 @@
 #include "Platform/Database/Database.h"
 #include "Store/PasteboardItem/FileBookmark.h"
 #include "Store/RecordQueries.h"
-#include "Store/RowCoding.h"
 #include "support/TestSupport.h"
 
 #include <QBuffer>
