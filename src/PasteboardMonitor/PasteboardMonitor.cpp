@@ -144,7 +144,7 @@ bool PasteboardMonitor::captureItems(const QList<PasteboardItemData>& items)
                 return insertHistory(db, items, hash, kind, appID, drafts, trimmed);
             } catch (...) {
                 // Nothing of the copy is stored: take its asset files back too.
-                removeAssetFiles(drafts);
+                removeAssetFiles(drafts, m_persistence);
                 throw;
             }
         });
@@ -276,20 +276,6 @@ DeletedHistoryFiles PasteboardMonitor::trimHistories(Database& db, const QUuid& 
         return {};
     }
     return deleteHistories(db, oldest);
-}
-
-void PasteboardMonitor::removeAssetFiles(const QList<PasteboardItem::Draft>& drafts) const
-{
-    QList<PasteboardItem> rows;
-    for (const auto& draft : drafts) {
-        if (draft.savedInFileSystem) {
-            PasteboardItem row;
-            row.savedInFileSystem = true;
-            row.data = draft.data;
-            rows.append(row);
-        }
-    }
-    m_persistence.deleteAssets(rows);
 }
 
 void PasteboardMonitor::startFollowUps(const QUuid& id, ContentType contentType)

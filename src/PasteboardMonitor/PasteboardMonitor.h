@@ -78,7 +78,6 @@ private:
                         ContentType contentType, const std::optional<QUuid>& appID,
                         QList<PasteboardItem::Draft>& drafts, DeletedHistoryFiles& trimmed);
     DeletedHistoryFiles trimHistories(Database& db, const QUuid& newHistoryID);
-    void removeAssetFiles(const QList<PasteboardItem::Draft>& drafts) const;
     bool isOwnApplication(const QString& bundleIdentifier, qint64 pid) const;
     void startFollowUps(const QUuid& id, ContentType contentType);
 

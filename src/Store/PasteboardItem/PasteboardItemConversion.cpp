@@ -33,20 +33,6 @@ std::optional<QByteArray> fileBookmarkOf(const PasteboardItemData& item)
     return url ? FileBookmark::make(*url) : std::nullopt;
 }
 
-void removeWrittenAssets(const QList<PasteboardItem::Draft>& drafts, const Persistence& persistence)
-{
-    QList<PasteboardItem> written;
-    for (const auto& draft : drafts) {
-        if (draft.savedInFileSystem) {
-            PasteboardItem row;
-            row.savedInFileSystem = true;
-            row.data = draft.data;
-            written.append(row);
-        }
-    }
-    persistence.deleteAssets(written);
-}
-
 std::optional<QUrl> resolvedFileURL(const PasteboardItem& row)
 {
     if (row.type != fileURLType() || !row.bookmarkData) {
@@ -79,7 +65,7 @@ QList<PasteboardItem::Draft> makePasteboardItemDrafts(const PasteboardItemData& 
         if (!isInMemory && payload && payload->size() > maximumPayloadInRow) {
             const QString name = UUIDText::uppercase(QUuid::createUuid());
             if (!persistence.saveAsset(*payload, name)) {
-                removeWrittenAssets(drafts, persistence);
+                removeAssetFiles(drafts, persistence);
                 throw AssetWriteError("Cannot keep a large payload as an asset file");
             }
             draft.data = name.toUtf8();
@@ -92,6 +78,20 @@ QList<PasteboardItem::Draft> makePasteboardItemDrafts(const PasteboardItemData& 
         drafts.append(draft);
     }
     return drafts;
+}
+
+void removeAssetFiles(const QList<PasteboardItem::Draft>& drafts, const Persistence& persistence)
+{
+    QList<PasteboardItem> written;
+    for (const auto& draft : drafts) {
+        if (draft.savedInFileSystem) {
+            PasteboardItem row;
+            row.savedInFileSystem = true;
+            row.data = draft.data;
+            written.append(row);
+        }
+    }
+    persistence.deleteAssets(written);
 }
 
 std::optional<QByteArray> storedPayload(const PasteboardItem& row, const Persistence& persistence)

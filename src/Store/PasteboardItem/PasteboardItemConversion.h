@@ -34,6 +34,10 @@ QList<PasteboardItem::Draft> makePasteboardItemDrafts(const PasteboardItemData& 
                                                       const QUuid& historyID, bool isInMemory,
                                                       const Persistence& persistence);
 
+// Removes the asset files that drafts made by makePasteboardItemDrafts wrote, for a capture that
+// could not be stored.
+void removeAssetFiles(const QList<PasteboardItem::Draft>& drafts, const Persistence& persistence);
+
 // The payload of a stored row: its asset file's bytes when it is kept in the file system (none when
 // the file is missing), else the row's data.
 std::optional<QByteArray> storedPayload(const PasteboardItem& row, const Persistence& persistence);
