@@ -1,11 +1,11 @@
 // Measures, on a database of 100,000 histories: one capture of a 1 KB text and of a 5 MB PNG, reading
 // the latest 500 histories, a two-term search, and the resident memory of the idle application.
+#include "Database/DatabasePool.h"
 #include "Extensions/PasteboardType.h"
-#include "Platform/Database/DatabasePool.h"
-#include "Platform/FakePasteboard.h"
-#include "Platform/FakeWorkspace.h"
-#include "Platform/SharedValueStore.h"
 #include "PasteboardMonitor/PasteboardMonitor.h"
+#include "Platform/Pasteboard/FakePasteboard.h"
+#include "Platform/Workspace/FakeWorkspace.h"
+#include "SharedValues/SharedValueStore.h"
 #include "Store/History/HistoryListQueries.h"
 #include "Store/PasteboardItem/PasteboardItem.h"
 #include "Store/Persistence.h"
@@ -28,7 +28,7 @@ namespace {
 
 constexpr int historyCount = 100'000;
 
-const char* words[] = {"apple", "orange", "meeting", "invoice", "report", "red", "green", "address", "phone", "code"};
+const char* words[] = { "apple", "orange", "meeting", "invoice", "report", "red", "green", "address", "phone", "code" };
 
 void populate(DatabaseWriter& db)
 {
@@ -42,7 +42,7 @@ void populate(DatabaseWriter& db)
             h.id = QUuid::createUuid();
             h.title = QStringLiteral("%1 %2 %3 #%4")
                           .arg(QLatin1String(words[random->bounded(10)]), QLatin1String(words[random->bounded(10)]),
-                               QLatin1String(words[random->bounded(10)]))
+                              QLatin1String(words[random->bounded(10)]))
                           .arg(i);
             h.hash = QString::number(i);
             h.contentType = ContentType::PlainText;
@@ -88,7 +88,7 @@ double timeCapture(PasteboardMonitor& monitor, FakePasteboard& pasteboard, const
 {
     PasteboardItemData item;
     item.setData(type, data);
-    pasteboard.setContent({item});
+    pasteboard.setContent({ item });
     QElapsedTimer timer;
     timer.start();
     monitor.checkForChangesInPasteboard();
@@ -109,12 +109,12 @@ qint64 residentKilobytes(qint64 pid)
     return -1;
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {
     QTemporaryDir home;
-    for (const char* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"}) {
+    for (const char* name : { "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME" }) {
         const QString path = home.path() + QLatin1Char('/') + QLatin1String(name);
         QDir().mkpath(path);
         qputenv(name, path.toUtf8());
@@ -132,37 +132,39 @@ int main(int argc, char** argv)
     SharedValueStore::shared().set(PasteboardMonitor::historyLimitKey, 1'000'000);
     FakePasteboard pasteboard;
     FakeWorkspace workspace;
-    workspace.setFrontmostApplication(RunningApplication {QStringLiteral("org.example.Editor"), QStringLiteral("Editor"), {}, 1});
+    workspace.setFrontmostApplication(
+        RunningApplication{ QStringLiteral("org.example.Editor"), QStringLiteral("Editor"), {}, 1 });
     PasteboardMonitor monitor(db, pasteboard, workspace);
     timeCapture(monitor, pasteboard, QString(PasteboardType::string), "warm-up");
 
     QByteArray text(1024, 'a');
     text.append(QByteArray::number(QRandomGenerator::global()->generate()));
     std::printf("capture of a 1 KB text:          %8.2f ms\n",
-                timeCapture(monitor, pasteboard, QString(PasteboardType::string), text));
-    const QByteArray png = noisePng(1450, 1150);  // about 5 MB of incompressible pixels
+        timeCapture(monitor, pasteboard, QString(PasteboardType::string), text));
+    const QByteArray png = noisePng(1450, 1150); // about 5 MB of incompressible pixels
     std::printf("capture of a %.1f MB PNG:         %8.2f ms\n", png.size() / 1e6,
-                timeCapture(monitor, pasteboard, QString(PasteboardType::png), png));
+        timeCapture(monitor, pasteboard, QString(PasteboardType::png), png));
 
     timer.restart();
     const auto latest = db->read([](Database& d) {
-        return fetchAll<History>(d, historiesQuery(QString(), HistoryList::All, HistorySortOrder::DateCopied).limit(500));
+        return fetchAll<History>(
+            d, historiesQuery(QString(), HistoryList::All, HistorySortOrder::DateCopied).limit(500));
     });
     std::printf("read the latest %lld histories:  %8.2f ms\n", static_cast<long long>(latest.size()),
-                timer.nsecsElapsed() / 1e6);
+        timer.nsecsElapsed() / 1e6);
 
     timer.restart();
     const auto found = db->read([](Database& d) {
-        return fetchAll<History>(d, historiesQuery(QStringLiteral("apple invoice"), HistoryList::All,
-                                                   HistorySortOrder::DateCopied));
+        return fetchAll<History>(
+            d, historiesQuery(QStringLiteral("apple invoice"), HistoryList::All, HistorySortOrder::DateCopied));
     });
     std::printf("two-term search (%lld matches):  %8.2f ms\n", static_cast<long long>(found.size()),
-                timer.nsecsElapsed() / 1e6);
+        timer.nsecsElapsed() / 1e6);
 
     db.reset();
     QProcess quorvane;
     quorvane.setProgram(QStringLiteral(QUORVANE_EXECUTABLE));
-    quorvane.setArguments({QStringLiteral("--login-item")});
+    quorvane.setArguments({ QStringLiteral("--login-item") });
     // Its own session: no bus, so it never meets a Quorvane the user is running.
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=/nonexistent"));
@@ -171,7 +173,7 @@ int main(int argc, char** argv)
     if (quorvane.waitForStarted()) {
         QThread::sleep(5);
         std::printf("resident memory of the idle application: %lld KB\n",
-                    static_cast<long long>(residentKilobytes(quorvane.processId())));
+            static_cast<long long>(residentKilobytes(quorvane.processId())));
         quorvane.terminate();
         quorvane.waitForFinished(5000);
     }

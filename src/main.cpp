@@ -2,16 +2,16 @@
 #include "AppDelegate/ApplicationCommands.h"
 #include "AppDelegate/CommandLine.h"
 #include "Extensions/AppVersion.h"
-#include "Platform/X11AccessibilityProbe.h"
-#include "Platform/X11HotKeyGrabber.h"
-#include "Platform/X11KeyEventPoster.h"
-#include "Platform/X11KeyMonitor.h"
-#include "Platform/X11Pasteboard.h"
-#include "Platform/X11Workspace.h"
-#include "Platform/XdgDesktop.h"
-#include "Platform/NetworkLinkMetadataProvider.h"
-#include "Platform/TesseractTextRecognizer.h"
 #include "PasteboardMonitor/EnrichmentFollowUps.h"
+#include "Platform/Desktop/XdgDesktop.h"
+#include "Platform/HotKeys/X11HotKeyGrabber.h"
+#include "Platform/Keyboard/X11AccessibilityProbe.h"
+#include "Platform/Keyboard/X11KeyEventPoster.h"
+#include "Platform/Keyboard/X11KeyMonitor.h"
+#include "Platform/LinkMetadata/NetworkLinkMetadataProvider.h"
+#include "Platform/Pasteboard/X11Pasteboard.h"
+#include "Platform/TextRecognition/TesseractTextRecognizer.h"
+#include "Platform/Workspace/X11Workspace.h"
 #include "Store/App/AppIconCache.h"
 #include "Store/Persistence.h"
 
@@ -54,8 +54,8 @@ int main(int argc, char* argv[])
     NetworkLinkMetadataProvider linkMetadataProvider;
     EnrichmentFollowUps followUps(textRecognizer, linkMetadataProvider, Persistence::shared());
     AppIconCache::setSharedWorkspace(workspace);
-    AppDelegate delegate(AppServices {pasteboard, workspace, desktop, hotKeyGrabber, keyEventPoster, keyMonitor,
-                                      accessibilityProbe, &followUps});
+    AppDelegate delegate(AppServices{
+        pasteboard, workspace, desktop, hotKeyGrabber, keyEventPoster, keyMonitor, accessibilityProbe, &followUps });
 
     // One instance per user session: a second start hands its request to the first and exits.
     ApplicationCommands commands(delegate, QDBusConnection::sessionBus());

@@ -2,6 +2,9 @@
 
 #include "AppDelegate/URLSchemeHandler.h"
 #include "AppDelegate/UpdateChecker.h"
+#include "Core/Logging.h"
+#include "Database/DatabaseWriter.h"
+#include "Database/DefaultDatabase.h"
 #include "KeypressMonitor/KeyboardSimulator.h"
 #include "KeypressMonitor/KeypressMonitor.h"
 #include "MenuBarExtra/MenuBarExtra.h"
@@ -10,16 +13,13 @@
 #include "PasteboardMonitor/PasteboardMonitor.h"
 #include "Permissions/AccessibilityRequiredWindowController.h"
 #include "Permissions/PermissionHelper.h"
-#include "Platform/AppHotKeys.h"
-#include "Platform/Database/DatabaseWriter.h"
-#include "Platform/Database/DefaultDatabase.h"
-#include "Platform/GlobalShortcuts.h"
-#include "Platform/KeyEventPoster.h"
-#include "Platform/Logging.h"
-#include "Platform/Shared.h"
-#include "Platform/SharedValueStore.h"
+#include "Platform/HotKeys/AppHotKeys.h"
+#include "Platform/HotKeys/GlobalShortcuts.h"
+#include "Platform/Keyboard/KeyEventPoster.h"
 #include "RecentHistories/RecentHistoriesWindowController.h"
-#include "Settings/SettingsWindowController.h"
+#include "Settings/SettingsWindow/SettingsWindowController.h"
+#include "SharedValues/Shared.h"
+#include "SharedValues/SharedValueStore.h"
 #include "Store/History/HistoryActions.h"
 #include "Store/Persistence.h"
 #include "Store/RecordQueries.h"
@@ -29,24 +29,30 @@
 #include <QApplication>
 #include <QMessageBox>
 
-
 namespace {
 
-template <class T>
-T value(const SharedKey<T>& key)
+template <class T> T value(const SharedKey<T>& key)
 {
     return SharedValueStore::shared().get(key);
 }
 
-}  // namespace
+} // namespace
 
 const QStringList& AppDelegate::globalShortcutNames()
 {
     static const QStringList names = {
-        QStringLiteral("showPasteList"),  QStringLiteral("showPasteStack"),  QStringLiteral("showMainWindow"),
-        QStringLiteral("showRecentHistories"), QStringLiteral("pasteHistory1"), QStringLiteral("pasteHistory2"),
-        QStringLiteral("pasteHistory3"),  QStringLiteral("pasteHistory4"),  QStringLiteral("pasteHistory5"),
-        QStringLiteral("pasteHistory6"),  QStringLiteral("pasteHistory7"),  QStringLiteral("pasteHistory8"),
+        QStringLiteral("showPasteList"),
+        QStringLiteral("showPasteStack"),
+        QStringLiteral("showMainWindow"),
+        QStringLiteral("showRecentHistories"),
+        QStringLiteral("pasteHistory1"),
+        QStringLiteral("pasteHistory2"),
+        QStringLiteral("pasteHistory3"),
+        QStringLiteral("pasteHistory4"),
+        QStringLiteral("pasteHistory5"),
+        QStringLiteral("pasteHistory6"),
+        QStringLiteral("pasteHistory7"),
+        QStringLiteral("pasteHistory8"),
     };
     return names;
 }
@@ -69,7 +75,7 @@ void AppDelegate::performLaunch(bool launchedAtLogin)
     m_timerObservation = observe([this] { updatePasteboardMonitorTimer(); });
     m_keypressObservation = observe([this] { updateKeypressMonitor(); });
     if (launchedAtLogin) {
-        return;  // no window at a login start; the taskbar setting has nothing else to do on X11
+        return; // no window at a login start; the taskbar setting has nothing else to do on X11
     }
     if (value(isFirstLaunchKey)) {
         tutorialWindowController().showWindow();
@@ -93,7 +99,7 @@ void AppDelegate::reportDatabaseFailure(const QString& reason)
     const QString path = Persistence::shared().databasePath();
     qCCritical(lcApp, "Cannot open the database %s: %s", qUtf8Printable(path), qUtf8Printable(reason));
     auto* box = new QMessageBox(QMessageBox::Critical, tr("Quorvane Cannot Open Its Database"),
-                                tr("Nothing you copy is recorded until this is solved."));
+        tr("Nothing you copy is recorded until this is solved."));
     box->setInformativeText(tr("The database \"%1\" could not be opened: %2\n\nCheck that its folder is writable "
                                "and that the disk has free space, then start Quorvane again. If the file is "
                                "damaged, move it aside to start a new history. Quorvane has not changed the file.")
@@ -106,8 +112,8 @@ PasteboardMonitor& AppDelegate::monitor()
 {
     if (!m_monitor) {
         auto database = DefaultDatabase::get();
-        m_monitor = std::make_unique<PasteboardMonitor>(database, m_services.pasteboard, m_services.workspace,
-                                                        m_services.followUps);
+        m_monitor = std::make_unique<PasteboardMonitor>(
+            database, m_services.pasteboard, m_services.workspace, m_services.followUps);
     }
     return *m_monitor;
 }
@@ -131,11 +137,10 @@ PasteListWindowController& AppDelegate::pasteListWindowController()
 PasteStackWindowController& AppDelegate::pasteStackWindowController()
 {
     if (!m_pasteStackWindowController) {
-        m_pasteStackWindowController = std::make_unique<PasteStackWindowController>(
-            m_services.pasteboard, m_services.workspace, *m_appHotKeys, m_services.keyEventPoster,
-            m_services.accessibilityProbe, [this] {
-                SharedValueStore::shared().set(AccessibilityRequiredWindowController::accessibilitySourceKey,
-                                               AccessibilitySource::PasteStack);
+        m_pasteStackWindowController = std::make_unique<PasteStackWindowController>(m_services.pasteboard,
+            m_services.workspace, *m_appHotKeys, m_services.keyEventPoster, m_services.accessibilityProbe, [this] {
+                SharedValueStore::shared().set(
+                    AccessibilityRequiredWindowController::accessibilitySourceKey, AccessibilitySource::PasteStack);
                 accessibilityRequiredWindowController().showWindow();
             });
     }
@@ -221,8 +226,8 @@ void AppDelegate::updateKeypressMonitor()
     if (!permissionHelper().isAccesibilityEnabled()) {
         // X11 has no permission prompt: the user is told why expansion cannot run. No synthetic key is
         // sent to find out (a synthetic Ctrl+C would reach the application in front).
-        SharedValueStore::shared().set(AccessibilityRequiredWindowController::accessibilitySourceKey,
-                                       AccessibilitySource::TextExpansion);
+        SharedValueStore::shared().set(
+            AccessibilityRequiredWindowController::accessibilitySourceKey, AccessibilitySource::TextExpansion);
         accessibilityRequiredWindowController().showWindow();
         return;
     }
@@ -251,7 +256,8 @@ bool AppDelegate::pasteRecentHistory(int n)
     QList<History> latest;
     try {
         latest = database->read([n](Database& db) {
-            return fetchAll<History>(db, Request(History::table()).order({History::TableColumns::copiedAt.desc()}).limit(n));
+            return fetchAll<History>(
+                db, Request(History::table()).order({ History::TableColumns::copiedAt.desc() }).limit(n));
         });
     } catch (const std::exception&) {
         return false;
@@ -261,7 +267,8 @@ bool AppDelegate::pasteRecentHistory(int n)
     }
     bool written = false;
     try {
-        written = database->write([&](Database& db) { return copyToPasteboard(db, {latest.last()}, m_services.pasteboard); });
+        written = database->write(
+            [&](Database& db) { return copyToPasteboard(db, { latest.last() }, m_services.pasteboard); });
     } catch (const std::exception& error) {
         qCWarning(lcApp, "Cannot write a history back: %s", error.what());
     }
@@ -374,10 +381,10 @@ KeypressMonitor* AppDelegate::keypressMonitor()
     if (!m_keypressMonitor) {
         auto database = DefaultDatabase::get();
         if (!database) {
-            return nullptr;  // without a database there are no snippets to expand
+            return nullptr; // without a database there are no snippets to expand
         }
-        m_keypressMonitor = std::make_unique<KeypressMonitor>(m_services.keyMonitor, m_services.pasteboard,
-                                                              keyboardSimulator(), m_scheduler, database);
+        m_keypressMonitor = std::make_unique<KeypressMonitor>(
+            m_services.keyMonitor, m_services.pasteboard, keyboardSimulator(), m_scheduler, database);
     }
     return m_keypressMonitor.get();
 }

@@ -3,10 +3,10 @@
 #include "AppDelegate/AppServices.h"
 #include "AppDelegate/ApplicationCommandHandler.h"
 #include "AppDelegate/URLSchemeActions.h"
-#include "MenuBarExtra/MenuBarActions.h"
-#include "Platform/ObservationLoop.h"
-#include "Platform/SharedKey.h"
 #include "KeypressMonitor/EventLoopScheduler.h"
+#include "MenuBarExtra/MenuBarActions.h"
+#include "SharedValues/ObservationLoop.h"
+#include "SharedValues/SharedKey.h"
 
 #include <QObject>
 
@@ -38,10 +38,12 @@ class AppDelegate final : public QObject,
     Q_OBJECT
 
 public:
-    static inline const SharedKey<bool> showDockIconKey = SharedKey<bool>::settings(QStringLiteral("showDockIcon"), true);
+    static inline const SharedKey<bool> showDockIconKey
+        = SharedKey<bool>::settings(QStringLiteral("showDockIcon"), true);
     static inline const SharedKey<bool> showMenuBarIconKey
         = SharedKey<bool>::settings(QStringLiteral("showMenuBarIcon"), true);
-    static inline const SharedKey<bool> isFirstLaunchKey = SharedKey<bool>::settings(QStringLiteral("isFirstLaunch"), true);
+    static inline const SharedKey<bool> isFirstLaunchKey
+        = SharedKey<bool>::settings(QStringLiteral("isFirstLaunch"), true);
 
     // The twelve global shortcuts, in the order their handlers are registered.
     static const QStringList& globalShortcutNames();

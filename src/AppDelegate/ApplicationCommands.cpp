@@ -1,7 +1,7 @@
 #include "AppDelegate/ApplicationCommands.h"
 
 #include "AppDelegate/ApplicationCommandHandler.h"
-#include "Platform/Logging.h"
+#include "Core/Logging.h"
 
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
@@ -41,8 +41,8 @@ QList<QDBusMessage> callsFor(const CommandLine::Request& request)
 ApplicationCommands::ApplicationCommands(
     ApplicationCommandHandler& handler, QDBusConnection connection, QObject* parent)
     : QObject(parent)
-    , handler_(handler)
-    , connection_(std::move(connection))
+    , m_handler(handler)
+    , m_connection(std::move(connection))
 {
 }
 
@@ -54,19 +54,19 @@ ApplicationCommands::~ApplicationCommands()
 ApplicationCommands::Claim ApplicationCommands::claim()
 {
     release();
-    if (!connection_.isConnected()) {
-        qCWarning(lcApp) << "No session bus:" << connection_.lastError().message()
+    if (!m_connection.isConnected()) {
+        qCWarning(lcApp) << "No session bus:" << m_connection.lastError().message()
                          << "- running without checking for another instance";
         return Claim::NoBus;
     }
     // The object is in place before the name is owned, so a caller that sees the name finds it.
-    registeredObject_
-        = connection_.registerObject(QString::fromLatin1(objectPath), this, QDBusConnection::ExportScriptableSlots);
-    if (!registeredObject_) {
+    m_registeredObject
+        = m_connection.registerObject(QString::fromLatin1(objectPath), this, QDBusConnection::ExportScriptableSlots);
+    if (!m_registeredObject) {
         qCWarning(lcApp) << "Cannot publish" << objectPath << "on the session bus";
     }
     const QDBusReply<QDBusConnectionInterface::RegisterServiceReply> reply
-        = connection_.interface()->registerService(QString::fromLatin1(serviceName),
+        = m_connection.interface()->registerService(QString::fromLatin1(serviceName),
             QDBusConnectionInterface::DontQueueService, QDBusConnectionInterface::DontAllowReplacement);
     if (!reply.isValid()) {
         qCWarning(lcApp) << "Cannot ask for the bus name" << serviceName << ":" << reply.error().message()
@@ -78,7 +78,7 @@ ApplicationCommands::Claim ApplicationCommands::claim()
         release();
         return Claim::AlreadyRunning;
     }
-    ownsName_ = true;
+    m_ownsName = true;
     return Claim::Primary;
 }
 
@@ -99,13 +99,13 @@ bool ApplicationCommands::forward(
 
 void ApplicationCommands::release()
 {
-    if (ownsName_) {
-        connection_.interface()->unregisterService(QString::fromLatin1(serviceName));
-        ownsName_ = false;
+    if (m_ownsName) {
+        m_connection.interface()->unregisterService(QString::fromLatin1(serviceName));
+        m_ownsName = false;
     }
-    if (registeredObject_) {
-        connection_.unregisterObject(QString::fromLatin1(objectPath));
-        registeredObject_ = false;
+    if (m_registeredObject) {
+        m_connection.unregisterObject(QString::fromLatin1(objectPath));
+        m_registeredObject = false;
     }
 }
 
@@ -114,7 +114,7 @@ void ApplicationCommands::release()
 void ApplicationCommands::performLater(ApplicationCommand command)
 {
     QMetaObject::invokeMethod(
-        this, [this, command] { handler_.perform(command); }, Qt::QueuedConnection);
+        this, [this, command] { m_handler.perform(command); }, Qt::QueuedConnection);
 }
 
 void ApplicationCommands::ToggleMainWindow()
@@ -160,11 +160,11 @@ void ApplicationCommands::ToggleTextExpansion()
 void ApplicationCommands::Reopen()
 {
     QMetaObject::invokeMethod(
-        this, [this] { handler_.reopen(); }, Qt::QueuedConnection);
+        this, [this] { m_handler.reopen(); }, Qt::QueuedConnection);
 }
 
 void ApplicationCommands::OpenURLs(const QStringList& urls)
 {
     QMetaObject::invokeMethod(
-        this, [this, urls] { handler_.openURLs(urls); }, Qt::QueuedConnection);
+        this, [this, urls] { m_handler.openURLs(urls); }, Qt::QueuedConnection);
 }

@@ -65,8 +65,8 @@ private:
     void performLater(ApplicationCommand command);
     void release();
 
-    ApplicationCommandHandler& handler_;
-    QDBusConnection connection_;
-    bool registeredObject_ = false;
-    bool ownsName_ = false;
+    ApplicationCommandHandler& m_handler;
+    QDBusConnection m_connection;
+    bool m_registeredObject = false;
+    bool m_ownsName = false;
 };

@@ -47,38 +47,38 @@ void CommandLine::Request::deliver(ApplicationCommandHandler& handler) const
 
 CommandLine::CommandLine()
 {
-    parser_.setApplicationDescription(QCoreApplication::translate("CommandLine", "Clipboard manager."));
-    parser_.addOption(QCommandLineOption(
+    m_parser.setApplicationDescription(QCoreApplication::translate("CommandLine", "Clipboard manager."));
+    m_parser.addOption(QCommandLineOption(
         QStringList{ QStringLiteral("h"), helpFlag }, QCoreApplication::translate("CommandLine", "Show this help.")));
-    parser_.addOption(QCommandLineOption(QStringList{ QStringLiteral("v"), versionFlag },
+    m_parser.addOption(QCommandLineOption(QStringList{ QStringLiteral("v"), versionFlag },
         QCoreApplication::translate("CommandLine", "Show the version.")));
     for (const auto& names : applicationCommandNames) {
-        parser_.addOption(QCommandLineOption(names.flag.toString(), descriptionOf(names.command)));
+        m_parser.addOption(QCommandLineOption(names.flag.toString(), descriptionOf(names.command)));
     }
-    parser_.addOption(QCommandLineOption(
+    m_parser.addOption(QCommandLineOption(
         loginItemFlag, QCoreApplication::translate("CommandLine", "Start as the session's autostart does.")));
-    parser_.addPositionalArgument(QStringLiteral("url"),
+    m_parser.addPositionalArgument(QStringLiteral("url"),
         QCoreApplication::translate("CommandLine", "quorvane: links to open."), QStringLiteral("[url...]"));
 }
 
 CommandLine::Outcome CommandLine::parse(const QStringList& arguments)
 {
-    request_ = Request();
-    if (!parser_.parse(arguments)) {
+    m_request = Request();
+    if (!m_parser.parse(arguments)) {
         return Outcome::Error;
     }
-    if (parser_.isSet(helpFlag)) {
+    if (m_parser.isSet(helpFlag)) {
         return Outcome::ShowHelp;
     }
-    if (parser_.isSet(versionFlag)) {
+    if (m_parser.isSet(versionFlag)) {
         return Outcome::ShowVersion;
     }
-    for (const QString& name : parser_.optionNames()) {
+    for (const QString& name : m_parser.optionNames()) {
         if (const auto command = applicationCommandForFlag(name)) {
-            request_.commands.append(*command);
+            m_request.commands.append(*command);
         }
     }
-    request_.urls = parser_.positionalArguments();
-    request_.launchedAtLogin = parser_.isSet(loginItemFlag);
+    m_request.urls = m_parser.positionalArguments();
+    m_request.launchedAtLogin = m_parser.isSet(loginItemFlag);
     return Outcome::Run;
 }

@@ -35,11 +35,11 @@ public:
     // arguments[0] is the program. On Error, errorText() says why.
     Outcome parse(const QStringList& arguments);
 
-    const Request& request() const { return request_; }
-    QString errorText() const { return parser_.errorText(); }
-    QString helpText() const { return parser_.helpText(); }
+    const Request& request() const { return m_request; }
+    QString errorText() const { return m_parser.errorText(); }
+    QString helpText() const { return m_parser.helpText(); }
 
 private:
-    QCommandLineParser parser_;
-    Request request_;
+    QCommandLineParser m_parser;
+    Request m_request;
 };

@@ -1,7 +1,7 @@
 #include "AppDelegate/LoginItem.h"
 
-#include "Platform/AppPaths.h"
-#include "Platform/Logging.h"
+#include "Core/AppPaths.h"
+#include "Core/Logging.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -62,7 +62,7 @@ QString escapedAsStringValue(const QString& text)
 } // namespace
 
 LoginItem::LoginItem(QString program)
-    : program_(program.isEmpty() ? QCoreApplication::applicationFilePath() : std::move(program))
+    : m_program(program.isEmpty() ? QCoreApplication::applicationFilePath() : std::move(program))
 {
 }
 
@@ -108,7 +108,7 @@ QString LoginItem::entryText() const
                           "Exec=%1 --login-item\n"
                           "Icon=%2\n"
                           "Terminal=false\n")
-        .arg(execArgument(program_), QString::fromLatin1(AppPaths::applicationId));
+        .arg(execArgument(m_program), QString::fromLatin1(AppPaths::applicationId));
 }
 
 QString LoginItem::execArgument(const QString& argument)

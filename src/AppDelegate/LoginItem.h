@@ -25,5 +25,5 @@ public:
     static QString execArgument(const QString& argument);
 
 private:
-    QString program_;
+    QString m_program;
 };

@@ -1,7 +1,7 @@
 #include "AppDelegate/URLSchemeActions.h"
 
-#include "Platform/Shared.h"
 #include "Settings/SelectedSettingPane.h"
+#include "SharedValues/Shared.h"
 
 void URLSchemeActions::selectHistory(const QString& id)
 {

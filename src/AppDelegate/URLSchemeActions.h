@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Platform/SharedKey.h"
 #include "Settings/SettingPane.h"
+#include "SharedValues/SharedKey.h"
 
 #include <QString>
 

@@ -78,7 +78,7 @@ std::optional<QString> lastUUIDComponent(const Link& link)
 } // namespace
 
 URLSchemeHandler::URLSchemeHandler(URLSchemeActions& actions)
-    : actions_(actions)
+    : m_actions(actions)
 {
 }
 
@@ -91,26 +91,26 @@ void URLSchemeHandler::handleURL(const QStringList& urlTexts)
     if (!link) {
         return;
     }
-    actions_.showMainWindow();
+    m_actions.showMainWindow();
     if (!link->host) {
         return;
     }
     const QString& host = *link->host;
     if (host == u"history") {
         if (const auto id = lastUUIDComponent(*link)) {
-            actions_.selectHistory(*id);
+            m_actions.selectHistory(*id);
         }
     } else if (host == u"snippet") {
         if (const auto id = lastUUIDComponent(*link)) {
-            actions_.selectSnippet(*id);
+            m_actions.selectSnippet(*id);
         }
     } else if (host == u"settings") {
         if (!link->pathComponents.isEmpty()) {
             if (const auto pane = fromRawValue<SettingPane>(link->pathComponents.last())) {
-                actions_.setSettingPane(*pane);
+                m_actions.setSettingPane(*pane);
             }
         }
-        actions_.showSettings();
+        m_actions.showSettings();
     }
 }
 

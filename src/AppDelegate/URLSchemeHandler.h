@@ -28,5 +28,5 @@ public:
     void handleURL(const QList<QUrl>& urls);
 
 private:
-    URLSchemeActions& actions_;
+    URLSchemeActions& m_actions;
 };

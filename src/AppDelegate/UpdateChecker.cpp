@@ -1,8 +1,8 @@
 #include "AppDelegate/UpdateChecker.h"
 
+#include "Core/Logging.h"
 #include "Extensions/AppVersion.h"
-#include "Platform/Logging.h"
-#include "Platform/Shared.h"
+#include "SharedValues/Shared.h"
 
 #include <QDesktopServices>
 #include <QJsonDocument>
@@ -58,8 +58,8 @@ QString UpdateChecker::menuTitle()
 
 UpdateChecker::UpdateChecker(QNetworkAccessManager* network, QString currentVersion, QObject* parent)
     : QObject(parent)
-    , network_(network ? network : new QNetworkAccessManager(this))
-    , currentVersion_(std::move(currentVersion))
+    , m_network(network ? network : new QNetworkAccessManager(this))
+    , m_currentVersion(std::move(currentVersion))
 {
 }
 
@@ -70,18 +70,18 @@ UpdateChecker::UpdateChecker(QObject* parent)
 
 UpdateChecker::~UpdateChecker()
 {
-    if (reply_) {
-        reply_->disconnect(this);
-        reply_->abort();
+    if (m_reply) {
+        m_reply->disconnect(this);
+        m_reply->abort();
     }
 }
 
 void UpdateChecker::check()
 {
-    if (reply_) {
-        reply_->disconnect(this);
-        reply_->abort();
-        reply_->deleteLater();
+    if (m_reply) {
+        m_reply->disconnect(this);
+        m_reply->abort();
+        m_reply->deleteLater();
     }
     const QString feed = Shared<QString>(feedURLKey).get().trimmed();
     if (feed.isEmpty()) {
@@ -93,8 +93,8 @@ void UpdateChecker::check()
         finishWith(failure(tr("The update feed must be an https address.")));
         return;
     }
-    QNetworkReply* reply = network_->get(feedRequest(url));
-    reply_ = reply;
+    QNetworkReply* reply = m_network->get(feedRequest(url));
+    m_reply = reply;
     connect(reply, &QNetworkReply::downloadProgress, this, [reply](qint64 received, qint64 total) {
         if (received > maximumFeedBytes || total > maximumFeedBytes) {
             reply->abort();
@@ -106,14 +106,14 @@ void UpdateChecker::check()
 void UpdateChecker::finishReply(QNetworkReply* reply)
 {
     reply->deleteLater();
-    reply_ = nullptr;
+    m_reply = nullptr;
     const QByteArray body = reply->read(maximumFeedBytes + 1);
     if (body.size() > maximumFeedBytes || reply->bytesAvailable() > 0) {
         finishWith(failure(tr("The update feed is too large.")));
     } else if (reply->error() != QNetworkReply::NoError) {
         finishWith(failure(reply->errorString()));
     } else {
-        finishWith(evaluateFeed(body, currentVersion_));
+        finishWith(evaluateFeed(body, m_currentVersion));
     }
 }
 
@@ -170,7 +170,7 @@ void UpdateChecker::present(const Result& result, QWidget* dialogParent)
         break;
     case Result::Status::UpToDate:
         box->setText(tr("Quorvane is up to date."));
-        box->setInformativeText(tr("Version %1 is the latest.").arg(currentVersion_));
+        box->setInformativeText(tr("Version %1 is the latest.").arg(m_currentVersion));
         break;
     case Result::Status::Failed:
         box->setIcon(QMessageBox::Warning);
@@ -179,7 +179,7 @@ void UpdateChecker::present(const Result& result, QWidget* dialogParent)
         break;
     case Result::Status::UpdateAvailable: {
         box->setText(tr("Quorvane %1 is available.").arg(result.latestVersion));
-        box->setInformativeText(tr("You have version %1.").arg(currentVersion_));
+        box->setInformativeText(tr("You have version %1.").arg(m_currentVersion));
         QPushButton* open = box->addButton(tr("Open Download Page"), QMessageBox::AcceptRole);
         box->addButton(tr("Later"), QMessageBox::RejectRole);
         const QUrl page = result.downloadPage;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Platform/SharedKey.h"
+#include "SharedValues/SharedKey.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -63,7 +63,7 @@ private:
     void finishWith(const Result& result);
     void present(const Result& result, QWidget* dialogParent);
 
-    QNetworkAccessManager* network_;
-    QString currentVersion_;
-    QPointer<QNetworkReply> reply_;
+    QNetworkAccessManager* m_network;
+    QString m_currentVersion;
+    QPointer<QNetworkReply> m_reply;
 };

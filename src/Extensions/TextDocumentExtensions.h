@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Preview/FileItem.h"
+#include "Extensions/FileItem.h"
 
 #include <QColor>
 #include <QFont>

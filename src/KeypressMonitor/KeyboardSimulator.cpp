@@ -1,7 +1,7 @@
 #include "KeypressMonitor/KeyboardSimulator.h"
 
-#include "Platform/KeyEventPoster.h"
-#include "Platform/Workspace.h"
+#include "Platform/Keyboard/KeyEventPoster.h"
+#include "Platform/Workspace/Workspace.h"
 
 namespace {
 

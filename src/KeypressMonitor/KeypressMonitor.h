@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Extensions/PasteboardBackup.h"
+#include "Database/DatabaseObservation.h"
+#include "KeypressMonitor/PasteboardBackup.h"
 #include "KeypressMonitor/Scheduler.h"
-#include "Platform/Database/DatabaseObservation.h"
-#include "Platform/KeyEvent.h"
+#include "Platform/Keyboard/KeyEvent.h"
 #include "Store/Snippet/Snippet.h"
 
 #include <QList>

@@ -1,9 +1,9 @@
 #include "MenuBarExtra/MenuBarExtra.h"
 
+#include "Core/Logging.h"
 #include "MenuBarExtra/MenuBarActions.h"
-#include "Platform/Logging.h"
-#include "Platform/ObservationLoop.h"
-#include "Platform/Shared.h"
+#include "SharedValues/ObservationLoop.h"
+#include "SharedValues/Shared.h"
 
 #include <QCursor>
 #include <QIcon>
@@ -31,30 +31,30 @@ void setPauseItem(QAction* item, bool paused, const QString& pauseTitle, const Q
 
 MenuBarExtra::MenuBarExtra(MenuBarActions& actions, QObject* parent)
     : QObject(parent)
-    , actions_(actions)
-    , menu_(std::make_unique<QMenu>())
-    , trayIcon_(std::make_unique<QSystemTrayIcon>())
+    , m_actions(actions)
+    , m_menu(std::make_unique<QMenu>())
+    , m_trayIcon(std::make_unique<QSystemTrayIcon>())
 {
     makeStatusMenu();
-    trayIcon_->setContextMenu(menu_.get());
-    trayIcon_->setToolTip(QStringLiteral("Quorvane"));
+    m_trayIcon->setContextMenu(m_menu.get());
+    m_trayIcon->setToolTip(QStringLiteral("Quorvane"));
     // A tray shows the context menu on a right click only; a left click opens it as well.
-    connect(trayIcon_.get(), &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+    connect(m_trayIcon.get(), &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
         if (reason == QSystemTrayIcon::Trigger) {
-            menu_->popup(QCursor::pos());
+            m_menu->popup(QCursor::pos());
         }
     });
-    iconObservation_ = observe([this] { updateMenuBarIcon(); });
+    m_iconObservation = observe([this] { updateMenuBarIcon(); });
     if (!QSystemTrayIcon::isSystemTrayAvailable()) {
         qCInfo(lcApp) << "No system tray yet: the tray icon shows once one appears";
     }
-    trayIcon_->show();
+    m_trayIcon->show();
 }
 
 MenuBarExtra::~MenuBarExtra()
 {
-    iconObservation_.release();
-    trayIcon_->hide();
+    m_iconObservation.release();
+    m_trayIcon->hide();
 }
 
 QString MenuBarExtra::iconName(bool pasteboardMonitorPaused, bool textExpansionPaused)
@@ -71,56 +71,56 @@ void MenuBarExtra::makeStatusMenu()
     addItem(tr("Show Paste List"), QStringLiteral("edit-paste"), &MenuBarExtra::togglePasteList);
     addItem(tr("Show Paste Stack"), QStringLiteral("edit-copy"), &MenuBarExtra::togglePasteStack);
     addItem(tr("Show Recent Histories"), QStringLiteral("document-open-recent"), &MenuBarExtra::toggleRecentHistories);
-    menu_->addSeparator();
-    clipboardItem_ = addItem(tr("Pause Clipboard"), pauseIconName, &MenuBarExtra::toggleClipboard);
-    textExpansionItem_ = addItem(tr("Pause Text Expansion"), pauseIconName, &MenuBarExtra::toggleTextExpansion);
-    menu_->addSeparator();
+    m_menu->addSeparator();
+    m_clipboardItem = addItem(tr("Pause Clipboard"), pauseIconName, &MenuBarExtra::toggleClipboard);
+    m_textExpansionItem = addItem(tr("Pause Text Expansion"), pauseIconName, &MenuBarExtra::toggleTextExpansion);
+    m_menu->addSeparator();
     addItem(tr("Settings…"), QStringLiteral("preferences-system"), &MenuBarExtra::showSettings);
-    menu_->addSeparator();
+    m_menu->addSeparator();
     addItem(tr("Quit Quorvane"), QStringLiteral("application-exit"), &MenuBarExtra::quitApp);
-    connect(menu_.get(), &QMenu::aboutToShow, this, &MenuBarExtra::retitlePauseItems);
+    connect(m_menu.get(), &QMenu::aboutToShow, this, &MenuBarExtra::retitlePauseItems);
 }
 
 QAction* MenuBarExtra::addItem(const QString& title, const QString& iconName, void (MenuBarExtra::*slot)())
 {
-    QAction* item = menu_->addAction(themeIcon(iconName), title);
+    QAction* item = m_menu->addAction(themeIcon(iconName), title);
     connect(item, &QAction::triggered, this, slot);
     return item;
 }
 
 void MenuBarExtra::updateMenuBarIcon()
 {
-    currentIconName_
+    m_currentIconName
         = iconName(Shared<bool>(pasteboardMonitorPausedKey).get(), Shared<bool>(textExpansionPausedKey).get());
-    trayIcon_->setIcon(QIcon(QStringLiteral(":/icons/tray/%1.svg").arg(currentIconName_)));
+    m_trayIcon->setIcon(QIcon(QStringLiteral(":/icons/tray/%1.svg").arg(m_currentIconName)));
 }
 
 void MenuBarExtra::retitlePauseItems()
 {
     setPauseItem(
-        clipboardItem_, Shared<bool>(pasteboardMonitorPausedKey).get(), tr("Pause Clipboard"), tr("Resume Clipboard"));
-    setPauseItem(textExpansionItem_, Shared<bool>(textExpansionPausedKey).get(), tr("Pause Text Expansion"),
+        m_clipboardItem, Shared<bool>(pasteboardMonitorPausedKey).get(), tr("Pause Clipboard"), tr("Resume Clipboard"));
+    setPauseItem(m_textExpansionItem, Shared<bool>(textExpansionPausedKey).get(), tr("Pause Text Expansion"),
         tr("Resume Text Expansion"));
 }
 
 void MenuBarExtra::openMainWindow()
 {
-    actions_.openMainWindow();
+    m_actions.openMainWindow();
 }
 
 void MenuBarExtra::togglePasteList()
 {
-    actions_.togglePasteList();
+    m_actions.togglePasteList();
 }
 
 void MenuBarExtra::togglePasteStack()
 {
-    actions_.togglePasteStack();
+    m_actions.togglePasteStack();
 }
 
 void MenuBarExtra::toggleRecentHistories()
 {
-    actions_.toggleRecentHistories();
+    m_actions.toggleRecentHistories();
 }
 
 void MenuBarExtra::toggleClipboard()
@@ -135,10 +135,10 @@ void MenuBarExtra::toggleTextExpansion()
 
 void MenuBarExtra::showSettings()
 {
-    actions_.showSettings();
+    m_actions.showSettings();
 }
 
 void MenuBarExtra::quitApp()
 {
-    actions_.quit();
+    m_actions.quit();
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Platform/ObservationToken.h"
-#include "Platform/SharedKey.h"
+#include "SharedValues/ObservationToken.h"
+#include "SharedValues/SharedKey.h"
 
 #include <QObject>
 #include <QString>
@@ -36,10 +36,10 @@ public:
     static QString iconName(bool pasteboardMonitorPaused, bool textExpansionPaused);
 
     // The image the icon shows now.
-    QString currentIconName() const { return currentIconName_; }
+    QString currentIconName() const { return m_currentIconName; }
 
-    QMenu* menu() const { return menu_.get(); }
-    QSystemTrayIcon* trayIcon() const { return trayIcon_.get(); }
+    QMenu* menu() const { return m_menu.get(); }
+    QSystemTrayIcon* trayIcon() const { return m_trayIcon.get(); }
 
 private:
     void makeStatusMenu();
@@ -56,11 +56,11 @@ private:
     void showSettings();
     void quitApp();
 
-    MenuBarActions& actions_;
-    std::unique_ptr<QMenu> menu_;
-    std::unique_ptr<QSystemTrayIcon> trayIcon_;
-    QAction* clipboardItem_ = nullptr;
-    QAction* textExpansionItem_ = nullptr;
-    QString currentIconName_;
-    ObservationToken iconObservation_;
+    MenuBarActions& m_actions;
+    std::unique_ptr<QMenu> m_menu;
+    std::unique_ptr<QSystemTrayIcon> m_trayIcon;
+    QAction* m_clipboardItem = nullptr;
+    QAction* m_textExpansionItem = nullptr;
+    QString m_currentIconName;
+    ObservationToken m_iconObservation;
 };

@@ -1,7 +1,7 @@
 #include "PasteList/PasteListWindowController.h"
 
-#include "Platform/ObservationLoop.h"
-#include "Platform/Shared.h"
+#include "SharedValues/ObservationLoop.h"
+#include "SharedValues/Shared.h"
 #include "WindowController/PlaceholderWindow.h"
 #include "WindowController/VisibilityFlag.h"
 
@@ -14,9 +14,9 @@ PasteListWindowController::PasteListWindowController(QObject* parent)
 
 PasteListWindowController::~PasteListWindowController()
 {
-    visibilityObservation_.release();
-    if (window_) {
-        window_->removeEventFilter(this);
+    m_visibilityObservation.release();
+    if (m_window) {
+        m_window->removeEventFilter(this);
     }
 }
 
@@ -27,24 +27,24 @@ bool PasteListWindowController::isVisible() const
 
 void PasteListWindowController::showPanel()
 {
-    if (!window_) {
+    if (!m_window) {
         loadWindow();
     }
-    window_->show();
-    window_->raise();
-    window_->activateWindow();
+    m_window->show();
+    m_window->raise();
+    m_window->activateWindow();
 }
 
 void PasteListWindowController::hidePanel()
 {
-    if (window_) {
-        window_->close();
+    if (m_window) {
+        m_window->close();
     }
 }
 
 void PasteListWindowController::toggle()
 {
-    if (!window_) {
+    if (!m_window) {
         showPanel();
     } else {
         Shared<bool>(isVisibleKey).toggle();
@@ -53,24 +53,24 @@ void PasteListWindowController::toggle()
 
 QWidget* PasteListWindowController::window() const
 {
-    return window_.get();
+    return m_window.get();
 }
 
 void PasteListWindowController::loadWindow()
 {
-    window_ = std::make_unique<PlaceholderWindow>(
+    m_window = std::make_unique<PlaceholderWindow>(
         tr("Paste List"), tr("Your latest copies and snippets appear here."), Qt::Tool | Qt::WindowStaysOnTopHint);
-    window_->resize(400, 480);
-    window_->installEventFilter(this);
+    m_window->resize(400, 480);
+    m_window->installEventFilter(this);
     // Only changes made after the panel exists move it; the value it starts with is not a request.
-    visibilityObservation_ = observe([this, firstRun = true]() mutable {
+    m_visibilityObservation = observe([this, firstRun = true]() mutable {
         const bool visible = isVisible();
         if (std::exchange(firstRun, false)) {
             return;
         }
-        if (visible && !window_->isVisible()) {
+        if (visible && !m_window->isVisible()) {
             showPanel();
-        } else if (!visible && window_->isVisible()) {
+        } else if (!visible && m_window->isVisible()) {
             hidePanel();
         }
     });
@@ -79,7 +79,7 @@ void PasteListWindowController::loadWindow()
 // The panel hides when another window becomes active, as a menu would.
 bool PasteListWindowController::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == window_.get()) {
+    if (watched == m_window.get()) {
         switch (event->type()) {
         case QEvent::Show:
             updateVisibilityFlag(isVisibleKey, true);

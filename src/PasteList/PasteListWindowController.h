@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Platform/ObservationToken.h"
-#include "Platform/SharedKey.h"
+#include "SharedValues/ObservationToken.h"
+#include "SharedValues/SharedKey.h"
 
 #include <QObject>
 
@@ -25,7 +25,7 @@ public:
     explicit PasteListWindowController(QObject* parent = nullptr);
     ~PasteListWindowController() override;
 
-    bool isWindowLoaded() const { return window_ != nullptr; }
+    bool isWindowLoaded() const { return m_window != nullptr; }
     bool isVisible() const;
 
     // Creates the panel on first use, then shows it raised and active. It does not set isVisible
@@ -45,6 +45,6 @@ protected:
 private:
     void loadWindow();
 
-    std::unique_ptr<PlaceholderWindow> window_;
-    ObservationToken visibilityObservation_;
+    std::unique_ptr<PlaceholderWindow> m_window;
+    ObservationToken m_visibilityObservation;
 };

@@ -1,19 +1,18 @@
 #include "PasteStack/PasteStackWindowController.h"
 
-#include "Platform/AccessibilityProbe.h"
-#include "Platform/KeyEventPoster.h"
-#include "Platform/Pasteboard.h"
+#include "Database/DatabaseQueue.h"
 #include "PasteboardMonitor/PasteboardMonitor.h"
+#include "Platform/Keyboard/AccessibilityProbe.h"
+#include "Platform/Keyboard/KeyEventPoster.h"
+#include "Platform/Pasteboard/Pasteboard.h"
 #include "Store/InMemoryDatabase.h"
-#include "Platform/Database/DatabaseQueue.h"
 #include "WindowController/PlaceholderWindow.h"
 
 #include <X11/keysym.h>
 
 PasteStackWindowController::PasteStackWindowController(Pasteboard& pasteboard, Workspace& workspace,
-                                                       AppHotKeys& hotKeys, KeyEventPoster& keyEventPoster,
-                                                       AccessibilityProbe& accessibility,
-                                                       std::function<void()> askForAccessibility, QObject* parent)
+    AppHotKeys& hotKeys, KeyEventPoster& keyEventPoster, AccessibilityProbe& accessibility,
+    std::function<void()> askForAccessibility, QObject* parent)
     : QObject(parent)
     , m_pasteboard(pasteboard)
     , m_workspace(workspace)
@@ -34,7 +33,8 @@ PasteStackWindowController::~PasteStackWindowController()
 PasteboardMonitor& PasteStackWindowController::monitor()
 {
     if (!m_monitor) {
-        m_monitor = std::make_unique<PasteboardMonitor>(InMemoryDatabase::shared().database(), m_pasteboard, m_workspace);
+        m_monitor
+            = std::make_unique<PasteboardMonitor>(InMemoryDatabase::shared().database(), m_pasteboard, m_workspace);
     }
     return *m_monitor;
 }
@@ -46,8 +46,8 @@ void PasteStackWindowController::showPanel()
     monitor().changeCount = m_pasteboard.changeCount();
     monitor().startPolling();
     if (!m_window) {
-        m_window = std::make_unique<PlaceholderWindow>(tr("Paste Stack"), tr("Copies collected while this panel is open."),
-                                                       Qt::Tool | Qt::WindowStaysOnTopHint);
+        m_window = std::make_unique<PlaceholderWindow>(
+            tr("Paste Stack"), tr("Copies collected while this panel is open."), Qt::Tool | Qt::WindowStaysOnTopHint);
     }
     m_window->show();
     m_window->raise();
@@ -59,8 +59,8 @@ void PasteStackWindowController::showPanel()
     }
     // Showing an open stack again keeps its one grab.
     if (!m_hotKey) {
-        m_hotKey = m_hotKeys.registerHotKey(XK_v, AppHotKeys::Modifiers {AppHotKeys::Modifiers::command},
-                                            [this] { pasteThrough(); });
+        m_hotKey = m_hotKeys.registerHotKey(
+            XK_v, AppHotKeys::Modifiers{ AppHotKeys::Modifiers::command }, [this] { pasteThrough(); });
     }
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Platform/AppHotKeys.h"
+#include "Platform/HotKeys/AppHotKeys.h"
 
 #include <QObject>
 
@@ -22,8 +22,8 @@ class PasteStackWindowController final : public QObject {
 
 public:
     PasteStackWindowController(Pasteboard& pasteboard, Workspace& workspace, AppHotKeys& hotKeys,
-                               KeyEventPoster& keyEventPoster, AccessibilityProbe& accessibility,
-                               std::function<void()> askForAccessibility, QObject* parent = nullptr);
+        KeyEventPoster& keyEventPoster, AccessibilityProbe& accessibility, std::function<void()> askForAccessibility,
+        QObject* parent = nullptr);
     ~PasteStackWindowController() override;
 
     bool isVisible() const { return m_isVisible; }

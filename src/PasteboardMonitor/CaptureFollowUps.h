@@ -15,7 +15,8 @@ public:
     virtual ~CaptureFollowUps() = default;
 
     // `languages` are locale identifiers of the chosen recognition languages, in stored order.
-    virtual void extractText(const QUuid& historyID, const QStringList& languages,
-                             std::shared_ptr<DatabaseWriter> database) = 0;
+    virtual void extractText(
+        const QUuid& historyID, const QStringList& languages, std::shared_ptr<DatabaseWriter> database)
+        = 0;
     virtual void fetchLinkPreview(const QUuid& historyID, std::shared_ptr<DatabaseWriter> database) = 0;
 };

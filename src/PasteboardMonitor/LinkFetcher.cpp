@@ -1,10 +1,10 @@
 #include "PasteboardMonitor/LinkFetcher.h"
 
+#include "Core/Logging.h"
+#include "Database/DatabaseWriter.h"
 #include "Extensions/DisplayHost.h"
 #include "Extensions/LenientURL.h"
-#include "Platform/Database/DatabaseWriter.h"
-#include "Platform/LinkMetadataProvider.h"
-#include "Platform/Logging.h"
+#include "Platform/LinkMetadata/LinkMetadataProvider.h"
 #include "Store/Favicons/FaviconFiles.h"
 #include "Store/History/History.h"
 #include "Store/RecordQueries.h"

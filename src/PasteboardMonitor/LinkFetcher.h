@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Platform/LinkMetadataResult.h"
+#include "Platform/LinkMetadata/LinkMetadataResult.h"
 #include "Store/Favicons/FaviconFiles.h"
 
 #include <QByteArray>

@@ -1,17 +1,17 @@
 #include "PasteboardMonitor/PasteboardMonitor.h"
 
-#include "Extensions/PasteboardAccess.h"
+#include "Core/AppPaths.h"
+#include "Core/ErrorReporting.h"
+#include "Database/DatabaseWriter.h"
 #include "Extensions/PasteboardType.h"
-#include "Extensions/SettingsFileKeys.h"
-#include "Platform/AppPaths.h"
-#include "Platform/ApplicationIcon.h"
-#include "Platform/Database/DatabaseWriter.h"
-#include "Platform/ErrorReporting.h"
-#include "Platform/Pasteboard.h"
-#include "Platform/SharedValueStore.h"
-#include "Platform/Workspace.h"
 #include "PasteboardMonitor/CaptureFollowUps.h"
+#include "PasteboardMonitor/PasteboardAccess.h"
+#include "Platform/Pasteboard/Pasteboard.h"
+#include "Platform/Workspace/ApplicationIcon.h"
+#include "Platform/Workspace/Workspace.h"
 #include "Settings/RecognitionLanguage.h"
+#include "Settings/SettingsFileKeys.h"
+#include "SharedValues/SharedValueStore.h"
 #include "Store/App/App.h"
 #include "Store/History/HistoryActions.h"
 #include "Store/PasteboardItem/PasteboardItemConversion.h"
@@ -35,10 +35,10 @@ bool databaseIsInMemory(const DatabaseWriter& database)
     return path.isEmpty() || !path.startsWith(AppPaths::dataDirectory());
 }
 
-}  // namespace
+} // namespace
 
 PasteboardMonitor::PasteboardMonitor(std::shared_ptr<DatabaseWriter> database, Pasteboard& pasteboard,
-                                     Workspace& workspace, CaptureFollowUps* followUps, QObject* parent)
+    Workspace& workspace, CaptureFollowUps* followUps, QObject* parent)
     : QObject(parent)
     , m_database(std::move(database))
     , m_pasteboard(pasteboard)
@@ -100,8 +100,8 @@ void PasteboardMonitor::checkForChangesInPasteboard()
         return;
     }
     const auto ignored = SharedValueStore::shared().get(ignoreAppsFileKey);
-    if (std::any_of(ignored.begin(), ignored.end(),
-                    [&](const IgnoreApp& app) { return app.id == front->bundleIdentifier; })) {
+    if (std::any_of(
+            ignored.begin(), ignored.end(), [&](const IgnoreApp& app) { return app.id == front->bundleIdentifier; })) {
         store();
         return;
     }
@@ -111,7 +111,8 @@ void PasteboardMonitor::checkForChangesInPasteboard()
         return;
     }
     const ContentType kind = contentType(items);
-    if (isOwnApplication(front->bundleIdentifier, front->pid) && kind != ContentType::Image && kind != ContentType::File) {
+    if (isOwnApplication(front->bundleIdentifier, front->pid) && kind != ContentType::Image
+        && kind != ContentType::File) {
         store();
         return;
     }
@@ -167,7 +168,7 @@ bool PasteboardMonitor::touchDuplicateHistory(const QString& hash)
             if (!history) {
                 return false;
             }
-            markHistoriesCopied(db, {*history});
+            markHistoriesCopied(db, { *history });
             return true;
         });
     });
@@ -181,9 +182,9 @@ std::optional<QUuid> PasteboardMonitor::sourceAppID(const QList<PasteboardItemDa
             return m_database->write([&](Database& db) -> QUuid {
                 std::optional<App> existing;
                 try {
-                    existing = fetchFirst<App>(db, Request(App::table())
-                                                       .filter(App::TableColumns::bundleIdentifier
-                                                               == SqlValue(bundleIdentifier)));
+                    existing = fetchFirst<App>(db,
+                        Request(App::table())
+                            .filter(App::TableColumns::bundleIdentifier == SqlValue(bundleIdentifier)));
                 } catch (const std::exception&) {
                     // A failing lookup counts as no row: a new one is inserted.
                 }
@@ -191,7 +192,7 @@ std::optional<QUuid> PasteboardMonitor::sourceAppID(const QList<PasteboardItemDa
                     return existing->id;
                 }
                 App::Draft draft = makeDraft();
-                insertDrafts(db, QList<App::Draft> {draft});
+                insertDrafts(db, QList<App::Draft>{ draft });
                 return *draft.id;
             });
         });
@@ -204,7 +205,8 @@ std::optional<QUuid> PasteboardMonitor::sourceAppID(const QList<PasteboardItemDa
             draft.id = QUuid::createUuid();
             draft.bundleIdentifier = id;
             draft.name = remoteClipboardName;
-            draft.iconData = ApplicationIcon::pngData(ApplicationIcon::fromIconName(QStringLiteral("network-workgroup")));
+            draft.iconData
+                = ApplicationIcon::pngData(ApplicationIcon::fromIconName(QStringLiteral("network-workgroup")));
             return draft;
         });
     }
@@ -232,8 +234,8 @@ std::optional<QUuid> PasteboardMonitor::sourceAppID(const QList<PasteboardItemDa
 }
 
 QUuid PasteboardMonitor::insertHistory(Database& db, const QList<PasteboardItemData>& items, const QString& hash,
-                                       ContentType contentType, const std::optional<QUuid>& appID,
-                                       QList<PasteboardItem::Draft>& drafts, DeletedHistoryFiles& trimmed)
+    ContentType contentType, const std::optional<QUuid>& appID, QList<PasteboardItem::Draft>& drafts,
+    DeletedHistoryFiles& trimmed)
 {
     History::Draft history;
     history.id = QUuid::createUuid();
@@ -246,7 +248,7 @@ QUuid PasteboardMonitor::insertHistory(Database& db, const QList<PasteboardItemD
     for (qsizetype group = 0; group < items.size(); ++group) {
         drafts += makePasteboardItemDrafts(items[group], group, *history.id, m_isInMemory, m_persistence);
     }
-    insertDrafts(db, QList<History::Draft> {history});
+    insertDrafts(db, QList<History::Draft>{ history });
     insertDrafts(db, drafts);
     trimmed = trimHistories(db, *history.id);
     return *history.id;
@@ -268,10 +270,11 @@ DeletedHistoryFiles PasteboardMonitor::trimHistories(Database& db, const QUuid& 
     QList<History> oldest;
     try {
         // The copy just made is never among the trimmed ones, even when dates tie.
-        oldest = fetchAll<History>(db, Request(History::table())
-                                           .filter(History::TableColumns::id != SqlValue(UUIDText::lowercase(newHistoryID)))
-                                           .order({History::TableColumns::copiedAt.asc()})
-                                           .limit(*count - limit));
+        oldest = fetchAll<History>(db,
+            Request(History::table())
+                .filter(History::TableColumns::id != SqlValue(UUIDText::lowercase(newHistoryID)))
+                .order({ History::TableColumns::copiedAt.asc() })
+                .limit(*count - limit));
     } catch (const std::exception&) {
         return {};
     }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Platform/PasteboardItemData.h"
-#include "Platform/SharedKey.h"
+#include "Platform/Pasteboard/PasteboardItemData.h"
+#include "SharedValues/SharedKey.h"
 #include "Store/History/History.h"
 #include "Store/History/HistoryActions.h"
 #include "Store/PasteboardItem/PasteboardItem.h"
@@ -28,7 +28,8 @@ class PasteboardMonitor final : public QObject {
 
 public:
     static inline const SharedKey<int> historyLimitKey = SharedKey<int>::settings(QStringLiteral("historyLimit"), 2000);
-    static inline const SharedKey<bool> previewLinksKey = SharedKey<bool>::settings(QStringLiteral("previewLinks"), false);
+    static inline const SharedKey<bool> previewLinksKey
+        = SharedKey<bool>::settings(QStringLiteral("previewLinks"), false);
     static inline const SharedKey<bool> extractTextFromImagesKey
         = SharedKey<bool>::settings(QStringLiteral("extractTextFromImages"), false);
 
@@ -36,10 +37,10 @@ public:
     static constexpr qint64 trimThreshold = 500;
 
     PasteboardMonitor(std::shared_ptr<DatabaseWriter> database, Pasteboard& pasteboard, Workspace& workspace,
-                      CaptureFollowUps* followUps = nullptr, QObject* parent = nullptr);
+        CaptureFollowUps* followUps = nullptr, QObject* parent = nullptr);
     ~PasteboardMonitor() override;
 
-    static constexpr int timerInterval = 500;  // milliseconds
+    static constexpr int timerInterval = 500; // milliseconds
 
     // The last change count the tick examined; 0 after construction. Owners may set it (the paste stack
     // does, so content already on the pasteboard is not collected).
@@ -75,8 +76,8 @@ private:
     // The capture's third transaction: the history, its rows and the trim. Fills `drafts` as it goes so
     // the caller can take back asset files when the transaction fails.
     QUuid insertHistory(Database& db, const QList<PasteboardItemData>& items, const QString& hash,
-                        ContentType contentType, const std::optional<QUuid>& appID,
-                        QList<PasteboardItem::Draft>& drafts, DeletedHistoryFiles& trimmed);
+        ContentType contentType, const std::optional<QUuid>& appID, QList<PasteboardItem::Draft>& drafts,
+        DeletedHistoryFiles& trimmed);
     DeletedHistoryFiles trimHistories(Database& db, const QUuid& newHistoryID);
     bool isOwnApplication(const QString& bundleIdentifier, qint64 pid) const;
     void startFollowUps(const QUuid& id, ContentType contentType);

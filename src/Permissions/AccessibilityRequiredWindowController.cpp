@@ -1,7 +1,7 @@
 #include "Permissions/AccessibilityRequiredWindowController.h"
 
-#include "Platform/ObservationLoop.h"
-#include "Platform/Shared.h"
+#include "SharedValues/ObservationLoop.h"
+#include "SharedValues/Shared.h"
 #include "WindowController/PlaceholderWindow.h"
 
 AccessibilityRequiredWindowController::AccessibilityRequiredWindowController(QObject* parent)
@@ -13,21 +13,21 @@ AccessibilityRequiredWindowController::~AccessibilityRequiredWindowController() 
 
 void AccessibilityRequiredWindowController::showWindow()
 {
-    if (!window_) {
-        window_ = std::make_unique<PlaceholderWindow>(
+    if (!m_window) {
+        m_window = std::make_unique<PlaceholderWindow>(
             tr("Accessibility Required"), QString(), Qt::Window | Qt::WindowStaysOnTopHint);
-        window_->resize(600, 170);
-        sourceObservation_
-            = observe([this] { window_->setText(textFor(Shared<AccessibilitySource>(accessibilitySourceKey).get())); });
+        m_window->resize(600, 170);
+        m_sourceObservation = observe(
+            [this] { m_window->setText(textFor(Shared<AccessibilitySource>(accessibilitySourceKey).get())); });
     }
-    window_->show();
-    window_->raise();
-    window_->activateWindow();
+    m_window->show();
+    m_window->raise();
+    m_window->activateWindow();
 }
 
 QWidget* AccessibilityRequiredWindowController::window() const
 {
-    return window_.get();
+    return m_window.get();
 }
 
 QString AccessibilityRequiredWindowController::textFor(AccessibilitySource source)

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Platform/ObservationToken.h"
-#include "Platform/SharedKey.h"
 #include "Settings/AccessibilitySource.h"
+#include "SharedValues/ObservationToken.h"
+#include "SharedValues/SharedKey.h"
 
 #include <QObject>
 #include <QString>
@@ -34,6 +34,6 @@ public:
     static QString textFor(AccessibilitySource source);
 
 private:
-    std::unique_ptr<PlaceholderWindow> window_;
-    ObservationToken sourceObservation_;
+    std::unique_ptr<PlaceholderWindow> m_window;
+    ObservationToken m_sourceObservation;
 };

@@ -1,6 +1,6 @@
 #include "Permissions/PermissionHelper.h"
 
-#include "Platform/AccessibilityProbe.h"
+#include "Platform/Keyboard/AccessibilityProbe.h"
 
 PermissionHelper::PermissionHelper(AccessibilityProbe& probe, QObject* parent)
     : QObject(parent)

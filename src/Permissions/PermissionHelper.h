@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Platform/ObservedValue.h"
+#include "SharedValues/ObservedValue.h"
 
 #include <QObject>
 #include <QTimer>

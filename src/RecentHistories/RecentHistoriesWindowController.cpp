@@ -11,37 +11,37 @@ RecentHistoriesWindowController::RecentHistoriesWindowController(QObject* parent
 
 RecentHistoriesWindowController::~RecentHistoriesWindowController()
 {
-    if (window_) {
-        window_->removeEventFilter(this);
+    if (m_window) {
+        m_window->removeEventFilter(this);
     }
 }
 
 void RecentHistoriesWindowController::showPanel()
 {
-    if (!window_) {
-        window_
+    if (!m_window) {
+        m_window
             = std::make_unique<PlaceholderWindow>(tr("Recent Histories"), tr("Your most recent copies appear here."),
                 Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus);
-        window_->setAttribute(Qt::WA_ShowWithoutActivating);
-        window_->resize(320, 480);
-        window_->installEventFilter(this);
+        m_window->setAttribute(Qt::WA_ShowWithoutActivating);
+        m_window->resize(320, 480);
+        m_window->installEventFilter(this);
     }
-    isVisible_ = true;
-    window_->show();
-    window_->raise();
+    m_isVisible = true;
+    m_window->show();
+    m_window->raise();
 }
 
 void RecentHistoriesWindowController::hidePanel()
 {
-    if (window_) {
-        window_->close();
+    if (m_window) {
+        m_window->close();
     }
-    isVisible_ = false;
+    m_isVisible = false;
 }
 
 void RecentHistoriesWindowController::toggle()
 {
-    if (isWindowLoaded() && isVisible_) {
+    if (isWindowLoaded() && m_isVisible) {
         hidePanel();
     } else {
         showPanel();
@@ -50,13 +50,13 @@ void RecentHistoriesWindowController::toggle()
 
 QWidget* RecentHistoriesWindowController::window() const
 {
-    return window_.get();
+    return m_window.get();
 }
 
 bool RecentHistoriesWindowController::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == window_.get() && event->type() == QEvent::Hide) {
-        isVisible_ = false;
+    if (watched == m_window.get() && event->type() == QEvent::Hide) {
+        m_isVisible = false;
     }
     return QObject::eventFilter(watched, event);
 }

@@ -17,10 +17,10 @@ public:
     explicit RecentHistoriesWindowController(QObject* parent = nullptr);
     ~RecentHistoriesWindowController() override;
 
-    bool isWindowLoaded() const { return window_ != nullptr; }
+    bool isWindowLoaded() const { return m_window != nullptr; }
 
     // True while the panel is shown; the panel closed by other means clears it too.
-    bool isVisible() const { return isVisible_; }
+    bool isVisible() const { return m_isVisible; }
 
     void showPanel();
     void hidePanel();
@@ -34,6 +34,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    std::unique_ptr<PlaceholderWindow> window_;
-    bool isVisible_ = false;
+    std::unique_ptr<PlaceholderWindow> m_window;
+    bool m_isVisible = false;
 };

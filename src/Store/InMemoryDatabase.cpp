@@ -1,8 +1,8 @@
 #include "Store/InMemoryDatabase.h"
 
-#include "Platform/Database/DatabaseQueue.h"
-#include "Platform/Database/Migrator.h"
-#include "Platform/Logging.h"
+#include "Core/Logging.h"
+#include "Database/DatabaseQueue.h"
+#include "Database/Migrator.h"
 #include "Store/Persistence.h"
 
 InMemoryDatabase& InMemoryDatabase::shared()
@@ -14,7 +14,7 @@ InMemoryDatabase& InMemoryDatabase::shared()
 std::shared_ptr<DatabaseQueue> InMemoryDatabase::database()
 {
     if (!m_database) {
-        m_database = DatabaseQueue::openSharedMemory(QStringLiteral("pasteStack"), Configuration {});
+        m_database = DatabaseQueue::openSharedMemory(QStringLiteral("pasteStack"), Configuration{});
         try {
             Persistence::migrator().migrate(*m_database);
         } catch (const std::exception& error) {

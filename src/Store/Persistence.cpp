@@ -1,11 +1,11 @@
 #include "Store/Persistence.h"
 
-#include "Platform/AppPaths.h"
-#include "Platform/Database/DatabasePool.h"
-#include "Platform/Database/DefaultDatabase.h"
-#include "Platform/Database/Migrator.h"
-#include "Platform/ErrorReporting.h"
-#include "Platform/Logging.h"
+#include "Core/AppPaths.h"
+#include "Core/ErrorReporting.h"
+#include "Core/Logging.h"
+#include "Database/DatabasePool.h"
+#include "Database/DefaultDatabase.h"
+#include "Database/Migrator.h"
 #include "Store/PasteboardItem/PasteboardItem.h"
 #include "Store/UUIDText.h"
 
@@ -81,7 +81,7 @@ const char* const createFolders = R"(CREATE TABLE "folders" (
  UNIQUE (parentID, title)
 ) STRICT)";
 
-}  // namespace
+} // namespace
 
 Persistence& Persistence::shared()
 {
@@ -105,7 +105,8 @@ Migrator Persistence::migrator()
 
 void Persistence::createTables(Database& db)
 {
-    for (const char* statement : {createApps, createHistories, createPasteboardItems, createSnippets, createFolders}) {
+    for (const char* statement :
+        { createApps, createHistories, createPasteboardItems, createSnippets, createFolders }) {
         db.execute(QString::fromUtf8(statement));
     }
 }
@@ -116,7 +117,7 @@ std::shared_ptr<DatabasePool> Persistence::openDatabase() const
         throw std::runtime_error(QStringLiteral("Cannot create the data folder %1").arg(m_dataDirectory).toStdString());
     }
     qCInfo(lcPersistence, "%s", qUtf8Printable(m_databasePath));
-    auto pool = DatabasePool::open(m_databasePath, Configuration {});
+    auto pool = DatabasePool::open(m_databasePath, Configuration{});
     migrator().migrate(*pool);
     return pool;
 }
@@ -143,8 +144,8 @@ bool Persistence::saveAsset(const QByteArray& data, const QString& name) const
         }
         QFile::setPermissions(m_assetsPath, ownerOnlyFolder);
         QSaveFile file(*path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size()
-            || !file.setPermissions(ownerOnlyFile) || !file.commit()) {
+        if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.setPermissions(ownerOnlyFile)
+            || !file.commit()) {
             throw std::runtime_error(
                 QStringLiteral("cannot write the asset %1: %2").arg(name, file.errorString()).toStdString());
         }

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Platform/Database/Database.h"
-#include "Platform/Database/Column.h"
-#include "Platform/Database/Request.h"
-#include "Platform/Database/TableDescription.h"
+#include "Database/Column.h"
+#include "Database/Database.h"
+#include "Database/Request.h"
+#include "Database/TableDescription.h"
 
 #include <QList>
 
@@ -12,15 +12,13 @@
 // The three query forms every record is read with, and the insert of drafts. A row that fails to
 // decode fails the whole fetch with its RowDecodingError; database errors are DatabaseError.
 
-template <class Record>
-QList<Record> fetchAll(Database& db, const Request& request)
+template <class Record> QList<Record> fetchAll(Database& db, const Request& request)
 {
     return db.fetchAll<Record>(request.selectStatement(), &Record::decode);
 }
 
 // Adds LIMIT 1 (an OFFSET already in the request stays) and decodes the first row, if any.
-template <class Record>
-std::optional<Record> fetchFirst(Database& db, const Request& request)
+template <class Record> std::optional<Record> fetchFirst(Database& db, const Request& request)
 {
     const Request first = request.limit(1, request.offset());
     return db.fetchOne<Record>(first.selectStatement(), &Record::decode);
@@ -32,8 +30,7 @@ inline std::optional<qint64> fetchCount(Database& db, const Request& request)
 }
 
 // One INSERT of all drafts (chunked by the database layer under SQLite's parameter limit).
-template <class Draft>
-void insertDrafts(Database& db, const QList<Draft>& drafts)
+template <class Draft> void insertDrafts(Database& db, const QList<Draft>& drafts)
 {
     if (drafts.isEmpty()) {
         return;

@@ -14,7 +14,7 @@ SqlValue uuid(const QUuid& value)
 
 SqlValue uuid(const std::optional<QUuid>& value)
 {
-    return value ? uuid(*value) : SqlValue {};
+    return value ? uuid(*value) : SqlValue{};
 }
 
 SqlValue date(const QDateTime& value)
@@ -41,16 +41,16 @@ SqlValue text(const QString& value)
 
 SqlValue bytes(const std::optional<QByteArray>& value)
 {
-    return value ? SqlValue {*value} : SqlValue {};
+    return value ? SqlValue{ *value } : SqlValue{};
 }
 
-}  // namespace RowEncoding
+} // namespace RowEncoding
 
 RowDecodingError missingIdError(const Row& row)
 {
     const int last = row.columnCount() - 1;
     return RowDecodingError(RowDecodingError::Kind::MissingRequiredColumn, QStringLiteral("NULL id"), row.sql(), last,
-                            last >= 0 ? row.columnName(last) : QString());
+        last >= 0 ? row.columnName(last) : QString());
 }
 
 RowDecoder::RowDecoder(const Row& row)

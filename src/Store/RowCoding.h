@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Platform/Database/Row.h"
-#include "Platform/Database/SqlValue.h"
+#include "Database/Row.h"
+#include "Database/SqlValue.h"
 #include "Store/RowDecodingError.h"
 
 #include <QByteArray>
@@ -25,7 +25,7 @@ SqlValue integer(qint64 value);
 SqlValue text(const QString& value);
 SqlValue bytes(const std::optional<QByteArray>& value);
 
-}  // namespace RowEncoding
+} // namespace RowEncoding
 
 // Reads a result row column by column, from the first to the last, each exactly once. Every read
 // gives "absent" for NULL; `required` turns an absent value into the missing-column error.
@@ -44,11 +44,9 @@ public:
     std::optional<QByteArray> bytes();
 
     // An enumeration: the integer must be one of the type's raw values.
-    template <class Enum>
-    std::optional<Enum> enumeration(std::optional<Enum> (*fromRawValue)(qint64));
+    template <class Enum> std::optional<Enum> enumeration(std::optional<Enum> (*fromRawValue)(qint64));
 
-    template <class T>
-    T required(std::optional<T> value) const
+    template <class T> T required(std::optional<T> value) const
     {
         if (!value) {
             throw error(RowDecodingError::Kind::MissingRequiredColumn, QStringLiteral("NULL"));
@@ -66,8 +64,7 @@ private:
     int m_next = 0;
 };
 
-template <class Enum>
-std::optional<Enum> RowDecoder::enumeration(std::optional<Enum> (*fromRawValue)(qint64))
+template <class Enum> std::optional<Enum> RowDecoder::enumeration(std::optional<Enum> (*fromRawValue)(qint64))
 {
     const auto raw = integer();
     if (!raw) {

@@ -17,10 +17,10 @@ const char* kindText(RowDecodingError::Kind kind)
     return "decoding error";
 }
 
-}  // namespace
+} // namespace
 
-RowDecodingError::RowDecodingError(Kind kind, const QString& detail, const QString& sql, int column,
-                                   const QString& columnName)
+RowDecodingError::RowDecodingError(
+    Kind kind, const QString& detail, const QString& sql, int column, const QString& columnName)
     : std::runtime_error(QStringLiteral("%1 at column %2 (\"%3\"): %4 - in `%5`")
                              .arg(QLatin1String(kindText(kind)))
                              .arg(column)

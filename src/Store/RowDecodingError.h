@@ -8,10 +8,10 @@
 class RowDecodingError : public std::runtime_error {
 public:
     enum class Kind {
-        MissingRequiredColumn,  // NULL where the field has neither a default nor an optional type
-        InvalidUUID,            // id text that is not a canonical hyphenated UUID
-        DataCorrupted,          // an enumeration value that names no case
-        InvalidJSON,            // a metadata text that is not a JSON object
+        MissingRequiredColumn, // NULL where the field has neither a default nor an optional type
+        InvalidUUID, // id text that is not a canonical hyphenated UUID
+        DataCorrupted, // an enumeration value that names no case
+        InvalidJSON, // a metadata text that is not a JSON object
     };
 
     RowDecodingError(Kind kind, const QString& detail, const QString& sql, int column, const QString& columnName);

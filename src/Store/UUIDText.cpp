@@ -38,4 +38,4 @@ QString uppercase(const QUuid& uuid)
     return uuid.toString(QUuid::WithoutBraces).toUpper();
 }
 
-}  // namespace UUIDText
+} // namespace UUIDText

@@ -13,7 +13,7 @@ namespace UUIDText {
 std::optional<QUuid> parse(QStringView text);
 bool isCanonical(QStringView text);
 
-QString lowercase(const QUuid& uuid);  // how the store writes ids
-QString uppercase(const QUuid& uuid);  // asset and favicon names, links, folder rows in selectedList
+QString lowercase(const QUuid& uuid); // how the store writes ids
+QString uppercase(const QUuid& uuid); // asset and favicon names, links, folder rows in selectedList
 
-}  // namespace UUIDText
+} // namespace UUIDText

@@ -11,18 +11,18 @@ TutorialWindowController::~TutorialWindowController() = default;
 
 void TutorialWindowController::showWindow()
 {
-    if (!window_) {
-        window_ = std::make_unique<PlaceholderWindow>(tr("Welcome to Quorvane"),
+    if (!m_window) {
+        m_window = std::make_unique<PlaceholderWindow>(tr("Welcome to Quorvane"),
             tr("Quorvane keeps what you copy and gives it back when you need it."),
             Qt::Window | Qt::WindowStaysOnTopHint);
-        window_->resize(500, 420);
+        m_window->resize(500, 420);
     }
-    window_->show();
-    window_->raise();
-    window_->activateWindow();
+    m_window->show();
+    m_window->raise();
+    m_window->activateWindow();
 }
 
 QWidget* TutorialWindowController::window() const
 {
-    return window_.get();
+    return m_window.get();
 }

@@ -21,5 +21,5 @@ public:
     QWidget* window() const; // null until the first showWindow()
 
 private:
-    std::unique_ptr<PlaceholderWindow> window_;
+    std::unique_ptr<PlaceholderWindow> m_window;
 };

@@ -5,7 +5,7 @@
 
 PlaceholderWindow::PlaceholderWindow(const QString& title, const QString& text, Qt::WindowFlags flags)
     : QWidget(nullptr, flags)
-    , text_(new QLabel(text, this))
+    , m_text(new QLabel(text, this))
 {
     setWindowTitle(title);
     auto* heading = new QLabel(title, this);
@@ -14,22 +14,22 @@ PlaceholderWindow::PlaceholderWindow(const QString& title, const QString& text, 
     headingFont.setBold(true);
     headingFont.setPointSizeF(headingFont.pointSizeF() * 1.4);
     heading->setFont(headingFont);
-    text_->setTextFormat(Qt::PlainText);
-    text_->setWordWrap(true);
+    m_text->setTextFormat(Qt::PlainText);
+    m_text->setWordWrap(true);
 
     auto* layout = new QVBoxLayout(this);
     layout->addStretch();
     layout->addWidget(heading, 0, Qt::AlignHCenter);
-    layout->addWidget(text_, 0, Qt::AlignHCenter);
+    layout->addWidget(m_text, 0, Qt::AlignHCenter);
     layout->addStretch();
 }
 
 QString PlaceholderWindow::text() const
 {
-    return text_->text();
+    return m_text->text();
 }
 
 void PlaceholderWindow::setText(const QString& text)
 {
-    text_->setText(text);
+    m_text->setText(text);
 }

@@ -15,5 +15,5 @@ public:
     void setText(const QString& text);
 
 private:
-    QLabel* text_;
+    QLabel* m_text;
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Platform/Shared.h"
+#include "SharedValues/Shared.h"
 
 // Writes a window's visibility flag only when it changes: every write re-runs the observations
 // that read the flag, and a window reports the same state more than once (shown, then activated).

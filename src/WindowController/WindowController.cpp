@@ -1,6 +1,6 @@
 #include "WindowController/WindowController.h"
 
-#include "Platform/Shared.h"
+#include "SharedValues/Shared.h"
 #include "WindowController/PlaceholderWindow.h"
 #include "WindowController/VisibilityFlag.h"
 
@@ -8,17 +8,17 @@
 
 WindowController::WindowController(QObject* parent)
     : QObject(parent)
-    , window_(
+    , m_window(
           std::make_unique<PlaceholderWindow>(QStringLiteral("Quorvane"), tr("Quorvane is recording your clipboard.")))
 {
-    window_->resize(640, 420);
-    window_->installEventFilter(this);
+    m_window->resize(640, 420);
+    m_window->installEventFilter(this);
     updateVisibilityFlag(isVisibleKey, false);
 }
 
 WindowController::~WindowController()
 {
-    window_->removeEventFilter(this);
+    m_window->removeEventFilter(this);
 }
 
 bool WindowController::isVisible() const
@@ -29,15 +29,15 @@ bool WindowController::isVisible() const
 void WindowController::show()
 {
     updateVisibilityFlag(isVisibleKey, true);
-    window_->setWindowState(window_->windowState() & ~Qt::WindowMinimized);
-    window_->show();
-    window_->raise();
-    window_->activateWindow();
+    m_window->setWindowState(m_window->windowState() & ~Qt::WindowMinimized);
+    m_window->show();
+    m_window->raise();
+    m_window->activateWindow();
 }
 
 void WindowController::hide()
 {
-    window_->close();
+    m_window->close();
 }
 
 void WindowController::toggle()
@@ -51,14 +51,14 @@ void WindowController::toggle()
 
 QWidget* WindowController::window() const
 {
-    return window_.get();
+    return m_window.get();
 }
 
 // The window manager hides the window when it is minimised and the user may close it at any time,
 // so the flag is kept from what the window goes through rather than from our own calls.
 bool WindowController::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == window_.get()) {
+    if (watched == m_window.get()) {
         if (event->type() == QEvent::Show) {
             updateVisibilityFlag(isVisibleKey, true);
         } else if (event->type() == QEvent::Hide) {

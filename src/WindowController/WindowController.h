@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Platform/SharedKey.h"
+#include "SharedValues/SharedKey.h"
 
 #include <QObject>
 
@@ -40,5 +40,5 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    std::unique_ptr<PlaceholderWindow> window_;
+    std::unique_ptr<PlaceholderWindow> m_window;
 };

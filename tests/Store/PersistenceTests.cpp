@@ -1,8 +1,8 @@
-#include "Platform/Database/DatabaseError.h"
-#include "Platform/Database/DatabasePool.h"
-#include "Platform/Database/DatabaseQueue.h"
-#include "Platform/Database/DefaultDatabase.h"
-#include "Platform/Database/Migrator.h"
+#include "Database/DatabaseError.h"
+#include "Database/DatabasePool.h"
+#include "Database/DatabaseQueue.h"
+#include "Database/DefaultDatabase.h"
+#include "Database/Migrator.h"
 #include "Store/InMemoryDatabase.h"
 #include "Store/PasteboardItem/PasteboardItem.h"
 #include "Store/Persistence.h"
@@ -30,33 +30,35 @@ QStringList tableNames(DatabaseWriter& db)
 {
     return db.read([](Database& d) {
         return d.fetchAll<QString>(
-            SqlStatement {QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"), {}},
+            SqlStatement{ QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"), {} },
             [](const Row& row) { return row.text(0); });
     });
 }
 
 QFile::Permissions modeOf(const QString& path)
 {
-    return QFileInfo(path).permissions() & (QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
-                                            | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther
-                                            | QFile::WriteOther | QFile::ExeOther);
+    return QFileInfo(path).permissions()
+        & (QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::WriteGroup
+            | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther);
 }
 
-}  // namespace
+} // namespace
 
 TEST_F(PersistenceTest, MigrationRunsOnceAndIsRecorded)
 {
     {
         auto db = persistence().openDatabase();
-        EXPECT_EQ(Persistence::migrator().appliedIdentifiers(*db), QStringList {QStringLiteral("Create Tables")});
-        EXPECT_EQ(tableNames(*db), (QStringList {"apps", "folders", "histories", "pasteboardItems", "quorvane_migrations",
-                                                 "snippets"}));
+        EXPECT_EQ(Persistence::migrator().appliedIdentifiers(*db), QStringList{ QStringLiteral("Create Tables") });
+        EXPECT_EQ(tableNames(*db),
+            (QStringList{ "apps", "folders", "histories", "pasteboardItems", "quorvane_migrations", "snippets" }));
         db->write([](Database& d) { d.execute(QStringLiteral("INSERT INTO apps (id, name) VALUES (NULL, 'kept')")); });
     }
     // A second open runs nothing again and keeps the rows.
     auto db = persistence().openDatabase();
-    EXPECT_EQ(Persistence::migrator().appliedIdentifiers(*db), QStringList {QStringLiteral("Create Tables")});
-    const auto count = db->read([](Database& d) { return d.fetchInt({QStringLiteral("SELECT COUNT(*) FROM apps"), {}}); });
+    EXPECT_EQ(Persistence::migrator().appliedIdentifiers(*db), QStringList{ QStringLiteral("Create Tables") });
+    const auto count = db->read([](Database& d) {
+        return d.fetchInt({ QStringLiteral("SELECT COUNT(*) FROM apps"), {} });
+    });
     EXPECT_EQ(count, 1);
 }
 
@@ -77,7 +79,7 @@ TEST_F(PersistenceTest, DataFolderAndDatabaseFilesAreOwnerOnly)
     auto db = persistence().openDatabase();
     db->write([](Database& d) { d.execute(QStringLiteral("INSERT INTO apps (id) VALUES (NULL)")); });
     EXPECT_EQ(modeOf(dataDir()), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    for (const char* name : {"/db.sqlite", "/db.sqlite-wal"}) {
+    for (const char* name : { "/db.sqlite", "/db.sqlite-wal" }) {
         const QString path = dataDir() + QLatin1String(name);
         ASSERT_TRUE(QFileInfo::exists(path)) << name;
         EXPECT_EQ(modeOf(path), QFile::ReadOwner | QFile::WriteOwner) << name;
@@ -105,23 +107,23 @@ TEST_F(PersistenceTest, UuidDefaultsForeignKeysAndCascades)
     auto db = persistence().openDatabase();
     db->write([](Database& d) {
         d.execute(QStringLiteral("INSERT INTO apps (id, bundleIdentifier) VALUES (NULL, 'a')"));
-        const QString appID = *d.fetchOne<QString>({QStringLiteral("SELECT id FROM apps"), {}},
-                                                   [](const Row& r) { return r.text(0); });
+        const QString appID = *d.fetchOne<QString>(
+            { QStringLiteral("SELECT id FROM apps"), {} }, [](const Row& r) { return r.text(0); });
         EXPECT_TRUE(UUIDText::isCanonical(appID));
         EXPECT_EQ(appID, appID.toLower());
 
         // The default '' names no app: the foreign key refuses it; NULL is fine.
         EXPECT_THROW(d.execute(QStringLiteral("INSERT INTO histories (id, hash, metadata) VALUES (NULL, 'h', '{}')")),
-                     DatabaseError);
-        d.execute(QStringLiteral("INSERT INTO histories (id, appID, hash, metadata) VALUES ('h1', ?, 'h', '{}')"),
-                  {appID});
+            DatabaseError);
+        d.execute(
+            QStringLiteral("INSERT INTO histories (id, appID, hash, metadata) VALUES ('h1', ?, 'h', '{}')"), { appID });
         d.execute(QStringLiteral("INSERT INTO pasteboardItems (id, historyID, type) VALUES (NULL, 'h1', 't')"));
         // A referenced app cannot go; deleting the history takes its items with it.
         EXPECT_THROW(d.execute(QStringLiteral("DELETE FROM apps")), DatabaseError);
         d.execute(QStringLiteral("DELETE FROM histories WHERE id = 'h1'"));
-        EXPECT_EQ(d.fetchInt({QStringLiteral("SELECT COUNT(*) FROM pasteboardItems"), {}}), 0);
+        EXPECT_EQ(d.fetchInt({ QStringLiteral("SELECT COUNT(*) FROM pasteboardItems"), {} }), 0);
         // A second row with an existing id fails.
-        EXPECT_THROW(d.execute(QStringLiteral("INSERT INTO apps (id) VALUES (?)"), {appID}), DatabaseError);
+        EXPECT_THROW(d.execute(QStringLiteral("INSERT INTO apps (id) VALUES (?)"), { appID }), DatabaseError);
     });
 }
 
@@ -132,15 +134,16 @@ TEST_F(PersistenceTest, FolderRules)
         d.execute(QStringLiteral("INSERT INTO folders (id, title, parentID) VALUES ('f1', 'Same', NULL)"));
         d.execute(QStringLiteral("INSERT INTO folders (id, title, parentID) VALUES ('f2', 'Same', NULL)"));
         d.execute(QStringLiteral("INSERT INTO folders (id, title, parentID) VALUES ('c1', 'Child', 'f1')"));
-        EXPECT_THROW(d.execute(QStringLiteral("INSERT INTO folders (id, title, parentID) VALUES ('c2', 'Child', 'f1')")),
-                     DatabaseError);
+        EXPECT_THROW(
+            d.execute(QStringLiteral("INSERT INTO folders (id, title, parentID) VALUES ('c2', 'Child', 'f1')")),
+            DatabaseError);
         d.execute(QStringLiteral("INSERT INTO snippets (id, folderID) VALUES ('s1', 'f2')"));
         d.execute(QStringLiteral("DELETE FROM folders WHERE id = 'f2'"));
-        EXPECT_EQ(d.fetchInt({QStringLiteral("SELECT COUNT(*) FROM snippets WHERE folderID IS NULL"), {}}), 1);
+        EXPECT_EQ(d.fetchInt({ QStringLiteral("SELECT COUNT(*) FROM snippets WHERE folderID IS NULL"), {} }), 1);
     });
     // A folder with a child cannot go: the child's parent would become '', which names no folder.
     EXPECT_THROW(db->write([](Database& d) { d.execute(QStringLiteral("DELETE FROM folders WHERE id = 'f1'")); }),
-                 DatabaseError);
+        DatabaseError);
 }
 
 TEST_F(PersistenceTest, AssetsAreWrittenReplacedAndReadOnlyByUuidName)
@@ -153,7 +156,7 @@ TEST_F(PersistenceTest, AssetsAreWrittenReplacedAndReadOnlyByUuidName)
     EXPECT_EQ(modeOf(p.assetsPath() + QLatin1Char('/') + name), QFile::ReadOwner | QFile::WriteOwner);
 
     EXPECT_FALSE(p.readAsset(UUIDText::uppercase(QUuid::createUuid())));
-    for (const QString& bad : {QStringLiteral("../db.sqlite"), QStringLiteral("notes.txt"), QString()}) {
+    for (const QString& bad : { QStringLiteral("../db.sqlite"), QStringLiteral("notes.txt"), QString() }) {
         EXPECT_FALSE(p.saveAsset("x", bad)) << bad.toStdString();
         EXPECT_FALSE(p.readAsset(bad)) << bad.toStdString();
     }
@@ -163,7 +166,7 @@ TEST_F(PersistenceTest, FailedAssetWriteIsReported)
 {
     const Persistence p = persistence();
     QDir().mkpath(dataDir());
-    QFile blocker(p.assetsPath());  // a file where the folder should be
+    QFile blocker(p.assetsPath()); // a file where the folder should be
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     EXPECT_FALSE(p.saveAsset("payload", UUIDText::uppercase(QUuid::createUuid())));
@@ -180,7 +183,7 @@ TEST_F(PersistenceTest, DeleteAssetsRemovesOnlyFilesOfRowsKeptInTheFileSystem)
     PasteboardItem fileRow;
     fileRow.savedInFileSystem = true;
     fileRow.data = stored.toUtf8();
-    PasteboardItem plainRow;  // the same kind of name, but its payload lives in the row
+    PasteboardItem plainRow; // the same kind of name, but its payload lives in the row
     plainRow.data = inRow.toUtf8();
     PasteboardItem badUtf8;
     badUtf8.savedInFileSystem = true;
@@ -189,7 +192,7 @@ TEST_F(PersistenceTest, DeleteAssetsRemovesOnlyFilesOfRowsKeptInTheFileSystem)
     missing.savedInFileSystem = true;
     missing.data = UUIDText::uppercase(QUuid::createUuid()).toUtf8();
 
-    p.deleteAssets({badUtf8, missing, fileRow, plainRow});
+    p.deleteAssets({ badUtf8, missing, fileRow, plainRow });
     EXPECT_FALSE(p.readAsset(stored));
     EXPECT_TRUE(p.readAsset(inRow));
 }
@@ -201,8 +204,9 @@ TEST(InMemoryDatabaseTest, HasTheSchemaAndKeepsRowsAcrossCalls)
     EXPECT_EQ(db, InMemoryDatabase::shared().database());
     EXPECT_EQ(db->path(), QString());
     db->write([](Database& d) { d.execute(QStringLiteral("INSERT INTO apps (id) VALUES (NULL)")); });
-    const auto count = InMemoryDatabase::shared().database()->read(
-        [](Database& d) { return d.fetchInt({QStringLiteral("SELECT COUNT(*) FROM apps"), {}}); });
+    const auto count = InMemoryDatabase::shared().database()->read([](Database& d) {
+        return d.fetchInt({ QStringLiteral("SELECT COUNT(*) FROM apps"), {} });
+    });
     EXPECT_EQ(count, 1);
     EXPECT_TRUE(tableNames(*db).contains(QStringLiteral("pasteboardItems")));
 }

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Platform/Database/DatabaseQueue.h"
+#include "Database/DatabaseQueue.h"
+#include "Database/Migrator.h"
 #include "Store/Persistence.h"
-#include "Platform/Database/Migrator.h"
 
 #include <QUuid>
 

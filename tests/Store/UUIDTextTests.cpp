@@ -9,16 +9,16 @@ TEST(UUIDText, AcceptsOnlyTheHyphenatedFormInEitherCase)
         bool accepted;
     };
     const Case cases[] = {
-        {"0f8fad5b-d9cb-469f-a165-70867728950e", true},
-        {"0F8FAD5B-D9CB-469F-A165-70867728950E", true},
-        {"0f8fad5b-D9CB-469f-a165-70867728950e", true},
-        {"{0f8fad5b-d9cb-469f-a165-70867728950e}", false},
-        {"0f8fad5bd9cb469fa16570867728950e", false},
-        {"0f8fad5b-d9cb-469f-a165-70867728950", false},
-        {"0f8fad5b-d9cb-469f-a165-70867728950g", false},
-        {"0f8fad5b_d9cb-469f-a165-70867728950e", false},
-        {"../../etc/passwd-aaaaaaaaaaaaaaaaaaaa", false},
-        {"", false},
+        { "0f8fad5b-d9cb-469f-a165-70867728950e", true },
+        { "0F8FAD5B-D9CB-469F-A165-70867728950E", true },
+        { "0f8fad5b-D9CB-469f-a165-70867728950e", true },
+        { "{0f8fad5b-d9cb-469f-a165-70867728950e}", false },
+        { "0f8fad5bd9cb469fa16570867728950e", false },
+        { "0f8fad5b-d9cb-469f-a165-70867728950", false },
+        { "0f8fad5b-d9cb-469f-a165-70867728950g", false },
+        { "0f8fad5b_d9cb-469f-a165-70867728950e", false },
+        { "../../etc/passwd-aaaaaaaaaaaaaaaaaaaa", false },
+        { "", false },
     };
     for (const auto& c : cases) {
         EXPECT_EQ(UUIDText::parse(QString::fromLatin1(c.text)).has_value(), c.accepted) << c.text;

@@ -1,7 +1,8 @@
 // Starts the real executable with private XDG folders under Xvfb and a private session bus, copies with
 // xclip and a small X client as other programs would, and reads what was stored from the database file.
-#include "Platform/AppPaths.h"
-#include "Platform/Database/DatabasePool.h"
+#include "Core/AppPaths.h"
+#include "Database/DatabasePool.h"
+#include "ImageFixtures.h"
 #include "Store/History/History.h"
 #include "Store/PasteboardItem/PasteboardItem.h"
 #include "Store/Persistence.h"
@@ -19,11 +20,14 @@
 #include <QSettings>
 #include <QUrl>
 
+using ImageFixtures::pngBytes;
+
 using namespace std::chrono_literals;
 
 namespace {
 
-bool run(const QString& program, const QStringList& arguments, const QByteArray& input = {}, QByteArray* output = nullptr)
+bool run(
+    const QString& program, const QStringList& arguments, const QByteArray& input = {}, QByteArray* output = nullptr)
 {
     QProcess process;
     process.start(program, arguments);
@@ -44,29 +48,20 @@ bool run(const QString& program, const QStringList& arguments, const QByteArray&
 
 bool copyWithXclip(const QString& target, const QByteArray& bytes)
 {
-    return run(QStringLiteral("xclip"), {QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-t"),
-                                         target, QStringLiteral("-i")},
-               bytes);
+    return run(QStringLiteral("xclip"),
+        { QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-t"), target,
+            QStringLiteral("-i") },
+        bytes);
 }
 
 bool windowVisible(const QString& title)
 {
     QByteArray out;
-    run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
-                                    QLatin1Char('^') + title + QLatin1Char('$')},
+    run(QStringLiteral("xdotool"),
+        { QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+            QLatin1Char('^') + title + QLatin1Char('$') },
         {}, &out);
     return !out.trimmed().isEmpty();
-}
-
-QByteArray pngBytes()
-{
-    QImage image(64, 32, QImage::Format_RGB32);
-    image.fill(Qt::darkCyan);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
 }
 
 // A window of "another program" whose WM_CLASS class names it.
@@ -74,11 +69,14 @@ class OtherProgram {
 public:
     explicit OtherProgram(const QString& name)
     {
-        m_process.start(QStringLiteral(QUORVANE_X11_TEST_CLIENT), {QStringLiteral("--class"), name, QStringLiteral("--window")});
-        m_ready = TestSupport::waitUntil([&] {
-            m_output += m_process.readAllStandardOutput();
-            return m_output.contains("ready");
-        }, 15s);
+        m_process.start(
+            QStringLiteral(QUORVANE_X11_TEST_CLIENT), { QStringLiteral("--class"), name, QStringLiteral("--window") });
+        m_ready = TestSupport::waitUntil(
+            [&] {
+                m_output += m_process.readAllStandardOutput();
+                return m_output.contains("ready");
+            },
+            15s);
         m_window = m_output.mid(m_output.indexOf("ready") + 6).trimmed();
     }
     ~OtherProgram()
@@ -88,7 +86,9 @@ public:
     }
     bool activate() const
     {
-        return m_ready && run(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::fromLatin1(m_window)});
+        return m_ready
+            && run(QStringLiteral("xdotool"),
+                { QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::fromLatin1(m_window) });
     }
 
 private:
@@ -157,7 +157,7 @@ protected:
             asset.type = QStringLiteral("public.utf8-plain-text");
             asset.data = s_oldAsset.toUtf8();
             asset.savedInFileSystem = true;
-            insertDrafts(d, QList<PasteboardItem::Draft> {asset});
+            insertDrafts(d, QList<PasteboardItem::Draft>{ asset });
         });
     }
 
@@ -170,7 +170,8 @@ protected:
     static QList<History> historiesTitled(const QString& title)
     {
         return database()->read([&](Database& d) {
-            return fetchAll<History>(d, Request(History::table()).filter(History::TableColumns::title == SqlValue(title)));
+            return fetchAll<History>(
+                d, Request(History::table()).filter(History::TableColumns::title == SqlValue(title)));
         });
     }
 
@@ -182,22 +183,24 @@ protected:
     static std::optional<History> waitForHistory(const QString& title, std::chrono::milliseconds timeout = 5s)
     {
         std::optional<History> found;
-        TestSupport::waitUntil([&] {
-            const auto rows = historiesTitled(title);
-            if (!rows.isEmpty()) {
-                found = rows.first();
-            }
-            return found.has_value();
-        }, timeout);
+        TestSupport::waitUntil(
+            [&] {
+                const auto rows = historiesTitled(title);
+                if (!rows.isEmpty()) {
+                    found = rows.first();
+                }
+                return found.has_value();
+            },
+            timeout);
         return found;
     }
 
     static QList<PasteboardItem> rowsOf(const History& history)
     {
         return database()->read([&](Database& d) {
-            return fetchAll<PasteboardItem>(
-                d, Request(PasteboardItem::table())
-                       .filter(PasteboardItem::TableColumns::historyID == SqlValue(UUIDText::lowercase(history.id))));
+            return fetchAll<PasteboardItem>(d,
+                Request(PasteboardItem::table())
+                    .filter(PasteboardItem::TableColumns::historyID == SqlValue(UUIDText::lowercase(history.id))));
         });
     }
 
@@ -206,7 +209,7 @@ protected:
     static inline QString s_oldAsset;
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(CaptureEndToEnd, RecordsTextImageAndFilesWithTheirKinds)
 {
@@ -221,18 +224,21 @@ TEST_F(CaptureEndToEnd, RecordsTextImageAndFilesWithTheirKinds)
     EXPECT_EQ(historyCount(), 500);
     EXPECT_FALSE(QFile::exists(Persistence::shared().assetsPath() + QLatin1Char('/') + s_oldAsset));
 
-    ASSERT_TRUE(copyWithXclip(QStringLiteral("image/png"), pngBytes()));
+    ASSERT_TRUE(copyWithXclip(QStringLiteral("image/png"), pngBytes(64, 32, Qt::darkCyan, QImage::Format_RGB32)));
     std::optional<History> image;
-    TestSupport::waitUntil([&] {
-        const auto all = database()->read([](Database& d) {
-            return fetchAll<History>(d, Request(History::table()).filter(History::TableColumns::contentType
-                                                                          == SqlValue(qint64(ContentType::Image))));
-        });
-        if (!all.isEmpty()) {
-            image = all.first();
-        }
-        return image.has_value();
-    }, 5s);
+    TestSupport::waitUntil(
+        [&] {
+            const auto all = database()->read([](Database& d) {
+                return fetchAll<History>(d,
+                    Request(History::table())
+                        .filter(History::TableColumns::contentType == SqlValue(qint64(ContentType::Image))));
+            });
+            if (!all.isEmpty()) {
+                image = all.first();
+            }
+            return image.has_value();
+        },
+        5s);
     ASSERT_TRUE(image);
     EXPECT_EQ(image->metadata.width, 64);
     const auto imageRows = rowsOf(*image);
@@ -245,7 +251,7 @@ TEST_F(CaptureEndToEnd, RecordsTextImageAndFilesWithTheirKinds)
     QDir().mkpath(TestSupport::temporaryHome() + QStringLiteral("/files"));
     const QString a = TestSupport::temporaryHome() + QStringLiteral("/files/a.txt");
     const QString b = TestSupport::temporaryHome() + QStringLiteral("/files/b.txt");
-    for (const QString& path : {a, b}) {
+    for (const QString& path : { a, b }) {
         QFile file(path);
         file.open(QIODevice::WriteOnly);
         file.write("content");
@@ -255,7 +261,7 @@ TEST_F(CaptureEndToEnd, RecordsTextImageAndFilesWithTheirKinds)
     const auto files = waitForHistory(a);
     ASSERT_TRUE(files);
     EXPECT_EQ(files->contentType, ContentType::File);
-    EXPECT_EQ(files->metadata.files, (QStringList {a, b}));
+    EXPECT_EQ(files->metadata.files, (QStringList{ a, b }));
     EXPECT_EQ(files->metadata.itemCount, 2);
 }
 
@@ -266,17 +272,20 @@ TEST_F(CaptureEndToEnd, ARepeatedCopyIsStoredOnceAndMovesToTheTop)
     ASSERT_TRUE(waitForHistory(QStringLiteral("repeated")));
     ASSERT_TRUE(copyWithXclip(QStringLiteral("UTF8_STRING"), "in between"));
     ASSERT_TRUE(waitForHistory(QStringLiteral("in between")));
-    TestSupport::spin(1100ms);  // copiedAt keeps whole seconds
+    TestSupport::spin(1100ms); // copiedAt keeps whole seconds
     ASSERT_TRUE(copyWithXclip(QStringLiteral("UTF8_STRING"), "repeated"));
-    TestSupport::waitUntil([] {
-        const auto latest = database()->read([](Database& d) {
-            return fetchFirst<History>(d, Request(History::table()).order({History::TableColumns::copiedAt.desc()}));
-        });
-        return latest && latest->title == QStringLiteral("repeated");
-    }, 5s);
+    TestSupport::waitUntil(
+        [] {
+            const auto latest = database()->read([](Database& d) {
+                return fetchFirst<History>(
+                    d, Request(History::table()).order({ History::TableColumns::copiedAt.desc() }));
+            });
+            return latest && latest->title == QStringLiteral("repeated");
+        },
+        5s);
     EXPECT_EQ(historiesTitled(QStringLiteral("repeated")).size(), 1);
     const auto latest = database()->read([](Database& d) {
-        return fetchFirst<History>(d, Request(History::table()).order({History::TableColumns::copiedAt.desc()}));
+        return fetchFirst<History>(d, Request(History::table()).order({ History::TableColumns::copiedAt.desc() }));
     });
     EXPECT_EQ(latest->title, QStringLiteral("repeated"));
 }
@@ -284,7 +293,8 @@ TEST_F(CaptureEndToEnd, ARepeatedCopyIsStoredOnceAndMovesToTheTop)
 TEST_F(CaptureEndToEnd, MarkedCopiesAndIgnoredProgramsAreNotRecorded)
 {
     ASSERT_TRUE(s_editor->activate());
-    for (const char* marker : {"org.nspasteboard.TransientType", "org.nspasteboard.ConcealedType", "x-kde-passwordManagerHint"}) {
+    for (const char* marker :
+        { "org.nspasteboard.TransientType", "org.nspasteboard.ConcealedType", "x-kde-passwordManagerHint" }) {
         ASSERT_TRUE(copyWithXclip(QString::fromLatin1(marker), "secret-ish"));
         TestSupport::spin(1500ms);
     }
@@ -300,8 +310,9 @@ TEST_F(CaptureEndToEnd, MarkedCopiesAndIgnoredProgramsAreNotRecorded)
     EXPECT_TRUE(historiesTitled(QStringLiteral("copied in the vault")).isEmpty());
     EXPECT_TRUE(historiesTitled(QStringLiteral("secret-ish")).isEmpty());
     const auto markerRows = database()->read([](Database& d) {
-        return fetchCount(d, Request(PasteboardItem::table())
-                                 .filter(PasteboardItem::TableColumns::type == SqlValue(QStringLiteral("x-kde-passwordManagerHint"))));
+        return fetchCount(d,
+            Request(PasteboardItem::table())
+                .filter(PasteboardItem::TableColumns::type == SqlValue(QStringLiteral("x-kde-passwordManagerHint"))));
     });
     EXPECT_EQ(markerRows, 0);
 }
@@ -313,12 +324,14 @@ TEST_F(CaptureEndToEnd, ASecondStartHandsItsLinkToTheFirst)
     const auto history = waitForHistory(QStringLiteral("link target"));
     ASSERT_TRUE(history);
     const QString id = UUIDText::lowercase(history->id);
-    ASSERT_TRUE(run(QStringLiteral(QUORVANE_EXECUTABLE), {QStringLiteral("quorvane://history/") + id}));
+    ASSERT_TRUE(run(QStringLiteral(QUORVANE_EXECUTABLE), { QStringLiteral("quorvane://history/") + id }));
     QByteArray log;
-    EXPECT_TRUE(TestSupport::waitUntil([&] {
-        log += s_app->readAll();
-        return log.contains("Selecting history " + id.toUtf8());
-    }, 10s));
+    EXPECT_TRUE(TestSupport::waitUntil(
+        [&] {
+            log += s_app->readAll();
+            return log.contains("Selecting history " + id.toUtf8());
+        },
+        10s));
     EXPECT_TRUE(TestSupport::waitUntil([] { return windowVisible(QStringLiteral("Quorvane")); }, 10s));
     EXPECT_EQ(s_app->state(), QProcess::Running);
 }
@@ -326,24 +339,24 @@ TEST_F(CaptureEndToEnd, ASecondStartHandsItsLinkToTheFirst)
 TEST_F(CaptureEndToEnd, BusCommandsTogglePanels)
 {
     const auto call = [](const char* method) {
-        return run(QStringLiteral("dbus-send"), {QStringLiteral("--session"), QStringLiteral("--print-reply"),
-                                                 QStringLiteral("--dest=com.quorvane.Quorvane"),
-                                                 QStringLiteral("/com/quorvane/Quorvane"),
-                                                 QStringLiteral("com.quorvane.Quorvane.") + QLatin1String(method)});
+        return run(QStringLiteral("dbus-send"),
+            { QStringLiteral("--session"), QStringLiteral("--print-reply"),
+                QStringLiteral("--dest=com.quorvane.Quorvane"), QStringLiteral("/com/quorvane/Quorvane"),
+                QStringLiteral("com.quorvane.Quorvane.") + QLatin1String(method) });
     };
     struct Panel {
         const char* method;
         const char* title;
     };
-    for (const Panel& panel : {Panel {"TogglePasteStack", "Paste Stack"}, Panel {"ToggleRecentHistories", "Recent Histories"}}) {
+    for (const Panel& panel :
+        { Panel{ "TogglePasteStack", "Paste Stack" }, Panel{ "ToggleRecentHistories", "Recent Histories" } }) {
         SCOPED_TRACE(panel.method);
         ASSERT_TRUE(call(panel.method));
         EXPECT_TRUE(TestSupport::waitUntil([&] { return windowVisible(QLatin1String(panel.title)); }, 10s));
         ASSERT_TRUE(call(panel.method));
         EXPECT_TRUE(TestSupport::waitUntil([&] { return !windowVisible(QLatin1String(panel.title)); }, 10s));
     }
-    EXPECT_FALSE(run(QStringLiteral("dbus-send"), {QStringLiteral("--session"), QStringLiteral("--print-reply"),
-                                                   QStringLiteral("--dest=com.quorvane.Quorvane"),
-                                                   QStringLiteral("/com/quorvane/Quorvane"),
-                                                   QStringLiteral("com.quorvane.Quorvane.Shutdown")}));
+    EXPECT_FALSE(run(QStringLiteral("dbus-send"),
+        { QStringLiteral("--session"), QStringLiteral("--print-reply"), QStringLiteral("--dest=com.quorvane.Quorvane"),
+            QStringLiteral("/com/quorvane/Quorvane"), QStringLiteral("com.quorvane.Quorvane.Shutdown") }));
 }

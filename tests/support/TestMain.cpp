@@ -20,9 +20,9 @@ int main(int argc, char** argv)
         return 2;
     }
     const QByteArray root = home.path().toUtf8();
-    const std::pair<const char*, const char*> folders[] = {
-        {"XDG_DATA_HOME", "/data"}, {"XDG_CONFIG_HOME", "/config"}, {"XDG_CACHE_HOME", "/cache"},
-        {"XDG_RUNTIME_DIR", "/runtime"}, {"HOME", "/home"}};
+    const std::pair<const char*, const char*> folders[]
+        = { { "XDG_DATA_HOME", "/data" }, { "XDG_CONFIG_HOME", "/config" }, { "XDG_CACHE_HOME", "/cache" },
+              { "XDG_RUNTIME_DIR", "/runtime" }, { "HOME", "/home" } };
     for (const auto& [name, suffix] : folders) {
         const QByteArray path = root + suffix;
         QDir().mkpath(QString::fromUtf8(path));

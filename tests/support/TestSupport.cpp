@@ -38,11 +38,11 @@ QString temporaryHome()
 
 void resetUserFolders()
 {
-    for (const char* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"}) {
+    for (const char* name : { "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME" }) {
         QDir dir(qEnvironmentVariable(name));
         dir.removeRecursively();
         QDir().mkpath(dir.path());
     }
 }
 
-}  // namespace TestSupport
+} // namespace TestSupport

@@ -1,6 +1,6 @@
 #include "Store/App/App.h"
 
-#include "Platform/Database/Row.h"
+#include "Database/Row.h"
 #include "Store/RowCoding.h"
 
 namespace {
@@ -13,23 +13,23 @@ App::Draft decodeColumns(const Row& row)
     auto name = decoder.text();
     auto createdAt = decoder.date();
     auto iconData = decoder.bytes();
-    return App::Draft {id, bundleIdentifier.value_or(QString()), name.value_or(QString()),
-                       createdAt.value_or(QDateTime::currentDateTimeUtc()), std::move(iconData)};
+    return App::Draft{ id, bundleIdentifier.value_or(QString()), name.value_or(QString()),
+        createdAt.value_or(QDateTime::currentDateTimeUtc()), std::move(iconData) };
 }
 
 QList<SqlValue> encodeColumns(const App::Draft& d)
 {
-    return {RowEncoding::uuid(d.id), RowEncoding::text(d.bundleIdentifier), RowEncoding::text(d.name),
-            RowEncoding::date(d.createdAt), RowEncoding::bytes(d.iconData)};
+    return { RowEncoding::uuid(d.id), RowEncoding::text(d.bundleIdentifier), RowEncoding::text(d.name),
+        RowEncoding::date(d.createdAt), RowEncoding::bytes(d.iconData) };
 }
 
-}  // namespace
+} // namespace
 
 const TableDescription& App::table()
 {
     using C = TableColumns;
-    static const TableDescription table {QStringLiteral("apps"),
-                                         {C::id, C::bundleIdentifier, C::name, C::createdAt, C::iconData}};
+    static const TableDescription table{ QStringLiteral("apps"),
+        { C::id, C::bundleIdentifier, C::name, C::createdAt, C::iconData } };
     return table;
 }
 
@@ -40,7 +40,7 @@ const TableDescription& App::Draft::table()
 
 App::Draft App::Draft::from(const App& a)
 {
-    return Draft {a.id, a.bundleIdentifier, a.name, a.createdAt, a.iconData};
+    return Draft{ a.id, a.bundleIdentifier, a.name, a.createdAt, a.iconData };
 }
 
 App::Draft App::Draft::decode(const Row& row)
@@ -59,7 +59,7 @@ App App::decode(const Row& row)
     if (!d.id) {
         throw missingIdError(row);
     }
-    return App {*d.id, d.bundleIdentifier, d.name, d.createdAt, d.iconData};
+    return App{ *d.id, d.bundleIdentifier, d.name, d.createdAt, d.iconData };
 }
 
 QList<SqlValue> App::encode() const

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Platform/Database/Column.h"
-#include "Platform/Database/Request.h"
-#include "Platform/Database/TableDescription.h"
+#include "Database/Column.h"
+#include "Database/Request.h"
+#include "Database/TableDescription.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -20,15 +20,15 @@ struct App {
     QString bundleIdentifier;
     QString name;
     QDateTime createdAt = QDateTime::currentDateTimeUtc();
-    std::optional<QByteArray> iconData;  // PNG
+    std::optional<QByteArray> iconData; // PNG
 
     struct TableColumns {
-        static inline const Column id {QStringLiteral("id")};
-        static inline const Column bundleIdentifier {QStringLiteral("bundleIdentifier")};
-        static inline const Column name {QStringLiteral("name")};
-        static inline const Column createdAt {QStringLiteral("createdAt")};
-        static inline const Column iconData {QStringLiteral("iconData")};
-        static inline const Column primaryKey {QStringLiteral("id")};
+        static inline const Column id{ QStringLiteral("id") };
+        static inline const Column bundleIdentifier{ QStringLiteral("bundleIdentifier") };
+        static inline const Column name{ QStringLiteral("name") };
+        static inline const Column createdAt{ QStringLiteral("createdAt") };
+        static inline const Column iconData{ QStringLiteral("iconData") };
+        static inline const Column primaryKey{ QStringLiteral("id") };
     };
 
     struct Draft {
@@ -45,7 +45,7 @@ struct App {
     };
 
     static const TableDescription& table();
-    static App decode(const Row& row);  // throws RowDecodingError
+    static App decode(const Row& row); // throws RowDecodingError
     QList<SqlValue> encode() const;
 
     bool operator==(const App& other) const { return id == other.id; }

@@ -1,9 +1,9 @@
 #include "Store/App/AppIconCache.h"
 
+#include "Database/DatabaseWriter.h"
+#include "Database/DefaultDatabase.h"
 #include "Extensions/ImageExtensions.h"
-#include "Platform/Database/DatabaseWriter.h"
-#include "Platform/Database/DefaultDatabase.h"
-#include "Platform/Workspace.h"
+#include "Platform/Workspace/Workspace.h"
 #include "Store/RecordQueries.h"
 #include "Store/UUIDText.h"
 

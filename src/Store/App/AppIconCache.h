@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Platform/Database/DatabaseObservation.h"
-#include "Platform/ObservedValue.h"
+#include "Database/DatabaseObservation.h"
+#include "SharedValues/ObservedValue.h"
 #include "Store/App/App.h"
 #include "Store/App/IconCache.h"
 

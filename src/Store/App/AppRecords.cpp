@@ -1,7 +1,7 @@
 #include "Store/App/AppRecords.h"
 
-#include "Platform/ApplicationIcon.h"
-#include "Platform/Workspace.h"
+#include "Platform/Workspace/ApplicationIcon.h"
+#include "Platform/Workspace/Workspace.h"
 #include "Store/RecordQueries.h"
 #include "Store/RowCoding.h"
 

@@ -1,7 +1,7 @@
 #include "Store/Favicons/FaviconFiles.h"
 
-#include "Platform/AppPaths.h"
-#include "Platform/ErrorReporting.h"
+#include "Core/AppPaths.h"
+#include "Core/ErrorReporting.h"
 #include "Store/UUIDText.h"
 
 #include <QDir>

@@ -1,8 +1,8 @@
 #include "Store/Folder/Folder.h"
 
-#include "Platform/Database/Database.h"
-#include "Platform/Database/Row.h"
-#include "Platform/Logging.h"
+#include "Core/Logging.h"
+#include "Database/Database.h"
+#include "Database/Row.h"
 #include "Store/RecordQueries.h"
 #include "Store/RowCoding.h"
 #include "Store/UUIDText.h"
@@ -34,17 +34,17 @@ Folder::Draft decodeColumns(const Row& row)
 
 QList<SqlValue> encodeColumns(const Folder::Draft& d)
 {
-    return {RowEncoding::uuid(d.id),      RowEncoding::text(d.title),     RowEncoding::uuid(d.parentID),
-            RowEncoding::integer(d.index), RowEncoding::date(d.createdAt), RowEncoding::date(d.updatedAt)};
+    return { RowEncoding::uuid(d.id), RowEncoding::text(d.title), RowEncoding::uuid(d.parentID),
+        RowEncoding::integer(d.index), RowEncoding::date(d.createdAt), RowEncoding::date(d.updatedAt) };
 }
 
-}  // namespace
+} // namespace
 
 const TableDescription& Folder::table()
 {
     using C = TableColumns;
-    static const TableDescription table {QStringLiteral("folders"),
-                                         {C::id, C::title, C::parentID, C::index, C::createdAt, C::updatedAt}};
+    static const TableDescription table{ QStringLiteral("folders"),
+        { C::id, C::title, C::parentID, C::index, C::createdAt, C::updatedAt } };
     return table;
 }
 
@@ -55,7 +55,7 @@ const TableDescription& Folder::Draft::table()
 
 Folder::Draft Folder::Draft::from(const Folder& f)
 {
-    return Draft {f.id, f.title, f.parentID, f.index, f.createdAt, f.updatedAt};
+    return Draft{ f.id, f.title, f.parentID, f.index, f.createdAt, f.updatedAt };
 }
 
 Folder::Draft Folder::Draft::decode(const Row& row)
@@ -74,7 +74,7 @@ Folder Folder::decode(const Row& row)
     if (!d.id) {
         throw missingIdError(row);
     }
-    return Folder {*d.id, d.title, d.parentID, d.index, d.createdAt, d.updatedAt};
+    return Folder{ *d.id, d.title, d.parentID, d.index, d.createdAt, d.updatedAt };
 }
 
 QList<SqlValue> Folder::encode() const
@@ -94,13 +94,15 @@ Ordering folderOrdering()
 
 std::optional<Folder> fetchFolder(Database& db, const QUuid& id)
 {
-    return fetchFirst<Folder>(db, Request(Folder::table()).filter(Folder::TableColumns::id == SqlValue(UUIDText::lowercase(id))));
+    return fetchFirst<Folder>(
+        db, Request(Folder::table()).filter(Folder::TableColumns::id == SqlValue(UUIDText::lowercase(id))));
 }
 
 qint64 nextFolderIndex(Database& db)
 {
     try {
-        const auto last = fetchFirst<Folder>(db, Request(Folder::table()).order({Folder::TableColumns::index.desc()}));
+        const auto last
+            = fetchFirst<Folder>(db, Request(Folder::table()).order({ Folder::TableColumns::index.desc() }));
         return last ? last->index + 1 : 0;
     } catch (const std::exception& error) {
         qCWarning(lcDatabase, "Cannot read the folder indexes: %s", error.what());

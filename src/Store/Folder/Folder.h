@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Platform/Database/Column.h"
-#include "Platform/Database/Request.h"
-#include "Platform/Database/TableDescription.h"
+#include "Database/Column.h"
+#include "Database/Request.h"
+#include "Database/TableDescription.h"
 
 #include <QDateTime>
 #include <QString>
@@ -23,13 +23,13 @@ struct Folder {
     QDateTime updatedAt = QDateTime::currentDateTimeUtc();
 
     struct TableColumns {
-        static inline const Column id {QStringLiteral("id")};
-        static inline const Column title {QStringLiteral("title")};
-        static inline const Column parentID {QStringLiteral("parentID")};
-        static inline const Column index {QStringLiteral("index")};
-        static inline const Column createdAt {QStringLiteral("createdAt")};
-        static inline const Column updatedAt {QStringLiteral("updatedAt")};
-        static inline const Column primaryKey {QStringLiteral("id")};
+        static inline const Column id{ QStringLiteral("id") };
+        static inline const Column title{ QStringLiteral("title") };
+        static inline const Column parentID{ QStringLiteral("parentID") };
+        static inline const Column index{ QStringLiteral("index") };
+        static inline const Column createdAt{ QStringLiteral("createdAt") };
+        static inline const Column updatedAt{ QStringLiteral("updatedAt") };
+        static inline const Column primaryKey{ QStringLiteral("id") };
     };
 
     struct Draft {
@@ -47,7 +47,7 @@ struct Folder {
     };
 
     static const TableDescription& table();
-    static Folder decode(const Row& row);  // throws RowDecodingError
+    static Folder decode(const Row& row); // throws RowDecodingError
     QList<SqlValue> encode() const;
 
     bool operator==(const Folder& other) const { return id == other.id; }

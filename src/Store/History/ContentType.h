@@ -17,9 +17,8 @@ enum class ContentType : qint64 {
 
 namespace ContentTypes {
 
-inline constexpr ContentType allCases[] = {ContentType::Data, ContentType::PlainText, ContentType::URL,
-                                           ContentType::RTF, ContentType::Image, ContentType::File,
-                                           ContentType::Color};
+inline constexpr ContentType allCases[] = { ContentType::Data, ContentType::PlainText, ContentType::URL,
+    ContentType::RTF, ContentType::Image, ContentType::File, ContentType::Color };
 
 inline qint64 rawValue(ContentType type)
 {
@@ -34,4 +33,4 @@ inline std::optional<ContentType> fromRawValue(qint64 raw)
     return static_cast<ContentType>(raw);
 }
 
-}  // namespace ContentTypes
+} // namespace ContentTypes

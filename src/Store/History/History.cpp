@@ -1,6 +1,6 @@
 #include "Store/History/History.h"
 
-#include "Platform/Database/Row.h"
+#include "Database/Row.h"
 #include "Store/RowCoding.h"
 
 #include <QHash>
@@ -10,9 +10,9 @@ namespace {
 TableDescription makeTable()
 {
     using C = History::TableColumns;
-    return TableDescription {QStringLiteral("histories"),
-                             {C::id, C::title, C::textContent, C::createdAt, C::copiedAt, C::appID, C::hash,
-                              C::contentType, C::metadata}};
+    return TableDescription{ QStringLiteral("histories"),
+        { C::id, C::title, C::textContent, C::createdAt, C::copiedAt, C::appID, C::hash, C::contentType,
+            C::metadata } };
 }
 
 std::optional<HistoryMetadata> readMetadata(RowDecoder& decoder)
@@ -59,18 +59,13 @@ History::Draft decodeColumns(const Row& row)
 
 QList<SqlValue> encodeColumns(const History::Draft& d)
 {
-    return {RowEncoding::uuid(d.id),
-            RowEncoding::text(d.title),
-            RowEncoding::text(d.textContent),
-            RowEncoding::date(d.createdAt),
-            RowEncoding::date(d.copiedAt),
-            RowEncoding::uuid(d.appID),
-            RowEncoding::text(d.hash),
-            RowEncoding::integer(ContentTypes::rawValue(d.contentType)),
-            RowEncoding::text(QString::fromUtf8(d.metadata.toJson()))};
+    return { RowEncoding::uuid(d.id), RowEncoding::text(d.title), RowEncoding::text(d.textContent),
+        RowEncoding::date(d.createdAt), RowEncoding::date(d.copiedAt), RowEncoding::uuid(d.appID),
+        RowEncoding::text(d.hash), RowEncoding::integer(ContentTypes::rawValue(d.contentType)),
+        RowEncoding::text(QString::fromUtf8(d.metadata.toJson())) };
 }
 
-}  // namespace
+} // namespace
 
 const TableDescription& History::table()
 {
@@ -90,7 +85,7 @@ Request History::byID(const QUuid& id)
 
 History::Draft History::Draft::from(const History& h)
 {
-    return Draft {h.id, h.title, h.textContent, h.createdAt, h.copiedAt, h.appID, h.hash, h.contentType, h.metadata};
+    return Draft{ h.id, h.title, h.textContent, h.createdAt, h.copiedAt, h.appID, h.hash, h.contentType, h.metadata };
 }
 
 History::Draft History::Draft::decode(const Row& row)
@@ -109,8 +104,8 @@ History History::decode(const Row& row)
     if (!draft.id) {
         throw missingIdError(row);
     }
-    return History {*draft.id,          draft.title, draft.textContent, draft.createdAt, draft.copiedAt,
-                    draft.appID,        draft.hash,  draft.contentType, draft.metadata};
+    return History{ *draft.id, draft.title, draft.textContent, draft.createdAt, draft.copiedAt, draft.appID, draft.hash,
+        draft.contentType, draft.metadata };
 }
 
 QList<SqlValue> History::encode() const

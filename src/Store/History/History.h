@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Platform/Database/Column.h"
-#include "Platform/Database/Request.h"
-#include "Platform/Database/TableDescription.h"
+#include "Database/Column.h"
+#include "Database/Request.h"
+#include "Database/TableDescription.h"
 #include "Store/History/ContentType.h"
 #include "Store/History/HistoryMetadata.h"
 
@@ -28,16 +28,16 @@ struct History {
 
     // Column descriptors in field order (also the order of every SELECT of the record).
     struct TableColumns {
-        static inline const Column id {QStringLiteral("id")};
-        static inline const Column title {QStringLiteral("title")};
-        static inline const Column textContent {QStringLiteral("textContent")};
-        static inline const Column createdAt {QStringLiteral("createdAt")};
-        static inline const Column copiedAt {QStringLiteral("copiedAt")};
-        static inline const Column appID {QStringLiteral("appID")};
-        static inline const Column hash {QStringLiteral("hash")};
-        static inline const Column contentType {QStringLiteral("contentType")};
-        static inline const Column metadata {QStringLiteral("metadata")};
-        static inline const Column primaryKey {QStringLiteral("id")};
+        static inline const Column id{ QStringLiteral("id") };
+        static inline const Column title{ QStringLiteral("title") };
+        static inline const Column textContent{ QStringLiteral("textContent") };
+        static inline const Column createdAt{ QStringLiteral("createdAt") };
+        static inline const Column copiedAt{ QStringLiteral("copiedAt") };
+        static inline const Column appID{ QStringLiteral("appID") };
+        static inline const Column hash{ QStringLiteral("hash") };
+        static inline const Column contentType{ QStringLiteral("contentType") };
+        static inline const Column metadata{ QStringLiteral("metadata") };
+        static inline const Column primaryKey{ QStringLiteral("id") };
     };
 
     // The insert form: the same fields, the id optional (NULL lets the column default make one).
@@ -61,7 +61,7 @@ struct History {
     static const TableDescription& table();
     // The row with that id.
     static Request byID(const QUuid& id);
-    static History decode(const Row& row);  // throws RowDecodingError
+    static History decode(const Row& row); // throws RowDecodingError
     QList<SqlValue> encode() const;
 
     // Identity for lists: two values are the same row in the same state when id and metadata agree.

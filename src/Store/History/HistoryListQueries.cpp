@@ -1,7 +1,7 @@
 #include "Store/History/HistoryListQueries.h"
 
 #include "Extensions/SearchTokens.h"
-#include "Platform/Shared.h"
+#include "SharedValues/Shared.h"
 #include "Store/History/History.h"
 
 namespace {

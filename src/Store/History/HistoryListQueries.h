@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Platform/Database/Request.h"
-#include "Platform/Database/SqlExpression.h"
+#include "Database/Request.h"
+#include "Database/SqlExpression.h"
 #include "Settings/HistoryList.h"
 #include "Settings/HistorySortOrder.h"
 

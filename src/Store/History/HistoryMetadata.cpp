@@ -14,7 +14,7 @@ namespace {
 // One JSON value as compact text (QJsonDocument only serialises arrays and objects).
 QByteArray compactValue(const QJsonValue& value)
 {
-    QByteArray wrapped = QJsonDocument(QJsonArray {value}).toJson(QJsonDocument::Compact);
+    QByteArray wrapped = QJsonDocument(QJsonArray{ value }).toJson(QJsonDocument::Compact);
     return wrapped.mid(1, wrapped.size() - 2);
 }
 
@@ -94,7 +94,7 @@ std::optional<QStringList> readStrings(const QJsonValue& value)
     return result;
 }
 
-}  // namespace
+} // namespace
 
 QByteArray HistoryMetadata::toJson() const
 {
@@ -133,7 +133,7 @@ QByteArray HistoryMetadata::toJson() const
 
 std::optional<HistoryMetadata> HistoryMetadata::fromJson(const QByteArray& json)
 {
-    QJsonParseError error {};
+    QJsonParseError error{};
     const QJsonDocument document = QJsonDocument::fromJson(json, &error);
     if (error.error != QJsonParseError::NoError || !document.isObject()) {
         return std::nullopt;
@@ -150,7 +150,7 @@ std::optional<HistoryMetadata> HistoryMetadata::fromJson(const QByteArray& json)
     metadata.uti = readString(object.value(QLatin1String("uti")));
     metadata.color = readString(object.value(QLatin1String("color")));
     metadata.itemCount = readInteger(object.value(QLatin1String("itemCount"))).value_or(1);
-    metadata.itemSizes = readIntegers(object.value(QLatin1String("itemSizes"))).value_or(QList<qint64> {});
+    metadata.itemSizes = readIntegers(object.value(QLatin1String("itemSizes"))).value_or(QList<qint64>{});
     return metadata;
 }
 

@@ -3,7 +3,7 @@
 #include "ColorCode/ColorCode.h"
 #include "Extensions/ColorExtensions.h"
 #include "Extensions/ImageExtensions.h"
-#include "Platform/TypeRegistry.h"
+#include "Platform/Pasteboard/TypeRegistry.h"
 #include "Store/App/IconCache.h"
 #include "Store/UUIDText.h"
 

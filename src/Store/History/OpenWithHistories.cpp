@@ -1,7 +1,7 @@
 #include "Store/History/OpenWithHistories.h"
 
-#include "Platform/Database/DatabaseWriter.h"
-#include "Platform/ErrorReporting.h"
+#include "Core/ErrorReporting.h"
+#include "Database/DatabaseWriter.h"
 #include "Store/History/HistoryActions.h"
 #include "Store/PasteboardItem/PasteboardItemConversion.h"
 

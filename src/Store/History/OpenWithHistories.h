@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Platform/OpenWith.h"
+#include "Platform/Desktop/OpenWith.h"
 #include "Store/History/History.h"
 
 #include <QList>

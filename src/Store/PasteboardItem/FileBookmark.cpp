@@ -26,4 +26,4 @@ std::optional<QUrl> resolve(const QByteArray& bookmark)
     return url;
 }
 
-}  // namespace FileBookmark
+} // namespace FileBookmark

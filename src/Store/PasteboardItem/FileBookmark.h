@@ -16,4 +16,4 @@ std::optional<QByteArray> make(const QUrl& url);
 // The file URL when the bookmark names a local file that still exists.
 std::optional<QUrl> resolve(const QByteArray& bookmark);
 
-}  // namespace FileBookmark
+} // namespace FileBookmark

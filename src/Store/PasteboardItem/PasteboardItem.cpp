@@ -1,6 +1,6 @@
 #include "Store/PasteboardItem/PasteboardItem.h"
 
-#include "Platform/Database/Row.h"
+#include "Database/Row.h"
 #include "Store/RowCoding.h"
 
 #include <QHash>
@@ -11,9 +11,8 @@ namespace {
 TableDescription makeTable()
 {
     using C = PasteboardItem::TableColumns;
-    return TableDescription {QStringLiteral("pasteboardItems"),
-                             {C::id, C::historyID, C::type, C::data, C::savedInFileSystem, C::index, C::group,
-                              C::bookmarkData}};
+    return TableDescription{ QStringLiteral("pasteboardItems"),
+        { C::id, C::historyID, C::type, C::data, C::savedInFileSystem, C::index, C::group, C::bookmarkData } };
 }
 
 PasteboardItem::Draft decodeColumns(const Row& row)
@@ -42,13 +41,12 @@ PasteboardItem::Draft decodeColumns(const Row& row)
 
 QList<SqlValue> encodeColumns(const PasteboardItem::Draft& d)
 {
-    return {RowEncoding::uuid(d.id),          RowEncoding::uuid(d.historyID),
-            RowEncoding::text(d.type),        RowEncoding::bytes(d.data),
-            RowEncoding::boolean(d.savedInFileSystem), RowEncoding::integer(d.index),
-            RowEncoding::integer(d.group),    RowEncoding::bytes(d.bookmarkData)};
+    return { RowEncoding::uuid(d.id), RowEncoding::uuid(d.historyID), RowEncoding::text(d.type),
+        RowEncoding::bytes(d.data), RowEncoding::boolean(d.savedInFileSystem), RowEncoding::integer(d.index),
+        RowEncoding::integer(d.group), RowEncoding::bytes(d.bookmarkData) };
 }
 
-}  // namespace
+} // namespace
 
 const TableDescription& PasteboardItem::table()
 {
@@ -63,7 +61,7 @@ const TableDescription& PasteboardItem::Draft::table()
 
 PasteboardItem::Draft PasteboardItem::Draft::from(const PasteboardItem& i)
 {
-    return Draft {i.id, i.historyID, i.type, i.data, i.savedInFileSystem, i.index, i.group, i.bookmarkData};
+    return Draft{ i.id, i.historyID, i.type, i.data, i.savedInFileSystem, i.index, i.group, i.bookmarkData };
 }
 
 PasteboardItem::Draft PasteboardItem::Draft::decode(const Row& row)
@@ -82,7 +80,7 @@ PasteboardItem PasteboardItem::decode(const Row& row)
     if (!d.id) {
         throw missingIdError(row);
     }
-    return PasteboardItem {*d.id, d.historyID, d.type, d.data, d.savedInFileSystem, d.index, d.group, d.bookmarkData};
+    return PasteboardItem{ *d.id, d.historyID, d.type, d.data, d.savedInFileSystem, d.index, d.group, d.bookmarkData };
 }
 
 QList<SqlValue> PasteboardItem::encode() const

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Platform/Database/Column.h"
-#include "Platform/Database/Request.h"
-#include "Platform/Database/TableDescription.h"
+#include "Database/Column.h"
+#include "Database/Request.h"
+#include "Database/TableDescription.h"
 
 #include <QByteArray>
 #include <QString>
@@ -26,15 +26,15 @@ struct PasteboardItem {
     std::optional<QByteArray> bookmarkData;
 
     struct TableColumns {
-        static inline const Column id {QStringLiteral("id")};
-        static inline const Column historyID {QStringLiteral("historyID")};
-        static inline const Column type {QStringLiteral("type")};
-        static inline const Column data {QStringLiteral("data")};
-        static inline const Column savedInFileSystem {QStringLiteral("savedInFileSystem")};
-        static inline const Column index {QStringLiteral("index")};
-        static inline const Column group {QStringLiteral("group")};
-        static inline const Column bookmarkData {QStringLiteral("bookmarkData")};
-        static inline const Column primaryKey {QStringLiteral("id")};
+        static inline const Column id{ QStringLiteral("id") };
+        static inline const Column historyID{ QStringLiteral("historyID") };
+        static inline const Column type{ QStringLiteral("type") };
+        static inline const Column data{ QStringLiteral("data") };
+        static inline const Column savedInFileSystem{ QStringLiteral("savedInFileSystem") };
+        static inline const Column index{ QStringLiteral("index") };
+        static inline const Column group{ QStringLiteral("group") };
+        static inline const Column bookmarkData{ QStringLiteral("bookmarkData") };
+        static inline const Column primaryKey{ QStringLiteral("id") };
     };
 
     struct Draft {
@@ -54,7 +54,7 @@ struct PasteboardItem {
     };
 
     static const TableDescription& table();
-    static PasteboardItem decode(const Row& row);  // throws RowDecodingError
+    static PasteboardItem decode(const Row& row); // throws RowDecodingError
     QList<SqlValue> encode() const;
 
     // The asset file name held in `data`: its text when the bytes are valid UTF-8.

@@ -3,7 +3,7 @@
 #include "Extensions/DataHashing.h"
 #include "Extensions/LenientURL.h"
 #include "Extensions/PasteboardType.h"
-#include "Platform/RtfReader.h"
+#include "RichText/RtfReader.h"
 #include "Store/PasteboardItem/FileBookmark.h"
 #include "Store/Persistence.h"
 #include "Store/UUIDText.h"
@@ -41,11 +41,10 @@ std::optional<QUrl> resolvedFileURL(const PasteboardItem& row)
     return FileBookmark::resolve(*row.bookmarkData);
 }
 
-}  // namespace
+} // namespace
 
 QList<PasteboardItem::Draft> makePasteboardItemDrafts(const PasteboardItemData& item, qint64 group,
-                                                      const QUuid& historyID, bool isInMemory,
-                                                      const Persistence& persistence)
+    const QUuid& historyID, bool isInMemory, const Persistence& persistence)
 {
     QList<PasteboardItem::Draft> drafts;
     const QStringList types = item.types();
@@ -105,9 +104,9 @@ std::optional<QByteArray> storedPayload(const PasteboardItem& row, const Persist
 }
 
 PasteboardWriteBack makePasteboardItems(bool transient, const std::optional<QString>& source,
-                                        const QList<PasteboardItem>& rows, const Persistence& persistence)
+    const QList<PasteboardItem>& rows, const Persistence& persistence)
 {
-    QMap<qint64, QList<PasteboardItem>> groups;  // ascending group numbers, rows kept in given order
+    QMap<qint64, QList<PasteboardItem>> groups; // ascending group numbers, rows kept in given order
     for (const PasteboardItem& row : rows) {
         groups[row.group].append(row);
     }
@@ -190,8 +189,8 @@ QList<QImage> images(const QList<PasteboardItem>& rows, const Persistence& persi
     return result;
 }
 
-std::vector<std::unique_ptr<QTextDocument>> rtfAttributedStrings(const QList<PasteboardItem>& rows,
-                                                                 const Persistence& persistence)
+std::vector<std::unique_ptr<QTextDocument>> rtfAttributedStrings(
+    const QList<PasteboardItem>& rows, const Persistence& persistence)
 {
     std::vector<std::unique_ptr<QTextDocument>> result;
     for (const PasteboardItem& row : rows) {
@@ -217,7 +216,7 @@ QStringList plainTextStrings(const QList<PasteboardItem>& rows, const Persistenc
         if (!payload) {
             continue;
         }
-        if (auto text = PasteboardItem::assetName(*payload)) {  // strict UTF-8 decoding
+        if (auto text = PasteboardItem::assetName(*payload)) { // strict UTF-8 decoding
             result.append(*text);
         }
     }
@@ -257,7 +256,7 @@ QString pasteboardItemHash(const PasteboardItem::Draft& draft, const Persistence
 
 QList<Ordering> pasteboardItemOrdering()
 {
-    return {PasteboardItem::TableColumns::group.asc(), PasteboardItem::TableColumns::index.asc()};
+    return { PasteboardItem::TableColumns::group.asc(), PasteboardItem::TableColumns::index.asc() };
 }
 
 Request pasteboardItemsOfHistory(const QUuid& historyID)

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Platform/Database/Column.h"
-#include "Platform/Database/Request.h"
-#include "Platform/Database/TableDescription.h"
-#include "Platform/PasteboardItemData.h"
+#include "Database/Column.h"
+#include "Database/Request.h"
+#include "Database/TableDescription.h"
+#include "Platform/Pasteboard/PasteboardItemData.h"
 #include "Store/PasteboardItem/PasteboardItem.h"
 
 #include <QImage>
@@ -31,8 +31,7 @@ public:
 // store never keeps are left out but still count for `index`. Large payloads go to asset files unless
 // the target database is in memory. Throws AssetWriteError (after removing the files it wrote).
 QList<PasteboardItem::Draft> makePasteboardItemDrafts(const PasteboardItemData& item, qint64 group,
-                                                      const QUuid& historyID, bool isInMemory,
-                                                      const Persistence& persistence);
+    const QUuid& historyID, bool isInMemory, const Persistence& persistence);
 
 // Removes the asset files that drafts made by makePasteboardItemDrafts wrote, for a capture that
 // could not be stored.
@@ -50,15 +49,15 @@ struct PasteboardWriteBack {
     QList<QUrl> fileURLs;
 };
 PasteboardWriteBack makePasteboardItems(bool transient, const std::optional<QString>& source,
-                                        const QList<PasteboardItem>& rows, const Persistence& persistence);
+    const QList<PasteboardItem>& rows, const Persistence& persistence);
 
 // Readers used by actions, cells and previews.
 std::optional<QUrl> firstFileURL(const QList<PasteboardItem>& rows);
 QList<QUrl> fileURLs(const QList<PasteboardItem>& rows);
 std::unique_ptr<QTextDocument> rtfAttributedString(const QList<PasteboardItem>& rows, const Persistence& persistence);
 QList<QImage> images(const QList<PasteboardItem>& rows, const Persistence& persistence);
-std::vector<std::unique_ptr<QTextDocument>> rtfAttributedStrings(const QList<PasteboardItem>& rows,
-                                                                 const Persistence& persistence);
+std::vector<std::unique_ptr<QTextDocument>> rtfAttributedStrings(
+    const QList<PasteboardItem>& rows, const Persistence& persistence);
 QStringList plainTextStrings(const QList<PasteboardItem>& rows, const Persistence& persistence);
 
 // The image of a history's rows: the first image-typed row decides alone.

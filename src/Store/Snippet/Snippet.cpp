@@ -1,8 +1,8 @@
 #include "Store/Snippet/Snippet.h"
 
-#include "Platform/Database/Database.h"
-#include "Platform/Database/Row.h"
-#include "Platform/ErrorReporting.h"
+#include "Core/ErrorReporting.h"
+#include "Database/Database.h"
+#include "Database/Row.h"
 #include "Store/RecordQueries.h"
 #include "Store/RowCoding.h"
 #include "Store/UUIDText.h"
@@ -45,20 +45,13 @@ Snippet::Draft decodeColumns(const Row& row)
 
 QList<SqlValue> encodeColumns(const Snippet::Draft& d)
 {
-    return {RowEncoding::uuid(d.id),
-            RowEncoding::text(d.title),
-            RowEncoding::text(d.content),
-            RowEncoding::bytes(d.rtfData),
-            RowEncoding::integer(SnippetContentTypes::rawValue(d.contentType)),
-            RowEncoding::text(d.abbreviation),
-            RowEncoding::uuid(d.folderID),
-            RowEncoding::integer(d.usage),
-            RowEncoding::date(d.createdAt),
-            RowEncoding::date(d.updatedAt),
-            RowEncoding::date(d.lastUsedAt)};
+    return { RowEncoding::uuid(d.id), RowEncoding::text(d.title), RowEncoding::text(d.content),
+        RowEncoding::bytes(d.rtfData), RowEncoding::integer(SnippetContentTypes::rawValue(d.contentType)),
+        RowEncoding::text(d.abbreviation), RowEncoding::uuid(d.folderID), RowEncoding::integer(d.usage),
+        RowEncoding::date(d.createdAt), RowEncoding::date(d.updatedAt), RowEncoding::date(d.lastUsedAt) };
 }
 
-}  // namespace
+} // namespace
 
 QString SnippetContentTypes::title(SnippetContentType type)
 {
@@ -69,9 +62,9 @@ QString SnippetContentTypes::title(SnippetContentType type)
 const TableDescription& Snippet::table()
 {
     using C = TableColumns;
-    static const TableDescription table {QStringLiteral("snippets"),
-                                         {C::id, C::title, C::content, C::rtfData, C::contentType, C::abbreviation,
-                                          C::folderID, C::usage, C::createdAt, C::updatedAt, C::lastUsedAt}};
+    static const TableDescription table{ QStringLiteral("snippets"),
+        { C::id, C::title, C::content, C::rtfData, C::contentType, C::abbreviation, C::folderID, C::usage, C::createdAt,
+            C::updatedAt, C::lastUsedAt } };
     return table;
 }
 
@@ -82,8 +75,8 @@ const TableDescription& Snippet::Draft::table()
 
 Snippet::Draft Snippet::Draft::from(const Snippet& s)
 {
-    return Draft {s.id,       s.title, s.content,   s.rtfData,   s.contentType, s.abbreviation,
-                  s.folderID, s.usage, s.createdAt, s.updatedAt, s.lastUsedAt};
+    return Draft{ s.id, s.title, s.content, s.rtfData, s.contentType, s.abbreviation, s.folderID, s.usage, s.createdAt,
+        s.updatedAt, s.lastUsedAt };
 }
 
 Snippet::Draft Snippet::Draft::decode(const Row& row)
@@ -102,8 +95,8 @@ Snippet Snippet::decode(const Row& row)
     if (!d.id) {
         throw missingIdError(row);
     }
-    return Snippet {*d.id,       d.title, d.content,   d.rtfData,   d.contentType, d.abbreviation,
-                    d.folderID, d.usage, d.createdAt, d.updatedAt, d.lastUsedAt};
+    return Snippet{ *d.id, d.title, d.content, d.rtfData, d.contentType, d.abbreviation, d.folderID, d.usage,
+        d.createdAt, d.updatedAt, d.lastUsedAt };
 }
 
 QList<SqlValue> Snippet::encode() const
@@ -137,7 +130,8 @@ SqlExpression snippetSearchFilter(const QStringList& terms)
     SqlExpression filter = SqlExpression::all();
     for (const QString& term : terms) {
         const QString pattern = QLatin1Char('%') + term + QLatin1Char('%');
-        const SqlExpression condition = C::title.like(pattern) || C::content.like(pattern) || C::abbreviation.like(pattern);
+        const SqlExpression condition
+            = C::title.like(pattern) || C::content.like(pattern) || C::abbreviation.like(pattern);
         filter = filter.isEmpty() ? condition : (filter && condition);
     }
     return filter;
@@ -153,12 +147,12 @@ AbbreviationLookup fetchSnippetWithAbbreviation(Database& db, const QUuid& id, c
 {
     using C = Snippet::TableColumns;
     // A failed lookup is reported and counts as "not available" for the editor that asked.
-    AbbreviationLookup lookup {std::nullopt, true};
+    AbbreviationLookup lookup{ std::nullopt, true };
     withErrorReporting([&] {
         const Request request = Request(Snippet::table())
                                     .filter(C::id != SqlValue(UUIDText::lowercase(id))
-                                            && C::abbreviation.collatedNoCaseEquals(abbreviation));
-        lookup = {fetchFirst<Snippet>(db, request), false};
+                                        && C::abbreviation.collatedNoCaseEquals(abbreviation));
+        lookup = { fetchFirst<Snippet>(db, request), false };
     });
     return lookup;
 }

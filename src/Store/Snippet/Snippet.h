@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Platform/Database/Column.h"
-#include "Platform/Database/Request.h"
-#include "Platform/Database/TableDescription.h"
+#include "Database/Column.h"
+#include "Database/Request.h"
+#include "Database/TableDescription.h"
 #include "Store/Snippet/SnippetContentType.h"
 
 #include <QByteArray>
@@ -33,18 +33,18 @@ struct Snippet {
     QDateTime lastUsedAt = QDateTime::currentDateTimeUtc();
 
     struct TableColumns {
-        static inline const Column id {QStringLiteral("id")};
-        static inline const Column title {QStringLiteral("title")};
-        static inline const Column content {QStringLiteral("content")};
-        static inline const Column rtfData {QStringLiteral("rtfData")};
-        static inline const Column contentType {QStringLiteral("contentType")};
-        static inline const Column abbreviation {QStringLiteral("abbreviation")};
-        static inline const Column folderID {QStringLiteral("folderID")};
-        static inline const Column usage {QStringLiteral("usage")};
-        static inline const Column createdAt {QStringLiteral("createdAt")};
-        static inline const Column updatedAt {QStringLiteral("updatedAt")};
-        static inline const Column lastUsedAt {QStringLiteral("lastUsedAt")};
-        static inline const Column primaryKey {QStringLiteral("id")};
+        static inline const Column id{ QStringLiteral("id") };
+        static inline const Column title{ QStringLiteral("title") };
+        static inline const Column content{ QStringLiteral("content") };
+        static inline const Column rtfData{ QStringLiteral("rtfData") };
+        static inline const Column contentType{ QStringLiteral("contentType") };
+        static inline const Column abbreviation{ QStringLiteral("abbreviation") };
+        static inline const Column folderID{ QStringLiteral("folderID") };
+        static inline const Column usage{ QStringLiteral("usage") };
+        static inline const Column createdAt{ QStringLiteral("createdAt") };
+        static inline const Column updatedAt{ QStringLiteral("updatedAt") };
+        static inline const Column lastUsedAt{ QStringLiteral("lastUsedAt") };
+        static inline const Column primaryKey{ QStringLiteral("id") };
     };
 
     struct Draft {
@@ -67,7 +67,7 @@ struct Snippet {
     };
 
     static const TableDescription& table();
-    static Snippet decode(const Row& row);  // throws RowDecodingError
+    static Snippet decode(const Row& row); // throws RowDecodingError
     QList<SqlValue> encode() const;
 
     // "quorvane://snippet/<ID in upper case>"

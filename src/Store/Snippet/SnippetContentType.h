@@ -12,7 +12,7 @@ enum class SnippetContentType : qint64 {
 
 namespace SnippetContentTypes {
 
-inline constexpr SnippetContentType allCases[] = {SnippetContentType::PlainText, SnippetContentType::RichText};
+inline constexpr SnippetContentType allCases[] = { SnippetContentType::PlainText, SnippetContentType::RichText };
 
 inline qint64 rawValue(SnippetContentType type)
 {
@@ -33,4 +33,4 @@ inline std::optional<SnippetContentType> fromRawValue(qint64 raw)
 // "Plain Text" / "Rich Text", translated.
 QString title(SnippetContentType type);
 
-}  // namespace SnippetContentTypes
+} // namespace SnippetContentTypes

@@ -1,8 +1,8 @@
 #include "XdgTreeFixture.h"
 
-#include "Platform/FakeDesktop.h"
-#include "Platform/OpenWith.h"
-#include "Platform/ShareMenu.h"
+#include "Platform/Desktop/FakeDesktop.h"
+#include "Platform/Desktop/OpenWith.h"
+#include "Platform/Desktop/ShareMenu.h"
 
 #include <QAction>
 #include <QMenu>
@@ -23,8 +23,8 @@ QStringList shape(const QMenu* menu)
 
 class OpenWithTest : public XdgTreeFixture {
 protected:
-    void writeApplication(const QString& relativePath, const QString& name, const QString& types,
-        const QString& extra = QString())
+    void writeApplication(
+        const QString& relativePath, const QString& name, const QString& types, const QString& extra = QString())
     {
         writeUserEntry(relativePath, application(name, types, extra));
     }
@@ -57,10 +57,12 @@ TEST_F(OpenWithTest, TwoKindsOfFileListOnlyTheirCommonApplicationsDefaultFirstOt
     const QStringList files{ pngFile(), textFile() };
 
     // Upper case sorts before lower case, whatever the locale says.
-    EXPECT_EQ(shape(menuFor(files, true).get()), (QStringList{ QStringLiteral("zed"), QStringLiteral("-"),
-        QStringLiteral("Atlas"), QStringLiteral("Viewer"), QStringLiteral("Zoo"), QStringLiteral("apple") }));
+    EXPECT_EQ(shape(menuFor(files, true).get()),
+        (QStringList{ QStringLiteral("zed"), QStringLiteral("-"), QStringLiteral("Atlas"), QStringLiteral("Viewer"),
+            QStringLiteral("Zoo"), QStringLiteral("apple") }));
     EXPECT_EQ(shape(menuFor(files, false).get()),
-        (QStringList{ QStringLiteral("Atlas"), QStringLiteral("Viewer"), QStringLiteral("Zoo"), QStringLiteral("apple") }));
+        (QStringList{
+            QStringLiteral("Atlas"), QStringLiteral("Viewer"), QStringLiteral("Zoo"), QStringLiteral("apple") }));
 }
 
 TEST_F(OpenWithTest, AFirstFileWithoutApplicationsLetsTheNextOneStartTheList)
@@ -69,8 +71,8 @@ TEST_F(OpenWithTest, AFirstFileWithoutApplicationsLetsTheNextOneStartTheList)
     writeApplication(QStringLiteral("notes.desktop"), QStringLiteral("Notes"), QStringLiteral("text/plain;"));
     writeUserMimeApps("[Default Applications]\ntext/plain=notes.desktop\n");
 
-    const QList<DesktopApplication> candidates = OpenWith::openWithCandidates(
-        desktop, { QUrl::fromLocalFile(pngFile()), QUrl::fromLocalFile(textFile()) });
+    const QList<DesktopApplication> candidates
+        = OpenWith::openWithCandidates(desktop, { QUrl::fromLocalFile(pngFile()), QUrl::fromLocalFile(textFile()) });
     EXPECT_EQ(ids(candidates), (QStringList{ QStringLiteral("notes.desktop"), QStringLiteral("editor.desktop") }));
 }
 
@@ -108,10 +110,13 @@ TEST_F(OpenWithTest, MenuShapesForFewCandidates)
 TEST_F(OpenWithTest, CopiesOfOneApplicationShowTheirVersions)
 {
     const QString types = QStringLiteral("text/plain;");
-    writeApplication(QStringLiteral("editor.desktop"), QStringLiteral("Editor"), types, QStringLiteral("X-AppVersion=1.0\n"));
-    writeApplication(QStringLiteral("beta/editor.desktop"), QStringLiteral("Editor"), types, QStringLiteral("X-AppVersion=2.0\n"));
+    writeApplication(
+        QStringLiteral("editor.desktop"), QStringLiteral("Editor"), types, QStringLiteral("X-AppVersion=1.0\n"));
+    writeApplication(
+        QStringLiteral("beta/editor.desktop"), QStringLiteral("Editor"), types, QStringLiteral("X-AppVersion=2.0\n"));
     writeApplication(QStringLiteral("old/editor.desktop"), QStringLiteral("Editor"), types);
-    writeApplication(QStringLiteral("viewer.desktop"), QStringLiteral("Viewer"), types, QStringLiteral("X-AppVersion=3.0\n"));
+    writeApplication(
+        QStringLiteral("viewer.desktop"), QStringLiteral("Viewer"), types, QStringLiteral("X-AppVersion=3.0\n"));
     writeUserMimeApps("[Default Applications]\ntext/plain=beta-editor.desktop\n");
 
     // Equal names keep the desktop's order (here the ids' order).
@@ -140,7 +145,9 @@ TEST_F(OpenWithTest, ItemsCarryTheApplicationItsIconAndCallBackWithIt)
 
 TEST(OpenWithCandidates, IntersectionKeepsTheFirstOrderAndRestartsAfterAnEmptyOne)
 {
-    const auto app = [](const char* id) { return DesktopApplication{ QLatin1String(id), {}, QLatin1String(id), {}, {}, {} }; };
+    const auto app = [](const char* id) {
+        return DesktopApplication{ QLatin1String(id), {}, QLatin1String(id), {}, {}, {} };
+    };
     const struct {
         const char* name;
         QList<QList<DesktopApplication>> perFile;
@@ -190,8 +197,8 @@ TEST(OpenWithNames, SortNamesCompareCodePointsAfterCanonicalComposition)
 TEST_F(OpenWithTest, OpenItemNamesTheDefaultApplicationOrFallsBackToOpen)
 {
     const QString iconPath = iconFile(QStringLiteral("browser.png"), QSize(24, 24), Qt::yellow);
-    writeApplication(QStringLiteral("browser.desktop"), QStringLiteral("Browser"), QStringLiteral("x-scheme-handler/https;"),
-        QStringLiteral("Icon=%1\n").arg(iconPath));
+    writeApplication(QStringLiteral("browser.desktop"), QStringLiteral("Browser"),
+        QStringLiteral("x-scheme-handler/https;"), QStringLiteral("Icon=%1\n").arg(iconPath));
     writeApplication(QStringLiteral("editor.desktop"), QStringLiteral("Editor"), QStringLiteral("text/plain;"));
 
     const struct {
@@ -200,7 +207,8 @@ TEST_F(OpenWithTest, OpenItemNamesTheDefaultApplicationOrFallsBackToOpen)
         QString title;
         bool appIcon;
     } cases[] = {
-        { "link with a handler", QUrl(QStringLiteral("https://example.com")), QStringLiteral("Open With Browser"), true },
+        { "link with a handler", QUrl(QStringLiteral("https://example.com")), QStringLiteral("Open With Browser"),
+            true },
         { "file with a default", QUrl::fromLocalFile(textFile()), QStringLiteral("Open With Editor"), false },
         { "link without a handler", QUrl(QStringLiteral("http://example.com")), QStringLiteral("Open"), false },
         { "file without an application", QUrl::fromLocalFile(pngFile()), QStringLiteral("Open"), false },
@@ -221,7 +229,8 @@ TEST(OpenWithApplication, OpensAllFilesWithOneRequestAndNothingWithoutFiles)
 {
     FakeDesktop desktop;
     const DesktopApplication editor{ QStringLiteral("editor.desktop"), {}, QStringLiteral("Editor"), {}, {}, {} };
-    const QList<QUrl> files{ QUrl::fromLocalFile(QStringLiteral("/a.txt")), QUrl::fromLocalFile(QStringLiteral("/b.txt")) };
+    const QList<QUrl> files{ QUrl::fromLocalFile(QStringLiteral("/a.txt")),
+        QUrl::fromLocalFile(QStringLiteral("/b.txt")) };
     OpenWith::openWithApplication(desktop, {}, editor);
     OpenWith::openWithApplication(desktop, files, editor);
     ASSERT_EQ(desktop.openedWithApplication().size(), 1);
@@ -244,4 +253,4 @@ TEST(ShareMenuTest, TheOneEmailItemMailsTheFilesAndText)
     EXPECT_FALSE(empty->actions().first()->isEnabled());
 }
 
-}  // namespace
+} // namespace

@@ -1,7 +1,7 @@
 // Runs on a private session bus (see run-x11.sh): a stand-in file manager answers on a second connection.
 #include "TestSupport.h"
 
-#include "Platform/XdgDesktop.h"
+#include "Platform/Desktop/XdgDesktop.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@ namespace {
 
 const QString fileManagerService = QStringLiteral("org.freedesktop.FileManager1");
 
-}  // namespace
+} // namespace
 
 class StandInFileManager : public QObject {
     Q_OBJECT
@@ -85,6 +85,6 @@ TEST_F(RevealOverDBusTest, WithoutAFileManagerTheFirstItemsFolderOpens)
     EXPECT_EQ(openedURLs, QList<QUrl>{ QUrl::fromLocalFile(QStringLiteral("/d/sub")) });
 }
 
-}  // namespace
+} // namespace
 
 #include "RevealOverDBusTests.moc"

@@ -10,9 +10,12 @@ using AssociationTest = XdgTreeFixture;
 
 TEST_F(AssociationTest, DefaultComesFirstAndRemovedAssociationsAreHonoured)
 {
-    writeUserEntry(QStringLiteral("editor.desktop"), application(QStringLiteral("Editor"), QStringLiteral("text/plain;")));
-    writeUserEntry(QStringLiteral("writer.desktop"), application(QStringLiteral("Writer"), QStringLiteral("text/plain;")));
-    writeUserEntry(QStringLiteral("viewer.desktop"), application(QStringLiteral("Viewer"), QStringLiteral("text/plain;")));
+    writeUserEntry(
+        QStringLiteral("editor.desktop"), application(QStringLiteral("Editor"), QStringLiteral("text/plain;")));
+    writeUserEntry(
+        QStringLiteral("writer.desktop"), application(QStringLiteral("Writer"), QStringLiteral("text/plain;")));
+    writeUserEntry(
+        QStringLiteral("viewer.desktop"), application(QStringLiteral("Viewer"), QStringLiteral("text/plain;")));
     // The first default is removed, the second is not installed: the third one is the default.
     writeUserMimeApps("[Default Applications]\ntext/plain=writer.desktop;gone.desktop;viewer.desktop;\n"
                       "[Removed Associations]\ntext/plain=writer.desktop;\n");
@@ -44,14 +47,17 @@ TEST_F(AssociationTest, SystemDefaultsYieldToTheUsersAndRemovalsOnlyReachDownwar
 
 TEST_F(AssociationTest, SpecificTypesComeBeforeTheirParentsAndAddedAssociationsJoin)
 {
-    writeUserEntry(QStringLiteral("editor.desktop"), application(QStringLiteral("Editor"), QStringLiteral("text/plain;")));
-    writeUserEntry(QStringLiteral("browser.desktop"), application(QStringLiteral("Browser"), QStringLiteral("text/html;")));
+    writeUserEntry(
+        QStringLiteral("editor.desktop"), application(QStringLiteral("Editor"), QStringLiteral("text/plain;")));
+    writeUserEntry(
+        QStringLiteral("browser.desktop"), application(QStringLiteral("Browser"), QStringLiteral("text/html;")));
     writeUserEntry(QStringLiteral("tool.desktop"), application(QStringLiteral("Tool"), QString()));
     writeUserMimeApps("[Added Associations]\ntext/html=tool.desktop;browser.desktop;\n");
 
     XdgDesktop desktop(recordingLauncher());
     EXPECT_EQ(ids(desktop.applicationsForFile(htmlFile())),
-        (QStringList{ QStringLiteral("tool.desktop"), QStringLiteral("browser.desktop"), QStringLiteral("editor.desktop") }));
+        (QStringList{
+            QStringLiteral("tool.desktop"), QStringLiteral("browser.desktop"), QStringLiteral("editor.desktop") }));
 }
 
 TEST_F(AssociationTest, EntriesThatCannotBeShownOrStartedAreLeftOut)
@@ -87,7 +93,8 @@ TEST_F(AssociationTest, AUserEntryStandsInForTheSystemEntryOfTheSameId)
         application(QStringLiteral("System Editor"), QStringLiteral("text/plain;")));
     write(systemApplications() + QStringLiteral("/viewer.desktop"),
         application(QStringLiteral("Viewer"), QStringLiteral("text/plain;image/png;")));
-    writeUserEntry(QStringLiteral("editor.desktop"), application(QStringLiteral("My Editor"), QStringLiteral("image/png;")));
+    writeUserEntry(
+        QStringLiteral("editor.desktop"), application(QStringLiteral("My Editor"), QStringLiteral("image/png;")));
     writeUserEntry(QStringLiteral("viewer.desktop"),
         application(QStringLiteral("Viewer"), QStringLiteral("image/png;"), QStringLiteral("Hidden=true\n")));
 
@@ -111,9 +118,9 @@ TEST_F(AssociationTest, EntryFieldsAreReadWithEscapesLocaleAndFolderPrefix)
     QLocale::setDefault(QLocale::c());
     ASSERT_EQ(found.size(), 1);
     EXPECT_EQ(found.first(),
-        (DesktopApplication{ QStringLiteral("vendor-tool.desktop"), userApplications() + QStringLiteral("/vendor/tool.desktop"),
-            QStringLiteral("Werkzeug"), QStringLiteral("2.1"), QStringLiteral("tool-icon"),
-            QStringLiteral("tool --title=a b %F") }));
+        (DesktopApplication{ QStringLiteral("vendor-tool.desktop"),
+            userApplications() + QStringLiteral("/vendor/tool.desktop"), QStringLiteral("Werkzeug"),
+            QStringLiteral("2.1"), QStringLiteral("tool-icon"), QStringLiteral("tool --title=a b %F") }));
     EXPECT_EQ(found.first().baseName(), QStringLiteral("tool"));
 }
 
@@ -128,7 +135,8 @@ TEST_F(AssociationTest, TypesComeFromMimeInfoCacheAndFromEntriesWrittenAfterIt)
         ASSERT_TRUE(file.open(QIODevice::ReadWrite));
         file.setFileTime(cacheTime.addSecs(name.contains(u"cache") ? -60 : -120), QFileDevice::FileModificationTime);
     }
-    write(folder + QStringLiteral("/fresh.desktop"), application(QStringLiteral("Fresh"), QStringLiteral("text/plain;")));
+    write(
+        folder + QStringLiteral("/fresh.desktop"), application(QStringLiteral("Fresh"), QStringLiteral("text/plain;")));
 
     XdgDesktop desktop(recordingLauncher());
     EXPECT_EQ(ids(desktop.applicationsForFile(textFile())),
@@ -137,16 +145,19 @@ TEST_F(AssociationTest, TypesComeFromMimeInfoCacheAndFromEntriesWrittenAfterIt)
 
 TEST_F(AssociationTest, InstalledRemovedAndEditedEntriesAreNoticedOnTheNextQuestion)
 {
-    writeUserEntry(QStringLiteral("editor.desktop"), application(QStringLiteral("Editor"), QStringLiteral("text/plain;")));
+    writeUserEntry(
+        QStringLiteral("editor.desktop"), application(QStringLiteral("Editor"), QStringLiteral("text/plain;")));
     XdgDesktop desktop(recordingLauncher());
     const QString text = textFile();
     ASSERT_EQ(ids(desktop.applicationsForFile(text)), QStringList{ QStringLiteral("editor.desktop") });
 
-    writeUserEntry(QStringLiteral("viewer.desktop"), application(QStringLiteral("Viewer"), QStringLiteral("text/plain;")));
+    writeUserEntry(
+        QStringLiteral("viewer.desktop"), application(QStringLiteral("Viewer"), QStringLiteral("text/plain;")));
     EXPECT_EQ(ids(desktop.applicationsForFile(text)),
         (QStringList{ QStringLiteral("editor.desktop"), QStringLiteral("viewer.desktop") }));
 
-    writeUserEntry(QStringLiteral("editor.desktop"), application(QStringLiteral("Renamed Editor"), QStringLiteral("text/plain;")));
+    writeUserEntry(
+        QStringLiteral("editor.desktop"), application(QStringLiteral("Renamed Editor"), QStringLiteral("text/plain;")));
     EXPECT_EQ(desktop.applicationsForFile(text).first().name, QStringLiteral("Renamed Editor"));
 
     QFile::remove(userApplications() + QStringLiteral("/viewer.desktop"));
@@ -156,11 +167,15 @@ TEST_F(AssociationTest, InstalledRemovedAndEditedEntriesAreNoticedOnTheNextQuest
 TEST_F(AssociationTest, DefaultApplicationForLinksAndFiles)
 {
     writeUserEntry(QStringLiteral("browser.desktop"),
-        application(QStringLiteral("Browser"), QStringLiteral("x-scheme-handler/https;x-scheme-handler/http;text/html;")));
+        application(
+            QStringLiteral("Browser"), QStringLiteral("x-scheme-handler/https;x-scheme-handler/http;text/html;")));
     writeUserEntry(QStringLiteral("mailer.desktop"),
-        application(QStringLiteral("Mailer"), QStringLiteral("x-scheme-handler/mailto;"), QStringLiteral("NoDisplay=true\n")));
-    writeUserEntry(QStringLiteral("editor.desktop"), application(QStringLiteral("Editor"), QStringLiteral("text/plain;")));
-    writeUserEntry(QStringLiteral("files.desktop"), application(QStringLiteral("Files"), QStringLiteral("x-scheme-handler/ftp;")));
+        application(
+            QStringLiteral("Mailer"), QStringLiteral("x-scheme-handler/mailto;"), QStringLiteral("NoDisplay=true\n")));
+    writeUserEntry(
+        QStringLiteral("editor.desktop"), application(QStringLiteral("Editor"), QStringLiteral("text/plain;")));
+    writeUserEntry(
+        QStringLiteral("files.desktop"), application(QStringLiteral("Files"), QStringLiteral("x-scheme-handler/ftp;")));
     writeUserMimeApps("[Default Applications]\nx-scheme-handler/mailto=mailer.desktop\n");
     XdgDesktop desktop(recordingLauncher());
 
@@ -201,4 +216,4 @@ TEST_F(AssociationTest, TypesOfFoldersPipesAndMissingFilesNeverReadThem)
     EXPECT_TRUE(XdgDesktop::mimeTypesForFile(htmlFile()).contains(QStringLiteral("text/plain")));
 }
 
-}  // namespace
+} // namespace

@@ -13,8 +13,8 @@ QUrl file(const char* path)
 
 DesktopApplication withExec(const QString& exec)
 {
-    return DesktopApplication{ QStringLiteral("app.desktop"), QStringLiteral("/apps/app.desktop"), QStringLiteral("App"),
-        QString(), QString(), exec };
+    return DesktopApplication{ QStringLiteral("app.desktop"), QStringLiteral("/apps/app.desktop"),
+        QStringLiteral("App"), QString(), QString(), exec };
 }
 
 class ExecLineTest : public XdgTreeFixture {
@@ -43,17 +43,17 @@ TEST_F(ExecLineTest, FieldCodesQuotingAndHostileFileNames)
             { { "editor", "/d/a b.txt" }, { "editor", "/d/c.txt" } } },
         { "file list code starts one process", "editor --new %F", two,
             { { "editor", "--new", "/d/a b.txt", "/d/c.txt" } } },
-        { "URL codes pass encoded URLs", "viewer %U", two,
-            { { "viewer", "file:///d/a%20b.txt", "file:///d/c.txt" } } },
-        { "single URL code", "viewer %u", two, { { "viewer", "file:///d/a%20b.txt" }, { "viewer", "file:///d/c.txt" } } },
-        { "quoted program and argument keep their spaces",
-            R"("/opt/My App/app" --title "two  words" %F)", one,
+        { "URL codes pass encoded URLs", "viewer %U", two, { { "viewer", "file:///d/a%20b.txt", "file:///d/c.txt" } } },
+        { "single URL code", "viewer %u", two,
+            { { "viewer", "file:///d/a%20b.txt" }, { "viewer", "file:///d/c.txt" } } },
+        { "quoted program and argument keep their spaces", R"("/opt/My App/app" --title "two  words" %F)", one,
             { { "/opt/My App/app", "--title", "two  words", "/d/a b.txt" } } },
         { "escapes inside quotes", R"(app "say \"hi\" \$HOME \\ \n" %f)", one,
             { { "app", R"(say "hi" $HOME \ \n)", "/d/a b.txt" } } },
         { "icon, name, location and retired codes are dropped", "app %i %c %k %d %D %n %N %v %m %f", one,
             { { "app", "/d/a b.txt" } } },
-        { "double percent is a percent sign", "app --ratio=100%% %f", one, { { "app", "--ratio=100%", "/d/a b.txt" } } },
+        { "double percent is a percent sign", "app --ratio=100%% %f", one,
+            { { "app", "--ratio=100%", "/d/a b.txt" } } },
         { "a code inside an argument", "app --file=%f", one, { { "app", "--file=/d/a b.txt" } } },
         { "an empty quoted argument stays", R"(app "" %f)", one, { { "app", "", "/d/a b.txt" } } },
         { "a line without a file code gets each file", "app --flag", two,
@@ -162,17 +162,19 @@ TEST_F(RequestTest, ApplicationIconsAreDrawnAtTheAskedSquareSize)
 {
     XdgDesktop desktop(recordingLauncher());
     DesktopApplication application = withExec(QStringLiteral("app"));
-    for (const QString& path : { iconFile(QStringLiteral("square.png"), QSize(48, 48)),
-             iconFile(QStringLiteral("wide.png"), QSize(64, 16)), iconFile(QStringLiteral("small.png"), QSize(8, 8)) }) {
+    for (const QString& path :
+        { iconFile(QStringLiteral("square.png"), QSize(48, 48)), iconFile(QStringLiteral("wide.png"), QSize(64, 16)),
+            iconFile(QStringLiteral("small.png"), QSize(8, 8)) }) {
         application.iconName = path;
         const QIcon drawn = desktop.applicationIcon(application, 16);
         ASSERT_FALSE(drawn.isNull()) << path.toStdString();
         EXPECT_EQ(drawn.availableSizes(), QList<QSize>{ QSize(16, 16) }) << path.toStdString();
     }
-    for (const QString& missing : { QString(), filesFolder() + QStringLiteral("/none.png"), QStringLiteral("no-such-theme-icon") }) {
+    for (const QString& missing :
+        { QString(), filesFolder() + QStringLiteral("/none.png"), QStringLiteral("no-such-theme-icon") }) {
         application.iconName = missing;
         EXPECT_TRUE(desktop.applicationIcon(application, 16).isNull()) << missing.toStdString();
     }
 }
 
-}  // namespace
+} // namespace

@@ -2,7 +2,8 @@
 
 #include "TestSupport.h"
 
-#include "Platform/XdgDesktop.h"
+#include "Platform/Desktop/XdgDesktop.h"
+#include "QtPrinters.h"
 
 #include <gtest/gtest.h>
 
@@ -55,7 +56,10 @@ protected:
         };
     }
 
-    static QString userApplications() { return qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/applications"); }
+    static QString userApplications()
+    {
+        return qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/applications");
+    }
     QString systemApplications() const { return m_systemData + QStringLiteral("/applications"); }
     static QString userConfig() { return qEnvironmentVariable("XDG_CONFIG_HOME"); }
     QString systemConfig() const { return m_systemConfig; }
@@ -85,7 +89,10 @@ protected:
         write(userApplications() + u'/' + relativePath, contents);
     }
 
-    static void writeUserMimeApps(const QByteArray& contents) { write(userConfig() + QStringLiteral("/mimeapps.list"), contents); }
+    static void writeUserMimeApps(const QByteArray& contents)
+    {
+        write(userConfig() + QStringLiteral("/mimeapps.list"), contents);
+    }
 
     // Sample files whose types the MIME database tells by their contents.
     QString textFile(const QString& name = QStringLiteral("notes.txt"))
@@ -93,7 +100,10 @@ protected:
         return write(m_files + u'/' + name, "Plain words on a line.\n");
     }
 
-    QString htmlFile() { return write(m_files + QStringLiteral("/page.html"), "<!DOCTYPE html>\n<html><body>Hi</body></html>\n"); }
+    QString htmlFile()
+    {
+        return write(m_files + QStringLiteral("/page.html"), "<!DOCTYPE html>\n<html><body>Hi</body></html>\n");
+    }
 
     QString pngFile(const QString& name = QStringLiteral("picture.png"))
     {
@@ -134,13 +144,3 @@ private:
     QString m_systemConfig;
     QString m_files;
 };
-
-inline void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
-
-inline void PrintTo(const QStringList& list, std::ostream* out)
-{
-    *out << '[' << list.join(QStringLiteral(", ")).toStdString() << ']';
-}

@@ -1,16 +1,16 @@
 // The keyboard facilities against a real X server, driven the way a user and other programs would.
 #include "PhysicalKeyboard.h"
 
-#include "Platform/GlobalShortcuts.h"
-#include "Platform/KeyboardXcb.h"
-#include "Platform/KeyboardXkbProtocol.h"
-#include "Platform/X11AccessibilityProbe.h"
-#include "Platform/X11HotKeyGrabber.h"
-#include "Platform/X11KeyEventPoster.h"
-#include "Platform/X11KeyMonitor.h"
-#include "Platform/X11KeyboardMap.h"
+#include "Platform/HotKeys/GlobalShortcuts.h"
+#include "Platform/HotKeys/X11HotKeyGrabber.h"
+#include "Platform/Keyboard/KeyboardXcb.h"
+#include "Platform/Keyboard/KeyboardXkbProtocol.h"
+#include "Platform/Keyboard/X11AccessibilityProbe.h"
+#include "Platform/Keyboard/X11KeyEventPoster.h"
+#include "Platform/Keyboard/X11KeyMonitor.h"
+#include "Platform/Keyboard/X11KeyboardMap.h"
 
-#include "support/TestSupport.h"
+#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // The X11 facilities on a platform without X11, and the pure parts they share.
-#include "Platform/FakeKeyEventPoster.h"
-#include "Platform/FakeKeyMonitor.h"
-#include "Platform/QtKeySymbols.h"
-#include "Platform/X11AccessibilityProbe.h"
-#include "Platform/X11HotKeyGrabber.h"
-#include "Platform/X11KeyEventPoster.h"
-#include "Platform/X11KeyMonitor.h"
+#include "Platform/HotKeys/X11HotKeyGrabber.h"
+#include "Platform/Keyboard/FakeKeyEventPoster.h"
+#include "Platform/Keyboard/FakeKeyMonitor.h"
+#include "Platform/Keyboard/QtKeySymbols.h"
+#include "Platform/Keyboard/X11AccessibilityProbe.h"
+#include "Platform/Keyboard/X11KeyEventPoster.h"
+#include "Platform/Keyboard/X11KeyMonitor.h"
 
 #include <gtest/gtest.h>
 

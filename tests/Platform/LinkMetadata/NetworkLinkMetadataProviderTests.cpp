@@ -1,8 +1,8 @@
-#include "Platform/NetworkLinkMetadataProvider.h"
+#include "Platform/LinkMetadata/NetworkLinkMetadataProvider.h"
 
 #include "LocalHttpServer.h"
-#include "TestPrinters.h"
-#include "support/TestSupport.h"
+#include "QtPrinters.h"
+#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "Platform/FakePasteboard.h"
 #include "PasteboardTestData.h"
+#include "Platform/Pasteboard/FakePasteboard.h"
 
 #include <QSignalSpy>
 
@@ -14,16 +14,16 @@ PasteboardItemData textItem(const QString& text)
     return item;
 }
 
-}  // namespace
+} // namespace
 
 TEST(FakePasteboard, OutsideCopiesAndOwnWritesRaiseTheChangeCount)
 {
     FakePasteboard pasteboard;
     QSignalSpy changed(&pasteboard, &Pasteboard::changed);
 
-    pasteboard.setContent({textItem(u"outside"_qs)});
+    pasteboard.setContent({ textItem(u"outside"_qs) });
     EXPECT_EQ(pasteboard.changeCount(), 1);
-    EXPECT_TRUE(pasteboard.writeItems({textItem(u"own"_qs)}));
+    EXPECT_TRUE(pasteboard.writeItems({ textItem(u"own"_qs) }));
     EXPECT_EQ(pasteboard.changeCount(), 2);
     pasteboard.clearContents();
     EXPECT_EQ(pasteboard.changeCount(), 3);
@@ -35,19 +35,19 @@ TEST(FakePasteboard, OutsideCopiesAndOwnWritesRaiseTheChangeCount)
 TEST(FakePasteboard, RecordsWritesAndCanBeToldToFail)
 {
     FakePasteboard pasteboard;
-    pasteboard.setContent({textItem(u"before"_qs)});
+    pasteboard.setContent({ textItem(u"before"_qs) });
     pasteboard.setFailWrites(true);
 
-    EXPECT_FALSE(pasteboard.writeItems({textItem(u"refused"_qs)}));
+    EXPECT_FALSE(pasteboard.writeItems({ textItem(u"refused"_qs) }));
     EXPECT_EQ(pasteboard.changeCount(), 1);
-    EXPECT_EQ(pasteboard.items(), QList<PasteboardItemData>{textItem(u"before"_qs)});
+    EXPECT_EQ(pasteboard.items(), QList<PasteboardItemData>{ textItem(u"before"_qs) });
 
     pasteboard.setFailWrites(false);
     EXPECT_FALSE(pasteboard.writeItems({}));
-    EXPECT_TRUE(pasteboard.writeItems({textItem(u"a"_qs), textItem(u"b"_qs)}));
+    EXPECT_TRUE(pasteboard.writeItems({ textItem(u"a"_qs), textItem(u"b"_qs) }));
 
     ASSERT_EQ(pasteboard.writes().size(), 3);
-    EXPECT_EQ(pasteboard.writes().at(0), QList<PasteboardItemData>{textItem(u"refused"_qs)});
+    EXPECT_EQ(pasteboard.writes().at(0), QList<PasteboardItemData>{ textItem(u"refused"_qs) });
     EXPECT_TRUE(pasteboard.writes().at(1).isEmpty());
     EXPECT_EQ(pasteboard.writes().at(2).size(), 2);
     EXPECT_EQ(pasteboard.items().size(), 2);

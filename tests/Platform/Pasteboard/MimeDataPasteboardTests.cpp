@@ -1,5 +1,5 @@
-#include "Platform/MimeDataPasteboard.h"
 #include "PasteboardTestData.h"
+#include "Platform/Pasteboard/MimeDataPasteboard.h"
 
 #include <QMimeData>
 
@@ -16,10 +16,10 @@ TEST(MimeDataPasteboard, KeepsTheDropAfterItsDataIsGoneAndRefusesWrites)
     PasteboardItemData expected;
     expected.setData(u"public.png"_qs, "P");
     expected.setData(u"public.html"_qs, "<img>");
-    EXPECT_EQ(pasteboard.items(), QList<PasteboardItemData>{expected});
+    EXPECT_EQ(pasteboard.items(), QList<PasteboardItemData>{ expected });
 
     pasteboard.clearContents();
-    EXPECT_FALSE(pasteboard.writeItems({expected}));
-    EXPECT_EQ(pasteboard.items(), QList<PasteboardItemData>{expected});
+    EXPECT_FALSE(pasteboard.writeItems({ expected }));
+    EXPECT_EQ(pasteboard.items(), QList<PasteboardItemData>{ expected });
     EXPECT_EQ(pasteboard.changeCount(), 0);
 }

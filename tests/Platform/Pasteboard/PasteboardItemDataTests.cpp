@@ -1,4 +1,4 @@
-#include "Platform/PasteboardItemData.h"
+#include "Platform/Pasteboard/PasteboardItemData.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@ TEST(PasteboardItemData, KeepsTypeOrderAndReplacesInPlace)
     item.setData(u"public.html"_qs, "<b>one</b>");
     item.setString(u"public.utf8-plain-text"_qs, u"two"_qs);
 
-    EXPECT_EQ(item.types(), (QStringList{u"public.utf8-plain-text"_qs, u"public.html"_qs}));
+    EXPECT_EQ(item.types(), (QStringList{ u"public.utf8-plain-text"_qs, u"public.html"_qs }));
     EXPECT_EQ(item.string(u"public.utf8-plain-text"_qs), u"two"_qs);
 }
 
@@ -32,7 +32,9 @@ TEST(PasteboardItemData, StringIsUtf8AndRejectsInvalidBytes)
     item.setString(u"public.utf8-plain-text"_qs, u"Grüße ✓"_qs);
     item.setData(u"public.rtf"_qs, QByteArray("\xff\xfe{", 3));
 
-    EXPECT_EQ(item.data(u"public.utf8-plain-text"_qs), QByteArray("Gr\xc3\xbc\xc3\x9f" "e \xe2\x9c\x93"));
+    EXPECT_EQ(item.data(u"public.utf8-plain-text"_qs),
+        QByteArray("Gr\xc3\xbc\xc3\x9f"
+                   "e \xe2\x9c\x93"));
     EXPECT_EQ(item.string(u"public.utf8-plain-text"_qs), u"Grüße ✓"_qs);
     EXPECT_EQ(item.string(u"public.rtf"_qs), std::nullopt);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Platform/PasteboardItemData.h"
+#include "Platform/Pasteboard/PasteboardItemData.h"
 
 #include <initializer_list>
 #include <ostream>
@@ -27,8 +27,7 @@ inline PasteboardItemData item(std::initializer_list<std::pair<const char*, QByt
 }
 
 // A byte array of a literal, NUL bytes included.
-template <std::size_t N>
-QByteArray literalBytes(const char (&text)[N])
+template <std::size_t N> QByteArray literalBytes(const char (&text)[N])
 {
     return QByteArray(text, N - 1);
 }

@@ -1,4 +1,5 @@
-#include "Platform/TypeRegistry.h"
+#include "ImageFixtures.h"
+#include "Platform/Pasteboard/TypeRegistry.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -10,6 +11,8 @@
 
 #include <sys/stat.h>
 
+using ImageFixtures::pngBytes;
+
 namespace {
 
 QString qs(const char* text)
@@ -17,18 +20,7 @@ QString qs(const char* text)
     return QString::fromUtf8(text);
 }
 
-QByteArray pngBytes()
-{
-    QImage image(4, 4, QImage::Format_RGB32);
-    image.fill(Qt::blue);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
-}  // namespace
+} // namespace
 
 TEST(TypeRegistry, ConformsToTheAbstractAndConcreteTypes)
 {
@@ -38,29 +30,29 @@ TEST(TypeRegistry, ConformsToTheAbstractAndConcreteTypes)
         bool conforms;
     };
     const Case cases[] = {
-        {"public.png", "public.image", true},
-        {"public.png", "public.data", true},
-        {"public.png", "public.item", true},
-        {"public.png", "public.png", true},
-        {"public.jpeg", "public.png", false},
-        {"public.svg-image", "public.image", true},
-        {"public.heic", "public.image", true},
-        {"video/mp4", "public.movie", true},
-        {"video/mp4", "public.video", true},
-        {"video/mp4", "public.audio", false},
-        {"audio/mpeg", "public.audio", true},
-        {"audio/mpeg", "public.audiovisual-content", true},
-        {"public.html", "public.text", true},
-        {"public.utf8-plain-text", "public.plain-text", true},
-        {"text/x-csrc", "public.plain-text", true},
-        {"public.rtf", "public.image", false},
-        {"com.adobe.pdf", "public.text", false},
-        {"public.folder", "public.data", false},
-        {"public.folder", "public.directory", true},
-        {"application/x-made-up-type", "public.data", true},
-        {"application/x-made-up-type", "public.image", false},
-        {"com.example.unknown", "public.data", false},
-        {"com.example.unknown", "com.example.unknown", true},
+        { "public.png", "public.image", true },
+        { "public.png", "public.data", true },
+        { "public.png", "public.item", true },
+        { "public.png", "public.png", true },
+        { "public.jpeg", "public.png", false },
+        { "public.svg-image", "public.image", true },
+        { "public.heic", "public.image", true },
+        { "video/mp4", "public.movie", true },
+        { "video/mp4", "public.video", true },
+        { "video/mp4", "public.audio", false },
+        { "audio/mpeg", "public.audio", true },
+        { "audio/mpeg", "public.audiovisual-content", true },
+        { "public.html", "public.text", true },
+        { "public.utf8-plain-text", "public.plain-text", true },
+        { "text/x-csrc", "public.plain-text", true },
+        { "public.rtf", "public.image", false },
+        { "com.adobe.pdf", "public.text", false },
+        { "public.folder", "public.data", false },
+        { "public.folder", "public.directory", true },
+        { "application/x-made-up-type", "public.data", true },
+        { "application/x-made-up-type", "public.image", false },
+        { "com.example.unknown", "public.data", false },
+        { "com.example.unknown", "com.example.unknown", true },
     };
     for (const Case& c : cases) {
         EXPECT_EQ(TypeRegistry::conformsTo(qs(c.type), qs(c.superType)), c.conforms) << c.type << " / " << c.superType;
@@ -69,10 +61,10 @@ TEST(TypeRegistry, ConformsToTheAbstractAndConcreteTypes)
 
 TEST(TypeRegistry, MediaAreImagesVideosDrawingsAndSounds)
 {
-    for (const char* type : {"public.png", "public.svg-image", "video/quicktime", "audio/mpeg", "com.apple.icns"}) {
+    for (const char* type : { "public.png", "public.svg-image", "video/quicktime", "audio/mpeg", "com.apple.icns" }) {
         EXPECT_TRUE(TypeRegistry::isMedia(qs(type))) << type;
     }
-    for (const char* type : {"com.adobe.pdf", "public.plain-text", "public.folder", "public.data", "com.example.x"}) {
+    for (const char* type : { "com.adobe.pdf", "public.plain-text", "public.folder", "public.data", "com.example.x" }) {
         EXPECT_FALSE(TypeRegistry::isMedia(qs(type))) << type;
     }
 }
@@ -84,9 +76,14 @@ TEST(TypeRegistry, MapsIdentifiersAndMimeTypesBothWays)
         const char* identifier;
     };
     const Case cases[] = {
-        {"image/png", "public.png"},        {"text/rtf", "public.rtf"},           {"image/heic", "public.heic"},
-        {"image/x-icns", "com.apple.icns"}, {"inode/directory", "public.folder"}, {"application/pdf", "com.adobe.pdf"},
-        {"video/mp4", "video/mp4"},         {"Application/X-Made-Up", "application/x-made-up"},
+        { "image/png", "public.png" },
+        { "text/rtf", "public.rtf" },
+        { "image/heic", "public.heic" },
+        { "image/x-icns", "com.apple.icns" },
+        { "inode/directory", "public.folder" },
+        { "application/pdf", "com.adobe.pdf" },
+        { "video/mp4", "video/mp4" },
+        { "Application/X-Made-Up", "application/x-made-up" },
     };
     for (const Case& c : cases) {
         EXPECT_EQ(TypeRegistry::identifierForMimeType(qs(c.mimeType)), qs(c.identifier)) << c.mimeType;
@@ -115,7 +112,7 @@ TEST(TypeRegistry, TypesRegularFilesByContentAndEverythingElseByName)
         file.write(bytes);
         return file.fileName();
     };
-    const QString pngWithoutExtension = write(u"picture"_qs, pngBytes());
+    const QString pngWithoutExtension = write(u"picture"_qs, pngBytes(4, 4, Qt::blue, QImage::Format_RGB32));
     const QString text = write(u"notes"_qs, "just some words\n");
     const QString binary = write(u"blob"_qs, QByteArray("\x00\x01\x02\xff\xfe", 5));
     const QString pipe = dir.filePath(u"stream.png"_qs);
@@ -125,7 +122,7 @@ TEST(TypeRegistry, TypesRegularFilesByContentAndEverythingElseByName)
     EXPECT_EQ(TypeRegistry::typeForFile(text), u"public.plain-text"_qs);
     EXPECT_EQ(TypeRegistry::typeForFile(binary), u"public.data"_qs);
     EXPECT_EQ(TypeRegistry::typeForFile(dir.path()), u"public.folder"_qs);
-    EXPECT_EQ(TypeRegistry::typeForFile(pipe), u"public.png"_qs);  // a pipe is never opened: it would block
+    EXPECT_EQ(TypeRegistry::typeForFile(pipe), u"public.png"_qs); // a pipe is never opened: it would block
     EXPECT_EQ(TypeRegistry::typeForFile(dir.filePath(u"gone.pdf"_qs)), u"com.adobe.pdf"_qs);
     EXPECT_EQ(TypeRegistry::typeForFile(dir.filePath(u"gone.qqqqq"_qs)), std::nullopt);
 

@@ -1,5 +1,5 @@
-#include "Platform/X11Pasteboard.h"
 #include "PasteboardTestData.h"
+#include "Platform/Pasteboard/X11Pasteboard.h"
 
 #include <QClipboard>
 #include <QColor>
@@ -13,9 +13,9 @@ TEST(X11Pasteboard, WithoutADisplayKeepsContentWithinTheProcess)
 {
     X11Pasteboard pasteboard;
     const QList<PasteboardItemData> written{
-        item({{"public.utf8-plain-text", "#ff0000"},
-              {"com.apple.cocoa.pasteboard.color", QByteArray("\xff\xff\x00\x00\x00\x00\xff\xff", 8)},
-              {"org.nspasteboard.TransientType", ""}}),
+        item({ { "public.utf8-plain-text", "#ff0000" },
+            { "com.apple.cocoa.pasteboard.color", QByteArray("\xff\xff\x00\x00\x00\x00\xff\xff", 8) },
+            { "org.nspasteboard.TransientType", "" } }),
     };
 
     ASSERT_TRUE(pasteboard.writeItems(written));
@@ -26,7 +26,7 @@ TEST(X11Pasteboard, WithoutADisplayKeepsContentWithinTheProcess)
     QGuiApplication::clipboard()->setText(u"copied elsewhere in this process"_qs);
     EXPECT_EQ(pasteboard.changeCount(), 2);
     EXPECT_EQ(pasteboard.items(),
-              QList<PasteboardItemData>{item({{"public.utf8-plain-text", "copied elsewhere in this process"}})});
+        QList<PasteboardItemData>{ item({ { "public.utf8-plain-text", "copied elsewhere in this process" } }) });
 
     pasteboard.clearContents();
     EXPECT_EQ(pasteboard.changeCount(), 3);

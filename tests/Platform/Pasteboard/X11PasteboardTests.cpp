@@ -1,6 +1,7 @@
-#include "Platform/X11Pasteboard.h"
+#include "ImageFixtures.h"
 #include "PasteboardTestData.h"
-#include "support/TestSupport.h"
+#include "Platform/Pasteboard/X11Pasteboard.h"
+#include "TestSupport.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -12,22 +13,13 @@
 
 #include <csignal>
 
+using ImageFixtures::pngBytes;
+
 using namespace std::chrono_literals;
 
 namespace {
 
 using Items = QList<PasteboardItemData>;
-
-QByteArray pngBytes()
-{
-    QImage image(16, 8, QImage::Format_ARGB32);
-    image.fill(QColor(200, 30, 60, 255));
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
 
 class X11PasteboardTest : public ::testing::Test {
 protected:
@@ -54,14 +46,16 @@ protected:
     void copyWithXclip(const QString& target, const QByteArray& bytes)
     {
         const qint64 before = m_pasteboard.changeCount();
-        run(u"xclip"_qs, {u"-selection"_qs, u"clipboard"_qs, u"-t"_qs, target, u"-i"_qs, writeFile(target.toUtf8().toHex(), bytes)});
+        run(u"xclip"_qs,
+            { u"-selection"_qs, u"clipboard"_qs, u"-t"_qs, target, u"-i"_qs,
+                writeFile(target.toUtf8().toHex(), bytes) });
         ASSERT_TRUE(TestSupport::waitUntil([&] { return m_pasteboard.changeCount() > before; }))
             << "no change seen for " << target.toStdString();
     }
 
     static QByteArray pasteWithXclip(const QString& target)
     {
-        return run(u"xclip"_qs, {u"-selection"_qs, u"clipboard"_qs, u"-o"_qs, u"-t"_qs, target});
+        return run(u"xclip"_qs, { u"-selection"_qs, u"clipboard"_qs, u"-o"_qs, u"-t"_qs, target });
     }
 
     // Starts the test client owning the clipboard with the given targets.
@@ -93,7 +87,7 @@ protected:
     X11Pasteboard m_pasteboard;
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(X11PasteboardTest, ReadsWhatAnotherProgramCopied)
 {
@@ -102,12 +96,18 @@ TEST_F(X11PasteboardTest, ReadsWhatAnotherProgramCopied)
         QByteArray offered;
         Items expected;
     };
-    const QByteArray png = pngBytes();
+    const QByteArray png = pngBytes(16, 8, QColor(200, 30, 60, 255));
     const Case cases[] = {
-        {"UTF8_STRING", "Gr\xc3\xbc\xc3\x9f" "e", {item({{"public.utf8-plain-text", "Gr\xc3\xbc\xc3\x9f" "e"}})}},
-        {"image/png", png, {item({{"public.png", png}})}},
-        {"text/uri-list", literalBytes("file:///tmp/a%20b.txt\r\nfile:///tmp/c\r\n\0"),
-         {item({{"public.file-url", "file:///tmp/a%20b.txt"}}), item({{"public.file-url", "file:///tmp/c"}})}},
+        { "UTF8_STRING",
+            "Gr\xc3\xbc\xc3\x9f"
+            "e",
+            { item({ { "public.utf8-plain-text",
+                "Gr\xc3\xbc\xc3\x9f"
+                "e" } }) } },
+        { "image/png", png, { item({ { "public.png", png } }) } },
+        { "text/uri-list", literalBytes("file:///tmp/a%20b.txt\r\nfile:///tmp/c\r\n\0"),
+            { item({ { "public.file-url", "file:///tmp/a%20b.txt" } }),
+                item({ { "public.file-url", "file:///tmp/c" } }) } },
     };
     for (const Case& c : cases) {
         copyWithXclip(QString::fromLatin1(c.target), c.offered);
@@ -124,20 +124,18 @@ TEST_F(X11PasteboardTest, ReadsALargeImageSentInPieces)
     copyWithXclip(u"image/png"_qs, large);
     const Items items = m_pasteboard.items();
     ASSERT_EQ(items.size(), 1);
-    EXPECT_EQ(items.first().types(), QStringList{u"public.png"_qs});
+    EXPECT_EQ(items.first().types(), QStringList{ u"public.png"_qs });
     EXPECT_TRUE(items.first().data(u"public.png"_qs) == large);
 }
 
 TEST_F(X11PasteboardTest, ReadsEveryTargetOfAnotherProgramUntilItQuits)
 {
-    auto owner = startOwner({{u"text/uri-list"_qs, "file:///tmp/a\r\nfile:///tmp/b\r\n"},
-                             {u"text/plain"_qs, "a\nb"},
-                             {u"text/html"_qs, "<p>a</p>"},
-                             {u"org.nspasteboard.ConcealedType"_qs, ""}});
+    auto owner = startOwner({ { u"text/uri-list"_qs, "file:///tmp/a\r\nfile:///tmp/b\r\n" },
+        { u"text/plain"_qs, "a\nb" }, { u"text/html"_qs, "<p>a</p>" }, { u"org.nspasteboard.ConcealedType"_qs, "" } });
     const Items expected{
-        item({{"public.file-url", "file:///tmp/a"}, {"public.utf8-plain-text", "a\nb"}, {"public.html", "<p>a</p>"},
-              {"org.nspasteboard.ConcealedType", ""}}),
-        item({{"public.file-url", "file:///tmp/b"}}),
+        item({ { "public.file-url", "file:///tmp/a" }, { "public.utf8-plain-text", "a\nb" },
+            { "public.html", "<p>a</p>" }, { "org.nspasteboard.ConcealedType", "" } }),
+        item({ { "public.file-url", "file:///tmp/b" } }),
     };
     EXPECT_EQ(m_pasteboard.items(), expected);
 
@@ -147,28 +145,27 @@ TEST_F(X11PasteboardTest, ReadsEveryTargetOfAnotherProgramUntilItQuits)
 
 TEST_F(X11PasteboardTest, GivesUpOnAnOwnerThatDoesNotAnswer)
 {
-    auto owner = startOwner({{u"text/plain"_qs, "frozen"}});
+    auto owner = startOwner({ { u"text/plain"_qs, "frozen" } });
     ::kill(pid_t(owner->processId()), SIGSTOP);
     EXPECT_TRUE(m_pasteboard.items().isEmpty());
     ::kill(pid_t(owner->processId()), SIGCONT);
-    EXPECT_EQ(m_pasteboard.items(), Items{item({{"public.utf8-plain-text", "frozen"}})});
+    EXPECT_EQ(m_pasteboard.items(), Items{ item({ { "public.utf8-plain-text", "frozen" } }) });
     stopOwner(*owner);
 }
 
 TEST_F(X11PasteboardTest, OtherProgramsReadWhatIsWritten)
 {
     copyWithXclip(u"UTF8_STRING"_qs, "taken over by the write below");
-    const Items written{item({{"public.utf8-plain-text", "h\xc3\xa9llo"},
-                              {"public.html", "<b>h\xc3\xa9llo</b>"},
-                              {"org.nspasteboard.TransientType", ""}})};
+    const Items written{ item({ { "public.utf8-plain-text", "h\xc3\xa9llo" }, { "public.html", "<b>h\xc3\xa9llo</b>" },
+        { "org.nspasteboard.TransientType", "" } }) };
     const qint64 before = m_pasteboard.changeCount();
 
     ASSERT_TRUE(m_pasteboard.writeItems(written));
     EXPECT_GT(m_pasteboard.changeCount(), before);
 
     const QList<QByteArray> targets = pasteWithXclip(u"TARGETS"_qs).split('\n');
-    for (const char* target : {"UTF8_STRING", "text/plain;charset=utf-8", "text/plain", "text/html",
-                               "org.nspasteboard.TransientType"}) {
+    for (const char* target :
+        { "UTF8_STRING", "text/plain;charset=utf-8", "text/plain", "text/html", "org.nspasteboard.TransientType" }) {
         EXPECT_TRUE(targets.contains(target)) << target;
     }
     EXPECT_EQ(pasteWithXclip(u"UTF8_STRING"_qs), "h\xc3\xa9llo");
@@ -180,8 +177,8 @@ TEST_F(X11PasteboardTest, OtherProgramsReadWhatIsWritten)
 
 TEST_F(X11PasteboardTest, WritesSeveralFilesAsOneUriListAndClears)
 {
-    ASSERT_TRUE(m_pasteboard.writeItems({item({{"public.file-url", "file:///tmp/a"}}),
-                                         item({{"public.file-url", "file:///tmp/b"}})}));
+    ASSERT_TRUE(m_pasteboard.writeItems(
+        { item({ { "public.file-url", "file:///tmp/a" } }), item({ { "public.file-url", "file:///tmp/b" } }) }));
     EXPECT_EQ(pasteWithXclip(u"text/uri-list"_qs), "file:///tmp/a\r\nfile:///tmp/b\r\n");
 
     const qint64 before = m_pasteboard.changeCount();

@@ -1,4 +1,5 @@
-#include "Platform/TesseractTextRecognizer.h"
+#include "Platform/TextRecognition/TesseractTextRecognizer.h"
+#include "QtPrinters.h"
 
 #include <gtest/gtest.h>
 
@@ -10,11 +11,6 @@
 #include <ostream>
 
 // Readable failure messages for recognised text.
-void PrintTo(const QString& text, std::ostream* stream)
-{
-    *stream << '"' << text.toStdString() << '"';
-}
-
 namespace {
 
 struct Rendering {

@@ -1,5 +1,5 @@
-#include "Platform/DesktopEntryIndex.h"
-#include "Platform/X11Workspace.h"
+#include "Platform/Workspace/DesktopEntryIndex.h"
+#include "Platform/Workspace/X11Workspace.h"
 
 #include <QDir>
 #include <QFile>
@@ -32,7 +32,7 @@ protected:
     QTemporaryDir m_root;
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(DesktopEntryIndexTest, TheFirstFolderDecidesEachId)
 {
@@ -42,7 +42,7 @@ TEST_F(DesktopEntryIndexTest, TheFirstFolderDecidesEachId)
     write(home(), u"org.example.Hidden.desktop"_qs, "Type=Application\nHidden=true\n");
     write(system(), u"org.example.Link.desktop"_qs, "Type=Link\nName=Link\n");
     write(home() + u"/kde4"_qs, u"kate.desktop"_qs, "Type=Application\nName=Kate\n");
-    DesktopEntryIndex index({home(), system()});
+    DesktopEntryIndex index({ home(), system() });
 
     ASSERT_TRUE(index.entry(u"org.example.Both"_qs));
     EXPECT_EQ(index.entry(u"org.example.Both"_qs)->name, u"Home copy"_qs);
@@ -57,7 +57,7 @@ TEST_F(DesktopEntryIndexTest, TheFirstFolderDecidesEachId)
 
 TEST_F(DesktopEntryIndexTest, SeesEntriesAddedAndRemovedAfterTheFirstLookup)
 {
-    DesktopEntryIndex index({home(), system()});
+    DesktopEntryIndex index({ home(), system() });
     EXPECT_FALSE(index.entry(u"org.example.Late"_qs));
 
     const QString path = write(system(), u"org.example.Late.desktop"_qs, "Type=Application\nName=Late\n");
@@ -74,7 +74,7 @@ TEST_F(DesktopEntryIndexTest, ResolvesWindowsToTheirApplications)
     write(system(), u"Terminal.desktop"_qs, "Type=Application\nName=Terminal\n");
     write(system(), u"org.example.Tool.desktop"_qs, "Type=Application\nName=Tool\nExec=/bin/sh -c true\n");
     write(system(), u"org.example.Gtk.desktop"_qs, "Type=Application\nName=Gtk App\n");
-    DesktopEntryIndex index({home(), system()});
+    DesktopEntryIndex index({ home(), system() });
     const QString shell = QFileInfo(u"/bin/sh"_qs).canonicalFilePath();
 
     struct Case {
@@ -83,23 +83,23 @@ TEST_F(DesktopEntryIndexTest, ResolvesWindowsToTheirApplications)
         std::optional<RunningApplication> expected;
     };
     const Case cases[] = {
-        {"StartupWMClass", {{}, u"exedit"_qs, u"ExEdit"_qs, 41, {}},
-         RunningApplication{u"org.example.Editor"_qs, u"Editor"_qs, {}, 41}},
-        {"last part of the id", {{}, u"gedit"_qs, u"Gedit"_qs, 42, {}},
-         RunningApplication{u"org.gnome.gedit"_qs, u"gedit"_qs, u"org.gnome.gedit"_qs, 42}},
-        {"whole id, any case", {{}, u"terminal"_qs, u"TERMINAL"_qs, 0, {}},
-         RunningApplication{u"Terminal"_qs, u"Terminal"_qs, {}, 0}},
-        {"GTK application id first", {u"org.example.Gtk"_qs, u"gedit"_qs, u"Gedit"_qs, 43, {}},
-         RunningApplication{u"org.example.Gtk"_qs, u"Gtk App"_qs, {}, 43}},
-        {"unknown GTK id falls back to WM_CLASS", {u"org.example.Nope"_qs, u"exedit"_qs, u"ExEdit"_qs, 44, {}},
-         RunningApplication{u"org.example.Editor"_qs, u"Editor"_qs, {}, 44}},
-        {"executable", {{}, u"weird"_qs, u"Weird"_qs, 45, shell},
-         RunningApplication{u"org.example.Tool"_qs, u"Tool"_qs, {}, 45}},
-        {"nothing matches: the class", {{}, u"unlisted"_qs, u"Unlisted"_qs, 46, u"/nonexistent/x"_qs},
-         RunningApplication{u"Unlisted"_qs, u"Unlisted"_qs, {}, 46}},
-        {"only an unknown GTK id", {u"org.example.Nope"_qs, {}, {}, 47, {}},
-         RunningApplication{u"org.example.Nope"_qs, u"org.example.Nope"_qs, {}, 47}},
-        {"a window that names nothing", {{}, {}, {}, 48, {}}, std::nullopt},
+        { "StartupWMClass", { {}, u"exedit"_qs, u"ExEdit"_qs, 41, {} },
+            RunningApplication{ u"org.example.Editor"_qs, u"Editor"_qs, {}, 41 } },
+        { "last part of the id", { {}, u"gedit"_qs, u"Gedit"_qs, 42, {} },
+            RunningApplication{ u"org.gnome.gedit"_qs, u"gedit"_qs, u"org.gnome.gedit"_qs, 42 } },
+        { "whole id, any case", { {}, u"terminal"_qs, u"TERMINAL"_qs, 0, {} },
+            RunningApplication{ u"Terminal"_qs, u"Terminal"_qs, {}, 0 } },
+        { "GTK application id first", { u"org.example.Gtk"_qs, u"gedit"_qs, u"Gedit"_qs, 43, {} },
+            RunningApplication{ u"org.example.Gtk"_qs, u"Gtk App"_qs, {}, 43 } },
+        { "unknown GTK id falls back to WM_CLASS", { u"org.example.Nope"_qs, u"exedit"_qs, u"ExEdit"_qs, 44, {} },
+            RunningApplication{ u"org.example.Editor"_qs, u"Editor"_qs, {}, 44 } },
+        { "executable", { {}, u"weird"_qs, u"Weird"_qs, 45, shell },
+            RunningApplication{ u"org.example.Tool"_qs, u"Tool"_qs, {}, 45 } },
+        { "nothing matches: the class", { {}, u"unlisted"_qs, u"Unlisted"_qs, 46, u"/nonexistent/x"_qs },
+            RunningApplication{ u"Unlisted"_qs, u"Unlisted"_qs, {}, 46 } },
+        { "only an unknown GTK id", { u"org.example.Nope"_qs, {}, {}, 47, {} },
+            RunningApplication{ u"org.example.Nope"_qs, u"org.example.Nope"_qs, {}, 47 } },
+        { "a window that names nothing", { {}, {}, {}, 48, {} }, std::nullopt },
     };
     for (const Case& c : cases) {
         EXPECT_EQ(X11Workspace::applicationForWindow(c.window, index), c.expected) << c.what;

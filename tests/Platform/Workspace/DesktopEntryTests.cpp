@@ -1,4 +1,4 @@
-#include "Platform/DesktopEntry.h"
+#include "Platform/Workspace/DesktopEntry.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +28,7 @@ Hidden=true
     EXPECT_EQ(entry->icon, u"org.example.Editor"_qs);
     EXPECT_EQ(entry->exec, u"editor --new-window %U"_qs);
     EXPECT_EQ(entry->startupWMClass, u"ExampleEditor"_qs);
-    EXPECT_EQ(entry->mimeTypes, (QStringList{u"text/plain"_qs, u"text/x-weird;name"_qs}));
+    EXPECT_EQ(entry->mimeTypes, (QStringList{ u"text/plain"_qs, u"text/x-weird;name"_qs }));
     EXPECT_TRUE(entry->noDisplay);
     EXPECT_FALSE(entry->hidden);
 
@@ -52,12 +52,12 @@ TEST(DesktopEntry, SplitsExecByTheQuotingRules)
         const char* program;
     };
     const Case cases[] = {
-        {"gedit %U", {u"gedit"_qs, u"%U"_qs}, "gedit"},
-        {R"("/opt/My App/run" --flag  "a \"quoted\" \\ \$x" %f)",
-         {u"/opt/My App/run"_qs, u"--flag"_qs, u"a \"quoted\" \\ $x"_qs, u"%f"_qs}, "/opt/My App/run"},
-        {"env GTK_THEME=Adwaita LANG=C /usr/bin/app --x", {u"env"_qs, u"GTK_THEME=Adwaita"_qs, u"LANG=C"_qs,
-                                                          u"/usr/bin/app"_qs, u"--x"_qs}, "/usr/bin/app"},
-        {"", {}, ""},
+        { "gedit %U", { u"gedit"_qs, u"%U"_qs }, "gedit" },
+        { R"("/opt/My App/run" --flag  "a \"quoted\" \\ \$x" %f)",
+            { u"/opt/My App/run"_qs, u"--flag"_qs, u"a \"quoted\" \\ $x"_qs, u"%f"_qs }, "/opt/My App/run" },
+        { "env GTK_THEME=Adwaita LANG=C /usr/bin/app --x",
+            { u"env"_qs, u"GTK_THEME=Adwaita"_qs, u"LANG=C"_qs, u"/usr/bin/app"_qs, u"--x"_qs }, "/usr/bin/app" },
+        { "", {}, "" },
     };
     for (const Case& c : cases) {
         DesktopEntry entry;

@@ -1,6 +1,6 @@
-#include "Platform/ApplicationIcon.h"
-#include "Platform/FakeWorkspace.h"
-#include "Platform/X11Workspace.h"
+#include "Platform/Workspace/ApplicationIcon.h"
+#include "Platform/Workspace/FakeWorkspace.h"
+#include "Platform/Workspace/X11Workspace.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,7 +25,7 @@ QSize pngSize(const std::optional<QByteArray>& png)
     return png ? QImage::fromData(*png, "PNG").size() : QSize();
 }
 
-}  // namespace
+} // namespace
 
 // Theme icons need the icon theme of a real platform; the X11 workspace test covers them.
 TEST(ApplicationIcon, FindsIconFilesAndDrawsThemAt128Pixels)
@@ -46,7 +46,7 @@ TEST(X11Workspace, WithoutADisplayKnowsNoWindowsButItsDesktopEntries)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("[Desktop Entry]\nType=Application\nName=Example\n");
     file.close();
-    X11Workspace workspace{DesktopEntryIndex({dir.path()})};
+    X11Workspace workspace{ DesktopEntryIndex({ dir.path() }) };
 
     EXPECT_EQ(workspace.frontmostApplication(), std::nullopt);
     EXPECT_TRUE(workspace.runningApplications().isEmpty());
@@ -64,7 +64,7 @@ TEST(FakeWorkspace, AnswersFromWhatTheTestSetAndRecordsTheQuestions)
     entry.id = u"org.example.App"_qs;
     entry.name = u"Example"_qs;
     entry.icon = writeImage(dir.filePath(u"icon.png"_qs), 32);
-    const RunningApplication front{u"org.example.App"_qs, u"Example"_qs, {}, 7};
+    const RunningApplication front{ u"org.example.App"_qs, u"Example"_qs, {}, 7 };
     FakeWorkspace workspace;
     workspace.addDesktopEntry(entry);
     workspace.setFrontmostApplication(front);
@@ -73,7 +73,7 @@ TEST(FakeWorkspace, AnswersFromWhatTheTestSetAndRecordsTheQuestions)
     EXPECT_EQ(workspace.applicationName(u"org.example.App"_qs), u"Example"_qs);
     EXPECT_EQ(pngSize(workspace.iconPNGData(front)), QSize(128, 128));
     EXPECT_EQ(workspace.iconPNGData(u"org.example.Unknown"_qs), std::nullopt);
-    EXPECT_EQ(workspace.calls(), (QStringList{u"frontmostApplication"_qs, u"applicationName org.example.App"_qs,
-                                              u"iconPNGData org.example.App"_qs,
-                                              u"iconPNGData org.example.Unknown"_qs}));
+    EXPECT_EQ(workspace.calls(),
+        (QStringList{ u"frontmostApplication"_qs, u"applicationName org.example.App"_qs,
+            u"iconPNGData org.example.App"_qs, u"iconPNGData org.example.Unknown"_qs }));
 }

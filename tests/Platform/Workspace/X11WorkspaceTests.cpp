@@ -1,5 +1,5 @@
-#include "Platform/X11Workspace.h"
-#include "support/TestSupport.h"
+#include "Platform/Workspace/X11Workspace.h"
+#include "TestSupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -51,10 +51,10 @@ protected:
     const Window& openWindow(const QString& className)
     {
         auto process = std::make_unique<QProcess>();
-        process->start(QStringLiteral(QUORVANE_X11_TEST_CLIENT), {u"--class"_qs, className, u"--window"_qs});
+        process->start(QStringLiteral(QUORVANE_X11_TEST_CLIENT), { u"--class"_qs, className, u"--window"_qs });
         EXPECT_TRUE(TestSupport::waitUntil([&] { return process->canReadLine(); }, 20s));
         const QString id = QString::fromLatin1(process->readLine()).section(u' ', 1).trimmed();
-        m_windows.push_back({std::move(process), id});
+        m_windows.push_back({ std::move(process), id });
         return m_windows.back();
     }
 
@@ -69,7 +69,7 @@ protected:
     // Activates the window through the window manager and waits until the workspace sees it in front.
     std::optional<RunningApplication> activate(const Window& window)
     {
-        run(u"xdotool"_qs, {u"windowactivate"_qs, u"--sync"_qs, window.id});
+        run(u"xdotool"_qs, { u"windowactivate"_qs, u"--sync"_qs, window.id });
         const qint64 pid = window.process->processId();
         TestSupport::waitUntil([&] {
             const auto front = m_workspace.frontmostApplication();
@@ -78,11 +78,11 @@ protected:
         return m_workspace.frontmostApplication();
     }
 
-    std::list<Window> m_windows;  // references to its elements stay valid
+    std::list<Window> m_windows; // references to its elements stay valid
     X11Workspace m_workspace;
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(X11WorkspaceTest, FrontmostApplicationIsResolvedThroughItsDesktopEntry)
 {
@@ -94,8 +94,8 @@ TEST_F(X11WorkspaceTest, FrontmostApplicationIsResolvedThroughItsDesktopEntry)
     const Window& window = openWindow(u"QuorvaneProbe"_qs);
 
     const std::optional<RunningApplication> front = activate(window);
-    const RunningApplication expected{u"org.example.Probe"_qs, u"Probe Tool"_qs, u"quorvane-probe"_qs,
-                                      window.process->processId()};
+    const RunningApplication expected{ u"org.example.Probe"_qs, u"Probe Tool"_qs, u"quorvane-probe"_qs,
+        window.process->processId() };
     ASSERT_EQ(front, expected);
     const std::optional<QByteArray> png = m_workspace.iconPNGData(*front);
     ASSERT_TRUE(png);
@@ -109,8 +109,9 @@ TEST_F(X11WorkspaceTest, FrontmostApplicationFollowsGtkIdExecutableOrClass)
     writeEntry(u"org.example.ExecProbe"_qs, "Name=Exec Probe\nExec=" QUORVANE_X11_TEST_CLIENT " --window\n");
 
     const Window& gtk = openWindow(u"GtkWindowClass"_qs);
-    run(u"xprop"_qs, {u"-id"_qs, gtk.id, u"-f"_qs, u"_GTK_APPLICATION_ID"_qs, u"8u"_qs, u"-set"_qs,
-                      u"_GTK_APPLICATION_ID"_qs, u"org.example.GtkProbe"_qs});
+    run(u"xprop"_qs,
+        { u"-id"_qs, gtk.id, u"-f"_qs, u"_GTK_APPLICATION_ID"_qs, u"8u"_qs, u"-set"_qs, u"_GTK_APPLICATION_ID"_qs,
+            u"org.example.GtkProbe"_qs });
     EXPECT_EQ(activate(gtk)->bundleIdentifier, u"org.example.GtkProbe"_qs);
 
     EXPECT_EQ(activate(openWindow(u"AnyClass"_qs))->bundleIdentifier, u"org.example.ExecProbe"_qs);
@@ -135,6 +136,6 @@ TEST_F(X11WorkspaceTest, RunningApplicationsListEachApplicationOnce)
     for (const RunningApplication& application : m_workspace.runningApplications()) {
         identifiers.append(application.bundleIdentifier);
     }
-    EXPECT_EQ(identifiers, (QStringList{u"org.example.Probe"_qs, u"UnlistedProbe"_qs}));
+    EXPECT_EQ(identifiers, (QStringList{ u"org.example.Probe"_qs, u"UnlistedProbe"_qs }));
     EXPECT_NE(other.process->processId(), 0);
 }

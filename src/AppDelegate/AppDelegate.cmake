@@ -1,3 +1,0 @@
-include(AppDelegate/App.cmake OPTIONAL)
-include(PasteboardMonitor/PasteboardMonitor.cmake OPTIONAL)
-include(AppDelegate/Delegate.cmake OPTIONAL)

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+// Where the program keeps its files. Everything lives under the XDG folders, so tests point
+// XDG_DATA_HOME / XDG_CONFIG_HOME at temporary folders and never touch the user's home.
+namespace AppPaths {
+
+inline constexpr const char* applicationName = "Quorvane";
+inline constexpr const char* applicationId = "com.quorvane.Quorvane";
+
+// ~/.local/share/Quorvane (the "Application Support" folder). Not created here.
+QString dataDirectory();
+
+// Creates the data folder with mode 0700 when it is missing. Returns false when it cannot.
+bool ensureDataDirectory();
+
+// ~/.config/Quorvane/Quorvane.conf
+QString settingsFile();
+
+} // namespace AppPaths

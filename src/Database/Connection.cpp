@@ -1,0 +1,140 @@
+#include "Database/Connection.h"
+
+#include "Database/Statement.h"
+
+#include <QUuid>
+
+#include <sqlite3.h>
+
+#include <chrono>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// Long enough to ride out another process's checkpoint or write, short enough not to look hung.
+constexpr std::chrono::milliseconds kBusyTimeout = 5s;
+
+void newUuid(sqlite3_context* context, int, sqlite3_value**)
+{
+    const QByteArray text = QUuid::createUuid().toByteArray(QUuid::WithoutBraces);
+    sqlite3_result_text(context, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+}
+
+// SQLite's own tables (sqlite_schema, sqlite_sequence, ...) are bookkeeping nobody observes.
+bool isUserTable(const char* name)
+{
+    return name != nullptr && sqlite3_strnicmp(name, "sqlite_", 7) != 0;
+}
+
+QString tableKey(const char* name)
+{
+    return QString::fromUtf8(name).toLower();
+}
+
+} // namespace
+
+std::unique_ptr<Connection> Connection::open(
+    const QByteArray& filename, int openFlags, const Configuration& configuration)
+{
+    sqlite3* handle = nullptr;
+    const int result = sqlite3_open_v2(filename.constData(), &handle, openFlags, nullptr);
+    if (result != SQLITE_OK) {
+        const QString message
+            = handle != nullptr ? QString::fromUtf8(sqlite3_errmsg(handle)) : QString::fromUtf8(sqlite3_errstr(result));
+        const int code = handle != nullptr ? sqlite3_extended_errcode(handle) : result;
+        sqlite3_close_v2(handle);
+        throw DatabaseError(code, message);
+    }
+    std::unique_ptr<Connection> connection(new Connection(handle));
+    connection->configure(configuration);
+    return connection;
+}
+
+Connection::Connection(sqlite3* handle)
+    : m_handle(handle)
+{
+}
+
+Connection::~Connection()
+{
+    sqlite3_close_v2(m_handle);
+}
+
+void Connection::configure(const Configuration& configuration)
+{
+    sqlite3_extended_result_codes(m_handle, 1);
+    int result = sqlite3_busy_timeout(m_handle, int(kBusyTimeout.count()));
+    if (result == SQLITE_OK) {
+        // Innocuous: the tables' id defaults call it, and schemas may only call innocuous functions when the
+        // library is built with an untrusted schema.
+        result = sqlite3_create_function_v2(
+            m_handle, "uuid", 0, SQLITE_UTF8 | SQLITE_INNOCUOUS, nullptr, newUuid, nullptr, nullptr, nullptr);
+    }
+    if (result == SQLITE_OK) {
+        result = sqlite3_set_authorizer(m_handle, authorize, this);
+    }
+    if (result != SQLITE_OK) {
+        throw error(result, {});
+    }
+    sqlite3_update_hook(m_handle, recordChange, this);
+    if (configuration.foreignKeysEnabled) {
+        execute(QStringLiteral("PRAGMA foreign_keys = ON"));
+    }
+}
+
+void Connection::execute(const QString& sql)
+{
+    const QByteArray text = sql.toUtf8();
+    Statement statement(*this, text.constData(), text.constData() + text.size(), nullptr);
+    while (statement.step()) { }
+}
+
+DatabaseError Connection::error(int resultCode, const QString& sql) const
+{
+    const bool isLastError = sqlite3_extended_errcode(m_handle) == resultCode;
+    const QString message = QString::fromUtf8(isLastError ? sqlite3_errmsg(m_handle) : sqlite3_errstr(resultCode));
+    return DatabaseError(resultCode, message, sql);
+}
+
+QSet<QString> Connection::takeChangedTables()
+{
+    return std::exchange(m_changedTables, {});
+}
+
+void Connection::startTrackingReads()
+{
+    m_readTables.clear();
+    m_trackingReads = true;
+}
+
+QSet<QString> Connection::stopTrackingReads()
+{
+    m_trackingReads = false;
+    return std::exchange(m_readTables, {});
+}
+
+int Connection::authorize(void* self, int action, const char* first, const char*, const char*, const char*)
+{
+    auto* connection = static_cast<Connection*>(self);
+    switch (action) {
+    case SQLITE_READ:
+        if (connection->m_trackingReads && isUserTable(first)) {
+            connection->m_readTables.insert(tableKey(first));
+        }
+        return SQLITE_OK;
+    case SQLITE_DELETE:
+        // A DELETE without WHERE would otherwise empty the table in one step that the update hook never
+        // sees; ignoring the authorization keeps the delete but makes SQLite remove the rows one by one.
+        return isUserTable(first) ? SQLITE_IGNORE : SQLITE_OK;
+    default:
+        return SQLITE_OK;
+    }
+}
+
+void Connection::recordChange(void* self, int, const char*, const char* table, long long)
+{
+    if (isUserTable(table)) {
+        static_cast<Connection*>(self)->m_changedTables.insert(tableKey(table));
+    }
+}

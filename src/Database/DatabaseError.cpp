@@ -1,0 +1,22 @@
+#include "Database/DatabaseError.h"
+
+namespace {
+
+std::string describe(int resultCode, const QString& message, const QString& sql)
+{
+    QString text = QStringLiteral("SQLite error %1: %2").arg(resultCode).arg(message);
+    if (!sql.isEmpty()) {
+        text += QStringLiteral(" - while executing `%1`").arg(sql);
+    }
+    return text.toStdString();
+}
+
+} // namespace
+
+DatabaseError::DatabaseError(int resultCode, QString message, QString sql)
+    : std::runtime_error(describe(resultCode, message, sql))
+    , m_resultCode(resultCode)
+    , m_message(std::move(message))
+    , m_sql(std::move(sql))
+{
+}

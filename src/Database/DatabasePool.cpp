@@ -1,0 +1,109 @@
+#include "Database/DatabasePool.h"
+
+#include "Core/Logging.h"
+#include "Database/Connection.h"
+
+#include <QFile>
+
+#include <sqlite3.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+namespace {
+
+// SQLite gives its -wal and -shm files the permissions of the database file, so creating that file for the
+// user alone keeps all three private.
+void createPrivateFile(const QByteArray& filename)
+{
+    const int descriptor = ::open(filename.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (descriptor >= 0) {
+        ::close(descriptor);
+    }
+}
+
+int readerLimit(const Configuration& configuration)
+{
+    return std::max(1, configuration.maximumReaderCount);
+}
+
+} // namespace
+
+std::shared_ptr<DatabasePool> DatabasePool::open(const QString& path, Configuration configuration)
+{
+    const QByteArray filename = QFile::encodeName(path);
+    if (filename.isEmpty()) {
+        // SQLite would open a private temporary database per connection, so readers would not see the writes.
+        throw DatabaseError(SQLITE_CANTOPEN, QStringLiteral("a connection pool needs a database file path"));
+    }
+    createPrivateFile(filename);
+    auto writer = Connection::open(filename, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, configuration);
+    Database database(*writer);
+    const auto journalMode = database.fetchOne<QString>(
+        { QStringLiteral("PRAGMA journal_mode = WAL"), {} }, [](const Row& row) { return row.text(0); });
+    if (journalMode.value_or(QString()).compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0) {
+        qCWarning(lcDatabase) << "The database" << path << "could not use a write-ahead log; readers will wait for"
+                              << "writes";
+    }
+    database.execute(QStringLiteral("PRAGMA synchronous = NORMAL"));
+    return std::shared_ptr<DatabasePool>(new DatabasePool(path, configuration, std::move(writer)));
+}
+
+DatabasePool::DatabasePool(QString path, Configuration configuration, std::unique_ptr<Connection> writer)
+    : DatabaseWriter(readerLimit(configuration))
+    , m_path(std::move(path))
+    , m_configuration(configuration)
+    , m_writer(std::move(writer))
+{
+}
+
+DatabasePool::~DatabasePool()
+{
+    stopWorkers();
+}
+
+ConnectionLease DatabasePool::acquireWriter()
+{
+    return m_writer.acquire();
+}
+
+ConnectionLease DatabasePool::acquireReader()
+{
+    std::unique_lock lock(m_readersMutex);
+    const auto canProceed = [this] {
+        return !m_idleReaders.empty() || int(m_readers.size()) + m_openingReaders < readerLimit(m_configuration);
+    };
+    m_readerReleased.wait(lock, canProceed);
+    if (!m_idleReaders.empty()) {
+        Connection* reader = m_idleReaders.back();
+        m_idleReaders.pop_back();
+        return ConnectionLease(*reader, [this, reader] { releaseReader(reader); });
+    }
+    ++m_openingReaders;
+    lock.unlock();
+    std::unique_ptr<Connection> opened;
+    try {
+        opened = Connection::open(QFile::encodeName(m_path), SQLITE_OPEN_READONLY, m_configuration);
+    } catch (...) {
+        lock.lock();
+        --m_openingReaders;
+        m_readerReleased.notify_one();
+        throw;
+    }
+    lock.lock();
+    --m_openingReaders;
+    Connection* reader = opened.get();
+    m_readers.push_back(std::move(opened));
+    return ConnectionLease(*reader, [this, reader] { releaseReader(reader); });
+}
+
+void DatabasePool::releaseReader(Connection* reader)
+{
+    {
+        std::lock_guard lock(m_readersMutex);
+        m_idleReaders.push_back(reader);
+    }
+    m_readerReleased.notify_one();
+}

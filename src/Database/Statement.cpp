@@ -1,0 +1,74 @@
+#include "Database/Statement.h"
+
+#include "Database/Connection.h"
+
+#include <sqlite3.h>
+
+Statement::Statement(Connection& connection, const char* begin, const char* end, const char** tail)
+    : m_connection(connection)
+{
+    const int result = sqlite3_prepare_v3(connection.handle(), begin, int(end - begin), 0, &m_handle, tail);
+    if (result != SQLITE_OK) {
+        throw connection.error(result, QString::fromUtf8(begin, end - begin).trimmed());
+    }
+    if (m_handle != nullptr) {
+        m_sql = QString::fromUtf8(sqlite3_sql(m_handle));
+    }
+}
+
+Statement::~Statement()
+{
+    sqlite3_finalize(m_handle);
+}
+
+void Statement::bind(const QList<SqlValue>& arguments)
+{
+    const int expected = m_handle != nullptr ? sqlite3_bind_parameter_count(m_handle) : 0;
+    if (arguments.size() != expected) {
+        throw DatabaseError(SQLITE_RANGE,
+            QStringLiteral("the statement takes %1 arguments, %2 were given").arg(expected).arg(arguments.size()),
+            m_sql);
+    }
+    for (int index = 0; index < expected; ++index) {
+        bindValue(index + 1, arguments[index]);
+    }
+}
+
+void Statement::bindValue(int index, const SqlValue& value)
+{
+    int result = SQLITE_OK;
+    if (const auto* integer = std::get_if<qint64>(&value)) {
+        result = sqlite3_bind_int64(m_handle, index, *integer);
+    } else if (const auto* real = std::get_if<double>(&value)) {
+        result = sqlite3_bind_double(m_handle, index, *real);
+    } else if (const auto* text = std::get_if<QString>(&value)) {
+        const QByteArray utf8 = text->toUtf8();
+        result = sqlite3_bind_text64(m_handle, index, utf8.isNull() ? "" : utf8.constData(),
+            sqlite3_uint64(utf8.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
+    } else if (const auto* blob = std::get_if<QByteArray>(&value)) {
+        // A null pointer would bind NULL; an empty blob stays an empty blob.
+        result = blob->isEmpty()
+            ? sqlite3_bind_zeroblob(m_handle, index, 0)
+            : sqlite3_bind_blob64(m_handle, index, blob->constData(), sqlite3_uint64(blob->size()), SQLITE_TRANSIENT);
+    } else {
+        result = sqlite3_bind_null(m_handle, index);
+    }
+    if (result != SQLITE_OK) {
+        throw m_connection.error(result, m_sql);
+    }
+}
+
+bool Statement::step()
+{
+    if (m_handle == nullptr) {
+        return false;
+    }
+    const int result = sqlite3_step(m_handle);
+    if (result == SQLITE_ROW) {
+        return true;
+    }
+    if (result == SQLITE_DONE) {
+        return false;
+    }
+    throw m_connection.error(result, m_sql);
+}

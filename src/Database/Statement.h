@@ -1,0 +1,41 @@
+#pragma once
+
+#include "Database/SqlValue.h"
+
+#include <QList>
+#include <QString>
+
+struct sqlite3_stmt;
+class Connection;
+
+// One prepared statement, finalized when it goes.
+class Statement final {
+public:
+    // Prepares the first statement found in [begin, end); `tail`, when given, receives where the rest of the
+    // text starts. Text holding only white space or comments gives an empty statement. Throws DatabaseError.
+    Statement(Connection& connection, const char* begin, const char* end, const char** tail);
+    ~Statement();
+
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    bool isEmpty() const { return m_handle == nullptr; }
+    sqlite3_stmt* handle() const { return m_handle; }
+    // The statement's own SQL text.
+    const QString& sql() const { return m_sql; }
+
+    // Binds one value per parameter, in order. Throws DatabaseError when the count differs from the
+    // statement's parameters or a value cannot be bound.
+    void bind(const QList<SqlValue>& arguments);
+
+    // Advances to the next row: true when a row is ready, false when the statement is done. Throws
+    // DatabaseError.
+    bool step();
+
+private:
+    void bindValue(int index, const SqlValue& value);
+
+    Connection& m_connection;
+    sqlite3_stmt* m_handle = nullptr;
+    QString m_sql;
+};

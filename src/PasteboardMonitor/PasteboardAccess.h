@@ -1,0 +1,48 @@
+#pragma once
+
+#include "Platform/Pasteboard/PasteboardItemData.h"
+#include "Store/History/ContentType.h"
+#include "Store/History/HistoryMetadata.h"
+
+#include <QColor>
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QUrl>
+
+#include <optional>
+
+// What the capture reads from a copy. Every function works on one snapshot of the pasteboard's items
+// (Pasteboard::items()), so a copy is read from the display once and examined many times.
+using PasteboardItems = QList<PasteboardItemData>;
+
+// SHA-256 (64 lower-case hex digits) over every item and type in order: the type identifier's UTF-8
+// bytes, then its data. Types the store never keeps are left out, and so is an icon beside a file URL.
+// No items hash to the digest of no bytes.
+QString contentHash(const PasteboardItems& items);
+
+// The kind of the copy, decided by the first item alone.
+ContentType contentType(const PasteboardItems& items);
+
+// The text of the copy: the first item's URL, else its plain text, else its file URL's path.
+std::optional<QString> textContent(const PasteboardItems& items);
+std::optional<QString> itemTextContent(const PasteboardItemData& item);
+
+// Everything the new history records about its copy besides its text.
+HistoryMetadata historyMetadata(const PasteboardItems& items);
+
+// The address of the web page a copy came from (browsers add it beside copied content).
+std::optional<QString> sourceURL(const PasteboardItems& items);
+
+// The non-empty "org.nspasteboard.source" text of the first item.
+std::optional<QString> sourceBundleIdentifier(const PasteboardItems& items);
+
+bool containsAnyType(const PasteboardItems& items, const QSet<QString>& types);
+QStringList firstItemTypes(const PasteboardItems& items);
+std::optional<QString> firstImageType(const QStringList& types);
+
+// A colour object on the pasteboard (X11 application/x-color: four native 16-bit RGBA channels).
+std::optional<QColor> pasteboardColor(const PasteboardItems& items);
+
+// The file URLs of all items; none when there is none.
+std::optional<QList<QUrl>> pasteboardFileURLs(const PasteboardItems& items);

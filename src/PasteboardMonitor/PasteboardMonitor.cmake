@@ -1,4 +1,0 @@
-target_sources(quorvane_app PRIVATE
-  PasteboardMonitor/CaptureFollowUps.h
-  PasteboardMonitor/PasteboardMonitor.h PasteboardMonitor/PasteboardMonitor.cpp
-)

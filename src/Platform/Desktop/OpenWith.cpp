@@ -1,0 +1,183 @@
+#include "Platform/Desktop/OpenWith.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QHash>
+#include <QMenu>
+#include <QPainter>
+#include <QPalette>
+#include <QPixmap>
+#include <QSet>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int menuIconSize = 16;
+
+QString entryFileName(const DesktopApplication& application)
+{
+    const QString path = application.desktopFilePath.isEmpty() ? application.desktopId : application.desktopFilePath;
+    return path.mid(path.lastIndexOf(u'/') + 1);
+}
+
+// A window outline with a title bar and an arrow pointer, for themes without a window icon.
+QIcon drawnWindowIcon()
+{
+    QPixmap pixmap(menuIconSize, menuIconSize);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QColor ink = QGuiApplication::palette().color(QPalette::WindowText);
+    painter.setPen(QPen(ink, 1.2));
+    painter.drawRoundedRect(QRectF(1.5, 2.5, 12, 10), 2, 2);
+    painter.drawLine(QPointF(1.5, 5.5), QPointF(13.5, 5.5));
+    const QPointF arrow[]
+        = { { 8, 7 }, { 8, 15 }, { 10, 13 }, { 12, 15.5 }, { 13.2, 14.8 }, { 11.3, 12.3 }, { 14, 12 } };
+    painter.setPen(QPen(QGuiApplication::palette().color(QPalette::Window), 0.8));
+    painter.setBrush(ink);
+    painter.drawPolygon(arrow, int(std::size(arrow)));
+    painter.end();
+    return QIcon(pixmap);
+}
+
+QIcon genericWindowIcon()
+{
+    for (const char* name : { "preferences-system-windows", "window-new" }) {
+        const QIcon themed = QIcon::fromTheme(QLatin1String(name));
+        if (!themed.isNull()) {
+            return QIcon(themed.pixmap(QSize(menuIconSize, menuIconSize), 1.0));
+        }
+    }
+    return drawnWindowIcon();
+}
+
+QString displayName(const DesktopApplication& application)
+{
+    return application.name.isEmpty() ? application.baseName() : application.name;
+}
+
+// The same application installed more than once shares one entry file name; those copies show versions.
+QHash<QString, int> baseNameCounts(const QList<DesktopApplication>& applications)
+{
+    QHash<QString, int> counts;
+    for (const DesktopApplication& application : applications) {
+        ++counts[application.baseName()];
+    }
+    return counts;
+}
+
+QAction* addApplicationItem(QMenu& menu, Desktop& desktop, const DesktopApplication& application, bool showVersion,
+    const std::function<void(const DesktopApplication&)>& onChosen)
+{
+    QAction* action = menu.addAction(OpenWith::applicationMenuTitle(application, showVersion));
+    action->setIcon(desktop.applicationIcon(application, menuIconSize));
+    action->setData(application.desktopId);
+    QObject::connect(action, &QAction::triggered, &menu, [onChosen, application] {
+        if (onChosen) {
+            onChosen(application);
+        }
+    });
+    return action;
+}
+
+} // namespace
+
+namespace OpenWith {
+
+QList<DesktopApplication> openWithCandidates(Desktop& desktop, const QList<QUrl>& files)
+{
+    QList<DesktopApplication> candidates;
+    for (const QUrl& file : files) {
+        if (!file.isLocalFile()) {
+            continue;
+        }
+        QList<DesktopApplication> applications;
+        QSet<QString> ids;
+        for (const DesktopApplication& application : desktop.applicationsForFile(file.toLocalFile())) {
+            if (!ids.contains(application.desktopId)) {
+                ids.insert(application.desktopId);
+                applications.append(application);
+            }
+        }
+        if (candidates.isEmpty()) {
+            candidates = applications;
+        } else {
+            candidates.removeIf(
+                [&ids](const DesktopApplication& candidate) { return !ids.contains(candidate.desktopId); });
+        }
+    }
+    return candidates;
+}
+
+std::unique_ptr<QMenu> openWithMenu(Desktop& desktop, const QList<QUrl>& files, bool defaultFirst,
+    std::function<void(const DesktopApplication&)> onChosen)
+{
+    QList<DesktopApplication> candidates = openWithCandidates(desktop, files);
+    if (candidates.isEmpty() || (candidates.size() == 1 && !defaultFirst)) {
+        return nullptr;
+    }
+    const QHash<QString, int> counts = baseNameCounts(candidates);
+    const auto showsVersion
+        = [&counts](const DesktopApplication& application) { return counts.value(application.baseName()) > 1; };
+    const DesktopApplication defaultApplication = candidates.takeFirst();
+
+    auto menu = std::make_unique<QMenu>();
+    if (defaultFirst) {
+        addApplicationItem(*menu, desktop, defaultApplication, showsVersion(defaultApplication), onChosen);
+        menu->addSeparator();
+    }
+    std::stable_sort(
+        candidates.begin(), candidates.end(), [](const DesktopApplication& a, const DesktopApplication& b) {
+            return sortNameLess(applicationSortName(a), applicationSortName(b));
+        });
+    for (const DesktopApplication& application : candidates) {
+        addApplicationItem(*menu, desktop, application, showsVersion(application), onChosen);
+    }
+    return menu;
+}
+
+void openWithApplication(Desktop& desktop, const QList<QUrl>& files, const DesktopApplication& application)
+{
+    if (!files.isEmpty()) {
+        desktop.openFilesWithApplication(files, application);
+    }
+}
+
+QString applicationMenuTitle(const DesktopApplication& application, bool showVersion)
+{
+    if (application.name.isEmpty()) {
+        return displayName(application);
+    }
+    if (!showVersion) {
+        return application.name;
+    }
+    const QString version = application.version.isEmpty() ? QStringLiteral("⚠️") : application.version;
+    return application.name + QStringLiteral(" (") + version + u')';
+}
+
+QString applicationSortName(const DesktopApplication& application)
+{
+    return application.name.isEmpty() ? entryFileName(application) : application.name;
+}
+
+bool sortNameLess(const QString& left, const QString& right)
+{
+    const QList<uint> a = left.normalized(QString::NormalizationForm_C).toUcs4();
+    const QList<uint> b = right.normalized(QString::NormalizationForm_C).toUcs4();
+    return std::lexicographical_compare(a.cbegin(), a.cend(), b.cbegin(), b.cend());
+}
+
+OpenItem openItemTitleAndIcon(Desktop& desktop, const std::optional<QUrl>& url)
+{
+    if (url) {
+        if (const std::optional<DesktopApplication> application = desktop.defaultApplicationForURL(*url)) {
+            return OpenItem{ QCoreApplication::translate("OpenWith", "Open With ") + displayName(*application),
+                desktop.applicationIcon(*application, menuIconSize) };
+        }
+    }
+    return OpenItem{ QCoreApplication::translate("OpenWith", "Open"), genericWindowIcon() };
+}
+
+} // namespace OpenWith

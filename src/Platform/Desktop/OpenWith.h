@@ -1,0 +1,55 @@
+#pragma once
+
+#include "Platform/Desktop/Desktop.h"
+
+#include <QIcon>
+#include <QList>
+#include <QString>
+#include <QUrl>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QMenu;
+
+// The Open item and the Open With menu over the file copies of the selected histories. Everything takes
+// plain file URLs, so it does not care where they were stored. Main thread only.
+namespace OpenWith {
+
+// The applications that can open every file, in the order the desktop gives them for the first file
+// that has any (its default first). An application missing for a later file drops out; when that
+// leaves none, the next file starts the list afresh.
+QList<DesktopApplication> openWithCandidates(Desktop& desktop, const QList<QUrl>& files);
+
+// The Open With menu, or none when there is no candidate, or only one and the default is not wanted.
+// With defaultFirst the default application leads, followed by a separator; without it the default is
+// left out. The others follow, sorted by applicationSortName. Choosing an item calls onChosen with its
+// application; each item's data is the desktop id. The desktop must outlive the menu.
+std::unique_ptr<QMenu> openWithMenu(Desktop& desktop, const QList<QUrl>& files, bool defaultFirst,
+    std::function<void(const DesktopApplication&)> onChosen);
+
+// Opens all the files in the application with one request. Nothing happens without files.
+void openWithApplication(Desktop& desktop, const QList<QUrl>& files, const DesktopApplication& application);
+
+// The application's name; with showVersion followed by " (version)", or " (⚠️)" when the entry has no
+// version. An entry without a name is titled with its file name minus ".desktop", never with a version.
+QString applicationMenuTitle(const DesktopApplication& application, bool showVersion);
+
+// The name candidates are sorted by: the application's name, else its entry's file name.
+QString applicationSortName(const DesktopApplication& application);
+
+// Orders names by their Unicode code points after canonical composition, whatever the locale: upper
+// case before lower case, "é" written either way equal.
+bool sortNameLess(const QString& left, const QString& right);
+
+struct OpenItem {
+    QString title;
+    QIcon icon;
+};
+
+// The Open item for a history's link or first file: "Open With <name>" with the application's 16 x 16
+// icon when the desktop has an application for it, else "Open" with a generic window icon.
+OpenItem openItemTitleAndIcon(Desktop& desktop, const std::optional<QUrl>& url);
+
+} // namespace OpenWith

@@ -1,0 +1,120 @@
+#include "Platform/HotKeys/GlobalShortcuts.h"
+
+#include "Core/AppPaths.h"
+#include "Core/Logging.h"
+#include "Platform/Keyboard/QtKeySymbols.h"
+
+#include <QSettings>
+
+namespace {
+
+const QString groupName = QStringLiteral("GlobalShortcuts");
+
+QSettings settings()
+{
+    return QSettings(AppPaths::settingsFile(), QSettings::IniFormat);
+}
+
+// The sequences a single grab can stand for: one chord of one key that has a keysym.
+std::optional<quint32> keysymOf(const QKeySequence& sequence)
+{
+    if (sequence.count() != 1) {
+        return std::nullopt;
+    }
+    return QtKeySymbols::keysymForKey(sequence[0].key());
+}
+
+} // namespace
+
+GlobalShortcuts::GlobalShortcuts(HotKeyGrabber& grabber, QObject* parent)
+    : QObject(parent)
+    , m_grabber(grabber)
+{
+}
+
+GlobalShortcuts::~GlobalShortcuts()
+{
+    for (const auto& [name, entry] : m_entries) {
+        if (entry.grab) {
+            m_grabber.ungrab(*entry.grab);
+        }
+    }
+}
+
+QKeySequence GlobalShortcuts::shortcut(const QString& name) const
+{
+    QSettings stored = settings();
+    stored.beginGroup(groupName);
+    return QKeySequence::fromString(stored.value(name).toString(), QKeySequence::PortableText);
+}
+
+bool GlobalShortcuts::setShortcut(const QString& name, const QKeySequence& sequence)
+{
+    if (!sequence.isEmpty() && !keysymOf(sequence)) {
+        return false;
+    }
+    Entry* entry = m_entries.contains(name) ? &m_entries[name] : nullptr;
+    std::optional<HotKeyGrabber::Id> newGrab;
+    if (entry && entry->handler && !sequence.isEmpty()) {
+        newGrab = grabFor(name, sequence);
+        if (!newGrab) {
+            return false;
+        }
+    }
+    // The new grab is taken before the old one goes, so a refused combination changes nothing.
+    if (entry) {
+        if (entry->grab) {
+            m_grabber.ungrab(*entry->grab);
+        }
+        entry->grab = newGrab;
+    }
+    store(name, sequence);
+    emit shortcutChanged(name);
+    return true;
+}
+
+void GlobalShortcuts::onKeyUp(const QString& name, std::function<void()> handler)
+{
+    Entry& entry = m_entries[name];
+    if (entry.grab) {
+        m_grabber.ungrab(*entry.grab);
+        entry.grab.reset();
+    }
+    entry.handler = std::move(handler);
+    const QKeySequence sequence = shortcut(name);
+    if (entry.handler && !sequence.isEmpty()) {
+        entry.grab = grabFor(name, sequence);
+    }
+}
+
+std::optional<HotKeyGrabber::Id> GlobalShortcuts::grabFor(const QString& name, const QKeySequence& sequence)
+{
+    const std::optional<quint32> keysym = keysymOf(sequence);
+    std::optional<HotKeyGrabber::Id> id;
+    if (keysym) {
+        // The handler is looked up when the key comes up, so a later onKeyUp replaces it in place.
+        id = m_grabber.grab(*keysym, sequence[0].keyboardModifiers(), {}, [this, name] {
+            const auto it = m_entries.find(name);
+            if (it != m_entries.end() && it->second.handler) {
+                it->second.handler();
+            }
+        });
+    }
+    if (!id) {
+        qCWarning(lcKeyboard).noquote() << "Global shortcut" << name << "("
+                                        << sequence.toString(QKeySequence::PortableText)
+                                        << ") cannot be used: another program holds it";
+    }
+    return id;
+}
+
+void GlobalShortcuts::store(const QString& name, const QKeySequence& sequence)
+{
+    QSettings stored = settings();
+    stored.beginGroup(groupName);
+    if (sequence.isEmpty()) {
+        stored.remove(name);
+    } else {
+        stored.setValue(name, sequence.toString(QKeySequence::PortableText));
+    }
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "Platform/HotKeys/HotKeyGrabber.h"
+
+#include <QKeySequence>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <map>
+
+// Named system-wide shortcuts recorded by the user. Each name's key combination is kept in the
+// settings file (group "GlobalShortcuts", key = the name), so it outlives the program; the
+// handler registered for a name runs when the combination's key is released, not when it goes
+// down. No name has a combination until one is set.
+class GlobalShortcuts final : public QObject {
+    Q_OBJECT
+
+public:
+    explicit GlobalShortcuts(HotKeyGrabber& grabber, QObject* parent = nullptr);
+    ~GlobalShortcuts() override;
+
+    // The stored combination; empty when the name has none.
+    QKeySequence shortcut(const QString& name) const;
+
+    // Stores the combination under the name and makes it live at once; an empty sequence removes it.
+    // Returns false and keeps the earlier combination when the sequence has more than one chord or
+    // a key without a keysym, or when the name has a handler and another program holds the keys.
+    bool setShortcut(const QString& name, const QKeySequence& sequence);
+
+    // Sets the name's handler, replacing an earlier one, and grabs its stored combination. A
+    // combination another program holds is logged and stays inactive.
+    void onKeyUp(const QString& name, std::function<void()> handler);
+
+signals:
+    // The stored combination of the name changed (every recorder of that name shows it).
+    void shortcutChanged(const QString& name);
+
+private:
+    struct Entry {
+        std::function<void()> handler;
+        std::optional<HotKeyGrabber::Id> grab;
+    };
+    std::optional<HotKeyGrabber::Id> grabFor(const QString& name, const QKeySequence& sequence);
+    void store(const QString& name, const QKeySequence& sequence);
+
+    HotKeyGrabber& m_grabber;
+    std::map<QString, Entry> m_entries;
+};

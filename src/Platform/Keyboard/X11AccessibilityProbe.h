@@ -1,0 +1,8 @@
+#pragma once
+
+#include "Platform/Keyboard/AccessibilityProbe.h"
+
+class X11AccessibilityProbe final : public AccessibilityProbe {
+public:
+    bool isTrusted() const override;
+};

@@ -1,7 +1,0 @@
-#include "Platform/NotificationCenter.h"
-
-NotificationCenter& NotificationCenter::shared()
-{
-    static NotificationCenter* instance = new NotificationCenter;  // lives until the process ends
-    return *instance;
-}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "Platform/Pasteboard/Pasteboard.h"
+
+// An in-memory pasteboard for tests: a test sets the content as another program would, the code under
+// test reads and writes it, and the test inspects what was written.
+class FakePasteboard final : public Pasteboard {
+    Q_OBJECT
+
+public:
+    using Pasteboard::Pasteboard;
+
+    qint64 changeCount() const override { return m_changeCount; }
+    QList<PasteboardItemData> items() override;
+    void clearContents() override;
+    bool writeItems(const QList<PasteboardItemData>& items) override;
+
+    // Replaces the content as an outside copy would, raising the change count.
+    void setContent(const QList<PasteboardItemData>& items);
+    // Raises the change count without touching the content.
+    void bumpChangeCount();
+    // While set, writeItems() changes nothing and returns false (clearContents() still clears).
+    void setFailWrites(bool fail) { m_failWrites = fail; }
+
+    // Every list passed to writeItems(), failed writes included, in call order.
+    const QList<QList<PasteboardItemData>>& writes() const { return m_writes; }
+    int clearCount() const { return m_clearCount; }
+    int readCount() const { return m_readCount; }
+
+private:
+    QList<PasteboardItemData> m_content;
+    QList<QList<PasteboardItemData>> m_writes;
+    qint64 m_changeCount = 0;
+    int m_clearCount = 0;
+    int m_readCount = 0;
+    bool m_failWrites = false;
+};

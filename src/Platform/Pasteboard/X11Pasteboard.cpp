@@ -1,0 +1,171 @@
+#include "Platform/Pasteboard/X11Pasteboard.h"
+
+#include "Core/Logging.h"
+#include "Platform/Pasteboard/X11SelectionReader.h"
+
+#include <QColor>
+#include <QGuiApplication>
+#include <QMimeData>
+
+#include <cstring>
+
+namespace {
+
+QClipboard* clipboard()
+{
+    return QGuiApplication::clipboard();
+}
+
+bool hasX11Display()
+{
+    const auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 && x11->connection();
+}
+
+// application/x-color is four native-endian 16-bit channels (red, green, blue, alpha).
+std::optional<QColor> colorFromX11(const QByteArray& bytes)
+{
+    if (bytes.size() != 4 * qsizetype(sizeof(quint16))) {
+        return std::nullopt;
+    }
+    quint16 channels[4];
+    std::memcpy(channels, bytes.constData(), sizeof(channels));
+    return QColor::fromRgba64(channels[0], channels[1], channels[2], channels[3]);
+}
+
+// Qt offers UTF8_STRING, STRING and TEXT by itself for text/plain, and text/x-moz-url for
+// text/uri-list; it renders application/x-color only from a QColor.
+std::unique_ptr<QMimeData> mimeDataFor(const QList<PasteboardTypeMap::Target>& targets)
+{
+    auto mimeData = std::make_unique<QMimeData>();
+    for (const auto& target : targets) {
+        if (target.name == QLatin1String("UTF8_STRING")) {
+            continue;
+        }
+        if (target.name == QLatin1String("application/x-color")) {
+            if (const std::optional<QColor> color = colorFromX11(target.data)) {
+                mimeData->setColorData(*color);
+            }
+            continue;
+        }
+        mimeData->setData(target.name, target.data);
+    }
+    return mimeData;
+}
+
+} // namespace
+
+X11Pasteboard::X11Pasteboard(QObject* parent)
+    : Pasteboard(parent)
+{
+    connect(clipboard(), &QClipboard::changed, this, &X11Pasteboard::handleClipboardChange);
+}
+
+X11Pasteboard::~X11Pasteboard() = default;
+
+void X11Pasteboard::handleClipboardChange(QClipboard::Mode mode)
+{
+    if (mode != QClipboard::Clipboard || m_writing) {
+        return;
+    }
+    forgetOwnContent();
+    raiseChangeCount();
+}
+
+void X11Pasteboard::raiseChangeCount()
+{
+    ++m_changeCount;
+    emit changed();
+}
+
+void X11Pasteboard::forgetOwnContent()
+{
+    m_ownMimeData = nullptr;
+    m_ownTargets.clear();
+}
+
+X11SelectionReader* X11Pasteboard::selectionReader()
+{
+    if (!m_readerTried) {
+        m_readerTried = true;
+        if (hasX11Display()) {
+            auto reader = std::make_unique<X11SelectionReader>();
+            if (reader->isConnected()) {
+                m_reader = std::move(reader);
+            }
+        }
+    }
+    return m_reader && m_reader->isConnected() ? m_reader.get() : nullptr;
+}
+
+QList<PasteboardItemData> X11Pasteboard::items()
+{
+    X11SelectionReader* reader = selectionReader();
+    if (!reader) {
+        return readOwnProcess();
+    }
+    const quint32 owner = reader->owner();
+    if (owner == 0) {
+        return {};
+    }
+    if (owner == m_ownWindow || clipboard()->ownsClipboard()) {
+        return readOwnProcess();
+    }
+    return readOtherOwner();
+}
+
+QList<PasteboardItemData> X11Pasteboard::readOwnProcess()
+{
+    const QMimeData* current = clipboard()->mimeData(QClipboard::Clipboard);
+    if (!current) {
+        return {};
+    }
+    if (current == m_ownMimeData) {
+        return PasteboardTypeMap::itemsFromTargets(m_ownTargets);
+    }
+    return PasteboardTypeMap::itemsFromMimeData(*current);
+}
+
+QList<PasteboardItemData> X11Pasteboard::readOtherOwner()
+{
+    X11SelectionReader& reader = *m_reader;
+    return PasteboardTypeMap::itemsFromTargets(
+        reader.targets(), [&reader](const QString& target) { return reader.read(target); });
+}
+
+void X11Pasteboard::clearContents()
+{
+    m_writing = true;
+    clipboard()->clear(QClipboard::Clipboard);
+    m_writing = false;
+    forgetOwnContent();
+    raiseChangeCount();
+}
+
+bool X11Pasteboard::writeItems(const QList<PasteboardItemData>& items)
+{
+    const QList<PasteboardTypeMap::Target> targets = PasteboardTypeMap::targetsForItems(items);
+    if (targets.isEmpty()) {
+        return false;
+    }
+    std::unique_ptr<QMimeData> mimeData = mimeDataFor(targets);
+    const QMimeData* handedOver = mimeData.get();
+    m_writing = true;
+    clipboard()->setMimeData(mimeData.release(), QClipboard::Clipboard);
+    m_writing = false;
+
+    // QClipboard reports no failure; the selection owner does. Qt's mimeData() asks the X server who
+    // owns the selection and gives back our object only when the ownership was taken.
+    if (clipboard()->mimeData(QClipboard::Clipboard) != handedOver) {
+        qCWarning(lcPasteboard) << "The clipboard could not be taken over";
+        forgetOwnContent();
+        return false;
+    }
+    m_ownMimeData = handedOver;
+    m_ownTargets = targets;
+    if (X11SelectionReader* reader = selectionReader()) {
+        m_ownWindow = reader->owner();
+    }
+    raiseChangeCount();
+    return true;
+}

@@ -1,0 +1,299 @@
+#include "Platform/Pasteboard/X11SelectionReader.h"
+
+#include "Core/Logging.h"
+
+#include <QDeadlineTimer>
+
+#include <xcb/xcb.h>
+
+#include <poll.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <memory>
+
+namespace {
+
+struct FreeDeleter {
+    void operator()(void* pointer) const { std::free(pointer); }
+};
+template <typename T> using XcbReply = std::unique_ptr<T, FreeDeleter>;
+
+// Properties are read in pieces of this many 32-bit units (16 MiB).
+constexpr quint32 propertyChunkUnits = 4u * 1024u * 1024u;
+
+using XcbEvent = XcbReply<xcb_generic_event_t>;
+
+int eventType(const xcb_generic_event_t* event)
+{
+    return event->response_type & ~0x80;
+}
+
+// The first event that `wanted` accepts, dropping the others; null on time-out or a lost connection.
+XcbEvent waitForEvent(xcb_connection_t* connection, std::chrono::milliseconds timeout,
+    const std::function<bool(const xcb_generic_event_t*)>& wanted)
+{
+    const QDeadlineTimer deadline(timeout);
+    for (;;) {
+        while (xcb_generic_event_t* raw = xcb_poll_for_event(connection)) {
+            XcbEvent event(raw);
+            if (wanted(event.get())) {
+                return event;
+            }
+        }
+        if (xcb_connection_has_error(connection) || deadline.hasExpired()) {
+            return nullptr;
+        }
+        pollfd descriptor{ xcb_get_file_descriptor(connection), POLLIN, 0 };
+        ::poll(&descriptor, 1, int(qMax<qint64>(1, deadline.remainingTime())));
+    }
+}
+
+} // namespace
+
+X11SelectionReader::X11SelectionReader(const QByteArray& displayName, std::chrono::milliseconds timeout)
+    : m_timeout(timeout)
+{
+    if (!connect(displayName)) {
+        qCWarning(lcPasteboard) << "Cannot open a connection to the X display for reading the clipboard";
+    }
+}
+
+X11SelectionReader::~X11SelectionReader()
+{
+    if (m_connection) {
+        xcb_disconnect(m_connection);
+    }
+}
+
+bool X11SelectionReader::connect(const QByteArray& displayName)
+{
+    int screenNumber = 0;
+    m_connection = xcb_connect(displayName.isEmpty() ? nullptr : displayName.constData(), &screenNumber);
+    if (xcb_connection_has_error(m_connection)) {
+        xcb_disconnect(m_connection);
+        m_connection = nullptr;
+        return false;
+    }
+    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(m_connection));
+    for (int i = 0; i < screenNumber && screens.rem > 0; ++i) {
+        xcb_screen_next(&screens);
+    }
+    const xcb_screen_t* screen = screens.data;
+    m_window = xcb_generate_id(m_connection);
+    const quint32 eventMask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, m_window, screen->root, 0, 0, 1, 1, 0,
+        XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, XCB_CW_EVENT_MASK, &eventMask);
+    m_clipboardAtom = atom(QStringLiteral("CLIPBOARD"));
+    m_targetsAtom = atom(QStringLiteral("TARGETS"));
+    m_incrAtom = atom(QStringLiteral("INCR"));
+    m_timestampAtom = atom(QStringLiteral("QUORVANE_TIMESTAMP"));
+    m_propertyAtom = atom(QStringLiteral("QUORVANE_SELECTION_0"));
+    return m_clipboardAtom != XCB_NONE && m_propertyAtom != XCB_NONE;
+}
+
+bool X11SelectionReader::isConnected() const
+{
+    return m_connection && !xcb_connection_has_error(m_connection);
+}
+
+quint32 X11SelectionReader::atom(const QString& name)
+{
+    const auto known = m_atoms.constFind(name);
+    if (known != m_atoms.constEnd()) {
+        return *known;
+    }
+    const QByteArray latin1 = name.toLatin1();
+    const xcb_intern_atom_cookie_t cookie
+        = xcb_intern_atom(m_connection, 0, static_cast<uint16_t>(latin1.size()), latin1.constData());
+    XcbReply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(m_connection, cookie, nullptr));
+    if (!reply) {
+        return XCB_NONE;
+    }
+    m_atoms.insert(name, reply->atom);
+    m_names.insert(reply->atom, name);
+    return reply->atom;
+}
+
+// Asks for every unknown name at once, so a long target list costs one round trip.
+QStringList X11SelectionReader::atomNames(const QList<quint32>& atoms)
+{
+    QList<std::pair<quint32, xcb_get_atom_name_cookie_t>> pending;
+    for (const quint32 a : atoms) {
+        if (!m_names.contains(a)) {
+            pending.append({ a, xcb_get_atom_name(m_connection, a) });
+        }
+    }
+    for (const auto& [a, cookie] : pending) {
+        XcbReply<xcb_get_atom_name_reply_t> reply(xcb_get_atom_name_reply(m_connection, cookie, nullptr));
+        if (reply) {
+            const QString name
+                = QString::fromLatin1(xcb_get_atom_name_name(reply.get()), xcb_get_atom_name_name_length(reply.get()));
+            m_names.insert(a, name);
+            m_atoms.insert(name, a);
+        }
+    }
+    QStringList names;
+    for (const quint32 a : atoms) {
+        const QString name = m_names.value(a);
+        if (!name.isEmpty()) {
+            names.append(name);
+        }
+    }
+    return names;
+}
+
+quint32 X11SelectionReader::owner()
+{
+    if (!isConnected()) {
+        return 0;
+    }
+    XcbReply<xcb_get_selection_owner_reply_t> reply(
+        xcb_get_selection_owner_reply(m_connection, xcb_get_selection_owner(m_connection, m_clipboardAtom), nullptr));
+    return reply ? reply->owner : 0;
+}
+
+QStringList X11SelectionReader::targets()
+{
+    m_ownerStalled = false;
+    if (!isConnected()) {
+        return {};
+    }
+    m_requestTime = serverTime();
+    const std::optional<QByteArray> bytes = convert(m_targetsAtom);
+    if (!bytes) {
+        return {};
+    }
+    QList<quint32> atoms;
+    const qsizetype count = bytes->size() / qsizetype(sizeof(quint32));
+    for (qsizetype i = 0; i < count; ++i) {
+        quint32 a = 0;
+        std::memcpy(&a, bytes->constData() + i * qsizetype(sizeof(quint32)), sizeof(quint32));
+        if (a != XCB_NONE) {
+            atoms.append(a);
+        }
+    }
+    return atomNames(atoms);
+}
+
+std::optional<QByteArray> X11SelectionReader::read(const QString& target)
+{
+    if (!isConnected() || m_ownerStalled) {
+        return std::nullopt;
+    }
+    const quint32 targetAtom = atom(target);
+    return targetAtom == XCB_NONE ? std::nullopt : convert(targetAtom);
+}
+
+// Owners answer with the time of the request, so a late answer to an abandoned request (same target,
+// earlier reading) is not taken for the current one. Getting a server time costs one round trip.
+quint32 X11SelectionReader::serverTime()
+{
+    xcb_change_property(
+        m_connection, XCB_PROP_MODE_APPEND, m_window, m_timestampAtom, XCB_ATOM_INTEGER, 32, 0, nullptr);
+    xcb_flush(m_connection);
+    const auto event = waitForEvent(m_connection, m_timeout, [&](const xcb_generic_event_t* e) {
+        const auto* n = reinterpret_cast<const xcb_property_notify_event_t*>(e);
+        return eventType(e) == XCB_PROPERTY_NOTIFY && n->window == m_window && n->atom == m_timestampAtom;
+    });
+    return event ? reinterpret_cast<const xcb_property_notify_event_t*>(event.get())->time : XCB_CURRENT_TIME;
+}
+
+// An owner that stopped answering may still write into the transfer property later; the next reading
+// uses another one.
+void X11SelectionReader::giveUpOnOwner()
+{
+    m_ownerStalled = true;
+    m_propertyIndex = (m_propertyIndex + 1) % 4;
+    m_propertyAtom = atom(QStringLiteral("QUORVANE_SELECTION_%1").arg(m_propertyIndex));
+}
+
+std::optional<QByteArray> X11SelectionReader::convert(quint32 target)
+{
+    xcb_delete_property(m_connection, m_window, m_propertyAtom);
+    xcb_convert_selection(m_connection, m_window, m_clipboardAtom, target, m_propertyAtom, m_requestTime);
+    xcb_flush(m_connection);
+
+    const auto event = waitForEvent(m_connection, m_timeout, [&](const xcb_generic_event_t* e) {
+        if (eventType(e) != XCB_SELECTION_NOTIFY) {
+            return false;
+        }
+        const auto* n = reinterpret_cast<const xcb_selection_notify_event_t*>(e);
+        return n->requestor == m_window && n->selection == m_clipboardAtom && n->target == target
+            && (m_requestTime == XCB_CURRENT_TIME || n->time == m_requestTime);
+    });
+    if (!event) {
+        giveUpOnOwner();
+        qCWarning(lcPasteboard) << "The clipboard owner did not answer a request for"
+                                << m_names.value(target, QString::number(target));
+        return std::nullopt;
+    }
+    if (reinterpret_cast<const xcb_selection_notify_event_t*>(event.get())->property == XCB_NONE) {
+        return std::nullopt;
+    }
+    std::optional<Property> property = takeProperty();
+    if (!property) {
+        return std::nullopt;
+    }
+    if (property->type == m_incrAtom) {
+        return readIncrementally();
+    }
+    return property->bytes;
+}
+
+// Reads the transfer property whole and deletes it; the deletion also tells an incremental sender to
+// go on with the next chunk.
+std::optional<X11SelectionReader::Property> X11SelectionReader::takeProperty()
+{
+    Property property;
+    quint32 offset = 0;
+    for (;;) {
+        const xcb_get_property_cookie_t cookie = xcb_get_property(
+            m_connection, 0, m_window, m_propertyAtom, XCB_GET_PROPERTY_TYPE_ANY, offset, propertyChunkUnits);
+        XcbReply<xcb_get_property_reply_t> reply(xcb_get_property_reply(m_connection, cookie, nullptr));
+        if (!reply || reply->type == XCB_NONE) {
+            return std::nullopt;
+        }
+        property.type = reply->type;
+        const int length = xcb_get_property_value_length(reply.get());
+        property.bytes.append(static_cast<const char*>(xcb_get_property_value(reply.get())), length);
+        if (reply->bytes_after == 0 || length == 0) {
+            break;
+        }
+        offset += quint32(length) / 4;
+    }
+    xcb_delete_property(m_connection, m_window, m_propertyAtom);
+    xcb_flush(m_connection);
+    return property;
+}
+
+// The INCR protocol (ICCCM 2.7.2): the owner writes one chunk at a time, each after we deleted the
+// previous one, and ends with an empty chunk.
+std::optional<QByteArray> X11SelectionReader::readIncrementally()
+{
+    QByteArray bytes;
+    for (;;) {
+        const auto arrived = waitForEvent(m_connection, m_timeout, [&](const xcb_generic_event_t* e) {
+            if (eventType(e) != XCB_PROPERTY_NOTIFY) {
+                return false;
+            }
+            const auto* n = reinterpret_cast<const xcb_property_notify_event_t*>(e);
+            return n->window == m_window && n->atom == m_propertyAtom && n->state == XCB_PROPERTY_NEW_VALUE;
+        });
+        if (!arrived) {
+            giveUpOnOwner();
+            qCWarning(lcPasteboard) << "The clipboard owner stopped in the middle of a transfer";
+            return std::nullopt;
+        }
+        std::optional<Property> chunk = takeProperty();
+        if (!chunk) {
+            continue;
+        }
+        if (chunk->bytes.isEmpty()) {
+            qCDebug(lcPasteboard) << "Received" << bytes.size() << "bytes in pieces";
+            return bytes;
+        }
+        bytes.append(chunk->bytes);
+    }
+}

@@ -1,0 +1,78 @@
+#include "Platform/Workspace/FakeWorkspace.h"
+
+#include "Platform/Workspace/ApplicationIcon.h"
+
+void FakeWorkspace::setFrontmostApplication(const std::optional<RunningApplication>& application)
+{
+    m_frontmost = application;
+}
+
+void FakeWorkspace::setRunningApplications(const QList<RunningApplication>& applications)
+{
+    m_running = applications;
+}
+
+void FakeWorkspace::addDesktopEntry(const DesktopEntry& entry)
+{
+    m_entries.insert(entry.id, entry);
+}
+
+void FakeWorkspace::setIcon(const QString& bundleIdentifier, const QIcon& icon)
+{
+    m_icons.insert(bundleIdentifier, icon);
+}
+
+QIcon FakeWorkspace::iconOf(const QString& bundleIdentifier) const
+{
+    const auto icon = m_icons.constFind(bundleIdentifier);
+    if (icon != m_icons.constEnd()) {
+        return *icon;
+    }
+    const auto entry = m_entries.constFind(bundleIdentifier);
+    return entry != m_entries.constEnd() ? ApplicationIcon::fromIconName(entry->icon) : QIcon();
+}
+
+std::optional<RunningApplication> FakeWorkspace::frontmostApplication()
+{
+    m_calls.append(QStringLiteral("frontmostApplication"));
+    return m_frontmost;
+}
+
+QList<RunningApplication> FakeWorkspace::runningApplications()
+{
+    m_calls.append(QStringLiteral("runningApplications"));
+    return m_running;
+}
+
+std::optional<QString> FakeWorkspace::applicationDesktopFile(const QString& bundleIdentifier)
+{
+    m_calls.append(QStringLiteral("applicationDesktopFile ") + bundleIdentifier);
+    const auto entry = m_entries.constFind(bundleIdentifier);
+    return entry != m_entries.constEnd() ? std::optional<QString>(entry->path) : std::nullopt;
+}
+
+std::optional<QString> FakeWorkspace::applicationName(const QString& bundleIdentifier)
+{
+    m_calls.append(QStringLiteral("applicationName ") + bundleIdentifier);
+    const auto entry = m_entries.constFind(bundleIdentifier);
+    return entry != m_entries.constEnd() ? std::optional<QString>(entry->localizedName()) : std::nullopt;
+}
+
+QIcon FakeWorkspace::applicationIcon(const QString& bundleIdentifier)
+{
+    m_calls.append(QStringLiteral("applicationIcon ") + bundleIdentifier);
+    return iconOf(bundleIdentifier);
+}
+
+std::optional<QByteArray> FakeWorkspace::iconPNGData(const QString& bundleIdentifier)
+{
+    m_calls.append(QStringLiteral("iconPNGData ") + bundleIdentifier);
+    return ApplicationIcon::pngData(iconOf(bundleIdentifier));
+}
+
+std::optional<QByteArray> FakeWorkspace::iconPNGData(const RunningApplication& application)
+{
+    m_calls.append(QStringLiteral("iconPNGData ") + application.bundleIdentifier);
+    const QIcon icon = ApplicationIcon::fromIconName(application.iconName);
+    return ApplicationIcon::pngData(icon.isNull() ? iconOf(application.bundleIdentifier) : icon);
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "Platform/Workspace/DesktopEntry.h"
+#include "Platform/Workspace/Workspace.h"
+
+#include <QHash>
+#include <QStringList>
+
+// A workspace for tests: the front application, the running ones and the installed ones are whatever
+// the test says; every question asked is recorded.
+class FakeWorkspace final : public Workspace {
+public:
+    void setFrontmostApplication(const std::optional<RunningApplication>& application);
+    void setRunningApplications(const QList<RunningApplication>& applications);
+    // An installed application, under entry.id. Its Icon may be an absolute image file.
+    void addDesktopEntry(const DesktopEntry& entry);
+    // Overrides the icon of an application (installed or not).
+    void setIcon(const QString& bundleIdentifier, const QIcon& icon);
+
+    // Each question as "method" or "method argument", in call order.
+    const QStringList& calls() const { return m_calls; }
+
+    std::optional<RunningApplication> frontmostApplication() override;
+    QList<RunningApplication> runningApplications() override;
+    std::optional<QString> applicationDesktopFile(const QString& bundleIdentifier) override;
+    std::optional<QString> applicationName(const QString& bundleIdentifier) override;
+    QIcon applicationIcon(const QString& bundleIdentifier) override;
+    std::optional<QByteArray> iconPNGData(const QString& bundleIdentifier) override;
+    std::optional<QByteArray> iconPNGData(const RunningApplication& application) override;
+
+private:
+    QIcon iconOf(const QString& bundleIdentifier) const;
+
+    std::optional<RunningApplication> m_frontmost;
+    QList<RunningApplication> m_running;
+    QHash<QString, DesktopEntry> m_entries;
+    QHash<QString, QIcon> m_icons;
+    QStringList m_calls;
+};

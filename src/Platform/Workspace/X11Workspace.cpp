@@ -1,0 +1,212 @@
+#include "Platform/Workspace/X11Workspace.h"
+
+#include "Platform/Workspace/ApplicationIcon.h"
+
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QSet>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+struct FreeDeleter {
+    void operator()(void* pointer) const { std::free(pointer); }
+};
+template <typename T> using XcbReply = std::unique_ptr<T, FreeDeleter>;
+
+// Windows can vanish between two requests; their errors come back here instead of Qt's error log.
+XcbReply<xcb_get_property_reply_t> propertyReply(xcb_connection_t* connection, xcb_get_property_cookie_t cookie)
+{
+    xcb_generic_error_t* error = nullptr;
+    XcbReply<xcb_get_property_reply_t> reply(xcb_get_property_reply(connection, cookie, &error));
+    std::free(error);
+    return reply;
+}
+
+QByteArray propertyBytes(const XcbReply<xcb_get_property_reply_t>& reply)
+{
+    if (!reply || reply->type == XCB_NONE) {
+        return {};
+    }
+    return QByteArray(
+        static_cast<const char*>(xcb_get_property_value(reply.get())), xcb_get_property_value_length(reply.get()));
+}
+
+QList<quint32> cardinals(const XcbReply<xcb_get_property_reply_t>& reply)
+{
+    QList<quint32> values;
+    if (!reply || reply->format != 32) {
+        return values;
+    }
+    const auto* data = static_cast<const quint32*>(xcb_get_property_value(reply.get()));
+    const int count = xcb_get_property_value_length(reply.get()) / 4;
+    for (int i = 0; i < count; ++i) {
+        values.append(data[i]);
+    }
+    return values;
+}
+
+QString executableOfProcess(qint64 pid)
+{
+    if (pid <= 0) {
+        return {};
+    }
+    QString target = QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).symLinkTarget();
+    if (target.endsWith(QLatin1String(" (deleted)"))) {
+        target.chop(10);
+    }
+    return target;
+}
+
+RunningApplication applicationOfEntry(const DesktopEntry& entry, qint64 pid)
+{
+    return { entry.id, entry.localizedName(), entry.icon, pid };
+}
+
+} // namespace
+
+X11Workspace::X11Workspace(DesktopEntryIndex entries)
+    : m_entries(std::move(entries))
+{
+    const auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    m_connection = x11 ? x11->connection() : nullptr;
+    if (m_connection) {
+        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data;
+        m_root = screen ? screen->root : 0;
+    }
+}
+
+quint32 X11Workspace::atom(const char* name)
+{
+    const QByteArray key(name);
+    const auto known = m_atoms.constFind(key);
+    if (known != m_atoms.constEnd()) {
+        return *known;
+    }
+    const xcb_intern_atom_cookie_t cookie = xcb_intern_atom(m_connection, 0, uint16_t(key.size()), name);
+    XcbReply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(m_connection, cookie, nullptr));
+    const quint32 value = reply ? reply->atom : XCB_NONE;
+    m_atoms.insert(key, value);
+    return value;
+}
+
+QList<quint32> X11Workspace::windowProperty(quint32 window, const char* property)
+{
+    const xcb_get_property_cookie_t cookie
+        = xcb_get_property(m_connection, 0, window, atom(property), XCB_ATOM_WINDOW, 0, 1024 * 1024);
+    return cardinals(propertyReply(m_connection, cookie));
+}
+
+// Asks for the properties of every window before waiting for any answer: one round trip for a list.
+QList<X11Workspace::WindowIdentity> X11Workspace::identities(const QList<quint32>& windows)
+{
+    const quint32 gtkId = atom("_GTK_APPLICATION_ID");
+    const quint32 pidAtom = atom("_NET_WM_PID");
+    struct Pending {
+        xcb_get_property_cookie_t wmClass, gtkApplicationId, pid;
+    };
+    QList<Pending> pending;
+    for (const quint32 window : windows) {
+        pending.append({ xcb_get_property(m_connection, 0, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 0, 256),
+            xcb_get_property(m_connection, 0, window, gtkId, XCB_GET_PROPERTY_TYPE_ANY, 0, 256),
+            xcb_get_property(m_connection, 0, window, pidAtom, XCB_ATOM_CARDINAL, 0, 1) });
+    }
+    QList<WindowIdentity> result;
+    for (const Pending& cookies : pending) {
+        WindowIdentity identity;
+        const QList<QByteArray> wmClass = propertyBytes(propertyReply(m_connection, cookies.wmClass)).split('\0');
+        identity.instance = QString::fromLocal8Bit(wmClass.value(0));
+        identity.className = QString::fromLocal8Bit(wmClass.value(1));
+        identity.gtkApplicationId
+            = QString::fromUtf8(propertyBytes(propertyReply(m_connection, cookies.gtkApplicationId)));
+        identity.pid = cardinals(propertyReply(m_connection, cookies.pid)).value(0);
+        identity.executable = executableOfProcess(identity.pid);
+        result.append(identity);
+    }
+    return result;
+}
+
+std::optional<RunningApplication> X11Workspace::applicationForWindow(
+    const WindowIdentity& window, DesktopEntryIndex& entries)
+{
+    std::optional<DesktopEntry> entry;
+    if (!window.gtkApplicationId.isEmpty()) {
+        entry = entries.entry(window.gtkApplicationId);
+    }
+    if (!entry && !(window.instance.isEmpty() && window.className.isEmpty())) {
+        entry = entries.entryForWindowClass(window.instance, window.className);
+    }
+    if (!entry && !window.executable.isEmpty()) {
+        entry = entries.entryForExecutable(window.executable);
+    }
+    if (entry) {
+        return applicationOfEntry(*entry, window.pid);
+    }
+    const QString identifier = !window.className.isEmpty() ? window.className : window.gtkApplicationId;
+    if (identifier.isEmpty()) {
+        return std::nullopt;
+    }
+    return RunningApplication{ identifier, identifier, QString(), window.pid };
+}
+
+std::optional<RunningApplication> X11Workspace::frontmostApplication()
+{
+    if (!m_connection) {
+        return std::nullopt;
+    }
+    const quint32 active = windowProperty(m_root, "_NET_ACTIVE_WINDOW").value(0);
+    if (active == XCB_NONE) {
+        return std::nullopt;
+    }
+    return applicationForWindow(identities({ active }).constFirst(), m_entries);
+}
+
+QList<RunningApplication> X11Workspace::runningApplications()
+{
+    QList<RunningApplication> applications;
+    if (!m_connection) {
+        return applications;
+    }
+    QSet<QString> seen;
+    for (const WindowIdentity& identity : identities(windowProperty(m_root, "_NET_CLIENT_LIST"))) {
+        std::optional<RunningApplication> application = applicationForWindow(identity, m_entries);
+        if (application && !seen.contains(application->bundleIdentifier)) {
+            seen.insert(application->bundleIdentifier);
+            applications.append(*application);
+        }
+    }
+    return applications;
+}
+
+std::optional<QString> X11Workspace::applicationDesktopFile(const QString& bundleIdentifier)
+{
+    const std::optional<DesktopEntry> entry = m_entries.entry(bundleIdentifier);
+    return entry ? std::optional<QString>(entry->path) : std::nullopt;
+}
+
+std::optional<QString> X11Workspace::applicationName(const QString& bundleIdentifier)
+{
+    const std::optional<DesktopEntry> entry = m_entries.entry(bundleIdentifier);
+    return entry ? std::optional<QString>(entry->localizedName()) : std::nullopt;
+}
+
+QIcon X11Workspace::applicationIcon(const QString& bundleIdentifier)
+{
+    const std::optional<DesktopEntry> entry = m_entries.entry(bundleIdentifier);
+    return entry ? ApplicationIcon::fromIconName(entry->icon) : QIcon();
+}
+
+std::optional<QByteArray> X11Workspace::iconPNGData(const QString& bundleIdentifier)
+{
+    return ApplicationIcon::pngData(applicationIcon(bundleIdentifier));
+}
+
+std::optional<QByteArray> X11Workspace::iconPNGData(const RunningApplication& application)
+{
+    const QIcon icon = ApplicationIcon::fromIconName(application.iconName);
+    return icon.isNull() ? iconPNGData(application.bundleIdentifier) : ApplicationIcon::pngData(icon);
+}

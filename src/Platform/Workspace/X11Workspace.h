@@ -1,0 +1,47 @@
+#pragma once
+
+#include "Platform/Workspace/DesktopEntryIndex.h"
+#include "Platform/Workspace/Workspace.h"
+
+struct xcb_connection_t;
+
+// The workspace of an X11 desktop: windows from the window manager's root properties (_NET_ACTIVE_WINDOW,
+// _NET_CLIENT_LIST), each resolved to the desktop entry of its program. On the offscreen platform there
+// is no X connection and every window question has no answer; the desktop-entry questions still work.
+class X11Workspace final : public Workspace {
+public:
+    // What a window says about its program.
+    struct WindowIdentity {
+        QString gtkApplicationId; // _GTK_APPLICATION_ID
+        QString instance; // WM_CLASS, first part
+        QString className; // WM_CLASS, second part
+        qint64 pid = 0; // _NET_WM_PID
+        QString executable; // the file /proc/<pid>/exe names
+    };
+
+    explicit X11Workspace(DesktopEntryIndex entries = DesktopEntryIndex());
+
+    std::optional<RunningApplication> frontmostApplication() override;
+    QList<RunningApplication> runningApplications() override;
+    std::optional<QString> applicationDesktopFile(const QString& bundleIdentifier) override;
+    std::optional<QString> applicationName(const QString& bundleIdentifier) override;
+    QIcon applicationIcon(const QString& bundleIdentifier) override;
+    std::optional<QByteArray> iconPNGData(const QString& bundleIdentifier) override;
+    std::optional<QByteArray> iconPNGData(const RunningApplication& application) override;
+
+    // The application of a window: the desktop entry named by _GTK_APPLICATION_ID, else the one matching
+    // WM_CLASS, else the one whose Exec runs the window's executable; without an entry, the WM_CLASS class
+    // (or the GTK application id) with nothing more known. None when the window names nothing.
+    static std::optional<RunningApplication> applicationForWindow(
+        const WindowIdentity& window, DesktopEntryIndex& entries);
+
+private:
+    quint32 atom(const char* name);
+    QList<quint32> windowProperty(quint32 window, const char* property);
+    QList<WindowIdentity> identities(const QList<quint32>& windows);
+
+    xcb_connection_t* m_connection = nullptr;
+    quint32 m_root = 0;
+    QHash<QByteArray, quint32> m_atoms;
+    DesktopEntryIndex m_entries;
+};

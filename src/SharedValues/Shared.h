@@ -1,0 +1,28 @@
+#pragma once
+
+#include "SharedValues/SharedValueStore.h"
+
+#include <concepts>
+#include <utility>
+
+// A handle on one shared value, for the places that read and write it:
+//     Shared<bool> paused(pasteboardMonitorPaused);
+//     if (!paused.get()) { ... }   paused.toggle();
+template <typename T> class Shared {
+public:
+    explicit Shared(SharedKey<T> key, SharedValueStore& store = SharedValueStore::shared())
+        : m_key(std::move(key))
+        , m_store(&store)
+    {
+    }
+
+    T get() const { return m_store->get(m_key); }
+    void set(T value) const { m_store->set(m_key, std::move(value)); }
+    void toggle() const requires std::same_as<T, bool> { set(!get()); }
+
+    const SharedKey<T>& key() const { return m_key; }
+
+private:
+    SharedKey<T> m_key;
+    SharedValueStore* m_store;
+};

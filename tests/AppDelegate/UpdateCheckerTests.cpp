@@ -1,0 +1,160 @@
+#include "AppDelegate/UpdateChecker.h"
+#include "SharedValues/Shared.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+
+#include <optional>
+
+namespace {
+
+using Status = UpdateChecker::Result::Status;
+
+// A reply that delivers a fixed body as if it came from the server.
+class CannedReply final : public QNetworkReply {
+public:
+    CannedReply(const QNetworkRequest& request, QByteArray body, QObject* parent)
+        : QNetworkReply(parent)
+        , m_body(std::move(body))
+    {
+        setRequest(request);
+        setUrl(request.url());
+        setOperation(QNetworkAccessManager::GetOperation);
+        setAttribute(QNetworkRequest::HttpStatusCodeAttribute, 200);
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                emit downloadProgress(m_body.size(), m_body.size());
+                if (!isFinished()) {
+                    emit readyRead();
+                    setFinished(true);
+                    emit finished();
+                }
+            },
+            Qt::QueuedConnection);
+    }
+
+    void abort() override
+    {
+        m_body.clear();
+        setError(OperationCanceledError, QStringLiteral("Operation canceled"));
+        setFinished(true);
+        emit finished();
+    }
+
+    qint64 bytesAvailable() const override { return m_body.size() - m_offset + QIODevice::bytesAvailable(); }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override
+    {
+        const qint64 count = std::min<qint64>(maxSize, m_body.size() - m_offset);
+        std::copy_n(m_body.constData() + m_offset, count, data);
+        m_offset += count;
+        return count;
+    }
+
+private:
+    QByteArray m_body;
+    qint64 m_offset = 0;
+};
+
+class CannedNetwork final : public QNetworkAccessManager {
+public:
+    QByteArray body;
+    QList<QUrl> requested;
+
+protected:
+    QNetworkReply* createRequest(Operation, const QNetworkRequest& request, QIODevice*) override
+    {
+        requested.append(request.url());
+        return new CannedReply(request, body, this);
+    }
+};
+
+class UpdateCheckerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        TestSupport::resetUserFolders();
+        SharedValueStore::shared().reset();
+    }
+
+    UpdateChecker::Result checkWithFeed(const QString& feedURL)
+    {
+        Shared<QString>(UpdateChecker::feedURLKey).set(feedURL);
+        UpdateChecker checker(&network, QStringLiteral("1.2.0"));
+        std::optional<UpdateChecker::Result> outcome;
+        QObject::connect(
+            &checker, &UpdateChecker::finished, [&](const UpdateChecker::Result& result) { outcome = result; });
+        checker.check();
+        EXPECT_TRUE(TestSupport::waitUntil([&] { return outcome.has_value(); }));
+        return outcome.value_or(UpdateChecker::Result{});
+    }
+
+    CannedNetwork network;
+};
+
+TEST(UpdateFeed, ComparesTheFeedsVersionWithThisBuild)
+{
+    struct Case {
+        const char* feed;
+        Status status;
+        const char* page;
+    };
+    const Case cases[] = {
+        { R"({"version":"1.3.0","url":"https://example.org/get"})", Status::UpdateAvailable,
+            "https://example.org/get" },
+        { R"({"version":"1.10","url":"https://example.org/get"})", Status::UpdateAvailable, "https://example.org/get" },
+        { R"({"version":"2","url":"https://example.org/get"})", Status::UpdateAvailable, "https://example.org/get" },
+        { R"({"version":"1.2.0","url":"https://example.org/get"})", Status::UpToDate, "" },
+        { R"({"version":"1.2","url":"https://example.org/get"})", Status::UpToDate, "" },
+        { R"({"version":"1.1.9"})", Status::UpToDate, "" },
+        // A newer release whose page is not a secure web page is not offered.
+        { R"({"version":"1.3.0","url":"http://example.org/get"})", Status::Failed, "" },
+        { R"({"version":"1.3.0","url":"file:///usr/bin/sh"})", Status::Failed, "" },
+        { R"({"version":"1.3.0"})", Status::Failed, "" },
+        { R"({"version":"latest","url":"https://example.org/get"})", Status::Failed, "" },
+        { R"({"version":13,"url":"https://example.org/get"})", Status::Failed, "" },
+        { R"([1,2,3])", Status::Failed, "" },
+        { "not json", Status::Failed, "" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.feed);
+        const auto result = UpdateChecker::evaluateFeed(QByteArray(c.feed), QStringLiteral("1.2.0"));
+        EXPECT_EQ(result.status, c.status);
+        EXPECT_EQ(result.downloadPage, QUrl(QString::fromUtf8(c.page)));
+        EXPECT_EQ(result.error.isEmpty(), c.status != Status::Failed);
+    }
+}
+
+TEST_F(UpdateCheckerTest, IsOffWithoutAFeedAndRefusesFeedsThatAreNotHttps)
+{
+    EXPECT_EQ(checkWithFeed(QString()).status, Status::Disabled);
+    EXPECT_EQ(checkWithFeed(QStringLiteral("http://example.org/feed.json")).status, Status::Failed);
+    EXPECT_EQ(checkWithFeed(QStringLiteral("file:///etc/passwd")).status, Status::Failed);
+    EXPECT_EQ(checkWithFeed(QStringLiteral("example.org/feed.json")).status, Status::Failed);
+    EXPECT_TRUE(network.requested.isEmpty());
+}
+
+TEST_F(UpdateCheckerTest, FetchesTheFeedAndReportsANewerRelease)
+{
+    network.body = R"({"version":"1.4.0","url":"https://example.org/quorvane"})";
+    const auto result = checkWithFeed(QStringLiteral("https://example.org/feed.json"));
+    EXPECT_EQ(network.requested, QList<QUrl>{ QUrl(QStringLiteral("https://example.org/feed.json")) });
+    EXPECT_EQ(result.status, Status::UpdateAvailable);
+    EXPECT_EQ(result.latestVersion, QStringLiteral("1.4.0"));
+    EXPECT_EQ(result.downloadPage, QUrl(QStringLiteral("https://example.org/quorvane")));
+}
+
+TEST_F(UpdateCheckerTest, RefusesAnOversizedFeed)
+{
+    network.body = R"({"version":"1.4.0","url":"https://example.org/quorvane","padding":")"
+        + QByteArray(UpdateChecker::maximumFeedBytes, 'x') + R"("})";
+    EXPECT_EQ(checkWithFeed(QStringLiteral("https://example.org/feed.json")).status, Status::Failed);
+}
+
+} // namespace

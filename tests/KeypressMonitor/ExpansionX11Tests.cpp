@@ -1,0 +1,97 @@
+// Text expansion on a real X server: a person types an abbreviation into another program's entry field.
+#include "PhysicalKeyboard.h"
+
+#include "Database/Database.h"
+#include "Database/DatabaseQueue.h"
+#include "Database/DefaultDatabase.h"
+#include "KeypressMonitor/KeypressMonitor.h"
+#include "Store/RecordQueries.h"
+#include "Store/StoreTestSupport.h"
+
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QProcess>
+
+namespace {
+
+using namespace std::chrono_literals;
+using TestSupport::waitUntil;
+
+constexpr quint32 XK_Return = 0xff0d;
+
+// Runs a program to its end while the event loop goes on, so that this process can answer the
+// clipboard requests the program makes. Returns its standard output, none when it failed.
+std::optional<QByteArray> runToEnd(const QString& program, const QStringList& arguments, const QByteArray& input = {})
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForStarted()) {
+        return std::nullopt;
+    }
+    process.write(input);
+    process.closeWriteChannel();
+    if (!waitUntil([&] { return process.state() == QProcess::NotRunning; }, 10s) || process.exitCode() != 0) {
+        return std::nullopt;
+    }
+    return process.readAllStandardOutput();
+}
+
+std::optional<QByteArray> clipboardText()
+{
+    return runToEnd(
+        QStringLiteral("xclip"), { QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-o") });
+}
+
+// xclip keeps serving the selection from the background after it returned.
+bool setClipboardText(const QByteArray& text)
+{
+    return runToEnd(QStringLiteral("xclip"),
+               { QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-i") }, text)
+        && waitUntil([&] { return clipboardText() == text; });
+}
+
+bool windowIsActive(const QByteArray& title)
+{
+    return runToEnd(QStringLiteral("xdotool"), { QStringLiteral("getactivewindow"), QStringLiteral("getwindowname") })
+               .value_or(QByteArray())
+               .trimmed()
+        == title;
+}
+
+TEST(ExpansionX11, ATypedAbbreviationBecomesTheSnippetAndTheClipboardComesBack)
+{
+    PhysicalKeyboard keyboard;
+    ASSERT_TRUE(keyboard.isValid()) << "no non-XTest keyboard on this display";
+    const auto database = makeTestDatabase();
+    Snippet snippet;
+    snippet.id = QUuid::createUuid();
+    snippet.title = QStringLiteral("Signature");
+    snippet.content = QStringLiteral("Kind regards, Sam");
+    snippet.abbreviation = QStringLiteral("QSIG");
+    database->write([&](Database& db) { insertDrafts(db, QList<Snippet::Draft>{ Snippet::Draft::from(snippet) }); });
+    DefaultDatabase::set(database);
+
+    KeypressMonitor& monitor = KeypressMonitor::shared();
+    ASSERT_TRUE(waitUntil([&] { return monitor.snippets().size() == 1; }));
+    ASSERT_TRUE(monitor.startMonitoring());
+    ASSERT_TRUE(setClipboardText("the user's own copy"));
+
+    QProcess entry;
+    entry.start(QStringLiteral("zenity"), { QStringLiteral("--entry"), QStringLiteral("--title=QuorvaneExpansion") });
+    ASSERT_TRUE(entry.waitForStarted());
+    ASSERT_TRUE(waitUntil([] { return windowIsActive("QuorvaneExpansion"); }, 15s)) << "zenity never got the focus";
+
+    keyboard.type(QStringLiteral("qsig"));
+    ASSERT_TRUE(waitUntil([&] { return !monitor.isPasteboardRestored(); })) << "the abbreviation did not expand";
+    ASSERT_TRUE(waitUntil([&] { return monitor.isPasteboardRestored(); }));
+    keyboard.tap(XK_Return);
+
+    ASSERT_TRUE(waitUntil([&] { return entry.state() == QProcess::NotRunning; }, 10s));
+    EXPECT_EQ(entry.readAllStandardOutput().trimmed(), "Kind regards, Sam");
+    EXPECT_EQ(clipboardText(), "the user's own copy");
+    monitor.stopMonitoring();
+}
+
+} // namespace

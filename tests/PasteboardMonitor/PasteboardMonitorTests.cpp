@@ -1,0 +1,300 @@
+#include "Core/AppPaths.h"
+#include "Database/DatabasePool.h"
+#include "Database/DatabaseQueue.h"
+#include "Database/DefaultDatabase.h"
+#include "Database/Migrator.h"
+#include "Extensions/PasteboardType.h"
+#include "PasteboardMonitor/CaptureFollowUps.h"
+#include "PasteboardMonitor/PasteboardMonitor.h"
+#include "Platform/Pasteboard/FakePasteboard.h"
+#include "Platform/Workspace/FakeWorkspace.h"
+#include "Settings/SettingsFileKeys.h"
+#include "SharedValues/SharedValueStore.h"
+#include "Store/App/App.h"
+#include "Store/PasteboardItem/PasteboardItemConversion.h"
+#include "Store/Persistence.h"
+#include "Store/RecordQueries.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+
+namespace {
+
+const QString text(PasteboardType::string);
+const QString png(PasteboardType::png);
+const QString transient(PasteboardType::transient);
+const QString concealed(PasteboardType::concealed);
+const QString passwordHint(PasteboardType::passwordManagerHint);
+const QString source(PasteboardType::source);
+const QString remote(PasteboardType::remoteClipboard);
+const QString url(PasteboardType::url);
+
+PasteboardItemData item(std::initializer_list<std::pair<QString, QByteArray>> entries)
+{
+    PasteboardItemData data;
+    for (const auto& [type, bytes] : entries) {
+        data.setData(type, bytes);
+    }
+    return data;
+}
+
+RunningApplication app(const QString& id, qint64 pid = 4242)
+{
+    return RunningApplication{ id, id + QStringLiteral(" App"), QString(), pid };
+}
+
+class RecordingFollowUps final : public CaptureFollowUps {
+public:
+    void extractText(const QUuid& id, const QStringList& languages, std::shared_ptr<DatabaseWriter>) override
+    {
+        recognitions.append({ id, languages });
+    }
+    void fetchLinkPreview(const QUuid& id, std::shared_ptr<DatabaseWriter>) override { previews.append(id); }
+    QList<std::pair<QUuid, QStringList>> recognitions;
+    QList<QUuid> previews;
+};
+
+class CaptureTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        TestSupport::resetUserFolders();
+        SharedValueStore::shared().reset();
+        database
+            = DatabaseQueue::openSharedMemory(QStringLiteral("capture-") + QUuid::createUuid().toString(QUuid::Id128));
+        Persistence::migrator().migrate(*database);
+        workspace.setFrontmostApplication(app(QStringLiteral("org.example.Editor")));
+        monitor = std::make_unique<PasteboardMonitor>(database, pasteboard, workspace, &followUps);
+    }
+    void TearDown() override { SharedValueStore::shared().reset(); }
+
+    void copy(const QList<PasteboardItemData>& items)
+    {
+        pasteboard.setContent(items);
+        monitor->checkForChangesInPasteboard();
+    }
+    QList<History> histories()
+    {
+        return database->read([](Database& db) {
+            return fetchAll<History>(db, Request(History::table()).order({ History::TableColumns::copiedAt.desc() }));
+        });
+    }
+    QList<App> apps()
+    {
+        return database->read([](Database& db) { return fetchAll<App>(db, Request(App::table())); });
+    }
+
+    std::shared_ptr<DatabaseQueue> database;
+    FakePasteboard pasteboard;
+    FakeWorkspace workspace;
+    RecordingFollowUps followUps;
+    std::unique_ptr<PasteboardMonitor> monitor;
+};
+
+} // namespace
+
+TEST_F(CaptureTest, TickDecisionTable)
+{
+    struct Case {
+        const char* name;
+        std::optional<RunningApplication> front;
+        QList<PasteboardItemData> items;
+        bool recorded;
+    };
+    const auto editor = app(QStringLiteral("org.example.Editor"));
+    const auto self = app(QLatin1String(AppPaths::applicationId), QCoreApplication::applicationPid());
+    const Case cases[] = {
+        { "plain copy", editor, { item({ { text, "one" } }) }, true },
+        { "no front application", std::nullopt, { item({ { text, "two" } }) }, false },
+        { "front application without id", app(QString()), { item({ { text, "three" } }) }, false },
+        { "ignored application", app(QStringLiteral("org.example.Vault")), { item({ { text, "four" } }) }, false },
+        { "our own write-back", editor, { item({ { text, "five" }, { transient, "" } }) }, false },
+        { "concealed", editor, { item({ { text, "six" }, { concealed, "" } }) }, false },
+        { "password manager hint", editor, { item({ { text, "seven" }, { passwordHint, "secret" } }) }, false },
+        { "marker on a later item", editor, { item({ { text, "eight" } }), item({ { transient, "" } }) }, false },
+        { "text copied in our own window", self, { item({ { text, "nine" } }) }, false },
+        { "image copied in our own window", self, { item({ { png, "not really a png" } }) }, true },
+    };
+    SharedValueStore::shared().set(
+        ignoreAppsFileKey, { IgnoreApp{ QStringLiteral("org.example.Vault"), QStringLiteral("Vault") } });
+    qsizetype expected = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        workspace.setFrontmostApplication(c.front);
+        copy(c.items);
+        expected += c.recorded ? 1 : 0;
+        EXPECT_EQ(histories().size(), expected);
+        // Whatever the outcome, the change is not looked at again.
+        EXPECT_EQ(monitor->changeCount, pasteboard.changeCount());
+    }
+}
+
+TEST_F(CaptureTest, NothingChangedCostsNoRead)
+{
+    copy({ item({ { text, "hello" } }) });
+    const auto reads = pasteboard.readCount();
+    monitor->checkForChangesInPasteboard();
+    monitor->checkForChangesInPasteboard();
+    EXPECT_EQ(pasteboard.readCount(), reads);
+}
+
+TEST_F(CaptureTest, RecordsTitleKindRowsAndSource)
+{
+    copy({ item({ { text, "hello" }, { QStringLiteral("public.html"), "<b>hello</b>" } }),
+        item({ { text, "second" } }) });
+    const auto stored = histories();
+    ASSERT_EQ(stored.size(), 1);
+    const History& h = stored.first();
+    EXPECT_EQ(h.title, QStringLiteral("hello"));
+    EXPECT_EQ(h.textContent, QString());
+    EXPECT_EQ(h.contentType, ContentType::PlainText);
+    EXPECT_EQ(h.metadata.itemCount, 2);
+    ASSERT_TRUE(h.appID);
+    const auto rows
+        = database->read([&](Database& db) { return fetchAll<PasteboardItem>(db, pasteboardItemsOfHistory(h.id)); });
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_EQ(rows[2].group, 1);
+    const auto stored_apps = apps();
+    ASSERT_EQ(stored_apps.size(), 1);
+    EXPECT_EQ(stored_apps.first().bundleIdentifier, QStringLiteral("org.example.Editor"));
+    EXPECT_EQ(stored_apps.first().id, *h.appID);
+}
+
+TEST_F(CaptureTest, ARepeatedCopyOnlyMovesToTheTop)
+{
+    // copiedAt keeps whole seconds, so the copies are a second apart.
+    copy({ item({ { text, "first" } }) });
+    TestSupport::spin(std::chrono::milliseconds(1100));
+    copy({ item({ { text, "second" } }) });
+    ASSERT_EQ(histories().first().title, QStringLiteral("second"));
+    TestSupport::spin(std::chrono::milliseconds(1100));
+    copy({ item({ { text, "first" } }) });
+    const auto stored = histories();
+    ASSERT_EQ(stored.size(), 2);
+    EXPECT_EQ(stored.first().title, QStringLiteral("first"));
+}
+
+TEST_F(CaptureTest, SourceApplicationRules)
+{
+    // The source entry names a running application: the copy is attributed to it, not to the front one.
+    workspace.setRunningApplications(
+        { app(QStringLiteral("org.example.Editor")), app(QStringLiteral("org.example.Writer")) });
+    copy({ item({ { text, "a" }, { source, "org.example.Writer" } }) });
+    // A source that is not running leaves the front application.
+    copy({ item({ { text, "b" }, { source, "org.example.Gone" } }) });
+    // Copies from another device share one "Remote Clipboard" row, whatever is in front.
+    copy({ item({ { text, "c" }, { remote, "" } }) });
+    copy({ item({ { text, "d" }, { remote, "" } }) });
+
+    QMap<QString, QString> appOf;
+    for (const App& a : apps()) {
+        appOf[a.id.toString()] = a.bundleIdentifier;
+    }
+    QMap<QString, QString> byTitle;
+    for (const History& h : histories()) {
+        byTitle[h.title] = appOf.value(h.appID->toString());
+    }
+    EXPECT_EQ(byTitle[QStringLiteral("a")], QStringLiteral("org.example.Writer"));
+    EXPECT_EQ(byTitle[QStringLiteral("b")], QStringLiteral("org.example.Editor"));
+    EXPECT_EQ(byTitle[QStringLiteral("c")], remote);
+    EXPECT_EQ(byTitle[QStringLiteral("d")], remote);
+    EXPECT_EQ(apps().size(), 3);
+    for (const App& a : apps()) {
+        if (a.bundleIdentifier == remote) {
+            EXPECT_EQ(a.name, QStringLiteral("Remote Clipboard"));
+        }
+    }
+}
+
+TEST_F(CaptureTest, TrimKeepsTheLimitAndNeverTheNewCopy)
+{
+    struct Case {
+        int limit;
+        int before;
+        int after;
+    };
+    for (const Case& c : { Case{ 100, 499, 500 }, Case{ 100, 500, 100 }, Case{ 0, 500, 1 }, Case{ -5, 500, 1 } }) {
+        SCOPED_TRACE(c.limit);
+        database->write([&](Database& db) {
+            db.execute(QStringLiteral("DELETE FROM histories"));
+            QList<History::Draft> drafts;
+            for (int i = 0; i < c.before; ++i) {
+                History::Draft d;
+                d.id = QUuid::createUuid();
+                d.hash = QString::number(i) + QStringLiteral("-old");
+                d.copiedAt = QDateTime::currentDateTimeUtc().addDays(-1).addSecs(i);
+                drafts.append(d);
+            }
+            insertDrafts(db, drafts);
+        });
+        SharedValueStore::shared().set(PasteboardMonitor::historyLimitKey, c.limit);
+        const QString title = QStringLiteral("new %1 %2").arg(c.limit).arg(c.before);
+        copy({ item({ { text, title.toUtf8() } }) });
+        const auto stored = histories();
+        EXPECT_EQ(stored.size(), c.after);
+        EXPECT_EQ(stored.first().title, title);
+    }
+}
+
+TEST_F(CaptureTest, TrimmedHistoriesTakeTheirAssetFilesAlong)
+{
+    // Capture into the file database so large payloads become asset files.
+    DefaultDatabase::clear();
+    auto fileDatabase = Persistence::shared().openDatabase();
+    PasteboardMonitor fileMonitor(fileDatabase, pasteboard, workspace);
+    ASSERT_FALSE(fileMonitor.isInMemory());
+    pasteboard.setContent({ item({ { text, QByteArray(150'000, 'x') } }) });
+    fileMonitor.checkForChangesInPasteboard();
+    const QDir assets(Persistence::shared().assetsPath());
+    ASSERT_EQ(assets.entryList(QDir::Files).size(), 1);
+
+    fileDatabase->write([](Database& db) {
+        QList<History::Draft> drafts;
+        for (int i = 0; i < 600; ++i) {
+            History::Draft d;
+            d.id = QUuid::createUuid();
+            d.hash = QString::number(i);
+            drafts.append(d);
+        }
+        insertDrafts(db, drafts);
+    });
+    SharedValueStore::shared().set(PasteboardMonitor::historyLimitKey, 550);
+    // The large copy is the oldest by copiedAt once the others come later.
+    fileDatabase->write(
+        [](Database& db) { db.execute(QStringLiteral("UPDATE histories SET copiedAt = 0 WHERE length(title) > 0")); });
+    pasteboard.setContent({ item({ { text, "newest" } }) });
+    fileMonitor.checkForChangesInPasteboard();
+    EXPECT_EQ(assets.entryList(QDir::Files).size(), 0);
+    EXPECT_EQ(fileDatabase->read([](Database& db) { return fetchCount(db, Request(History::table())); }), 550);
+}
+
+TEST_F(CaptureTest, FollowUpsFollowTheSettings)
+{
+    copy({ item({ { png, "img-1" } }) });
+    copy({ item({ { url, "https://example.test/" } }) });
+    EXPECT_TRUE(followUps.recognitions.isEmpty());
+    EXPECT_TRUE(followUps.previews.isEmpty());
+
+    SharedValueStore::shared().set(PasteboardMonitor::extractTextFromImagesKey, true);
+    SharedValueStore::shared().set(PasteboardMonitor::previewLinksKey, true);
+    SharedValueStore::shared().set(recognitionLangsFileKey,
+        { RecognitionLang{ RecognitionLanguage::French }, RecognitionLang{ RecognitionLanguage::Japanese } });
+    copy({ item({ { png, "img-2" } }) });
+    copy({ item({ { url, "https://example.test/2" } }) });
+    copy({ item({ { url, "https://example.test/2" } }) }); // a duplicate starts nothing
+    ASSERT_EQ(followUps.recognitions.size(), 1);
+    EXPECT_EQ(followUps.recognitions.first().second, (QStringList{ "fr-FR", "ja-JP" }));
+    EXPECT_EQ(followUps.previews.size(), 1);
+}
+
+TEST_F(CaptureTest, DropsSkipTheTickTests)
+{
+    FakePasteboard drop;
+    drop.setContent({ item({ { text, "dropped" }, { transient, "" } }) });
+    EXPECT_TRUE(monitor->capturePasteboard(drop));
+    EXPECT_FALSE(monitor->capturePasteboard(drop)); // a duplicate is not accepted
+    EXPECT_EQ(monitor->changeCount, 0);
+}

@@ -1,0 +1,121 @@
+#include "FileFixture.h"
+#include "MessageCapture.h"
+
+#include "Core/AppPaths.h"
+#include "SharedValues/Shared.h"
+
+#include <gtest/gtest.h>
+
+#include <QJsonObject>
+
+namespace {
+
+// The shape of the ignore list: {"id": bundle identifier, "name": display name}.
+struct App {
+    QString id;
+    QString name;
+
+    static std::optional<App> fromJson(const QJsonValue& json)
+    {
+        const QJsonObject object = json.toObject();
+        if (!object.value(QLatin1String("id")).isString() || !object.value(QLatin1String("name")).isString()) {
+            return std::nullopt;
+        }
+        return App{ object.value(QLatin1String("id")).toString(), object.value(QLatin1String("name")).toString() };
+    }
+
+    QJsonValue toJson() const { return QJsonObject{ { QStringLiteral("id"), id }, { QStringLiteral("name"), name } }; }
+
+    bool operator==(const App&) const = default;
+};
+
+const SharedKey<QList<App>> appsKey = SharedKey<QList<App>>::jsonFile(QStringLiteral("apps.json"));
+
+QString appsPath()
+{
+    return AppPaths::dataDirectory() + QStringLiteral("/apps.json");
+}
+
+class JsonFileKeyTest : public FileFixture {
+protected:
+    static void writeAppsFile(const QByteArray& contents) { writeFile(appsPath(), contents); }
+};
+
+TEST_F(JsonFileKeyTest, MissingFileReadsAsTheDefaultAndIsNotCreated)
+{
+    SharedValueStore store;
+    const auto withDefault = SharedKey<QList<App>>::jsonFile(
+        QStringLiteral("apps.json"), { App{ QStringLiteral("a"), QStringLiteral("A") } });
+    EXPECT_EQ(store.get(withDefault), (QList<App>{ App{ QStringLiteral("a"), QStringLiteral("A") } }));
+    EXPECT_FALSE(QFile::exists(appsPath()));
+}
+
+TEST_F(JsonFileKeyTest, FileWithoutAnArrayReadsAsTheDefaultWithAWarning)
+{
+    const QByteArray contents[] = {
+        R"({"id":"a","name":"A"})",
+        "[{\"id\":\"a\",",
+        "",
+        "\"text\"",
+        "\xff\xfe garbage",
+    };
+    for (const QByteArray& content : contents) {
+        writeAppsFile(content);
+        MessageCapture log;
+        SharedValueStore store;
+        EXPECT_TRUE(store.get(appsKey).isEmpty()) << content.constData();
+        EXPECT_EQ(log.inCategory("quorvane.sharedvalues").size(), 1) << content.constData();
+        EXPECT_EQ(readFile(appsPath()), content);
+    }
+}
+
+TEST_F(JsonFileKeyTest, BadElementsAreLeftOutAndTheFileIsLeftAlone)
+{
+    const QByteArray content = R"([{"id":"a","name":"A"}, 7, {"id":"b"}, null, {"name":"C","id":"c","extra":1}])";
+    writeAppsFile(content);
+    SharedValueStore store;
+    EXPECT_EQ(store.get(appsKey),
+        (QList<App>{ { QStringLiteral("a"), QStringLiteral("A") }, { QStringLiteral("c"), QStringLiteral("C") } }));
+    EXPECT_EQ(readFile(appsPath()), content);
+}
+
+TEST_F(JsonFileKeyTest, WriteIsACompactArrayOnlyTheOwnerCanRead)
+{
+    writeAppsFile("[]");
+    ASSERT_TRUE(QFile::setPermissions(appsPath(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther));
+    SharedValueStore store;
+    store.set(appsKey, { { QStringLiteral("org.example.Pass"), QStringLiteral("Päss \"Keeper\"") } });
+
+    EXPECT_EQ(readFile(appsPath()), QByteArray(R"([{"id":"org.example.Pass","name":"Päss \"Keeper\""}])"));
+    EXPECT_EQ(fileMode(appsPath()), 0600);
+    EXPECT_EQ(QDir(AppPaths::dataDirectory()).entryList(QDir::Files), QStringList{ QStringLiteral("apps.json") });
+
+    SharedValueStore nextProcess;
+    EXPECT_EQ(nextProcess.get(appsKey), store.get(appsKey));
+}
+
+TEST_F(JsonFileKeyTest, FirstWriteCreatesThePrivateDataFolder)
+{
+    SharedValueStore store;
+    store.set(appsKey, {});
+    EXPECT_EQ(readFile(appsPath()), QByteArray("[]"));
+    EXPECT_EQ(fileMode(AppPaths::dataDirectory()), 0700);
+}
+
+TEST_F(JsonFileKeyTest, FailedWriteIsLoggedAndTheValueStillHolds)
+{
+    // A folder where the file should be: the atomic rename at the end of the write cannot succeed.
+    ASSERT_TRUE(QDir().mkpath(appsPath()));
+    const QList<App> apps{ { QStringLiteral("a"), QStringLiteral("A") } };
+    SharedValueStore store;
+    {
+        MessageCapture log;
+        store.set(appsKey, apps);
+        EXPECT_EQ(log.inCategory("quorvane.sharedvalues").size(), 1);
+    }
+    EXPECT_EQ(store.get(appsKey), apps);
+    EXPECT_TRUE(QFileInfo(appsPath()).isDir());
+    EXPECT_EQ(QDir(AppPaths::dataDirectory()).entryList(QDir::Files), QStringList());
+}
+
+} // namespace

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "Database/DatabaseQueue.h"
+#include "Extensions/PasteboardType.h"
+#include "Store/History/History.h"
+#include "Store/PasteboardItem/FileBookmark.h"
+#include "Store/PasteboardItem/PasteboardItem.h"
+#include "Store/Persistence.h"
+#include "Store/RecordQueries.h"
+#include "Store/UUIDText.h"
+#include "StoreTestSupport.h"
+
+#include <QDateTime>
+#include <QTimeZone>
+#include <QUrl>
+
+namespace ActionsTest {
+
+inline const QString text(PasteboardType::string);
+inline const QString rtf(PasteboardType::rtf);
+inline const QString png(PasteboardType::png);
+inline const QString fileURL(PasteboardType::fileURL);
+inline const QString transient(PasteboardType::transient);
+
+// One stored representation of a test history.
+struct StoredRow {
+    QString type;
+    QByteArray data;
+    qint64 group = 0;
+    bool asAsset = false; // payload kept as an asset file of the program's data folder
+};
+
+inline StoredRow fileRow(const QUrl& url, qint64 group = 0)
+{
+    return { fileURL, url.toEncoded(), group };
+}
+
+// Inserts a history with its rows (index = position within its group) and gives it back as stored.
+inline History insertHistory(DatabaseWriter& db, ContentType type, const QString& title, const QList<StoredRow>& rows,
+    const QDateTime& copiedAt = QDateTime::fromSecsSinceEpoch(1'000'000, Qt::UTC))
+{
+    History::Draft draft;
+    draft.id = QUuid::createUuid();
+    draft.title = title;
+    draft.contentType = type;
+    draft.createdAt = copiedAt;
+    draft.copiedAt = copiedAt;
+    QList<PasteboardItem::Draft> items;
+    QHash<qint64, qint64> nextIndex;
+    for (const StoredRow& stored : rows) {
+        PasteboardItem::Draft item;
+        item.id = QUuid::createUuid();
+        item.historyID = *draft.id;
+        item.type = stored.type;
+        item.group = stored.group;
+        item.index = nextIndex[stored.group]++;
+        item.data = stored.data;
+        if (stored.asAsset) {
+            const QString name = UUIDText::uppercase(QUuid::createUuid());
+            Persistence::shared().saveAsset(stored.data, name);
+            item.data = name.toUtf8();
+            item.savedInFileSystem = true;
+        }
+        if (stored.type == fileURL) {
+            item.bookmarkData = FileBookmark::make(QUrl::fromEncoded(stored.data));
+        }
+        items.append(item);
+    }
+    db.write([&](Database& database) {
+        insertDrafts(database, QList<History::Draft>{ draft });
+        insertDrafts(database, items);
+    });
+    return *db.read([&](Database& database) {
+        return fetchFirst<History>(database,
+            Request(History::table()).filter(History::TableColumns::id == SqlValue(UUIDText::lowercase(*draft.id))));
+    });
+}
+
+inline QDateTime copiedAtOf(DatabaseWriter& db, const History& history)
+{
+    return db
+        .read([&](Database& database) {
+            return fetchFirst<History>(database,
+                Request(History::table())
+                    .filter(History::TableColumns::id == SqlValue(UUIDText::lowercase(history.id))));
+        })
+        ->copiedAt;
+}
+
+} // namespace ActionsTest

@@ -1,0 +1,127 @@
+#include "Store/ActionsTestSupport.h"
+
+#include "Platform/Pasteboard/TypeRegistry.h"
+#include "Store/History/HistoryPresentation.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QPalette>
+#include <QTemporaryDir>
+
+using namespace ActionsTest;
+
+namespace {
+
+History history(ContentType type, const QString& title = {})
+{
+    History h;
+    h.id = QUuid::createUuid();
+    h.contentType = type;
+    h.title = title;
+    return h;
+}
+
+History withFiles(const std::optional<QStringList>& files)
+{
+    History h = history(ContentType::File);
+    h.metadata.files = files;
+    return h;
+}
+
+History withUti(const std::optional<QString>& uti)
+{
+    History h = history(ContentType::Image);
+    h.metadata.uti = uti;
+    return h;
+}
+
+QColor centreOf(const QIcon& icon)
+{
+    const QImage image = icon.pixmap(32, 32).toImage();
+    return image.pixelColor(16, 18);
+}
+
+bool hasPixel(const QIcon& icon, const QColor& color)
+{
+    const QImage image = icon.pixmap(32, 32).toImage();
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixel(x, y) == color.rgba()) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+TEST(HistoryPresentation, TypeDescriptions)
+{
+    QTemporaryDir folder;
+    QFile pdf(folder.filePath("report.pdf"));
+    ASSERT_TRUE(pdf.open(QIODevice::WriteOnly));
+    pdf.write("%PDF-1.4\n%\xe2\xe3\xcf\xd3\n");
+    pdf.close();
+
+    struct Case {
+        const char* name;
+        History history;
+        QString expected;
+    };
+    const Case cases[] = {
+        { "data", history(ContentType::Data), "Data" },
+        { "plain text", history(ContentType::PlainText), "Plain Text" },
+        { "link", history(ContentType::URL), "URL" },
+        { "rich text", history(ContentType::RTF), "Rich Text" },
+        { "colour", history(ContentType::Color), "Color" },
+        { "image without a type", withUti(std::nullopt), "Image" },
+        { "image of an unknown type", withUti("com.example.unknown"), "Image" },
+        { "png image", withUti("public.png"), *TypeRegistry::description("public.png") },
+        { "no file list", withFiles(std::nullopt), "File" },
+        { "empty file list", withFiles(QStringList()), "File" },
+        { "two files", withFiles(QStringList{ "/a.txt", "/b.txt" }), "2 files" },
+        { "an existing pdf", withFiles(QStringList{ pdf.fileName() }), *TypeRegistry::description("com.adobe.pdf") },
+        { "a missing file of an unknown kind", withFiles(QStringList{ folder.filePath("gone.qqzzyx") }), "File" },
+        { "a folder", withFiles(QStringList{ folder.path() + "/" }), *TypeRegistry::description("public.folder") },
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(typeDescription(c.history), c.expected) << c.name;
+    }
+}
+
+TEST(HistoryPresentation, FixedKindIconsComeFromTheSharedCacheColourIconsAreMadeAnew)
+{
+    const History text = history(ContentType::PlainText);
+    EXPECT_EQ(contentTypeIcon(text).cacheKey(), contentTypeIcon(text).cacheKey());
+    EXPECT_FALSE(contentTypeIcon(text).isNull());
+    EXPECT_FALSE(contentTypeIcon(withFiles(std::nullopt)).isNull());
+
+    const History red = history(ContentType::Color, "#ff0000");
+    EXPECT_NE(contentTypeIcon(red).cacheKey(), contentTypeIcon(red).cacheKey());
+}
+
+TEST(HistoryPresentation, ColourIconsCarryTheCopiedColour)
+{
+    EXPECT_EQ(centreOf(contentTypeIcon(history(ContentType::Color, "#ff0000"))), QColor(Qt::red));
+    const QIcon white = contentTypeIcon(history(ContentType::Color, "#ffffff"));
+    EXPECT_EQ(centreOf(white), QColor(Qt::white));
+    EXPECT_TRUE(hasPixel(white, QGuiApplication::palette().color(QPalette::Mid))) << "the white star sits on a disc";
+
+    History fromMetadata = history(ContentType::Color, "not a colour");
+    fromMetadata.metadata.color = "#00ff00";
+    EXPECT_EQ(centreOf(contentTypeIcon(fromMetadata)), QColor(Qt::green));
+
+    const QColor palette = centreOf(contentTypeIcon(history(ContentType::Color, "nothing")));
+    EXPECT_NE(palette, QColor(Qt::red));
+    EXPECT_NE(palette, QColor(Qt::green));
+}
+
+TEST(HistoryPresentation, DeepLinkCarriesTheIdInUpperCase)
+{
+    History h = history(ContentType::PlainText);
+    h.id = QUuid("{0f8fad5b-d9cb-469f-a165-70867728950e}");
+    EXPECT_EQ(deepLink(h).toString(), "quorvane://history/0F8FAD5B-D9CB-469F-A165-70867728950E");
+}
