@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Core/Clock.h"
 #include <QDateTime>
 #include <QString>
 
@@ -8,7 +9,7 @@
 // largest whole unit that fits is named: "5 minutes ago", "in 3 hours", "yesterday", "tomorrow",
 // "last week", "3 weeks ago", "last month", "in 2 years". Texts are translatable (context
 // "RelativeDate"); without a translation the English texts are used. An invalid date gives "".
-QString relativeDateText(const QDateTime& date, const QDateTime& now = QDateTime::currentDateTimeUtc());
+QString relativeDateText(const QDateTime& date, const QDateTime& now = Clock::now());
 
 // The subtitle text for a number of items, e.g. "3 items" (context "ItemCount", key "%n items", plural
 // forms come from the translation; without one the key itself is formatted).

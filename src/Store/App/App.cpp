@@ -1,4 +1,5 @@
 #include "Store/App/App.h"
+#include "Core/Clock.h"
 
 #include "Database/Row.h"
 #include "Store/RowCoding.h"
@@ -14,7 +15,7 @@ App::Draft decodeColumns(const Row& row)
     auto createdAt = decoder.date();
     auto iconData = decoder.bytes();
     return App::Draft{ id, bundleIdentifier.value_or(QString()), name.value_or(QString()),
-        createdAt.value_or(QDateTime::currentDateTimeUtc()), std::move(iconData) };
+        createdAt.value_or(Clock::now()), std::move(iconData) };
 }
 
 QList<SqlValue> encodeColumns(const App::Draft& d)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Core/Clock.h"
 #include "Database/Column.h"
 #include "Database/Request.h"
 #include "Database/TableDescription.h"
@@ -19,7 +20,7 @@ struct App {
     QUuid id;
     QString bundleIdentifier;
     QString name;
-    QDateTime createdAt = QDateTime::currentDateTimeUtc();
+    QDateTime createdAt = Clock::now();
     std::optional<QByteArray> iconData; // PNG
 
     struct TableColumns {
@@ -35,7 +36,7 @@ struct App {
         std::optional<QUuid> id;
         QString bundleIdentifier;
         QString name;
-        QDateTime createdAt = QDateTime::currentDateTimeUtc();
+        QDateTime createdAt = Clock::now();
         std::optional<QByteArray> iconData;
 
         static Draft from(const App& app);

@@ -1,4 +1,5 @@
 #include "Store/App/AppRecords.h"
+#include "Core/Clock.h"
 
 #include "Platform/Workspace/ApplicationIcon.h"
 #include "Platform/Workspace/Workspace.h"
@@ -28,7 +29,7 @@ App::Draft appDraft(const QString& bundleIdentifier, const QString& name, Worksp
     draft.id = QUuid::createUuid();
     draft.bundleIdentifier = bundleIdentifier;
     draft.name = name;
-    draft.createdAt = QDateTime::currentDateTimeUtc();
+    draft.createdAt = Clock::now();
     if (workspace.applicationDesktopFile(bundleIdentifier)) {
         draft.iconData = workspace.iconPNGData(bundleIdentifier);
     } else {

@@ -1,4 +1,5 @@
 #include "Store/Folder/Folder.h"
+#include "Core/Clock.h"
 
 #include "Core/Logging.h"
 #include "Database/Database.h"
@@ -21,7 +22,7 @@ Folder::Draft decodeColumns(const Row& row)
     auto createdAt = decoder.date();
     auto updatedAt = decoder.date();
 
-    const auto now = QDateTime::currentDateTimeUtc();
+    const auto now = Clock::now();
     Folder::Draft d;
     d.id = id;
     d.title = decoder.required(std::move(title));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Core/Clock.h"
 #include "Database/Column.h"
 #include "Database/Request.h"
 #include "Database/TableDescription.h"
@@ -19,8 +20,8 @@ struct Folder {
     QString title;
     std::optional<QUuid> parentID;
     qint64 index = 0;
-    QDateTime createdAt = QDateTime::currentDateTimeUtc();
-    QDateTime updatedAt = QDateTime::currentDateTimeUtc();
+    QDateTime createdAt = Clock::now();
+    QDateTime updatedAt = Clock::now();
 
     struct TableColumns {
         static inline const Column id{ QStringLiteral("id") };
@@ -37,8 +38,8 @@ struct Folder {
         QString title;
         std::optional<QUuid> parentID;
         qint64 index = 0;
-        QDateTime createdAt = QDateTime::currentDateTimeUtc();
-        QDateTime updatedAt = QDateTime::currentDateTimeUtc();
+        QDateTime createdAt = Clock::now();
+        QDateTime updatedAt = Clock::now();
 
         static Draft from(const Folder& folder);
         static const TableDescription& table();

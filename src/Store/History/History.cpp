@@ -1,4 +1,5 @@
 #include "Store/History/History.h"
+#include "Core/Clock.h"
 
 #include "Database/Row.h"
 #include "Store/RowCoding.h"
@@ -43,7 +44,7 @@ History::Draft decodeColumns(const Row& row)
     auto contentType = decoder.enumeration(&ContentTypes::fromRawValue);
     auto metadata = readMetadata(decoder);
 
-    const auto now = QDateTime::currentDateTimeUtc();
+    const auto now = Clock::now();
     History::Draft draft;
     draft.id = id;
     draft.title = title.value_or(QString());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Core/Clock.h"
 #include "Database/Column.h"
 #include "Database/Request.h"
 #include "Database/TableDescription.h"
@@ -19,8 +20,8 @@ struct History {
     QUuid id;
     QString title;
     QString textContent;
-    QDateTime createdAt = QDateTime::currentDateTimeUtc();
-    QDateTime copiedAt = QDateTime::currentDateTimeUtc();
+    QDateTime createdAt = Clock::now();
+    QDateTime copiedAt = Clock::now();
     std::optional<QUuid> appID;
     QString hash;
     ContentType contentType = ContentType::Data;
@@ -45,8 +46,8 @@ struct History {
         std::optional<QUuid> id;
         QString title;
         QString textContent;
-        QDateTime createdAt = QDateTime::currentDateTimeUtc();
-        QDateTime copiedAt = QDateTime::currentDateTimeUtc();
+        QDateTime createdAt = Clock::now();
+        QDateTime copiedAt = Clock::now();
         std::optional<QUuid> appID;
         QString hash;
         ContentType contentType = ContentType::Data;

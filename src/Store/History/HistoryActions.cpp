@@ -1,4 +1,5 @@
 #include "Store/History/HistoryActions.h"
+#include "Core/Clock.h"
 
 #include "Core/ErrorReporting.h"
 #include "Core/NotificationCenter.h"
@@ -342,7 +343,7 @@ void markHistoriesCopied(Database& db, const QList<History>& histories)
     if (histories.isEmpty()) {
         return;
     }
-    const SqlValue now = RowEncoding::date(QDateTime::currentDateTimeUtc());
+    const SqlValue now = RowEncoding::date(Clock::now());
     withErrorReporting([&] {
         for (qsizetype from = 0; from < histories.size(); from += idsPerStatement) {
             const Request rows = Request(History::table())

@@ -1,4 +1,5 @@
 #include "Store/Snippet/Snippet.h"
+#include "Core/Clock.h"
 
 #include "Core/ErrorReporting.h"
 #include "Database/Database.h"
@@ -27,7 +28,7 @@ Snippet::Draft decodeColumns(const Row& row)
     auto updatedAt = decoder.date();
     auto lastUsedAt = decoder.date();
 
-    const auto now = QDateTime::currentDateTimeUtc();
+    const auto now = Clock::now();
     Snippet::Draft d;
     d.id = id;
     d.title = decoder.required(std::move(title));

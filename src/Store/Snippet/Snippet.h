@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Core/Clock.h"
 #include "Database/Column.h"
 #include "Database/Request.h"
 #include "Database/TableDescription.h"
@@ -28,9 +29,9 @@ struct Snippet {
     QString abbreviation;
     std::optional<QUuid> folderID;
     qint64 usage = 0;
-    QDateTime createdAt = QDateTime::currentDateTimeUtc();
-    QDateTime updatedAt = QDateTime::currentDateTimeUtc();
-    QDateTime lastUsedAt = QDateTime::currentDateTimeUtc();
+    QDateTime createdAt = Clock::now();
+    QDateTime updatedAt = Clock::now();
+    QDateTime lastUsedAt = Clock::now();
 
     struct TableColumns {
         static inline const Column id{ QStringLiteral("id") };
@@ -56,9 +57,9 @@ struct Snippet {
         QString abbreviation;
         std::optional<QUuid> folderID;
         qint64 usage = 0;
-        QDateTime createdAt = QDateTime::currentDateTimeUtc();
-        QDateTime updatedAt = QDateTime::currentDateTimeUtc();
-        QDateTime lastUsedAt = QDateTime::currentDateTimeUtc();
+        QDateTime createdAt = Clock::now();
+        QDateTime updatedAt = Clock::now();
+        QDateTime lastUsedAt = Clock::now();
 
         static Draft from(const Snippet& snippet);
         static const TableDescription& table();

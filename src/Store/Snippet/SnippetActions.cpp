@@ -1,4 +1,5 @@
 #include "Store/Snippet/SnippetActions.h"
+#include "Core/Clock.h"
 
 #include "Core/ErrorReporting.h"
 #include "Core/MainThread.h"
@@ -179,7 +180,7 @@ std::optional<QUuid> duplicateSnippets(Database& db, const QList<Snippet>& snipp
     if (snippets.isEmpty()) {
         return std::nullopt;
     }
-    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const QDateTime now = Clock::now();
     QList<Snippet::Draft> drafts;
     for (const Snippet& snippet : snippets) {
         drafts.append(duplicateDraft(snippet, now));
@@ -207,6 +208,6 @@ bool markSnippetsUsed(Database& db, const QList<Snippet>& snippets)
     using C = Snippet::TableColumns;
     return withErrorReporting([&] {
         db.run(rowsOf(snippets).updateStatement(
-            { C::lastUsedAt.set(RowEncoding::date(QDateTime::currentDateTimeUtc())), C::usage.incremented() }));
+            { C::lastUsedAt.set(RowEncoding::date(Clock::now())), C::usage.incremented() }));
     });
 }
