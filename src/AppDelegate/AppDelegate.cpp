@@ -265,15 +265,8 @@ bool AppDelegate::pasteRecentHistory(int n)
     if (latest.size() < n) {
         return false;
     }
-    bool written = false;
-    try {
-        written = database->write(
-            [&](Database& db) { return copyToPasteboard(db, { latest.last() }, m_services.pasteboard); });
-    } catch (const std::exception& error) {
-        qCWarning(lcApp, "Cannot write a history back: %s", error.what());
-    }
     // The paste keystroke only follows a successful write-back, so nothing stale is pasted.
-    if (!written) {
+    if (!copyToPasteboard(*database, { latest.last() }, m_services.pasteboard)) {
         return false;
     }
     simulatePaste();
