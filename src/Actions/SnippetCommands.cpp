@@ -16,7 +16,7 @@ constexpr double selectDelaySeconds = 0.2;
 
 void selectInMainWindow(const QUuid& snippetID, const std::optional<QUuid>& folderID)
 {
-    performOnMainActor([snippetID, folderID] {
+    asyncOnMain([snippetID, folderID] {
         Shared<QString>(selectedList).set(folderID ? UUIDText::uppercase(*folderID) : QStringLiteral("Snippets"));
         // The list needs a moment to load the newly chosen folder before it can find the row.
         asyncOnMainAfter(

@@ -259,7 +259,8 @@ bool AppDelegate::pasteRecentHistory(int n)
             return fetchAll<History>(
                 db, Request(History::table()).order({ History::TableColumns::copiedAt.desc() }).limit(n));
         });
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+        qCWarning(lcApp, "Cannot read the latest histories: %s", error.what());
         return false;
     }
     if (latest.size() < n) {
