@@ -93,7 +93,7 @@ void showInFinder(DatabaseWriter& reader, QWidget* window, const std::function<v
 {
     const QList<QUrl> files = historiesFileURLs(reader, histories);
     if (files.isEmpty()) {
-        alert(window, alertText("Failed to Show In Finder"), alertText("Files may have been deleted."));
+        alert(window, alertText("Failed to Show In File Manager"), alertText("Files may have been deleted."));
         return;
     }
     if (beforeOpen) {

@@ -28,7 +28,8 @@ void openHistories(DatabaseWriter& reader, QWidget* window, const std::function<
 // Opens the web page each copy came from, when it is an http or https address; others are passed over.
 void openSourceURLs(const QList<History>& histories, Desktop& desktop);
 
-// Reveals the stored files in the file manager, or shows "Failed to Show In Finder" when there are none.
+// Reveals the stored files in the file manager, or shows "Failed to Show In File Manager" when there are
+// none.
 void showInFinder(DatabaseWriter& reader, QWidget* window, const std::function<void()>& beforeOpen,
     const QList<History>& histories, Desktop& desktop, const ActionAlert& alert = showActionAlert);
 

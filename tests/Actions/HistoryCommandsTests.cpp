@@ -102,7 +102,7 @@ TEST_F(HistoryCommandsTest, ShowInFinderRevealsStoredFilesOrAlerts)
         showInFinder(*db, nullptr, countBeforeOpen(), histories, desktop, recordAlert());
     }
     ASSERT_EQ(alerts.size(), 2);
-    EXPECT_EQ(alerts[0].message, "Failed to Show In Finder");
+    EXPECT_EQ(alerts[0].message, "Failed to Show In File Manager");
     EXPECT_EQ(alerts[1].informativeText, "Files may have been deleted.");
     EXPECT_EQ(beforeOpenCount, 1);
     EXPECT_EQ(desktop.revealed().size(), 1);
