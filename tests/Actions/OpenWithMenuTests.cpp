@@ -23,12 +23,6 @@ QStringList shape(const QMenu* menu)
 
 class OpenWithMenuTest : public XdgTreeFixture {
 protected:
-    void writeApplication(
-        const QString& relativePath, const QString& name, const QString& types, const QString& extra = QString())
-    {
-        writeUserEntry(relativePath, application(name, types, extra));
-    }
-
     std::unique_ptr<QMenu> menuFor(const QStringList& paths, bool defaultFirst)
     {
         QList<QUrl> files;

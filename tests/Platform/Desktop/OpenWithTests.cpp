@@ -20,12 +20,6 @@ QStringList shape(const OpenWith::MenuEntries& entries)
 
 class OpenWithTest : public XdgTreeFixture {
 protected:
-    void writeApplication(
-        const QString& relativePath, const QString& name, const QString& types, const QString& extra = QString())
-    {
-        writeUserEntry(relativePath, application(name, types, extra));
-    }
-
     OpenWith::MenuEntries menuFor(const QStringList& paths, bool defaultFirst)
     {
         QList<QUrl> files;
