@@ -259,21 +259,15 @@ bool AppDelegate::pasteRecentHistory(int n)
             return fetchAll<History>(
                 db, Request(History::table()).order({ History::TableColumns::copiedAt.desc() }).limit(n));
         });
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+        qCWarning(lcApp, "Cannot read the latest histories: %s", error.what());
         return false;
     }
     if (latest.size() < n) {
         return false;
     }
-    bool written = false;
-    try {
-        written = database->write(
-            [&](Database& db) { return copyToPasteboard(db, { latest.last() }, m_services.pasteboard); });
-    } catch (const std::exception& error) {
-        qCWarning(lcApp, "Cannot write a history back: %s", error.what());
-    }
     // The paste keystroke only follows a successful write-back, so nothing stale is pasted.
-    if (!written) {
+    if (!copyToPasteboard(*database, { latest.last() }, m_services.pasteboard)) {
         return false;
     }
     simulatePaste();

@@ -1,13 +1,13 @@
 #include "Database/DatabaseWriter.h"
 
 #include "Core/Logging.h"
+#include "Core/MainThread.h"
 #include "Database/Connection.h"
 #include "Database/ObservationRegistry.h"
 #include "Database/ObservationState.h"
 #include "Database/Transaction.h"
 
 #include <QCoreApplication>
-#include <QMetaObject>
 
 namespace {
 
@@ -25,23 +25,19 @@ QString describe(const std::exception_ptr& error)
 // Runs `call` on the main thread; an exception from it is logged, since nothing may cross the event loop.
 void postToMainThread(std::function<void()> call)
 {
-    QCoreApplication* application = QCoreApplication::instance();
-    if (application == nullptr) {
+    if (QCoreApplication::instance() == nullptr) {
         qCWarning(lcDatabase) << "No application object to hand a database result to; it is dropped";
         return;
     }
-    QMetaObject::invokeMethod(
-        application,
-        [call = std::move(call)] {
-            try {
-                call();
-            } catch (const std::exception& exception) {
-                qCWarning(lcDatabase) << "A database callback failed:" << exception.what();
-            } catch (...) {
-                qCWarning(lcDatabase) << "A database callback failed with an unknown exception";
-            }
-        },
-        Qt::QueuedConnection);
+    asyncOnMain([call = std::move(call)] {
+        try {
+            call();
+        } catch (const std::exception& exception) {
+            qCWarning(lcDatabase) << "A database callback failed:" << exception.what();
+        } catch (...) {
+            qCWarning(lcDatabase) << "A database callback failed with an unknown exception";
+        }
+    });
 }
 
 // Collects the tables read between construction and take(), and stops collecting however the fetch ends.

@@ -180,14 +180,12 @@ std::optional<QUuid> PasteboardMonitor::sourceAppID(const QList<PasteboardItemDa
     const auto findOrInsert = [this](const QString& bundleIdentifier, const auto& makeDraft) {
         return withErrorReporting([&] {
             return m_database->write([&](Database& db) -> QUuid {
-                std::optional<App> existing;
-                try {
-                    existing = fetchFirst<App>(db,
+                // A failing lookup is reported and counts as no row: a new one is inserted.
+                const std::optional<App> existing = withErrorReporting([&] {
+                    return fetchFirst<App>(db,
                         Request(App::table())
                             .filter(App::TableColumns::bundleIdentifier == SqlValue(bundleIdentifier)));
-                } catch (const std::exception&) {
-                    // A failing lookup counts as no row: a new one is inserted.
-                }
+                }).value_or(std::nullopt);
                 if (existing) {
                     return existing->id;
                 }
@@ -256,29 +254,23 @@ QUuid PasteboardMonitor::insertHistory(Database& db, const QList<PasteboardItemD
 
 DeletedHistoryFiles PasteboardMonitor::trimHistories(Database& db, const QUuid& newHistoryID)
 {
-    std::optional<qint64> count;
-    try {
-        count = fetchCount(db, Request(History::table()));
-    } catch (const std::exception&) {
-        return {};
-    }
+    // A failing count or selection is reported and skips the trim; the capture is stored all the same.
+    const std::optional<qint64> count
+        = withErrorReporting([&] { return fetchCount(db, Request(History::table())); }).value_or(std::nullopt);
     // A limit below 1 would delete every history, the new one included.
     const qint64 limit = std::max<qint64>(1, SharedValueStore::shared().get(historyLimitKey));
     if (!count || *count <= limit || *count <= trimThreshold) {
         return {};
     }
-    QList<History> oldest;
-    try {
-        // The copy just made is never among the trimmed ones, even when dates tie.
-        oldest = fetchAll<History>(db,
+    // The copy just made is never among the trimmed ones, even when dates tie.
+    const auto oldest = withErrorReporting([&] {
+        return fetchAll<History>(db,
             Request(History::table())
                 .filter(History::TableColumns::id != SqlValue(UUIDText::lowercase(newHistoryID)))
                 .order({ History::TableColumns::copiedAt.asc() })
                 .limit(*count - limit));
-    } catch (const std::exception&) {
-        return {};
-    }
-    return deleteHistories(db, oldest);
+    });
+    return oldest ? deleteHistories(db, *oldest) : DeletedHistoryFiles();
 }
 
 void PasteboardMonitor::startFollowUps(const QUuid& id, ContentType contentType)

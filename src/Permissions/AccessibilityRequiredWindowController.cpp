@@ -15,7 +15,7 @@ void AccessibilityRequiredWindowController::showWindow()
 {
     if (!m_window) {
         m_window = std::make_unique<PlaceholderWindow>(
-            tr("Accessibility Required"), QString(), Qt::Window | Qt::WindowStaysOnTopHint);
+            tr("Keyboard Access Required"), QString(), Qt::Window | Qt::WindowStaysOnTopHint);
         m_window->resize(600, 170);
         m_sourceObservation = observe(
             [this] { m_window->setText(textFor(Shared<AccessibilitySource>(accessibilitySourceKey).get())); });
@@ -34,9 +34,9 @@ QString AccessibilityRequiredWindowController::textFor(AccessibilitySource sourc
 {
     switch (source) {
     case AccessibilitySource::PasteStack:
-        return tr("To paste from Paste Stack with Ctrl V, “Accessibility” permission is required.");
+        return tr("To paste from Paste Stack with Ctrl+V, “Keyboard access” permission is required.");
     case AccessibilitySource::TextExpansion:
-        return tr("To expand snippets into active app, “Accessibility” permission is required.");
+        return tr("To expand snippets into active app, “Keyboard access” permission is required.");
     }
     return {};
 }

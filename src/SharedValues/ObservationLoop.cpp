@@ -1,9 +1,9 @@
 #include "SharedValues/ObservationLoop.h"
 
 #include "Core/ErrorReporting.h"
+#include "Core/MainThread.h"
 
 #include <QCoreApplication>
-#include <QMetaObject>
 #include <QThread>
 
 #include <algorithm>
@@ -141,14 +141,11 @@ void ObservationLoop::recordAccess(const std::shared_ptr<ObservationSubject>& su
 void ObservationLoop::notifyChange(const std::shared_ptr<ObservationSubject>& subject)
 {
     if (!isMainThread()) {
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [weakSubject = std::weak_ptr<ObservationSubject>(subject)] {
-                if (const auto alive = weakSubject.lock()) {
-                    notifyChange(alive);
-                }
-            },
-            Qt::QueuedConnection);
+        asyncOnMain([weakSubject = std::weak_ptr<ObservationSubject>(subject)] {
+            if (const auto alive = weakSubject.lock()) {
+                notifyChange(alive);
+            }
+        });
         return;
     }
     // A reader that has run again since it read this value has seen the change already.

@@ -9,8 +9,13 @@
 #include "Store/RecordQueries.h"
 #include "Store/UUIDText.h"
 #include "StoreTestSupport.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
 
 #include <QDateTime>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTimeZone>
 #include <QUrl>
 
@@ -86,5 +91,29 @@ inline QDateTime copiedAtOf(DatabaseWriter& db, const History& history)
         })
         ->copiedAt;
 }
+
+// A database of its own and a folder for the files that file histories name, for tests of the operations on
+// stored histories.
+class HistoriesFixture : public ::testing::Test {
+protected:
+    std::shared_ptr<DatabaseQueue> db = makeTestDatabase();
+    QTemporaryDir folder;
+
+    void SetUp() override { TestSupport::resetUserFolders(); }
+
+    // An existing file in the test's folder.
+    QUrl makeFile(const QString& name)
+    {
+        QFile file(folder.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("content");
+        return QUrl::fromLocalFile(file.fileName());
+    }
+
+    History add(ContentType type, const QString& title, const QList<StoredRow>& rows)
+    {
+        return insertHistory(*db, type, title, rows);
+    }
+};
 
 } // namespace ActionsTest

@@ -119,12 +119,14 @@ TEST_F(WindowControllersTest, AccessibilityTextFollowsTheSourceWhileOpen)
     controller.showWindow();
     auto* window = qobject_cast<PlaceholderWindow*>(controller.window());
     ASSERT_NE(window, nullptr);
-    EXPECT_EQ(window->text(), AccessibilityRequiredWindowController::textFor(AccessibilitySource::PasteStack));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Keyboard Access Required"));
+    EXPECT_EQ(window->text(),
+        QStringLiteral("To paste from Paste Stack with Ctrl+V, “Keyboard access” permission is required."));
 
     Shared<AccessibilitySource>(AccessibilityRequiredWindowController::accessibilitySourceKey)
         .set(AccessibilitySource::TextExpansion);
-    EXPECT_EQ(window->text(), AccessibilityRequiredWindowController::textFor(AccessibilitySource::TextExpansion));
-    EXPECT_NE(window->text(), AccessibilityRequiredWindowController::textFor(AccessibilitySource::PasteStack));
+    EXPECT_EQ(window->text(),
+        QStringLiteral("To expand snippets into active app, “Keyboard access” permission is required."));
 }
 
 } // namespace

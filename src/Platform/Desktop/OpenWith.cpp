@@ -1,10 +1,8 @@
 #include "Platform/Desktop/OpenWith.h"
 
-#include <QAction>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QHash>
-#include <QMenu>
 #include <QPainter>
 #include <QPalette>
 #include <QPixmap>
@@ -14,7 +12,7 @@
 
 namespace {
 
-constexpr int menuIconSize = 16;
+using OpenWith::menuIconSize;
 
 QString entryFileName(const DesktopApplication& application)
 {
@@ -68,20 +66,6 @@ QHash<QString, int> baseNameCounts(const QList<DesktopApplication>& applications
     return counts;
 }
 
-QAction* addApplicationItem(QMenu& menu, Desktop& desktop, const DesktopApplication& application, bool showVersion,
-    const std::function<void(const DesktopApplication&)>& onChosen)
-{
-    QAction* action = menu.addAction(OpenWith::applicationMenuTitle(application, showVersion));
-    action->setIcon(desktop.applicationIcon(application, menuIconSize));
-    action->setData(application.desktopId);
-    QObject::connect(action, &QAction::triggered, &menu, [onChosen, application] {
-        if (onChosen) {
-            onChosen(application);
-        }
-    });
-    return action;
-}
-
 } // namespace
 
 namespace OpenWith {
@@ -111,31 +95,30 @@ QList<DesktopApplication> openWithCandidates(Desktop& desktop, const QList<QUrl>
     return candidates;
 }
 
-std::unique_ptr<QMenu> openWithMenu(Desktop& desktop, const QList<QUrl>& files, bool defaultFirst,
-    std::function<void(const DesktopApplication&)> onChosen)
+MenuEntries openWithMenuEntries(Desktop& desktop, const QList<QUrl>& files, bool defaultFirst)
 {
     QList<DesktopApplication> candidates = openWithCandidates(desktop, files);
     if (candidates.isEmpty() || (candidates.size() == 1 && !defaultFirst)) {
-        return nullptr;
+        return {};
     }
     const QHash<QString, int> counts = baseNameCounts(candidates);
-    const auto showsVersion
-        = [&counts](const DesktopApplication& application) { return counts.value(application.baseName()) > 1; };
+    const auto entry = [&counts](const DesktopApplication& application) {
+        return MenuEntry{ application, applicationMenuTitle(application, counts.value(application.baseName()) > 1) };
+    };
     const DesktopApplication defaultApplication = candidates.takeFirst();
 
-    auto menu = std::make_unique<QMenu>();
+    MenuEntries entries;
     if (defaultFirst) {
-        addApplicationItem(*menu, desktop, defaultApplication, showsVersion(defaultApplication), onChosen);
-        menu->addSeparator();
+        entries.leading = entry(defaultApplication);
     }
     std::stable_sort(
         candidates.begin(), candidates.end(), [](const DesktopApplication& a, const DesktopApplication& b) {
             return sortNameLess(applicationSortName(a), applicationSortName(b));
         });
     for (const DesktopApplication& application : candidates) {
-        addApplicationItem(*menu, desktop, application, showsVersion(application), onChosen);
+        entries.others.append(entry(application));
     }
-    return menu;
+    return entries;
 }
 
 void openWithApplication(Desktop& desktop, const QList<QUrl>& files, const DesktopApplication& application)

@@ -7,27 +7,38 @@
 #include <QString>
 #include <QUrl>
 
-#include <functional>
-#include <memory>
 #include <optional>
 
-class QMenu;
-
-// The Open item and the Open With menu over the file copies of the selected histories. Everything takes
-// plain file URLs, so it does not care where they were stored. Main thread only.
+// What the Open item and the Open With menu over the file copies of the selected histories show. Everything
+// takes plain file URLs, so it does not care where they were stored; the menu itself is built in Actions/.
+// Main thread only.
 namespace OpenWith {
+
+// The side of the icons of the Open item and of the Open With menu's items, in pixels.
+inline constexpr int menuIconSize = 16;
 
 // The applications that can open every file, in the order the desktop gives them for the first file
 // that has any (its default first). An application missing for a later file drops out; when that
 // leaves none, the next file starts the list afresh.
 QList<DesktopApplication> openWithCandidates(Desktop& desktop, const QList<QUrl>& files);
 
-// The Open With menu, or none when there is no candidate, or only one and the default is not wanted.
-// With defaultFirst the default application leads, followed by a separator; without it the default is
-// left out. The others follow, sorted by applicationSortName. Choosing an item calls onChosen with its
-// application; each item's data is the desktop id. The desktop must outlive the menu.
-std::unique_ptr<QMenu> openWithMenu(Desktop& desktop, const QList<QUrl>& files, bool defaultFirst,
-    std::function<void(const DesktopApplication&)> onChosen);
+// One application of the Open With menu with the title it is shown under (see applicationMenuTitle).
+struct MenuEntry {
+    DesktopApplication application;
+    QString title;
+};
+
+// The items of the Open With menu: with defaultFirst the default application leads (the menu puts a
+// separator after it); without it the default is left out. The others follow, sorted by applicationSortName.
+struct MenuEntries {
+    std::optional<MenuEntry> leading;
+    QList<MenuEntry> others;
+
+    // No menu: there is no candidate, or only one and the default is not wanted.
+    bool isEmpty() const { return !leading && others.isEmpty(); }
+};
+
+MenuEntries openWithMenuEntries(Desktop& desktop, const QList<QUrl>& files, bool defaultFirst);
 
 // Opens all the files in the application with one request. Nothing happens without files.
 void openWithApplication(Desktop& desktop, const QList<QUrl>& files, const DesktopApplication& application);

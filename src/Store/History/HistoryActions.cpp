@@ -1,51 +1,24 @@
 #include "Store/History/HistoryActions.h"
-#include "Core/Clock.h"
 
+#include "Core/Clock.h"
 #include "Core/ErrorReporting.h"
-#include "Core/NotificationCenter.h"
 #include "Database/Database.h"
 #include "Database/DatabaseWriter.h"
 #include "Extensions/LenientURL.h"
 #include "Extensions/PasteboardType.h"
-#include "Platform/Desktop/Desktop.h"
-#include "Platform/Desktop/ShareMenu.h"
 #include "Platform/Pasteboard/Pasteboard.h"
-#include "SharedValues/Shared.h"
 #include "Store/PasteboardItem/PasteboardItemConversion.h"
 #include "Store/Persistence.h"
 #include "Store/RecordQueries.h"
 #include "Store/RowCoding.h"
 #include "Store/UUIDText.h"
 
-#include <QCoreApplication>
-#include <QMenu>
-#include <QTimer>
-
-#include <chrono>
+#include <functional>
 
 namespace {
 
-using namespace std::chrono_literals;
-
-// The main window switches tabs when "selectedList" changes; the history tab needs this long before it can
-// receive the selection request.
-constexpr auto selectionDelayAfterSwitch = 200ms;
-
 // SQLite refuses statements with more parameters than its limit; the ids of a large trim are sent in parts.
 constexpr qsizetype idsPerStatement = 500;
-
-const QString historyListName = QStringLiteral("History");
-
-const SharedKey<QString>& selectedListKey()
-{
-    static const SharedKey<QString> key = SharedKey<QString>::settings(QStringLiteral("selectedList"), historyListName);
-    return key;
-}
-
-QString alertText(const char* text)
-{
-    return QCoreApplication::translate("HistoryActions", text);
-}
 
 QList<SqlValue> idValues(const QList<History>& histories, qsizetype from, qsizetype count)
 {
@@ -63,15 +36,29 @@ QList<PasteboardItem> rowsOrNone(DatabaseWriter& reader, const QUuid& historyID)
     return rows.value_or(QList<PasteboardItem>());
 }
 
-std::optional<QList<PasteboardItem>> rowsOf(Database& db, const Request& request)
-{
-    return withErrorReporting([&] { return fetchAll<PasteboardItem>(db, request); });
-}
+// A history with the rows of it that go back to the pasteboard.
+struct HistoryRows {
+    History history;
+    QList<PasteboardItem> rows;
+};
 
-bool isWebPage(const QUrl& url)
+// The rows `rowsOf` selects for each history, all in one read; a history whose rows cannot be read is left out.
+QList<HistoryRows> readRows(
+    DatabaseWriter& reader, const QList<History>& histories, const std::function<Request(const History&)>& rowsOf)
 {
-    const QString scheme = url.scheme().toLower();
-    return scheme == QLatin1String("http") || scheme == QLatin1String("https");
+    const auto read = withErrorReporting([&] {
+        return reader.read([&](Database& db) {
+            QList<HistoryRows> found;
+            for (const History& history : histories) {
+                const Request request = rowsOf(history);
+                if (auto rows = withErrorReporting([&] { return fetchAll<PasteboardItem>(db, request); })) {
+                    found.append({ history, std::move(*rows) });
+                }
+            }
+            return found;
+        });
+    });
+    return read.value_or(QList<HistoryRows>());
 }
 
 // Whether an item carries anything besides the marker that write-back adds.
@@ -88,21 +75,17 @@ bool carriesContent(const QList<PasteboardItemData>& items)
     return false;
 }
 
-// Writes the items of the histories whose rows `rowsFor` gives; returns the histories written.
-QList<History> writeBack(const QList<History>& histories, Pasteboard& pasteboard,
-    const std::function<std::optional<QList<PasteboardItem>>(const History&)>& rowsFor)
+// Writes the items of the histories' rows; returns the histories written. Called outside any transaction:
+// writing the pasteboard waits on the display.
+QList<History> writeBack(const QList<HistoryRows>& histories, Pasteboard& pasteboard)
 {
     QList<PasteboardItemData> items;
     QList<History> written;
-    for (const History& history : histories) {
-        const auto rows = rowsFor(history);
-        if (!rows) {
-            continue;
-        }
-        const PasteboardWriteBack back = makePasteboardItems(true, std::nullopt, *rows, Persistence::shared());
+    for (const HistoryRows& history : histories) {
+        const PasteboardWriteBack back = makePasteboardItems(true, std::nullopt, history.rows, Persistence::shared());
         if (carriesContent(back.items)) {
             items.append(back.items);
-            written.append(history);
+            written.append(history.history);
         }
     }
     if (items.isEmpty()) {
@@ -112,23 +95,24 @@ QList<History> writeBack(const QList<History>& histories, Pasteboard& pasteboard
     return pasteboard.writeItems(items) ? written : QList<History>();
 }
 
-QStringList localPaths(const QList<QUrl>& urls)
+// Writes the rows back and then, in a write of its own, sets copiedAt of the histories written. A commit that
+// fails afterwards must not make a copy that did reach the pasteboard look failed.
+bool writeBackAndMarkCopied(DatabaseWriter& writer, const QList<HistoryRows>& histories, Pasteboard& pasteboard)
 {
-    QStringList paths;
-    for (const QUrl& url : urls) {
-        paths.append(url.toLocalFile());
+    const QList<History> written = writeBack(histories, pasteboard);
+    if (!written.isEmpty()) {
+        withErrorReporting([&] { writer.write([&](Database& db) { markHistoriesCopied(db, written); }); });
     }
-    return paths;
+    return !written.isEmpty();
 }
 
 } // namespace
 
-bool copyToPasteboard(Database& db, const QList<History>& histories, Pasteboard& pasteboard)
+bool copyToPasteboard(DatabaseWriter& writer, const QList<History>& histories, Pasteboard& pasteboard)
 {
-    const QList<History> written = writeBack(histories, pasteboard,
-        [&db](const History& history) { return rowsOf(db, pasteboardItemsOfHistory(history.id)); });
-    markHistoriesCopied(db, written);
-    return !written.isEmpty();
+    const QList<HistoryRows> rows
+        = readRows(writer, histories, [](const History& history) { return pasteboardItemsOfHistory(history.id); });
+    return writeBackAndMarkCopied(writer, rows, pasteboard);
 }
 
 bool copyAsPlainText(DatabaseWriter& writer, const QList<History>& histories, Pasteboard& pasteboard)
@@ -149,19 +133,11 @@ bool copyAsPlainText(DatabaseWriter& writer, const QList<History>& histories, Pa
     if (kept.isEmpty()) {
         return false;
     }
-    // The pasteboard is written outside the transaction: a commit that fails afterwards must not make a
-    // copy that did reach the pasteboard look failed.
-    const QList<History> written = writeBack(kept, pasteboard, [&writer](const History& history) {
-        const Request textRows
-            = pasteboardItemsOfHistory(history.id)
-                  .filter(PasteboardItem::TableColumns::type == SqlValue(QString(PasteboardType::string)));
-        return withErrorReporting(
-            [&] { return writer.read([&](Database& db) { return fetchAll<PasteboardItem>(db, textRows); }); });
+    const QList<HistoryRows> rows = readRows(writer, kept, [](const History& history) {
+        return pasteboardItemsOfHistory(history.id)
+            .filter(PasteboardItem::TableColumns::type == SqlValue(QString(PasteboardType::string)));
     });
-    if (!written.isEmpty()) {
-        withErrorReporting([&] { writer.write([&](Database& db) { markHistoriesCopied(db, written); }); });
-    }
-    return !written.isEmpty();
+    return writeBackAndMarkCopied(writer, rows, pasteboard);
 }
 
 std::optional<QUrl> openableLink(const QString& title)
@@ -174,61 +150,6 @@ std::optional<QUrl> openableLink(const QString& title)
     const bool openable
         = scheme == QLatin1String("http") || scheme == QLatin1String("https") || scheme == QLatin1String("mailto");
     return openable ? url : std::nullopt;
-}
-
-void openHistories(DatabaseWriter& reader, QWidget* window, const std::function<void()>& beforeOpen,
-    const QList<History>& histories, Desktop& desktop, const ActionAlert& alert)
-{
-    if (histories.isEmpty()) {
-        if (beforeOpen) {
-            beforeOpen();
-        }
-        return;
-    }
-    const QList<QUrl> files = historiesFileURLs(reader, histories);
-    QList<QUrl> links;
-    for (const History& history : histories) {
-        if (const auto url = openableLink(history.title)) {
-            links.append(*url);
-        }
-    }
-    if (files.isEmpty() && links.isEmpty()) {
-        alert(window, alertText("Failed to Open"), alertText("Files may have been deleted."));
-        return;
-    }
-    if (beforeOpen) {
-        beforeOpen();
-    }
-    for (const QUrl& url : links + files) {
-        desktop.openURL(url);
-    }
-}
-
-void openSourceURLs(const QList<History>& histories, Desktop& desktop)
-{
-    for (const History& history : histories) {
-        if (!history.metadata.sourceURL) {
-            continue;
-        }
-        const auto url = lenientURL(*history.metadata.sourceURL);
-        if (url && isWebPage(*url)) {
-            desktop.openURL(*url);
-        }
-    }
-}
-
-void showInFinder(DatabaseWriter& reader, QWidget* window, const std::function<void()>& beforeOpen,
-    const QList<History>& histories, Desktop& desktop, const ActionAlert& alert)
-{
-    const QList<QUrl> files = historiesFileURLs(reader, histories);
-    if (files.isEmpty()) {
-        alert(window, alertText("Failed to Show In Finder"), alertText("Files may have been deleted."));
-        return;
-    }
-    if (beforeOpen) {
-        beforeOpen();
-    }
-    desktop.revealInFileManager(localPaths(files));
 }
 
 QString SharingItems::plainText() const
@@ -274,11 +195,6 @@ SharingItems sharingItems(DatabaseWriter& reader, const QList<History>& historie
         }
     }
     return items;
-}
-
-std::unique_ptr<QMenu> shareMenu(const SharingItems& items, Desktop& desktop)
-{
-    return ShareMenu::make(desktop, items.fileURLs, items.plainText());
 }
 
 DeletedHistoryFiles deleteHistories(Database& db, const QList<History>& histories)
@@ -350,19 +266,5 @@ void markHistoriesCopied(Database& db, const QList<History>& histories)
                                      .filter(History::TableColumns::id.in(idValues(histories, from, idsPerStatement)));
             db.run(rows.updateStatement({ History::TableColumns::copiedAt.set(now) }));
         }
-    });
-}
-
-void selectInMainWindow(const QUuid& historyID)
-{
-    QTimer::singleShot(0, &NotificationCenter::shared(), [historyID] {
-        const Shared<QString> selectedList(selectedListKey());
-        if (selectedList.get() == historyListName) {
-            emit NotificationCenter::shared().shouldSelectHistory(historyID);
-            return;
-        }
-        selectedList.set(historyListName);
-        QTimer::singleShot(selectionDelayAfterSwitch, &NotificationCenter::shared(),
-            [historyID] { emit NotificationCenter::shared().shouldSelectHistory(historyID); });
     });
 }

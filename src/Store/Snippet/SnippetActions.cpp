@@ -1,15 +1,12 @@
 #include "Store/Snippet/SnippetActions.h"
-#include "Core/Clock.h"
 
+#include "Core/Clock.h"
 #include "Core/ErrorReporting.h"
-#include "Core/MainThread.h"
-#include "Core/NotificationCenter.h"
 #include "Database/Database.h"
 #include "Extensions/PasteboardType.h"
 #include "Platform/Pasteboard/Pasteboard.h"
 #include "Platform/Pasteboard/PasteboardTypeMap.h"
 #include "RichText/RtfReader.h"
-#include "SharedValues/Shared.h"
 #include "Store/RecordQueries.h"
 #include "Store/RowCoding.h"
 #include "Store/UUIDText.h"
@@ -18,11 +15,6 @@
 #include <QTextDocument>
 
 namespace {
-
-const SharedKey<QString> selectedList
-    = SharedKey<QString>::settings(QStringLiteral("selectedList"), QStringLiteral("History"));
-
-constexpr double selectDelaySeconds = 0.2;
 
 bool hasRichText(const Snippet& snippet)
 {
@@ -80,16 +72,6 @@ Snippet::Draft duplicateDraft(const Snippet& snippet, const QDateTime& now)
 }
 
 } // namespace
-
-void selectInMainWindow(const QUuid& snippetID, const std::optional<QUuid>& folderID)
-{
-    performOnMainActor([snippetID, folderID] {
-        Shared<QString>(selectedList).set(folderID ? UUIDText::uppercase(*folderID) : QStringLiteral("Snippets"));
-        // The list needs a moment to load the newly chosen folder before it can find the row.
-        asyncOnMainAfter(
-            selectDelaySeconds, [snippetID] { emit NotificationCenter::shared().shouldSelectSnippet(snippetID); });
-    });
-}
 
 PasteboardItemData transientSnippetItem(const Snippet& snippet)
 {

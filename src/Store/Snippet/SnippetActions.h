@@ -15,14 +15,10 @@ class PasteboardItemData;
 class QMimeData;
 class QTextDocument;
 
-// What the snippet lists, the paste list and text expansion do with chosen snippets. The snippets are taken
-// as the caller holds them, in the caller's order; only their id, title, content, rtfData, contentType and
-// folderID are read. Main thread only.
-
-// Switches the main window to the snippet's folder (or to all snippets without one) and, 200 ms later, asks
-// the snippet list to select the snippet through NotificationCenter::shouldSelectSnippet. Returns at once;
-// the switch happens on the next turn of the event loop, also when that list is already shown.
-void selectInMainWindow(const QUuid& snippetID, const std::optional<QUuid>& folderID);
+// What the snippet lists, the paste list and text expansion do with chosen snippets: the pasteboard, drag
+// and share data they make and the database writes. Selecting a snippet in the main window is in Actions/.
+// The snippets are taken as the caller holds them, in the caller's order; only their id, title, content,
+// rtfData, contentType and folderID are read. Main thread only.
 
 // The pasteboard item of one snippet: for rich text its RTF (when it has one) and then its plain text, for
 // plain text the text alone; then the empty transient marker, so the pasteboard monitor does not record it.

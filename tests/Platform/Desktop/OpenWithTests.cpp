@@ -2,45 +2,34 @@
 
 #include "Platform/Desktop/FakeDesktop.h"
 #include "Platform/Desktop/OpenWith.h"
-#include "Platform/Desktop/ShareMenu.h"
-
-#include <QAction>
-#include <QMenu>
 
 namespace {
 
-// The menu as text: item titles, "-" for a separator.
-QStringList shape(const QMenu* menu)
+// The menu the entries make, as text: item titles, "-" for the separator after the leading item.
+QStringList shape(const OpenWith::MenuEntries& entries)
 {
     QStringList items;
-    if (menu) {
-        for (const QAction* action : menu->actions()) {
-            items.append(action->isSeparator() ? QStringLiteral("-") : action->text());
-        }
+    if (entries.leading) {
+        items << entries.leading->title << QStringLiteral("-");
+    }
+    for (const OpenWith::MenuEntry& entry : entries.others) {
+        items.append(entry.title);
     }
     return items;
 }
 
 class OpenWithTest : public XdgTreeFixture {
 protected:
-    void writeApplication(
-        const QString& relativePath, const QString& name, const QString& types, const QString& extra = QString())
-    {
-        writeUserEntry(relativePath, application(name, types, extra));
-    }
-
-    std::unique_ptr<QMenu> menuFor(const QStringList& paths, bool defaultFirst)
+    OpenWith::MenuEntries menuFor(const QStringList& paths, bool defaultFirst)
     {
         QList<QUrl> files;
         for (const QString& path : paths) {
             files.append(QUrl::fromLocalFile(path));
         }
-        return OpenWith::openWithMenu(desktop, files, defaultFirst,
-            [this](const DesktopApplication& application) { chosen.append(application.desktopId); });
+        return OpenWith::openWithMenuEntries(desktop, files, defaultFirst);
     }
 
     XdgDesktop desktop{ recordingLauncher() };
-    QStringList chosen;
 };
 
 TEST_F(OpenWithTest, TwoKindsOfFileListOnlyTheirCommonApplicationsDefaultFirstOthersByName)
@@ -57,10 +46,10 @@ TEST_F(OpenWithTest, TwoKindsOfFileListOnlyTheirCommonApplicationsDefaultFirstOt
     const QStringList files{ pngFile(), textFile() };
 
     // Upper case sorts before lower case, whatever the locale says.
-    EXPECT_EQ(shape(menuFor(files, true).get()),
+    EXPECT_EQ(shape(menuFor(files, true)),
         (QStringList{ QStringLiteral("zed"), QStringLiteral("-"), QStringLiteral("Atlas"), QStringLiteral("Viewer"),
             QStringLiteral("Zoo"), QStringLiteral("apple") }));
-    EXPECT_EQ(shape(menuFor(files, false).get()),
+    EXPECT_EQ(shape(menuFor(files, false)),
         (QStringList{
             QStringLiteral("Atlas"), QStringLiteral("Viewer"), QStringLiteral("Zoo"), QStringLiteral("apple") }));
 }
@@ -101,9 +90,9 @@ TEST_F(OpenWithTest, MenuShapesForFewCandidates)
         { "no file: no menu", {}, true, {} },
     };
     for (const auto& [name, files, defaultFirst, expected] : cases) {
-        const std::unique_ptr<QMenu> menu = menuFor(files, defaultFirst);
-        EXPECT_EQ(menu != nullptr, !expected.isEmpty()) << name;
-        EXPECT_EQ(shape(menu.get()), expected) << name;
+        const OpenWith::MenuEntries entries = menuFor(files, defaultFirst);
+        EXPECT_EQ(!entries.isEmpty(), !expected.isEmpty()) << name;
+        EXPECT_EQ(shape(entries), expected) << name;
     }
 }
 
@@ -120,27 +109,9 @@ TEST_F(OpenWithTest, CopiesOfOneApplicationShowTheirVersions)
     writeUserMimeApps("[Default Applications]\ntext/plain=beta-editor.desktop\n");
 
     // Equal names keep the desktop's order (here the ids' order).
-    EXPECT_EQ(shape(menuFor({ textFile() }, true).get()),
+    EXPECT_EQ(shape(menuFor({ textFile() }, true)),
         (QStringList{ QStringLiteral("Editor (2.0)"), QStringLiteral("-"), QStringLiteral("Editor (1.0)"),
             QStringLiteral("Editor (⚠️)"), QStringLiteral("Viewer") }));
-}
-
-TEST_F(OpenWithTest, ItemsCarryTheApplicationItsIconAndCallBackWithIt)
-{
-    const QString iconPath = iconFile(QStringLiteral("viewer.png"), QSize(32, 32));
-    writeApplication(QStringLiteral("viewer.desktop"), QStringLiteral("Viewer"), QStringLiteral("text/plain;"),
-        QStringLiteral("Icon=%1\n").arg(iconPath));
-    writeApplication(QStringLiteral("editor.desktop"), QStringLiteral("Editor"), QStringLiteral("text/plain;"));
-    writeUserMimeApps("[Default Applications]\ntext/plain=editor.desktop\n");
-
-    const std::unique_ptr<QMenu> menu = menuFor({ textFile() }, false);
-    ASSERT_EQ(shape(menu.get()), QStringList{ QStringLiteral("Viewer") });
-    QAction* item = menu->actions().first();
-    EXPECT_EQ(item->data().toString(), QStringLiteral("viewer.desktop"));
-    EXPECT_EQ(item->icon().availableSizes(), QList<QSize>{ QSize(16, 16) });
-    EXPECT_TRUE(item->shortcut().isEmpty());
-    item->trigger();
-    EXPECT_EQ(chosen, QStringList{ QStringLiteral("viewer.desktop") });
 }
 
 TEST(OpenWithCandidates, IntersectionKeepsTheFirstOrderAndRestartsAfterAnEmptyOne)
@@ -236,21 +207,6 @@ TEST(OpenWithApplication, OpensAllFilesWithOneRequestAndNothingWithoutFiles)
     ASSERT_EQ(desktop.openedWithApplication().size(), 1);
     EXPECT_EQ(desktop.openedWithApplication().first().files, files);
     EXPECT_EQ(desktop.openedWithApplication().first().application, editor);
-}
-
-TEST(ShareMenuTest, TheOneEmailItemMailsTheFilesAndText)
-{
-    FakeDesktop desktop;
-    const QList<QUrl> files{ QUrl::fromLocalFile(QStringLiteral("/a.txt")) };
-    const std::unique_ptr<QMenu> menu = ShareMenu::make(desktop, files, QStringLiteral("words"));
-    ASSERT_EQ(shape(menu.get()), QStringList{ QStringLiteral("Email") });
-    menu->actions().first()->trigger();
-    ASSERT_EQ(desktop.emails().size(), 1);
-    EXPECT_EQ(desktop.emails().first().files, files);
-    EXPECT_EQ(desktop.emails().first().text, QStringLiteral("words"));
-
-    const std::unique_ptr<QMenu> empty = ShareMenu::make(desktop, {}, QString());
-    EXPECT_FALSE(empty->actions().first()->isEnabled());
 }
 
 } // namespace

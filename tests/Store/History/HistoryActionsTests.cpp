@@ -1,27 +1,18 @@
 #include "Store/ActionsTestSupport.h"
 
-#include "Core/NotificationCenter.h"
 #include "Database/DatabaseError.h"
-#include "Platform/Desktop/FakeDesktop.h"
 #include "Platform/Pasteboard/FakePasteboard.h"
-#include "SharedValues/Shared.h"
+#include "Platform/Pasteboard/Pasteboard.h"
 #include "Store/Favicons/FaviconFiles.h"
 #include "Store/History/HistoryActions.h"
-#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QBuffer>
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
-#include <QMenu>
-#include <QMessageBox>
-#include <QPointer>
-#include <QPushButton>
-#include <QTemporaryDir>
+
+#include <stdexcept>
 
 using namespace ActionsTest;
 
@@ -38,51 +29,11 @@ QByteArray imageBytes(const char* format)
     return bytes;
 }
 
-struct Alert {
-    QString message;
-    QString informativeText;
-};
-
-class HistoryActionsTest : public ::testing::Test {
+class HistoryActionsTest : public HistoriesFixture {
 protected:
-    std::shared_ptr<DatabaseQueue> db = makeTestDatabase();
     FakePasteboard pasteboard;
-    FakeDesktop desktop;
-    QTemporaryDir folder;
-    QList<Alert> alerts;
-    int beforeOpenCount = 0;
 
-    void SetUp() override { TestSupport::resetUserFolders(); }
-
-    ActionAlert recordAlert()
-    {
-        return [this](QWidget*, const QString& message, const QString& informative) {
-            alerts.append({ message, informative });
-        };
-    }
-    std::function<void()> countBeforeOpen()
-    {
-        return [this] { ++beforeOpenCount; };
-    }
-
-    // An existing file in the test's folder.
-    QUrl makeFile(const QString& name)
-    {
-        QFile file(folder.filePath(name));
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("content");
-        return QUrl::fromLocalFile(file.fileName());
-    }
-
-    History add(ContentType type, const QString& title, const QList<StoredRow>& rows)
-    {
-        return insertHistory(*db, type, title, rows);
-    }
-
-    bool copyBack(const QList<History>& histories)
-    {
-        return db->write([&](Database& database) { return copyToPasteboard(database, histories, pasteboard); });
-    }
+    bool copyBack(const QList<History>& histories) { return copyToPasteboard(*db, histories, pasteboard); }
 
     qsizetype historyCount()
     {
@@ -95,6 +46,35 @@ protected:
 };
 
 const QDateTime longAgo = QDateTime::fromSecsSinceEpoch(1'000'000, Qt::UTC);
+
+// A pasteboard that, while it is written, tries a write of its own on the database. The database has one
+// connection, so that write throws when the caller still holds a transaction (its read or its write).
+class TransactionProbe final : public Pasteboard {
+public:
+    explicit TransactionProbe(DatabaseWriter& db)
+        : m_db(db)
+    {
+    }
+
+    qint64 changeCount() const override { return 0; }
+    QList<PasteboardItemData> items() override { return {}; }
+    void clearContents() override { }
+    bool writeItems(const QList<PasteboardItemData>&) override
+    {
+        try {
+            m_db.write([](Database&) {});
+            databaseWasFree.append(true);
+        } catch (const std::logic_error&) {
+            databaseWasFree.append(false);
+        }
+        return true;
+    }
+
+    QList<bool> databaseWasFree;
+
+private:
+    DatabaseWriter& m_db;
+};
 
 } // namespace
 
@@ -143,6 +123,18 @@ TEST_F(HistoryActionsTest, CopyBackThatThePasteboardRefusesMarksNothing)
     EXPECT_EQ(copiedAtOf(*db, history), longAgo);
 }
 
+TEST_F(HistoryActionsTest, CopyBackWaitsOnThePasteboardWithNoTransactionOpen)
+{
+    const History history = add(ContentType::PlainText, "a", { { text, "a" } });
+    TransactionProbe probe(*db);
+
+    EXPECT_TRUE(copyToPasteboard(*db, { history }, probe));
+    EXPECT_TRUE(copyAsPlainText(*db, { history }, probe));
+
+    EXPECT_EQ(probe.databaseWasFree, QList<bool>({ true, true }));
+    EXPECT_GT(copiedAtOf(*db, history), longAgo);
+}
+
 TEST_F(HistoryActionsTest, CopyAsPlainTextWritesOnlyTheTextRowsOfTextualHistories)
 {
     const History image = add(ContentType::Image, "", { { png, imageBytes("PNG") } });
@@ -184,77 +176,6 @@ TEST_F(HistoryActionsTest, CopyAsPlainTextWritesOnlyTheTextRowsOfTextualHistorie
     EXPECT_EQ(copiedAtOf(*db, rtfOnly), longAgo);
 }
 
-TEST_F(HistoryActionsTest, OpenOpensLinksBeforeFilesAndNeverOtherSchemesFromText)
-{
-    const QUrl stored = makeFile("notes.txt");
-    const History fileHistory = add(ContentType::File, "notes.txt", { fileRow(stored) });
-    const History web = add(ContentType::PlainText, "https://example.com/a b", { { text, "x" } });
-    const History mail = add(ContentType::PlainText, "mailto:someone@example.com", {});
-    const History passwd = add(ContentType::PlainText, "file:///etc/passwd", {});
-    const History script = add(ContentType::URL, "javascript:alert(1)", {});
-
-    openHistories(*db, nullptr, countBeforeOpen(), { fileHistory, passwd, web, script, mail }, desktop, recordAlert());
-
-    EXPECT_EQ(desktop.openedURLs(),
-        QList<QUrl>({ QUrl("https://example.com/a%20b"), QUrl("mailto:someone@example.com"), stored }));
-    EXPECT_EQ(beforeOpenCount, 1);
-    EXPECT_TRUE(alerts.isEmpty());
-}
-
-TEST_F(HistoryActionsTest, OpenWithNothingToOpenAlertsWithoutRunningBeforeOpen)
-{
-    QUrl gone = makeFile("gone.txt");
-    const History deletedFile = add(ContentType::File, "gone.txt", { fileRow(gone) });
-    QFile::remove(gone.toLocalFile());
-    const History passwd = add(ContentType::PlainText, "file:///etc/passwd", {});
-    const History plain = add(ContentType::PlainText, "just words", {});
-
-    openHistories(*db, nullptr, countBeforeOpen(), { deletedFile, passwd, plain }, desktop, recordAlert());
-
-    ASSERT_EQ(alerts.size(), 1);
-    EXPECT_EQ(alerts[0].message, "Failed to Open");
-    EXPECT_EQ(alerts[0].informativeText, "Files may have been deleted.");
-    EXPECT_EQ(beforeOpenCount, 0);
-    EXPECT_TRUE(desktop.openedURLs().isEmpty());
-
-    openHistories(*db, nullptr, countBeforeOpen(), {}, desktop, recordAlert());
-    EXPECT_EQ(beforeOpenCount, 1) << "an empty selection only runs beforeOpen";
-    EXPECT_EQ(alerts.size(), 1);
-}
-
-TEST_F(HistoryActionsTest, ShowInFinderRevealsStoredFilesOrAlerts)
-{
-    const QUrl a = makeFile("a.txt");
-    const QUrl b = makeFile("b.txt");
-    const History two = add(ContentType::File, "", { fileRow(a, 0), fileRow(b, 1) });
-    const History link = add(ContentType::URL, "https://example.com", {});
-
-    showInFinder(*db, nullptr, countBeforeOpen(), { link, two }, desktop, recordAlert());
-    EXPECT_EQ(desktop.revealed(), QList<QStringList>({ { a.toLocalFile(), b.toLocalFile() } }));
-    EXPECT_EQ(beforeOpenCount, 1);
-
-    for (const QList<History>& histories : { QList<History>(), QList<History>{ link } }) {
-        showInFinder(*db, nullptr, countBeforeOpen(), histories, desktop, recordAlert());
-    }
-    ASSERT_EQ(alerts.size(), 2);
-    EXPECT_EQ(alerts[0].message, "Failed to Show In Finder");
-    EXPECT_EQ(alerts[1].informativeText, "Files may have been deleted.");
-    EXPECT_EQ(beforeOpenCount, 1);
-    EXPECT_EQ(desktop.revealed().size(), 1);
-}
-
-TEST_F(HistoryActionsTest, OpenSourceURLsOpensOnlyWebPages)
-{
-    History web = add(ContentType::PlainText, "", {});
-    web.metadata.sourceURL = "https://example.com/page";
-    History local = add(ContentType::PlainText, "", {});
-    local.metadata.sourceURL = "file:///etc/passwd";
-    const History none = add(ContentType::PlainText, "", {});
-
-    openSourceURLs({ local, none, web }, desktop);
-    EXPECT_EQ(desktop.openedURLs(), QList<QUrl>({ QUrl("https://example.com/page") }));
-}
-
 TEST_F(HistoryActionsTest, SharingItemsFollowTheContentType)
 {
     const QUrl file = makeFile("shared.txt");
@@ -279,12 +200,7 @@ TEST_F(HistoryActionsTest, SharingItemsFollowTheContentType)
     EXPECT_EQ(items.images.size(), 2);
     EXPECT_EQ(items.fileURLs, QList<QUrl>({ file }));
 
-    std::unique_ptr<QMenu> menu = shareMenu(items, desktop);
-    ASSERT_NE(menu, nullptr);
-    menu->actions().first()->trigger();
-    ASSERT_EQ(desktop.emails().size(), 1);
-    EXPECT_EQ(desktop.emails()[0].text, "hello\nagain\nhttps://example.com\nRich");
-    EXPECT_EQ(desktop.emails()[0].files, QList<QUrl>({ file }));
+    EXPECT_EQ(items.plainText(), "hello\nagain\nhttps://example.com\nRich") << "the body of a shared mail";
 }
 
 TEST_F(HistoryActionsTest, DeleteRemovesRowsAndLeavesFilesUntilTheCallerCommits)
@@ -349,76 +265,4 @@ TEST_F(HistoryActionsTest, SharedReads)
         order.append(QString::fromUtf8(*row.data));
     }
     EXPECT_EQ(order, QStringList({ "r0", "t0", "g1" }));
-}
-
-class SelectInMainWindowTest : public ::testing::Test {
-protected:
-    const SharedKey<QString> key = SharedKey<QString>::settings("selectedList", "History");
-    QList<QUuid> posted;
-
-    void SetUp() override
-    {
-        TestSupport::resetUserFolders();
-        SharedValueStore::shared().reset();
-    }
-
-    QMetaObject::Connection connection = QObject::connect(&NotificationCenter::shared(),
-        &NotificationCenter::shouldSelectHistory, [this](const QUuid& id) { posted.append(id); });
-    ~SelectInMainWindowTest() override { QObject::disconnect(connection); }
-};
-
-TEST_F(SelectInMainWindowTest, PostsAtOnceWhenTheHistoryIsShown)
-{
-    Shared<QString>(key).set("History");
-    const QUuid id = QUuid::createUuid();
-    selectInMainWindow(id);
-    EXPECT_TRUE(posted.isEmpty()) << "the request is a task, not a call";
-    QCoreApplication::processEvents();
-    EXPECT_EQ(posted, QList<QUuid>({ id }));
-}
-
-TEST_F(SelectInMainWindowTest, SwitchesToTheHistoryAndPostsAfterTheDelay)
-{
-    Shared<QString>(key).set("Snippets");
-    const QUuid id = QUuid::createUuid();
-    QElapsedTimer clock;
-    clock.start();
-    selectInMainWindow(id);
-    QCoreApplication::processEvents();
-    EXPECT_EQ(Shared<QString>(key).get(), "History");
-    EXPECT_TRUE(posted.isEmpty());
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return !posted.isEmpty(); }));
-    EXPECT_GE(clock.elapsed(), 190);
-    EXPECT_EQ(posted, QList<QUuid>({ id }));
-}
-
-TEST(ActionAlertTest, ShowsAWarningWithoutBlockingModalToItsWindowOrTheApplication)
-{
-    QWidget window;
-    window.show();
-    showActionAlert(&window, "Failed to Open", "Files may have been deleted.");
-    auto* sheet = window.findChild<QMessageBox*>();
-    ASSERT_NE(sheet, nullptr);
-    EXPECT_TRUE(sheet->isVisible());
-    EXPECT_EQ(sheet->icon(), QMessageBox::Warning);
-    EXPECT_EQ(sheet->text(), "Failed to Open");
-    EXPECT_EQ(sheet->informativeText(), "Files may have been deleted.");
-    EXPECT_EQ(sheet->windowModality(), Qt::WindowModal);
-    ASSERT_EQ(sheet->buttons().size(), 1);
-    EXPECT_EQ(sheet->buttons().first()->text(), "OK");
-
-    showActionAlert(nullptr, "<b>Failed</b>", "");
-    QMessageBox* free = nullptr;
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (auto* box = qobject_cast<QMessageBox*>(widget); box != nullptr && box->parent() == nullptr) {
-            free = box;
-        }
-    }
-    ASSERT_NE(free, nullptr);
-    EXPECT_EQ(free->windowModality(), Qt::ApplicationModal);
-    EXPECT_EQ(free->textFormat(), Qt::PlainText);
-    QPointer<QMessageBox> closing(free);
-    free->buttons().first()->click();
-    EXPECT_TRUE(TestSupport::waitUntil([&] { return closing.isNull(); })) << "a closed alert deletes itself";
-    sheet->close();
 }

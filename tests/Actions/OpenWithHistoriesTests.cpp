@@ -1,14 +1,12 @@
 #include "Store/ActionsTestSupport.h"
 
+#include "Actions/OpenWithHistories.h"
 #include "Platform/Desktop/FakeDesktop.h"
-#include "Store/History/OpenWithHistories.h"
 
 #include <gtest/gtest.h>
 
 #include <QAction>
-#include <QFile>
 #include <QMenu>
-#include <QTemporaryDir>
 
 using namespace ActionsTest;
 
@@ -33,22 +31,13 @@ QStringList titles(const QMenu& menu)
     return result;
 }
 
-class OpenWithHistoriesTest : public ::testing::Test {
+class OpenWithHistoriesTest : public HistoriesFixture {
 protected:
-    std::shared_ptr<DatabaseQueue> db = makeTestDatabase();
     FakeDesktop desktop;
-    QTemporaryDir folder;
     const DesktopApplication viewer = application("org.example.Viewer", "Viewer");
     const DesktopApplication editor = application("org.example.Editor", "editor");
     const DesktopApplication atlas = application("org.example.Atlas", "Atlas");
     const DesktopApplication office = application("org.example.Office", "Office");
-
-    QUrl makeFile(const QString& name)
-    {
-        QFile file(folder.filePath(name));
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        return QUrl::fromLocalFile(file.fileName());
-    }
 
     History fileHistory(const QUrl& url)
     {

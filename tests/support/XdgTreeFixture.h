@@ -89,6 +89,13 @@ protected:
         write(userApplications() + u'/' + relativePath, contents);
     }
 
+    // A user application entry for the types ("" for none), with extra lines appended.
+    static void writeApplication(
+        const QString& relativePath, const QString& name, const QString& types, const QString& extra = QString())
+    {
+        writeUserEntry(relativePath, application(name, types, extra));
+    }
+
     static void writeUserMimeApps(const QByteArray& contents)
     {
         write(userConfig() + QStringLiteral("/mimeapps.list"), contents);

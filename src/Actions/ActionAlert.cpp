@@ -1,4 +1,4 @@
-#include "Store/History/ActionAlert.h"
+#include "Actions/ActionAlert.h"
 
 #include <QMessageBox>
 

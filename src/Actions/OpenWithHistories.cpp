@@ -1,5 +1,6 @@
-#include "Store/History/OpenWithHistories.h"
+#include "Actions/OpenWithHistories.h"
 
+#include "Actions/OpenWithMenu.h"
 #include "Core/ErrorReporting.h"
 #include "Database/DatabaseWriter.h"
 #include "Store/History/HistoryActions.h"
@@ -36,7 +37,7 @@ std::unique_ptr<QMenu> openWithMenu(const std::function<void(const DesktopApplic
     if (files.isEmpty()) {
         return nullptr;
     }
-    return OpenWith::openWithMenu(desktop, files, defaultFirst, onChosen);
+    return OpenWithMenu::make(desktop, files, defaultFirst, onChosen);
 }
 
 void openWithApplication(

@@ -6,8 +6,8 @@
 
 class QWidget;
 
-// How the history actions tell the user that there was nothing to open or reveal. Injected so that the
-// actions themselves stay free of widgets and tests can see the texts without a dialog.
+// How the history commands tell the user that there was nothing to open or reveal. Injected so that tests
+// can see the texts without a dialog.
 using ActionAlert = std::function<void(QWidget* window, const QString& message, const QString& informativeText)>;
 
 // A warning with an "OK" button that never blocks the caller: modal to the window when one is given (the

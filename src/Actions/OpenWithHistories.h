@@ -18,7 +18,7 @@ class QMenu;
 // first file still exists, when the desktop has an application for it; else "Open".
 OpenWith::OpenItem configureOpenMenuItem(const History& history, DatabaseWriter& reader, Desktop& desktop);
 
-// The applications that can open every stored file of the histories (see OpenWith::openWithMenu); none
+// The applications that can open every stored file of the histories (see OpenWithMenu::make); none
 // without files or candidates. Choosing an item calls onChosen with its application.
 std::unique_ptr<QMenu> openWithMenu(const std::function<void(const DesktopApplication&)>& onChosen,
     DatabaseWriter& reader, bool defaultFirst, const QList<History>& histories, Desktop& desktop);

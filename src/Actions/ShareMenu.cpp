@@ -1,4 +1,4 @@
-#include "Platform/Desktop/ShareMenu.h"
+#include "Actions/ShareMenu.h"
 
 #include <QAction>
 #include <QCoreApplication>

@@ -1,0 +1,122 @@
+#include "Actions/HistoryCommands.h"
+
+#include "Actions/ShareMenu.h"
+#include "Core/MainThread.h"
+#include "Core/NotificationCenter.h"
+#include "Extensions/LenientURL.h"
+#include "Platform/Desktop/Desktop.h"
+#include "SharedValues/Shared.h"
+#include "Store/History/HistoryActions.h"
+
+#include <QCoreApplication>
+#include <QMenu>
+
+namespace {
+
+// The main window switches tabs when "selectedList" changes; the history tab needs this long before it can
+// receive the selection request.
+constexpr double selectionDelayAfterSwitchSeconds = 0.2;
+
+const QString historyListName = QStringLiteral("History");
+
+const SharedKey<QString>& selectedListKey()
+{
+    static const SharedKey<QString> key = SharedKey<QString>::settings(QStringLiteral("selectedList"), historyListName);
+    return key;
+}
+
+QString alertText(const char* text)
+{
+    return QCoreApplication::translate("HistoryActions", text);
+}
+
+bool isWebPage(const QUrl& url)
+{
+    const QString scheme = url.scheme().toLower();
+    return scheme == QLatin1String("http") || scheme == QLatin1String("https");
+}
+
+QStringList localPaths(const QList<QUrl>& urls)
+{
+    QStringList paths;
+    for (const QUrl& url : urls) {
+        paths.append(url.toLocalFile());
+    }
+    return paths;
+}
+
+} // namespace
+
+void openHistories(DatabaseWriter& reader, QWidget* window, const std::function<void()>& beforeOpen,
+    const QList<History>& histories, Desktop& desktop, const ActionAlert& alert)
+{
+    if (histories.isEmpty()) {
+        if (beforeOpen) {
+            beforeOpen();
+        }
+        return;
+    }
+    const QList<QUrl> files = historiesFileURLs(reader, histories);
+    QList<QUrl> links;
+    for (const History& history : histories) {
+        if (const auto url = openableLink(history.title)) {
+            links.append(*url);
+        }
+    }
+    if (files.isEmpty() && links.isEmpty()) {
+        alert(window, alertText("Failed to Open"), alertText("Files may have been deleted."));
+        return;
+    }
+    if (beforeOpen) {
+        beforeOpen();
+    }
+    for (const QUrl& url : links + files) {
+        desktop.openURL(url);
+    }
+}
+
+void openSourceURLs(const QList<History>& histories, Desktop& desktop)
+{
+    for (const History& history : histories) {
+        if (!history.metadata.sourceURL) {
+            continue;
+        }
+        const auto url = lenientURL(*history.metadata.sourceURL);
+        if (url && isWebPage(*url)) {
+            desktop.openURL(*url);
+        }
+    }
+}
+
+void showInFinder(DatabaseWriter& reader, QWidget* window, const std::function<void()>& beforeOpen,
+    const QList<History>& histories, Desktop& desktop, const ActionAlert& alert)
+{
+    const QList<QUrl> files = historiesFileURLs(reader, histories);
+    if (files.isEmpty()) {
+        alert(window, alertText("Failed to Show In File Manager"), alertText("Files may have been deleted."));
+        return;
+    }
+    if (beforeOpen) {
+        beforeOpen();
+    }
+    desktop.revealInFileManager(localPaths(files));
+}
+
+std::unique_ptr<QMenu> shareMenu(const SharingItems& items, Desktop& desktop)
+{
+    return ShareMenu::make(desktop, items.fileURLs, items.plainText());
+}
+
+void selectInMainWindow(const QUuid& historyID)
+{
+    asyncOnMain([historyID] {
+        const Shared<QString> selectedList(selectedListKey());
+        if (selectedList.get() == historyListName) {
+            emit NotificationCenter::shared().shouldSelectHistory(historyID);
+            return;
+        }
+        selectedList.set(historyListName);
+        asyncOnMainAfter(selectionDelayAfterSwitchSeconds,
+            [historyID] { emit NotificationCenter::shared().shouldSelectHistory(historyID); });
+    });
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "Actions/ActionAlert.h"
+#include "Store/History/History.h"
+
+#include <QList>
+#include <QUuid>
+
+#include <functional>
+#include <memory>
+
+class DatabaseWriter;
+class Desktop;
+class QMenu;
+class QWidget;
+struct SharingItems;
+
+// The commands every window applies to the selected histories: opening them, revealing their files, sharing
+// them and selecting one in the main window. What they read comes from Store/History/HistoryActions. Main
+// thread only; the reads are blocking.
+
+// Opens the http, https and mailto links the titles read as, then the stored files, in the desktop's
+// applications. With nothing to open the alert "Failed to Open" is shown and beforeOpen does not run; with
+// no histories only beforeOpen runs. Text that reads as a file or any other kind of URL is never opened.
+void openHistories(DatabaseWriter& reader, QWidget* window, const std::function<void()>& beforeOpen,
+    const QList<History>& histories, Desktop& desktop, const ActionAlert& alert = showActionAlert);
+
+// Opens the web page each copy came from, when it is an http or https address; others are passed over.
+void openSourceURLs(const QList<History>& histories, Desktop& desktop);
+
+// Reveals the stored files in the file manager, or shows "Failed to Show In File Manager" when there are
+// none.
+void showInFinder(DatabaseWriter& reader, QWidget* window, const std::function<void()>& beforeOpen,
+    const QList<History>& histories, Desktop& desktop, const ActionAlert& alert = showActionAlert);
+
+// The "Email" share menu for the items' text and files (images have no file to attach and are left out).
+// The desktop must outlive the menu.
+std::unique_ptr<QMenu> shareMenu(const SharingItems& items, Desktop& desktop);
+
+// Asks the main window to select the history. When it shows another list it is switched to the history
+// first, and the request follows 200 ms later so the history tab is there to receive it. Returns at once.
+void selectInMainWindow(const QUuid& historyID);

@@ -1,0 +1,210 @@
+#include "Store/ActionsTestSupport.h"
+
+#include "Actions/HistoryCommands.h"
+#include "Core/NotificationCenter.h"
+#include "Platform/Desktop/FakeDesktop.h"
+#include "SharedValues/Shared.h"
+#include "Store/History/HistoryActions.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QTextDocument>
+
+using namespace ActionsTest;
+
+namespace {
+
+struct Alert {
+    QString message;
+    QString informativeText;
+};
+
+class HistoryCommandsTest : public HistoriesFixture {
+protected:
+    FakeDesktop desktop;
+    QList<Alert> alerts;
+    int beforeOpenCount = 0;
+
+    ActionAlert recordAlert()
+    {
+        return [this](QWidget*, const QString& message, const QString& informative) {
+            alerts.append({ message, informative });
+        };
+    }
+    std::function<void()> countBeforeOpen()
+    {
+        return [this] { ++beforeOpenCount; };
+    }
+};
+
+} // namespace
+
+TEST_F(HistoryCommandsTest, OpenOpensLinksBeforeFilesAndNeverOtherSchemesFromText)
+{
+    const QUrl stored = makeFile("notes.txt");
+    const History fileHistory = add(ContentType::File, "notes.txt", { fileRow(stored) });
+    const History web = add(ContentType::PlainText, "https://example.com/a b", { { text, "x" } });
+    const History mail = add(ContentType::PlainText, "mailto:someone@example.com", {});
+    const History passwd = add(ContentType::PlainText, "file:///etc/passwd", {});
+    const History script = add(ContentType::URL, "javascript:alert(1)", {});
+
+    openHistories(*db, nullptr, countBeforeOpen(), { fileHistory, passwd, web, script, mail }, desktop, recordAlert());
+
+    EXPECT_EQ(desktop.openedURLs(),
+        QList<QUrl>({ QUrl("https://example.com/a%20b"), QUrl("mailto:someone@example.com"), stored }));
+    EXPECT_EQ(beforeOpenCount, 1);
+    EXPECT_TRUE(alerts.isEmpty());
+}
+
+TEST_F(HistoryCommandsTest, OpenWithNothingToOpenAlertsWithoutRunningBeforeOpen)
+{
+    QUrl gone = makeFile("gone.txt");
+    const History deletedFile = add(ContentType::File, "gone.txt", { fileRow(gone) });
+    QFile::remove(gone.toLocalFile());
+    const History passwd = add(ContentType::PlainText, "file:///etc/passwd", {});
+    const History plain = add(ContentType::PlainText, "just words", {});
+
+    openHistories(*db, nullptr, countBeforeOpen(), { deletedFile, passwd, plain }, desktop, recordAlert());
+
+    ASSERT_EQ(alerts.size(), 1);
+    EXPECT_EQ(alerts[0].message, "Failed to Open");
+    EXPECT_EQ(alerts[0].informativeText, "Files may have been deleted.");
+    EXPECT_EQ(beforeOpenCount, 0);
+    EXPECT_TRUE(desktop.openedURLs().isEmpty());
+
+    openHistories(*db, nullptr, countBeforeOpen(), {}, desktop, recordAlert());
+    EXPECT_EQ(beforeOpenCount, 1) << "an empty selection only runs beforeOpen";
+    EXPECT_EQ(alerts.size(), 1);
+}
+
+TEST_F(HistoryCommandsTest, ShowInFinderRevealsStoredFilesOrAlerts)
+{
+    const QUrl a = makeFile("a.txt");
+    const QUrl b = makeFile("b.txt");
+    const History two = add(ContentType::File, "", { fileRow(a, 0), fileRow(b, 1) });
+    const History link = add(ContentType::URL, "https://example.com", {});
+
+    showInFinder(*db, nullptr, countBeforeOpen(), { link, two }, desktop, recordAlert());
+    EXPECT_EQ(desktop.revealed(), QList<QStringList>({ { a.toLocalFile(), b.toLocalFile() } }));
+    EXPECT_EQ(beforeOpenCount, 1);
+
+    for (const QList<History>& histories : { QList<History>(), QList<History>{ link } }) {
+        showInFinder(*db, nullptr, countBeforeOpen(), histories, desktop, recordAlert());
+    }
+    ASSERT_EQ(alerts.size(), 2);
+    EXPECT_EQ(alerts[0].message, "Failed to Show In File Manager");
+    EXPECT_EQ(alerts[1].informativeText, "Files may have been deleted.");
+    EXPECT_EQ(beforeOpenCount, 1);
+    EXPECT_EQ(desktop.revealed().size(), 1);
+}
+
+TEST_F(HistoryCommandsTest, OpenSourceURLsOpensOnlyWebPages)
+{
+    History web = add(ContentType::PlainText, "", {});
+    web.metadata.sourceURL = "https://example.com/page";
+    History local = add(ContentType::PlainText, "", {});
+    local.metadata.sourceURL = "file:///etc/passwd";
+    const History none = add(ContentType::PlainText, "", {});
+
+    openSourceURLs({ local, none, web }, desktop);
+    EXPECT_EQ(desktop.openedURLs(), QList<QUrl>({ QUrl("https://example.com/page") }));
+}
+
+TEST_F(HistoryCommandsTest, TheShareMenuMailsTheTextsAndFiles)
+{
+    const QUrl file = makeFile("shared.txt");
+    SharingItems items;
+    items.texts = QStringList({ "hello", "again" });
+    items.urls = QList<QUrl>({ QUrl("https://example.com") });
+    items.documents.push_back(std::make_unique<QTextDocument>("Rich"));
+    items.fileURLs = QList<QUrl>({ file });
+
+    std::unique_ptr<QMenu> menu = shareMenu(items, desktop);
+    ASSERT_NE(menu, nullptr);
+    menu->actions().first()->trigger();
+    ASSERT_EQ(desktop.emails().size(), 1);
+    EXPECT_EQ(desktop.emails()[0].text, "hello\nagain\nhttps://example.com\nRich");
+    EXPECT_EQ(desktop.emails()[0].files, QList<QUrl>({ file }));
+}
+
+class SelectInMainWindowTest : public ::testing::Test {
+protected:
+    const SharedKey<QString> key = SharedKey<QString>::settings("selectedList", "History");
+    QList<QUuid> posted;
+
+    void SetUp() override
+    {
+        TestSupport::resetUserFolders();
+        SharedValueStore::shared().reset();
+    }
+
+    QMetaObject::Connection connection = QObject::connect(&NotificationCenter::shared(),
+        &NotificationCenter::shouldSelectHistory, [this](const QUuid& id) { posted.append(id); });
+    ~SelectInMainWindowTest() override { QObject::disconnect(connection); }
+};
+
+TEST_F(SelectInMainWindowTest, PostsAtOnceWhenTheHistoryIsShown)
+{
+    Shared<QString>(key).set("History");
+    const QUuid id = QUuid::createUuid();
+    selectInMainWindow(id);
+    EXPECT_TRUE(posted.isEmpty()) << "the request is a task, not a call";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(posted, QList<QUuid>({ id }));
+}
+
+TEST_F(SelectInMainWindowTest, SwitchesToTheHistoryAndPostsAfterTheDelay)
+{
+    Shared<QString>(key).set("Snippets");
+    const QUuid id = QUuid::createUuid();
+    QElapsedTimer clock;
+    clock.start();
+    selectInMainWindow(id);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Shared<QString>(key).get(), "History");
+    EXPECT_TRUE(posted.isEmpty());
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !posted.isEmpty(); }));
+    EXPECT_GE(clock.elapsed(), 190);
+    EXPECT_EQ(posted, QList<QUuid>({ id }));
+}
+
+TEST(ActionAlertTest, ShowsAWarningWithoutBlockingModalToItsWindowOrTheApplication)
+{
+    QWidget window;
+    window.show();
+    showActionAlert(&window, "Failed to Open", "Files may have been deleted.");
+    auto* sheet = window.findChild<QMessageBox*>();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_TRUE(sheet->isVisible());
+    EXPECT_EQ(sheet->icon(), QMessageBox::Warning);
+    EXPECT_EQ(sheet->text(), "Failed to Open");
+    EXPECT_EQ(sheet->informativeText(), "Files may have been deleted.");
+    EXPECT_EQ(sheet->windowModality(), Qt::WindowModal);
+    ASSERT_EQ(sheet->buttons().size(), 1);
+    EXPECT_EQ(sheet->buttons().first()->text(), "OK");
+
+    showActionAlert(nullptr, "<b>Failed</b>", "");
+    QMessageBox* free = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* box = qobject_cast<QMessageBox*>(widget); box != nullptr && box->parent() == nullptr) {
+            free = box;
+        }
+    }
+    ASSERT_NE(free, nullptr);
+    EXPECT_EQ(free->windowModality(), Qt::ApplicationModal);
+    EXPECT_EQ(free->textFormat(), Qt::PlainText);
+    QPointer<QMessageBox> closing(free);
+    free->buttons().first()->click();
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return closing.isNull(); })) << "a closed alert deletes itself";
+    sheet->close();
+}
