@@ -1,4 +1,4 @@
-#include "Views/ViewExtensions.h"
+#include "Widgets/ViewExtensions.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
