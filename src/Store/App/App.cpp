@@ -1,36 +1,27 @@
 #include "Store/App/App.h"
-#include "Core/Clock.h"
 
 #include "Database/Row.h"
-#include "Store/RowCoding.h"
+#include "Store/RecordColumns.h"
 
 namespace {
 
-App::Draft decodeColumns(const Row& row)
-{
-    RowDecoder decoder(row);
-    auto id = decoder.uuid();
-    auto bundleIdentifier = decoder.text();
-    auto name = decoder.text();
-    auto createdAt = decoder.date();
-    auto iconData = decoder.bytes();
-    return App::Draft{ id, bundleIdentifier.value_or(QString()), name.value_or(QString()),
-        createdAt.value_or(Clock::now()), std::move(iconData) };
-}
+using C = App::TableColumns;
+using F = AppFields;
 
-QList<SqlValue> encodeColumns(const App::Draft& d)
-{
-    return { RowEncoding::uuid(d.id), RowEncoding::text(d.bundleIdentifier), RowEncoding::text(d.name),
-        RowEncoding::date(d.createdAt), RowEncoding::bytes(d.iconData) };
-}
+constexpr RecordTable appTable{
+    "apps",
+    column(C::id, &DraftID::id),
+    column(C::bundleIdentifier, &F::bundleIdentifier, OnNull::GiveDefault),
+    column(C::name, &F::name, OnNull::GiveDefault),
+    column(C::createdAt, &F::createdAt, OnNull::GiveDefault),
+    column(C::iconData, &F::iconData),
+};
 
 } // namespace
 
 const TableDescription& App::table()
 {
-    using C = TableColumns;
-    static const TableDescription table{ QStringLiteral("apps"),
-        { C::id, C::bundleIdentifier, C::name, C::createdAt, C::iconData } };
+    static const TableDescription table = appTable.description();
     return table;
 }
 
@@ -39,31 +30,27 @@ const TableDescription& App::Draft::table()
     return App::table();
 }
 
-App::Draft App::Draft::from(const App& a)
+App::Draft App::Draft::from(const App& app)
 {
-    return Draft{ a.id, a.bundleIdentifier, a.name, a.createdAt, a.iconData };
+    return draftOf<Draft>(app);
 }
 
 App::Draft App::Draft::decode(const Row& row)
 {
-    return decodeColumns(row);
+    return appTable.decode<Draft>(row);
 }
 
 QList<SqlValue> App::Draft::encode() const
 {
-    return encodeColumns(*this);
+    return appTable.encode(*this);
 }
 
 App App::decode(const Row& row)
 {
-    Draft d = decodeColumns(row);
-    if (!d.id) {
-        throw missingIdError(row);
-    }
-    return App{ *d.id, d.bundleIdentifier, d.name, d.createdAt, d.iconData };
+    return appTable.decodeRecord<App, Draft>(row);
 }
 
 QList<SqlValue> App::encode() const
 {
-    return encodeColumns(Draft::from(*this));
+    return appTable.encode(Draft::from(*this));
 }

@@ -4,6 +4,7 @@
 #include "Database/Column.h"
 #include "Database/Request.h"
 #include "Database/TableDescription.h"
+#include "Store/RecordID.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -14,15 +15,18 @@
 
 class Row;
 
-// A source application of recorded copies: a row of "apps". `bundleIdentifier` is the application's
-// desktop id (or its WM_CLASS class when it has no desktop entry).
-struct App {
-    QUuid id;
+// The fields of an application row besides its id, shared by the stored record and its Draft.
+struct AppFields {
     QString bundleIdentifier;
     QString name;
     QDateTime createdAt = Clock::now();
     std::optional<QByteArray> iconData; // PNG
+};
 
+// A source application of recorded copies: a row of "apps". `bundleIdentifier` is the application's
+// desktop id (or its WM_CLASS class when it has no desktop entry).
+struct App : RecordID, AppFields {
+    // The columns, for building queries. Their order, and the field each stores, is the table in App.cpp.
     struct TableColumns {
         static inline const Column id{ QStringLiteral("id") };
         static inline const Column bundleIdentifier{ QStringLiteral("bundleIdentifier") };
@@ -32,13 +36,8 @@ struct App {
         static inline const Column primaryKey{ QStringLiteral("id") };
     };
 
-    struct Draft {
-        std::optional<QUuid> id;
-        QString bundleIdentifier;
-        QString name;
-        QDateTime createdAt = Clock::now();
-        std::optional<QByteArray> iconData;
-
+    // The insert form: the same fields, the id optional (NULL lets the column default make one).
+    struct Draft : DraftID, AppFields {
         static Draft from(const App& app);
         static const TableDescription& table();
         static Draft decode(const Row& row);

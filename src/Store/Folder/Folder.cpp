@@ -1,51 +1,34 @@
 #include "Store/Folder/Folder.h"
-#include "Core/Clock.h"
 
 #include "Core/Logging.h"
 #include "Database/Database.h"
 #include "Database/Row.h"
+#include "Store/RecordColumns.h"
 #include "Store/RecordQueries.h"
-#include "Store/RowCoding.h"
 #include "Store/UUIDText.h"
 
 #include <QHash>
 
 namespace {
 
-Folder::Draft decodeColumns(const Row& row)
-{
-    RowDecoder decoder(row);
-    auto id = decoder.uuid();
-    auto title = decoder.text();
-    auto parentID = decoder.uuid();
-    auto index = decoder.integer();
-    auto createdAt = decoder.date();
-    auto updatedAt = decoder.date();
+using C = Folder::TableColumns;
+using F = FolderFields;
 
-    const auto now = Clock::now();
-    Folder::Draft d;
-    d.id = id;
-    d.title = decoder.required(std::move(title));
-    d.parentID = parentID;
-    d.index = decoder.required(index);
-    d.createdAt = createdAt.value_or(now);
-    d.updatedAt = updatedAt.value_or(now);
-    return d;
-}
-
-QList<SqlValue> encodeColumns(const Folder::Draft& d)
-{
-    return { RowEncoding::uuid(d.id), RowEncoding::text(d.title), RowEncoding::uuid(d.parentID),
-        RowEncoding::integer(d.index), RowEncoding::date(d.createdAt), RowEncoding::date(d.updatedAt) };
-}
+constexpr RecordTable folderTable{
+    "folders",
+    column(C::id, &DraftID::id),
+    column(C::title, &F::title, OnNull::Fail),
+    column(C::parentID, &F::parentID),
+    column(C::index, &F::index, OnNull::Fail),
+    column(C::createdAt, &F::createdAt, OnNull::GiveDefault),
+    column(C::updatedAt, &F::updatedAt, OnNull::GiveDefault),
+};
 
 } // namespace
 
 const TableDescription& Folder::table()
 {
-    using C = TableColumns;
-    static const TableDescription table{ QStringLiteral("folders"),
-        { C::id, C::title, C::parentID, C::index, C::createdAt, C::updatedAt } };
+    static const TableDescription table = folderTable.description();
     return table;
 }
 
@@ -54,33 +37,29 @@ const TableDescription& Folder::Draft::table()
     return Folder::table();
 }
 
-Folder::Draft Folder::Draft::from(const Folder& f)
+Folder::Draft Folder::Draft::from(const Folder& folder)
 {
-    return Draft{ f.id, f.title, f.parentID, f.index, f.createdAt, f.updatedAt };
+    return draftOf<Draft>(folder);
 }
 
 Folder::Draft Folder::Draft::decode(const Row& row)
 {
-    return decodeColumns(row);
+    return folderTable.decode<Draft>(row);
 }
 
 QList<SqlValue> Folder::Draft::encode() const
 {
-    return encodeColumns(*this);
+    return folderTable.encode(*this);
 }
 
 Folder Folder::decode(const Row& row)
 {
-    Draft d = decodeColumns(row);
-    if (!d.id) {
-        throw missingIdError(row);
-    }
-    return Folder{ *d.id, d.title, d.parentID, d.index, d.createdAt, d.updatedAt };
+    return folderTable.decodeRecord<Folder, Draft>(row);
 }
 
 QList<SqlValue> Folder::encode() const
 {
-    return encodeColumns(Draft::from(*this));
+    return folderTable.encode(Draft::from(*this));
 }
 
 size_t qHash(const Folder& folder, size_t seed)

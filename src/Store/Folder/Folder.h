@@ -4,6 +4,7 @@
 #include "Database/Column.h"
 #include "Database/Request.h"
 #include "Database/TableDescription.h"
+#include "Store/RecordID.h"
 
 #include <QDateTime>
 #include <QString>
@@ -14,15 +15,18 @@
 class Database;
 class Row;
 
-// A named group of snippets: a row of "folders". Folders are never nested by the program.
-struct Folder {
-    QUuid id;
+// The fields of a folder besides its id, shared by the stored record and its Draft.
+struct FolderFields {
     QString title;
     std::optional<QUuid> parentID;
     qint64 index = 0;
     QDateTime createdAt = Clock::now();
     QDateTime updatedAt = Clock::now();
+};
 
+// A named group of snippets: a row of "folders". Folders are never nested by the program.
+struct Folder : RecordID, FolderFields {
+    // The columns, for building queries. Their order, and the field each stores, is the table in Folder.cpp.
     struct TableColumns {
         static inline const Column id{ QStringLiteral("id") };
         static inline const Column title{ QStringLiteral("title") };
@@ -33,14 +37,8 @@ struct Folder {
         static inline const Column primaryKey{ QStringLiteral("id") };
     };
 
-    struct Draft {
-        std::optional<QUuid> id;
-        QString title;
-        std::optional<QUuid> parentID;
-        qint64 index = 0;
-        QDateTime createdAt = Clock::now();
-        QDateTime updatedAt = Clock::now();
-
+    // The insert form: the same fields, the id optional (NULL lets the column default make one).
+    struct Draft : DraftID, FolderFields {
         static Draft from(const Folder& folder);
         static const TableDescription& table();
         static Draft decode(const Row& row);

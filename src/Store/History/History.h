@@ -6,6 +6,7 @@
 #include "Database/TableDescription.h"
 #include "Store/History/ContentType.h"
 #include "Store/History/HistoryMetadata.h"
+#include "Store/RecordID.h"
 
 #include <QDateTime>
 #include <QString>
@@ -15,9 +16,8 @@
 
 class Row;
 
-// One recorded copy: a row of "histories". Its pasteboard representations are PasteboardItem rows.
-struct History {
-    QUuid id;
+// The fields of a history besides its id, shared by the stored record and its Draft.
+struct HistoryFields {
     QString title;
     QString textContent;
     QDateTime createdAt = Clock::now();
@@ -26,8 +26,11 @@ struct History {
     QString hash;
     ContentType contentType = ContentType::Data;
     HistoryMetadata metadata;
+};
 
-    // Column descriptors in field order (also the order of every SELECT of the record).
+// One recorded copy: a row of "histories". Its pasteboard representations are PasteboardItem rows.
+struct History : RecordID, HistoryFields {
+    // The columns, for building queries. Their order, and the field each stores, is the table in History.cpp.
     struct TableColumns {
         static inline const Column id{ QStringLiteral("id") };
         static inline const Column title{ QStringLiteral("title") };
@@ -42,17 +45,7 @@ struct History {
     };
 
     // The insert form: the same fields, the id optional (NULL lets the column default make one).
-    struct Draft {
-        std::optional<QUuid> id;
-        QString title;
-        QString textContent;
-        QDateTime createdAt = Clock::now();
-        QDateTime copiedAt = Clock::now();
-        std::optional<QUuid> appID;
-        QString hash;
-        ContentType contentType = ContentType::Data;
-        HistoryMetadata metadata;
-
+    struct Draft : DraftID, HistoryFields {
         static Draft from(const History& history);
         static const TableDescription& table();
         static Draft decode(const Row& row);

@@ -3,6 +3,7 @@
 #include "Database/Column.h"
 #include "Database/Request.h"
 #include "Database/TableDescription.h"
+#include "Store/RecordID.h"
 
 #include <QByteArray>
 #include <QString>
@@ -12,11 +13,8 @@
 
 class Row;
 
-// One pasteboard type of one item of a recorded copy: a row of "pasteboardItems". `group` is the
-// item's position in the copy, `index` the type's position among all types the item offered.
-// When `savedInFileSystem` is true, `data` holds the UTF-8 name of the asset file instead of the payload.
-struct PasteboardItem {
-    QUuid id;
+// The fields of a pasteboard-item row besides its id, shared by the stored record and its Draft.
+struct PasteboardItemFields {
     QUuid historyID;
     QString type;
     std::optional<QByteArray> data;
@@ -24,7 +22,14 @@ struct PasteboardItem {
     qint64 index = 0;
     qint64 group = 0;
     std::optional<QByteArray> bookmarkData;
+};
 
+// One pasteboard type of one item of a recorded copy: a row of "pasteboardItems". `group` is the
+// item's position in the copy, `index` the type's position among all types the item offered.
+// When `savedInFileSystem` is true, `data` holds the UTF-8 name of the asset file instead of the payload.
+struct PasteboardItem : RecordID, PasteboardItemFields {
+    // The columns, for building queries. Their order, and the field each stores, is the table in
+    // PasteboardItem.cpp.
     struct TableColumns {
         static inline const Column id{ QStringLiteral("id") };
         static inline const Column historyID{ QStringLiteral("historyID") };
@@ -37,16 +42,8 @@ struct PasteboardItem {
         static inline const Column primaryKey{ QStringLiteral("id") };
     };
 
-    struct Draft {
-        std::optional<QUuid> id;
-        QUuid historyID;
-        QString type;
-        std::optional<QByteArray> data;
-        bool savedInFileSystem = false;
-        qint64 index = 0;
-        qint64 group = 0;
-        std::optional<QByteArray> bookmarkData;
-
+    // The insert form: the same fields, the id optional (NULL lets the column default make one).
+    struct Draft : DraftID, PasteboardItemFields {
         static Draft from(const PasteboardItem& item);
         static const TableDescription& table();
         static Draft decode(const Row& row);

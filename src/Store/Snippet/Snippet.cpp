@@ -1,56 +1,40 @@
 #include "Store/Snippet/Snippet.h"
-#include "Core/Clock.h"
 
 #include "Core/ErrorReporting.h"
 #include "Database/Database.h"
 #include "Database/Row.h"
+#include "Store/RecordColumns.h"
 #include "Store/RecordQueries.h"
-#include "Store/RowCoding.h"
 #include "Store/UUIDText.h"
 
 #include <QCoreApplication>
 #include <QHash>
 
+template <>
+struct ColumnCoding<SnippetContentType>
+    : EnumColumnCoding<SnippetContentType, &SnippetContentTypes::rawValue, &SnippetContentTypes::fromRawValue> {
+};
+
 namespace {
 
-Snippet::Draft decodeColumns(const Row& row)
-{
-    RowDecoder decoder(row);
-    auto id = decoder.uuid();
-    auto title = decoder.text();
-    auto content = decoder.text();
-    auto rtfData = decoder.bytes();
-    auto contentType = decoder.enumeration(&SnippetContentTypes::fromRawValue);
-    auto abbreviation = decoder.text();
-    auto folderID = decoder.uuid();
-    auto usage = decoder.integer();
-    auto createdAt = decoder.date();
-    auto updatedAt = decoder.date();
-    auto lastUsedAt = decoder.date();
+using C = Snippet::TableColumns;
+using F = SnippetFields;
 
-    const auto now = Clock::now();
-    Snippet::Draft d;
-    d.id = id;
-    d.title = decoder.required(std::move(title));
-    d.content = decoder.required(std::move(content));
-    d.rtfData = std::move(rtfData);
-    d.contentType = decoder.required(contentType);
-    d.abbreviation = abbreviation.value_or(QString());
-    d.folderID = folderID;
-    d.usage = usage.value_or(0);
-    d.createdAt = createdAt.value_or(now);
-    d.updatedAt = updatedAt.value_or(now);
-    d.lastUsedAt = lastUsedAt.value_or(now);
-    return d;
-}
-
-QList<SqlValue> encodeColumns(const Snippet::Draft& d)
-{
-    return { RowEncoding::uuid(d.id), RowEncoding::text(d.title), RowEncoding::text(d.content),
-        RowEncoding::bytes(d.rtfData), RowEncoding::integer(SnippetContentTypes::rawValue(d.contentType)),
-        RowEncoding::text(d.abbreviation), RowEncoding::uuid(d.folderID), RowEncoding::integer(d.usage),
-        RowEncoding::date(d.createdAt), RowEncoding::date(d.updatedAt), RowEncoding::date(d.lastUsedAt) };
-}
+// Field order, which is not the order of the CREATE TABLE statement.
+constexpr RecordTable snippetTable{
+    "snippets",
+    column(C::id, &DraftID::id),
+    column(C::title, &F::title, OnNull::Fail),
+    column(C::content, &F::content, OnNull::Fail),
+    column(C::rtfData, &F::rtfData),
+    column(C::contentType, &F::contentType, OnNull::Fail),
+    column(C::abbreviation, &F::abbreviation, OnNull::GiveDefault),
+    column(C::folderID, &F::folderID),
+    column(C::usage, &F::usage, OnNull::GiveDefault),
+    column(C::createdAt, &F::createdAt, OnNull::GiveDefault),
+    column(C::updatedAt, &F::updatedAt, OnNull::GiveDefault),
+    column(C::lastUsedAt, &F::lastUsedAt, OnNull::GiveDefault),
+};
 
 } // namespace
 
@@ -62,10 +46,7 @@ QString SnippetContentTypes::title(SnippetContentType type)
 
 const TableDescription& Snippet::table()
 {
-    using C = TableColumns;
-    static const TableDescription table{ QStringLiteral("snippets"),
-        { C::id, C::title, C::content, C::rtfData, C::contentType, C::abbreviation, C::folderID, C::usage, C::createdAt,
-            C::updatedAt, C::lastUsedAt } };
+    static const TableDescription table = snippetTable.description();
     return table;
 }
 
@@ -74,35 +55,29 @@ const TableDescription& Snippet::Draft::table()
     return Snippet::table();
 }
 
-Snippet::Draft Snippet::Draft::from(const Snippet& s)
+Snippet::Draft Snippet::Draft::from(const Snippet& snippet)
 {
-    return Draft{ s.id, s.title, s.content, s.rtfData, s.contentType, s.abbreviation, s.folderID, s.usage, s.createdAt,
-        s.updatedAt, s.lastUsedAt };
+    return draftOf<Draft>(snippet);
 }
 
 Snippet::Draft Snippet::Draft::decode(const Row& row)
 {
-    return decodeColumns(row);
+    return snippetTable.decode<Draft>(row);
 }
 
 QList<SqlValue> Snippet::Draft::encode() const
 {
-    return encodeColumns(*this);
+    return snippetTable.encode(*this);
 }
 
 Snippet Snippet::decode(const Row& row)
 {
-    Draft d = decodeColumns(row);
-    if (!d.id) {
-        throw missingIdError(row);
-    }
-    return Snippet{ *d.id, d.title, d.content, d.rtfData, d.contentType, d.abbreviation, d.folderID, d.usage,
-        d.createdAt, d.updatedAt, d.lastUsedAt };
+    return snippetTable.decodeRecord<Snippet, Draft>(row);
 }
 
 QList<SqlValue> Snippet::encode() const
 {
-    return encodeColumns(Draft::from(*this));
+    return snippetTable.encode(Draft::from(*this));
 }
 
 QUrl Snippet::deepLink() const
@@ -127,7 +102,6 @@ SqlExpression snippetsWithoutFolder()
 
 SqlExpression snippetSearchFilter(const QStringList& terms)
 {
-    using C = Snippet::TableColumns;
     SqlExpression filter = SqlExpression::all();
     for (const QString& term : terms) {
         const QString pattern = QLatin1Char('%') + term + QLatin1Char('%');
@@ -146,7 +120,6 @@ Ordering snippetOrdering(SnippetOrderingKey key)
 
 AbbreviationLookup fetchSnippetWithAbbreviation(Database& db, const QUuid& id, const QString& abbreviation)
 {
-    using C = Snippet::TableColumns;
     // A failed lookup is reported and counts as "not available" for the editor that asked.
     AbbreviationLookup lookup{ std::nullopt, true };
     withErrorReporting([&] {

@@ -4,6 +4,7 @@
 #include "Database/Column.h"
 #include "Database/Request.h"
 #include "Database/TableDescription.h"
+#include "Store/RecordID.h"
 #include "Store/Snippet/SnippetContentType.h"
 
 #include <QByteArray>
@@ -18,10 +19,8 @@
 class Database;
 class Row;
 
-// A stored piece of text for reuse: a row of "snippets". A rich-text snippet keeps its plain text in
-// `content` and its formatting as RTF in `rtfData`.
-struct Snippet {
-    QUuid id;
+// The fields of a snippet besides its id, shared by the stored record and its Draft.
+struct SnippetFields {
     QString title;
     QString content;
     std::optional<QByteArray> rtfData;
@@ -32,7 +31,12 @@ struct Snippet {
     QDateTime createdAt = Clock::now();
     QDateTime updatedAt = Clock::now();
     QDateTime lastUsedAt = Clock::now();
+};
 
+// A stored piece of text for reuse: a row of "snippets". A rich-text snippet keeps its plain text in
+// `content` and its formatting as RTF in `rtfData`.
+struct Snippet : RecordID, SnippetFields {
+    // The columns, for building queries. Their order, and the field each stores, is the table in Snippet.cpp.
     struct TableColumns {
         static inline const Column id{ QStringLiteral("id") };
         static inline const Column title{ QStringLiteral("title") };
@@ -48,19 +52,8 @@ struct Snippet {
         static inline const Column primaryKey{ QStringLiteral("id") };
     };
 
-    struct Draft {
-        std::optional<QUuid> id;
-        QString title;
-        QString content;
-        std::optional<QByteArray> rtfData;
-        SnippetContentType contentType = SnippetContentType::PlainText;
-        QString abbreviation;
-        std::optional<QUuid> folderID;
-        qint64 usage = 0;
-        QDateTime createdAt = Clock::now();
-        QDateTime updatedAt = Clock::now();
-        QDateTime lastUsedAt = Clock::now();
-
+    // The insert form: the same fields, the id optional (NULL lets the column default make one).
+    struct Draft : DraftID, SnippetFields {
         static Draft from(const Snippet& snippet);
         static const TableDescription& table();
         static Draft decode(const Row& row);
