@@ -37,14 +37,14 @@ bool databaseIsInMemory(const DatabaseWriter& database)
 
 } // namespace
 
-PasteboardMonitor::PasteboardMonitor(std::shared_ptr<DatabaseWriter> database, Pasteboard& pasteboard,
-    Workspace& workspace, CaptureFollowUps* followUps, QObject* parent)
+PasteboardMonitor::PasteboardMonitor(std::shared_ptr<DatabaseWriter> database, const Persistence& persistence,
+    Pasteboard& pasteboard, Workspace& workspace, CaptureFollowUps* followUps, QObject* parent)
     : QObject(parent)
     , m_database(std::move(database))
     , m_pasteboard(pasteboard)
     , m_workspace(workspace)
     , m_followUps(followUps)
-    , m_persistence(Persistence::shared())
+    , m_persistence(persistence)
     , m_isInMemory(databaseIsInMemory(*m_database))
 {
     m_timer.setInterval(timerInterval);

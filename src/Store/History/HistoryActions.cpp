@@ -10,6 +10,7 @@
 #include "Platform/Desktop/Desktop.h"
 #include "Platform/Desktop/ShareMenu.h"
 #include "Platform/Pasteboard/Pasteboard.h"
+#include "Settings/SettingsKeys.h"
 #include "SharedValues/Shared.h"
 #include "Store/PasteboardItem/PasteboardItemConversion.h"
 #include "Store/Persistence.h"
@@ -35,12 +36,6 @@ constexpr auto selectionDelayAfterSwitch = 200ms;
 constexpr qsizetype idsPerStatement = 500;
 
 const QString historyListName = QStringLiteral("History");
-
-const SharedKey<QString>& selectedListKey()
-{
-    static const SharedKey<QString> key = SharedKey<QString>::settings(QStringLiteral("selectedList"), historyListName);
-    return key;
-}
 
 QString alertText(const char* text)
 {
@@ -356,7 +351,7 @@ void markHistoriesCopied(Database& db, const QList<History>& histories)
 void selectInMainWindow(const QUuid& historyID)
 {
     QTimer::singleShot(0, &NotificationCenter::shared(), [historyID] {
-        const Shared<QString> selectedList(selectedListKey());
+        const Shared<QString> selectedList(selectedListKey);
         if (selectedList.get() == historyListName) {
             emit NotificationCenter::shared().shouldSelectHistory(historyID);
             return;

@@ -9,6 +9,7 @@
 #include "Platform/Pasteboard/Pasteboard.h"
 #include "Platform/Pasteboard/PasteboardTypeMap.h"
 #include "RichText/RtfReader.h"
+#include "Settings/SettingsKeys.h"
 #include "SharedValues/Shared.h"
 #include "Store/RecordQueries.h"
 #include "Store/RowCoding.h"
@@ -18,9 +19,6 @@
 #include <QTextDocument>
 
 namespace {
-
-const SharedKey<QString> selectedList
-    = SharedKey<QString>::settings(QStringLiteral("selectedList"), QStringLiteral("History"));
 
 constexpr double selectDelaySeconds = 0.2;
 
@@ -84,7 +82,7 @@ Snippet::Draft duplicateDraft(const Snippet& snippet, const QDateTime& now)
 void selectInMainWindow(const QUuid& snippetID, const std::optional<QUuid>& folderID)
 {
     performOnMainActor([snippetID, folderID] {
-        Shared<QString>(selectedList).set(folderID ? UUIDText::uppercase(*folderID) : QStringLiteral("Snippets"));
+        Shared<QString>(selectedListKey).set(folderID ? UUIDText::uppercase(*folderID) : QStringLiteral("Snippets"));
         // The list needs a moment to load the newly chosen folder before it can find the row.
         asyncOnMainAfter(
             selectDelaySeconds, [snippetID] { emit NotificationCenter::shared().shouldSelectSnippet(snippetID); });
