@@ -25,7 +25,9 @@ class WindowControllers;
 // The launch sequence and the three observations it starts, which keep the tray icon, the clipboard poll
 // and text expansion in step with their settings for the rest of the process. It owns what those
 // observations drive: the tray icon, the clipboard monitor, the keypress monitor and the permission
-// helper, each made on first use. Main thread only.
+// helper, each made on first use; and the application icon cache, made once the launch has opened the
+// database it reads. The keypress monitor and the icon cache are installed as the process's shared ones.
+// Main thread only.
 class AppLaunch final {
     Q_DECLARE_TR_FUNCTIONS(AppLaunch)
 
