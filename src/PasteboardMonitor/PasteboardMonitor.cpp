@@ -11,6 +11,7 @@
 #include "Platform/Workspace/Workspace.h"
 #include "Settings/RecognitionLanguage.h"
 #include "Settings/SettingsFileKeys.h"
+#include "Settings/SettingsKeys.h"
 #include "SharedValues/SharedValueStore.h"
 #include "Store/App/App.h"
 #include "Store/History/HistoryActions.h"

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "Platform/Pasteboard/PasteboardItemData.h"
-#include "Settings/SettingsKeys.h"
 #include "Store/History/History.h"
 #include "Store/History/HistoryActions.h"
 #include "Store/PasteboardItem/PasteboardItem.h"

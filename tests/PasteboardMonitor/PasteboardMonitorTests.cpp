@@ -9,6 +9,7 @@
 #include "Platform/Pasteboard/FakePasteboard.h"
 #include "Platform/Workspace/FakeWorkspace.h"
 #include "Settings/SettingsFileKeys.h"
+#include "Settings/SettingsKeys.h"
 #include "SharedValues/SharedValueStore.h"
 #include "Store/App/App.h"
 #include "Store/PasteboardItem/PasteboardItemConversion.h"
