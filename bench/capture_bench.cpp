@@ -1,15 +1,19 @@
 // Measures, on a database of 100,000 histories: one capture of a 1 KB text and of a 5 MB PNG, reading
 // the latest 500 histories, a two-term search, and the resident memory of the idle application.
+#include "Core/AppPaths.h"
+#include "Core/ProcessInstance.h"
 #include "Database/DatabasePool.h"
 #include "Extensions/PasteboardType.h"
 #include "PasteboardMonitor/PasteboardMonitor.h"
 #include "Platform/Pasteboard/FakePasteboard.h"
 #include "Platform/Workspace/FakeWorkspace.h"
+#include "Settings/SettingsKeys.h"
 #include "SharedValues/SharedValueStore.h"
 #include "Store/History/HistoryListQueries.h"
 #include "Store/PasteboardItem/PasteboardItem.h"
 #include "Store/Persistence.h"
 #include "Store/RecordQueries.h"
+#include "Store/StoreInstances.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -121,20 +125,23 @@ int main(int argc, char** argv)
     }
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    SharedValueStore sharedValues;
+    const ProcessInstance<SharedValueStore> sharedValuesInstance(sharedValues);
+    StoreInstances store(AppPaths::dataDirectory());
 
-    auto db = Persistence::shared().openDatabase();
+    auto db = store.persistence().openDatabase();
     QElapsedTimer timer;
     timer.start();
     populate(*db);
     std::printf("populated %d histories in %.1f s\n", historyCount, timer.elapsed() / 1000.0);
 
     // Keep every history: the measurement is of capturing into a full database, not of trimming it.
-    SharedValueStore::shared().set(PasteboardMonitor::historyLimitKey, 1'000'000);
+    sharedValues.set(historyLimitKey, 1'000'000);
     FakePasteboard pasteboard;
     FakeWorkspace workspace;
     workspace.setFrontmostApplication(
         RunningApplication{ QStringLiteral("org.example.Editor"), QStringLiteral("Editor"), {}, 1 });
-    PasteboardMonitor monitor(db, pasteboard, workspace);
+    PasteboardMonitor monitor(db, store.persistence(), pasteboard, workspace);
     timeCapture(monitor, pasteboard, QString(PasteboardType::string), "warm-up");
 
     QByteArray text(1024, 'a');

@@ -1,6 +1,11 @@
+// The composition root: builds the process-wide objects and the real platform facilities, installs the
+// ones the design reaches by a shared accessor, and hands them to the application.
 #include "AppDelegate/AppDelegate.h"
 #include "AppDelegate/ApplicationCommands.h"
 #include "AppDelegate/CommandLine.h"
+#include "Core/AppPaths.h"
+#include "Core/NotificationCenter.h"
+#include "Core/ProcessInstance.h"
 #include "Extensions/AppVersion.h"
 #include "PasteboardMonitor/EnrichmentFollowUps.h"
 #include "Platform/Desktop/XdgDesktop.h"
@@ -12,8 +17,8 @@
 #include "Platform/Pasteboard/X11Pasteboard.h"
 #include "Platform/TextRecognition/TesseractTextRecognizer.h"
 #include "Platform/Workspace/X11Workspace.h"
-#include "Store/App/AppIconCache.h"
-#include "Store/Persistence.h"
+#include "SharedValues/SharedValueStore.h"
+#include "Store/StoreInstances.h"
 
 #include <QApplication>
 #include <QDBusConnection>
@@ -43,6 +48,15 @@ int main(int argc, char* argv[])
         break;
     }
 
+    // Process-wide objects: the shared values, the notification centre, and the store's persistence,
+    // favicon files, icon cache and paste-stack database over the user's data folder.
+    SharedValueStore sharedValues;
+    const ProcessInstance<SharedValueStore> sharedValuesInstance(sharedValues);
+    NotificationCenter notifications;
+    const ProcessInstance<NotificationCenter> notificationsInstance(notifications);
+    StoreInstances store(AppPaths::dataDirectory());
+
+    // The desktop's facilities.
     X11Pasteboard pasteboard;
     X11Workspace workspace;
     XdgDesktop desktop;
@@ -52,10 +66,16 @@ int main(int argc, char* argv[])
     X11AccessibilityProbe accessibilityProbe;
     TesseractTextRecognizer textRecognizer;
     NetworkLinkMetadataProvider linkMetadataProvider;
-    EnrichmentFollowUps followUps(textRecognizer, linkMetadataProvider, Persistence::shared());
-    AppIconCache::setSharedWorkspace(workspace);
-    AppDelegate delegate(AppServices{
-        pasteboard, workspace, desktop, hotKeyGrabber, keyEventPoster, keyMonitor, accessibilityProbe, &followUps });
+    EnrichmentFollowUps followUps(textRecognizer, linkMetadataProvider, store.persistence(), store.faviconFiles());
+    AppDelegate delegate(AppServices{ .persistence = store.persistence(),
+        .pasteboard = pasteboard,
+        .workspace = workspace,
+        .desktop = desktop,
+        .hotKeyGrabber = hotKeyGrabber,
+        .keyEventPoster = keyEventPoster,
+        .keyMonitor = keyMonitor,
+        .accessibilityProbe = accessibilityProbe,
+        .followUps = &followUps });
 
     // One instance per user session: a second start hands its request to the first and exits.
     ApplicationCommands commands(delegate, QDBusConnection::sessionBus());

@@ -5,6 +5,7 @@
 #include "Core/NotificationCenter.h"
 #include "Extensions/LenientURL.h"
 #include "Platform/Desktop/Desktop.h"
+#include "Settings/SettingsKeys.h"
 #include "SharedValues/Shared.h"
 #include "Store/History/HistoryActions.h"
 
@@ -18,12 +19,6 @@ namespace {
 constexpr double selectionDelayAfterSwitchSeconds = 0.2;
 
 const QString historyListName = QStringLiteral("History");
-
-const SharedKey<QString>& selectedListKey()
-{
-    static const SharedKey<QString> key = SharedKey<QString>::settings(QStringLiteral("selectedList"), historyListName);
-    return key;
-}
 
 QString alertText(const char* text)
 {
@@ -110,7 +105,7 @@ std::unique_ptr<QMenu> shareMenu(const SharingItems& items, Desktop& desktop)
 void selectInMainWindow(const QUuid& historyID)
 {
     asyncOnMain([historyID] {
-        const Shared<QString> selectedList(selectedListKey());
+        const Shared<QString> selectedList(selectedListKey);
         if (selectedList.get() == historyListName) {
             emit NotificationCenter::shared().shouldSelectHistory(historyID);
             return;

@@ -2,13 +2,11 @@
 
 #include "Core/MainThread.h"
 #include "Core/NotificationCenter.h"
+#include "Settings/SettingsKeys.h"
 #include "SharedValues/Shared.h"
 #include "Store/UUIDText.h"
 
 namespace {
-
-const SharedKey<QString> selectedList
-    = SharedKey<QString>::settings(QStringLiteral("selectedList"), QStringLiteral("History"));
 
 constexpr double selectDelaySeconds = 0.2;
 
@@ -17,7 +15,7 @@ constexpr double selectDelaySeconds = 0.2;
 void selectInMainWindow(const QUuid& snippetID, const std::optional<QUuid>& folderID)
 {
     asyncOnMain([snippetID, folderID] {
-        Shared<QString>(selectedList).set(folderID ? UUIDText::uppercase(*folderID) : QStringLiteral("Snippets"));
+        Shared<QString>(selectedListKey).set(folderID ? UUIDText::uppercase(*folderID) : QStringLiteral("Snippets"));
         // The list needs a moment to load the newly chosen folder before it can find the row.
         asyncOnMainAfter(
             selectDelaySeconds, [snippetID] { emit NotificationCenter::shared().shouldSelectSnippet(snippetID); });

@@ -7,11 +7,14 @@ class HotKeyGrabber;
 class KeyEventPoster;
 class KeyMonitor;
 class Pasteboard;
+class Persistence;
 class Workspace;
 
-// The platform facilities the application works through. main() hands in the X11 ones; tests hand in
-// fakes. All of them outlive the application delegate.
+// What the application works through, made by main() and handed in: the persistence of the data folder
+// and the platform facilities (X11 ones in the program, fakes in tests). All of them outlive the
+// application delegate.
 struct AppServices {
+    Persistence& persistence;
     Pasteboard& pasteboard;
     Workspace& workspace;
     Desktop& desktop;

@@ -1,6 +1,7 @@
 #include "AppDelegate/URLSchemeActions.h"
 
-#include "Settings/SelectedSettingPane.h"
+#include "Settings/InMemoryKeys.h"
+#include "Settings/SettingsKeys.h"
 #include "SharedValues/Shared.h"
 
 void URLSchemeActions::selectHistory(const QString& id)

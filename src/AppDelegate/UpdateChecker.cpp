@@ -2,6 +2,7 @@
 
 #include "Core/Logging.h"
 #include "Extensions/AppVersion.h"
+#include "Settings/SettingsKeys.h"
 #include "SharedValues/Shared.h"
 
 #include <QDesktopServices>
@@ -83,7 +84,7 @@ void UpdateChecker::check()
         m_reply->abort();
         m_reply->deleteLater();
     }
-    const QString feed = Shared<QString>(feedURLKey).get().trimmed();
+    const QString feed = Shared<QString>(updateFeedURLKey).get().trimmed();
     if (feed.isEmpty()) {
         finishWith(Result{ Result::Status::Disabled, {}, {}, {} });
         return;

@@ -17,14 +17,11 @@ class QWidget;
 //
 // The feed is a JSON object naming the latest release and the page to get it from:
 //     {"version": "1.4.0", "url": "https://example.org/quorvane/download"}
-// Its address is the setting "updateFeedURL"; empty, the default, turns checking off.
+// Its address is the setting "updateFeedURL" (updateFeedURLKey); empty, the default, turns checking off.
 class UpdateChecker final : public QObject {
     Q_OBJECT
 
 public:
-    static inline const SharedKey<QString> feedURLKey
-        = SharedKey<QString>::settings(QStringLiteral("updateFeedURL"), QString());
-
     // The feed is a few hundred bytes; anything much larger is not one.
     static constexpr qint64 maximumFeedBytes = 64 * 1024;
 

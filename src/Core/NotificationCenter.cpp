@@ -1,7 +1,8 @@
 #include "Core/NotificationCenter.h"
 
+#include "Core/ProcessInstance.h"
+
 NotificationCenter& NotificationCenter::shared()
 {
-    static NotificationCenter* instance = new NotificationCenter; // lives until the process ends
-    return *instance;
+    return ProcessInstance<NotificationCenter>::get();
 }

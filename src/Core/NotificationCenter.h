@@ -9,14 +9,14 @@ class NotificationCenter final : public QObject {
     Q_OBJECT
 
 public:
+    // The centre main installed with a ProcessInstance<NotificationCenter>.
     static NotificationCenter& shared();
+
+    NotificationCenter() = default;
 
 signals:
     void shouldSelectHistory(const QUuid& historyID);
     void shouldSelectSnippet(const QUuid& snippetID);
     void shouldSlideToShowRecentHistories();
     void shouldSlideToHideRecentHistories();
-
-private:
-    NotificationCenter() = default;
 };

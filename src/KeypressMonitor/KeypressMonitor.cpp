@@ -2,28 +2,14 @@
 
 #include "Core/ErrorReporting.h"
 #include "Core/Logging.h"
+#include "Core/ProcessInstance.h"
 #include "Database/DatabaseWriter.h"
-#include "Database/DefaultDatabase.h"
-#include "KeypressMonitor/EventLoopScheduler.h"
 #include "KeypressMonitor/KeyboardSimulator.h"
-#include "Platform/Keyboard/X11KeyEventPoster.h"
-#include "Platform/Keyboard/X11KeyMonitor.h"
-#include "Platform/Pasteboard/X11Pasteboard.h"
-#include "Platform/Workspace/X11Workspace.h"
+#include "Platform/Keyboard/KeyMonitor.h"
 #include "Store/RecordQueries.h"
 #include "Store/Snippet/SnippetActions.h"
 
 namespace {
-
-// The real keyboard, clipboard and window list behind the process's monitor.
-struct X11Facilities {
-    X11KeyMonitor keyMonitor;
-    X11Pasteboard pasteboard;
-    X11KeyEventPoster poster;
-    X11Workspace workspace;
-    KeyboardSimulator keyboard{ poster, workspace };
-    EventLoopScheduler scheduler;
-};
 
 bool isAbbreviationCharacter(QChar character)
 {
@@ -34,11 +20,7 @@ bool isAbbreviationCharacter(QChar character)
 
 KeypressMonitor& KeypressMonitor::shared()
 {
-    // Both live until the process ends: the key monitor's handler and queued work refer to them.
-    static auto* facilities = new X11Facilities;
-    static auto* monitor = new KeypressMonitor(facilities->keyMonitor, facilities->pasteboard, facilities->keyboard,
-        facilities->scheduler, DefaultDatabase::get());
-    return *monitor;
+    return ProcessInstance<KeypressMonitor>::get();
 }
 
 KeypressMonitor::KeypressMonitor(KeyMonitor& keyMonitor, Pasteboard& pasteboard, KeyboardSimulator& keyboard,

@@ -38,8 +38,8 @@ public:
     // The application in front has this long to take the snippet before the clipboard is put back.
     static constexpr milliseconds restoreDelay{ 300 };
 
-    // The process's monitor, made on first use over the X11 keyboard, clipboard and window list, with
-    // the snippets of the default database (registered before this is first called).
+    // The process's monitor: the one the application made over the keyboard, clipboard and window list
+    // main wired, and installed with a ProcessInstance<KeypressMonitor>.
     static KeypressMonitor& shared();
 
     // The snippets come from an observed fetch on `database` (none when it is null).

@@ -3,12 +3,6 @@
 #include "Extensions/PasteboardType.h"
 #include "Platform/Pasteboard/Pasteboard.h"
 
-PasteboardBackup& PasteboardBackup::shared()
-{
-    static PasteboardBackup instance;
-    return instance;
-}
-
 void PasteboardBackup::backupItems(Pasteboard& pasteboard)
 {
     const QList<PasteboardItemData> items = pasteboard.items();

@@ -10,8 +10,6 @@ class Pasteboard;
 // pasteboard, and writes back afterwards. Main thread only.
 class PasteboardBackup {
 public:
-    static PasteboardBackup& shared();
-
     // Copies every item (types without data are left out) and marks the first copy transient, so the
     // content written back is not recorded again. Leaves an earlier backup alone when the pasteboard
     // has nothing.

@@ -2,6 +2,7 @@
 
 #include "Core/Logging.h"
 #include "MenuBarExtra/MenuBarActions.h"
+#include "Settings/InMemoryKeys.h"
 #include "SharedValues/ObservationLoop.h"
 #include "SharedValues/Shared.h"
 

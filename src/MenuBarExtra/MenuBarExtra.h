@@ -1,7 +1,6 @@
 #pragma once
 
 #include "SharedValues/ObservationToken.h"
-#include "SharedValues/SharedKey.h"
 
 #include <QObject>
 #include <QString>
@@ -22,11 +21,6 @@ class MenuBarExtra final : public QObject {
     Q_OBJECT
 
 public:
-    static inline const SharedKey<bool> pasteboardMonitorPausedKey
-        = SharedKey<bool>::inMemory(QStringLiteral("pasteboardMonitorPaused"), false);
-    static inline const SharedKey<bool> textExpansionPausedKey
-        = SharedKey<bool>::inMemory(QStringLiteral("textExpansionPaused"), false);
-
     // The actions must outlive this object.
     explicit MenuBarExtra(MenuBarActions& actions, QObject* parent = nullptr);
     ~MenuBarExtra() override;

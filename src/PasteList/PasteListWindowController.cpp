@@ -1,5 +1,6 @@
 #include "PasteList/PasteListWindowController.h"
 
+#include "Settings/InMemoryKeys.h"
 #include "SharedValues/ObservationLoop.h"
 #include "SharedValues/Shared.h"
 #include "WindowController/PlaceholderWindow.h"
@@ -22,7 +23,7 @@ PasteListWindowController::~PasteListWindowController()
 
 bool PasteListWindowController::isVisible() const
 {
-    return Shared<bool>(isVisibleKey).get();
+    return Shared<bool>(isPasteListVisibleKey).get();
 }
 
 void PasteListWindowController::showPanel()
@@ -47,7 +48,7 @@ void PasteListWindowController::toggle()
     if (!m_window) {
         showPanel();
     } else {
-        Shared<bool>(isVisibleKey).toggle();
+        Shared<bool>(isPasteListVisibleKey).toggle();
     }
 }
 
@@ -82,11 +83,11 @@ bool PasteListWindowController::eventFilter(QObject* watched, QEvent* event)
     if (watched == m_window.get()) {
         switch (event->type()) {
         case QEvent::Show:
-            updateVisibilityFlag(isVisibleKey, true);
+            updateVisibilityFlag(isPasteListVisibleKey, true);
             break;
         case QEvent::Hide:
         case QEvent::WindowDeactivate:
-            updateVisibilityFlag(isVisibleKey, false);
+            updateVisibilityFlag(isPasteListVisibleKey, false);
             break;
         default:
             break;

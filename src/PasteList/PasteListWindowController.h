@@ -1,7 +1,6 @@
 #pragma once
 
 #include "SharedValues/ObservationToken.h"
-#include "SharedValues/SharedKey.h"
 
 #include <QObject>
 
@@ -16,16 +15,13 @@ class PasteListWindowController final : public QObject {
     Q_OBJECT
 
 public:
-    // Whether the panel is on screen. The panel sets it when it shows, hides, or stops being the
-    // active window; once the panel exists, setting it shows or hides the panel, which is how the
-    // toggles act on a loaded paste list.
-    static inline const SharedKey<bool> isVisibleKey
-        = SharedKey<bool>::inMemory(QStringLiteral("isPasteListVisible"), false);
-
     explicit PasteListWindowController(QObject* parent = nullptr);
     ~PasteListWindowController() override;
 
     bool isWindowLoaded() const { return m_window != nullptr; }
+    // Whether the panel is on screen (isPasteListVisibleKey). The panel sets it when it shows, hides, or
+    // stops being the active window; once the panel exists, setting it shows or hides the panel, which is
+    // how the toggles act on a loaded paste list.
     bool isVisible() const;
 
     // Creates the panel on first use, then shows it raised and active. It does not set isVisible

@@ -10,10 +10,11 @@
 
 #include <X11/keysym.h>
 
-PasteStackWindowController::PasteStackWindowController(Pasteboard& pasteboard, Workspace& workspace,
-    AppHotKeys& hotKeys, KeyEventPoster& keyEventPoster, AccessibilityProbe& accessibility,
+PasteStackWindowController::PasteStackWindowController(const Persistence& persistence, Pasteboard& pasteboard,
+    Workspace& workspace, AppHotKeys& hotKeys, KeyEventPoster& keyEventPoster, AccessibilityProbe& accessibility,
     std::function<void()> askForAccessibility, QObject* parent)
     : QObject(parent)
+    , m_persistence(persistence)
     , m_pasteboard(pasteboard)
     , m_workspace(workspace)
     , m_hotKeys(hotKeys)
@@ -33,8 +34,8 @@ PasteStackWindowController::~PasteStackWindowController()
 PasteboardMonitor& PasteStackWindowController::monitor()
 {
     if (!m_monitor) {
-        m_monitor
-            = std::make_unique<PasteboardMonitor>(InMemoryDatabase::shared().database(), m_pasteboard, m_workspace);
+        m_monitor = std::make_unique<PasteboardMonitor>(
+            InMemoryDatabase::shared().database(), m_persistence, m_pasteboard, m_workspace);
     }
     return *m_monitor;
 }

@@ -12,6 +12,7 @@ class AccessibilityProbe;
 class KeyEventPoster;
 class Pasteboard;
 class PasteboardMonitor;
+class Persistence;
 class PlaceholderWindow;
 class Workspace;
 
@@ -21,9 +22,9 @@ class PasteStackWindowController final : public QObject {
     Q_OBJECT
 
 public:
-    PasteStackWindowController(Pasteboard& pasteboard, Workspace& workspace, AppHotKeys& hotKeys,
-        KeyEventPoster& keyEventPoster, AccessibilityProbe& accessibility, std::function<void()> askForAccessibility,
-        QObject* parent = nullptr);
+    PasteStackWindowController(const Persistence& persistence, Pasteboard& pasteboard, Workspace& workspace,
+        AppHotKeys& hotKeys, KeyEventPoster& keyEventPoster, AccessibilityProbe& accessibility,
+        std::function<void()> askForAccessibility, QObject* parent = nullptr);
     ~PasteStackWindowController() override;
 
     bool isVisible() const { return m_isVisible; }
@@ -39,6 +40,7 @@ public:
 private:
     void pasteThrough();
 
+    const Persistence& m_persistence;
     Pasteboard& m_pasteboard;
     Workspace& m_workspace;
     AppHotKeys& m_hotKeys;

@@ -1,9 +1,9 @@
 #include "PasteboardMonitor/EnrichmentFollowUps.h"
 
-EnrichmentFollowUps::EnrichmentFollowUps(
-    TextRecognizer& recognizer, LinkMetadataProvider& provider, const Persistence& persistence)
+EnrichmentFollowUps::EnrichmentFollowUps(TextRecognizer& recognizer, LinkMetadataProvider& provider,
+    const Persistence& persistence, const FaviconFiles& favicons)
     : m_imageExtractor(recognizer, persistence)
-    , m_linkFetcher(provider)
+    , m_linkFetcher(provider, favicons)
 {
 }
 

@@ -41,11 +41,6 @@ void logFailedWrite(std::exception_ptr error)
 
 } // namespace
 
-LinkFetcher::LinkFetcher(LinkMetadataProvider& provider, QObject* parent)
-    : LinkFetcher(provider, FaviconFiles::shared(), parent)
-{
-}
-
 LinkFetcher::LinkFetcher(LinkMetadataProvider& provider, const FaviconFiles& favicons, QObject* parent)
     : QObject(parent)
     , m_provider(provider)

@@ -21,15 +21,15 @@ class LinkMetadataProvider;
 // worker, and the page is loaded by the provider. Failures store nothing and are only logged.
 class LinkFetcher final : public QObject {
 public:
-    // The provider must outlive the fetcher. Favicon files go to `favicons` (by default the shared folder).
-    explicit LinkFetcher(LinkMetadataProvider& provider, QObject* parent = nullptr);
-    LinkFetcher(LinkMetadataProvider& provider, const FaviconFiles& favicons, QObject* parent);
+    // The provider must outlive the fetcher. Favicon files go to the folder of `favicons`.
+    LinkFetcher(LinkMetadataProvider& provider, const FaviconFiles& favicons, QObject* parent = nullptr);
 
     // Starts the preview of a stored history and returns at once. Only a title that reads as an http or
     // https address leads to a request. A page that answers after the fetcher was destroyed is not stored.
     void fetchLinkPreview(const QUuid& historyID, std::shared_ptr<DatabaseWriter> database);
 
-    // The favicon file of a history (named by its id in upper case); none when there is none.
+    // The favicon file of a history (named by its id in upper case) in the process's favicon folder;
+    // none when there is none.
     static std::optional<QByteArray> faviconData(const QString& name);
     // Removes the favicon files of histories that were deleted; missing files are passed over.
     static void deleteFavicons(const QStringList& names);

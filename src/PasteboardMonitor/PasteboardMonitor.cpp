@@ -11,6 +11,7 @@
 #include "Platform/Workspace/Workspace.h"
 #include "Settings/RecognitionLanguage.h"
 #include "Settings/SettingsFileKeys.h"
+#include "Settings/SettingsKeys.h"
 #include "SharedValues/SharedValueStore.h"
 #include "Store/App/App.h"
 #include "Store/History/HistoryActions.h"
@@ -37,14 +38,14 @@ bool databaseIsInMemory(const DatabaseWriter& database)
 
 } // namespace
 
-PasteboardMonitor::PasteboardMonitor(std::shared_ptr<DatabaseWriter> database, Pasteboard& pasteboard,
-    Workspace& workspace, CaptureFollowUps* followUps, QObject* parent)
+PasteboardMonitor::PasteboardMonitor(std::shared_ptr<DatabaseWriter> database, const Persistence& persistence,
+    Pasteboard& pasteboard, Workspace& workspace, CaptureFollowUps* followUps, QObject* parent)
     : QObject(parent)
     , m_database(std::move(database))
     , m_pasteboard(pasteboard)
     , m_workspace(workspace)
     , m_followUps(followUps)
-    , m_persistence(Persistence::shared())
+    , m_persistence(persistence)
     , m_isInMemory(databaseIsInMemory(*m_database))
 {
     m_timer.setInterval(timerInterval);

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "Platform/Pasteboard/PasteboardItemData.h"
-#include "SharedValues/SharedKey.h"
 #include "Store/History/History.h"
 #include "Store/History/HistoryActions.h"
 #include "Store/PasteboardItem/PasteboardItem.h"
@@ -27,17 +26,12 @@ class PasteboardMonitor final : public QObject {
     Q_OBJECT
 
 public:
-    static inline const SharedKey<int> historyLimitKey = SharedKey<int>::settings(QStringLiteral("historyLimit"), 2000);
-    static inline const SharedKey<bool> previewLinksKey
-        = SharedKey<bool>::settings(QStringLiteral("previewLinks"), false);
-    static inline const SharedKey<bool> extractTextFromImagesKey
-        = SharedKey<bool>::settings(QStringLiteral("extractTextFromImages"), false);
-
     // Histories are only trimmed beyond this many, whatever the limit says.
     static constexpr qint64 trimThreshold = 500;
 
-    PasteboardMonitor(std::shared_ptr<DatabaseWriter> database, Pasteboard& pasteboard, Workspace& workspace,
-        CaptureFollowUps* followUps = nullptr, QObject* parent = nullptr);
+    // Large payloads of a file database go to the asset folder of `persistence`, which must outlive the monitor.
+    PasteboardMonitor(std::shared_ptr<DatabaseWriter> database, const Persistence& persistence, Pasteboard& pasteboard,
+        Workspace& workspace, CaptureFollowUps* followUps = nullptr, QObject* parent = nullptr);
     ~PasteboardMonitor() override;
 
     static constexpr int timerInterval = 500; // milliseconds

@@ -1,5 +1,6 @@
 #include "Permissions/AccessibilityRequiredWindowController.h"
 
+#include "Settings/InMemoryKeys.h"
 #include "SharedValues/ObservationLoop.h"
 #include "SharedValues/Shared.h"
 #include "WindowController/PlaceholderWindow.h"

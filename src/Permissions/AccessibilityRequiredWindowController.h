@@ -2,7 +2,6 @@
 
 #include "Settings/AccessibilitySource.h"
 #include "SharedValues/ObservationToken.h"
-#include "SharedValues/SharedKey.h"
 
 #include <QObject>
 #include <QString>
@@ -12,18 +11,13 @@
 class PlaceholderWindow;
 class QWidget;
 
-// The window that explains that Quorvane cannot send keys. Callers set accessibilitySource, then
+// The window that explains that Quorvane cannot send keys. Callers set accessibilitySourceKey, then
 // call showWindow(); the window's text follows the source, also while it is open. The window is
 // created on the first showWindow() and kept.
 class AccessibilityRequiredWindowController final : public QObject {
     Q_OBJECT
 
 public:
-    // Which feature last found the permission missing.
-    static inline const SharedKey<AccessibilitySource> accessibilitySourceKey
-        = SharedKey<AccessibilitySource>::inMemory(
-            QStringLiteral("accessibilitySource"), AccessibilitySource::PasteStack);
-
     explicit AccessibilityRequiredWindowController(QObject* parent = nullptr);
     ~AccessibilityRequiredWindowController() override;
 

@@ -39,6 +39,12 @@ template <HasRawValues T> std::optional<T> fromRawValue(QStringView text)
     return std::nullopt;
 }
 
+// A whole stored text read as a case, in the form the shared-value traits take (TextRawValue).
+template <HasRawValues T> std::optional<T> fromRawValueText(const QString& text)
+{
+    return fromRawValue<T>(text);
+}
+
 // Every case in the declared order.
 template <HasRawValues T> constexpr auto allCases()
 {

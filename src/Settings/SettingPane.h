@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Settings/RawValue.h"
+#include "SharedValues/SharedValueTraits.h"
 
 // The panes of the settings window; the raw value is what "selectedSettingPane" and the
 // quorvane://settings/<pane> links hold.
@@ -14,4 +15,10 @@ template <> struct RawValueTable<SettingPane> {
         { SettingPane::IgnoreApps, u"ignore-apps" },
         { SettingPane::About, u"about" },
     } };
+};
+
+// Kept as the pane's raw value; a stored text that names no pane reads as the key's default.
+template <>
+struct SharedValueTraits<SettingPane>
+    : TextRawValue<SettingPane, &rawValue<SettingPane>, &fromRawValueText<SettingPane>> {
 };

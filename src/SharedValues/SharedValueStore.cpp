@@ -2,6 +2,7 @@
 #include "Core/Logging.h"
 
 #include "Core/AppPaths.h"
+#include "Core/ProcessInstance.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -28,8 +29,7 @@ SharedValueStore::~SharedValueStore() = default;
 
 SharedValueStore& SharedValueStore::shared()
 {
-    static SharedValueStore store;
-    return store;
+    return ProcessInstance<SharedValueStore>::get();
 }
 
 void SharedValueStore::reset()

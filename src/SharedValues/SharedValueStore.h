@@ -30,7 +30,8 @@ public:
     SharedValueStore(const SharedValueStore&) = delete;
     SharedValueStore& operator=(const SharedValueStore&) = delete;
 
-    // The process-wide store every Shared<T> uses unless told otherwise.
+    // The process-wide store every Shared<T> uses unless told otherwise: the one main installed with a
+    // ProcessInstance<SharedValueStore>.
     static SharedValueStore& shared();
 
     template <typename T> T get(const SharedKey<T>& key);

@@ -1,14 +1,14 @@
 #include "Store/InMemoryDatabase.h"
 
 #include "Core/Logging.h"
+#include "Core/ProcessInstance.h"
 #include "Database/DatabaseQueue.h"
 #include "Database/Migrator.h"
 #include "Store/Persistence.h"
 
 InMemoryDatabase& InMemoryDatabase::shared()
 {
-    static InMemoryDatabase instance;
-    return instance;
+    return ProcessInstance<InMemoryDatabase>::get();
 }
 
 std::shared_ptr<DatabaseQueue> InMemoryDatabase::database()

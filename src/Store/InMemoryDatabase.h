@@ -8,6 +8,7 @@ class DatabaseQueue;
 // as the file database. It starts empty in every process and lives until the process ends.
 class InMemoryDatabase {
 public:
+    // The process's paste-stack database, the one main installed (see StoreInstances).
     static InMemoryDatabase& shared();
 
     // Created and migrated on first use. A failed migration is logged; queries then fail.

@@ -1,8 +1,8 @@
 #include "Store/Persistence.h"
 
-#include "Core/AppPaths.h"
 #include "Core/ErrorReporting.h"
 #include "Core/Logging.h"
+#include "Core/ProcessInstance.h"
 #include "Database/DatabasePool.h"
 #include "Database/DefaultDatabase.h"
 #include "Database/Migrator.h"
@@ -85,8 +85,7 @@ const char* const createFolders = R"(CREATE TABLE "folders" (
 
 Persistence& Persistence::shared()
 {
-    static Persistence instance(AppPaths::dataDirectory());
-    return instance;
+    return ProcessInstance<Persistence>::get();
 }
 
 Persistence::Persistence(const QString& dataDirectory)
@@ -185,7 +184,7 @@ void Persistence::deleteAssets(const QList<PasteboardItem>& items) const
     }
 }
 
-void installMainDatabase()
+void installMainDatabase(const Persistence& persistence)
 {
-    DefaultDatabase::set(Persistence::shared().openDatabase());
+    DefaultDatabase::set(persistence.openDatabase());
 }

@@ -15,6 +15,7 @@ struct PasteboardItem;
 // payloads, both in the data folder (~/.local/share/Quorvane).
 class Persistence {
 public:
+    // The process's persistence, the one main installed (see StoreInstances).
     static Persistence& shared();
 
     QString databasePath() const { return m_databasePath; }
@@ -53,6 +54,6 @@ private:
     QString m_assetsPath;
 };
 
-// Opens the file database and registers it as the process-wide default database. Throws on failure,
-// leaving the default database unset.
-void installMainDatabase();
+// Opens the file database of `persistence` and registers it as the process-wide default database. Throws
+// on failure, leaving the default database unset.
+void installMainDatabase(const Persistence& persistence);

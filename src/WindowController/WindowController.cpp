@@ -1,5 +1,6 @@
 #include "WindowController/WindowController.h"
 
+#include "Settings/InMemoryKeys.h"
 #include "SharedValues/Shared.h"
 #include "WindowController/PlaceholderWindow.h"
 #include "WindowController/VisibilityFlag.h"
@@ -13,7 +14,7 @@ WindowController::WindowController(QObject* parent)
 {
     m_window->resize(640, 420);
     m_window->installEventFilter(this);
-    updateVisibilityFlag(isVisibleKey, false);
+    updateVisibilityFlag(isMainWindowVisibleKey, false);
 }
 
 WindowController::~WindowController()
@@ -23,12 +24,12 @@ WindowController::~WindowController()
 
 bool WindowController::isVisible() const
 {
-    return Shared<bool>(isVisibleKey).get();
+    return Shared<bool>(isMainWindowVisibleKey).get();
 }
 
 void WindowController::show()
 {
-    updateVisibilityFlag(isVisibleKey, true);
+    updateVisibilityFlag(isMainWindowVisibleKey, true);
     m_window->setWindowState(m_window->windowState() & ~Qt::WindowMinimized);
     m_window->show();
     m_window->raise();
@@ -60,9 +61,9 @@ bool WindowController::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_window.get()) {
         if (event->type() == QEvent::Show) {
-            updateVisibilityFlag(isVisibleKey, true);
+            updateVisibilityFlag(isMainWindowVisibleKey, true);
         } else if (event->type() == QEvent::Hide) {
-            updateVisibilityFlag(isVisibleKey, false);
+            updateVisibilityFlag(isMainWindowVisibleKey, false);
         }
     }
     return QObject::eventFilter(watched, event);

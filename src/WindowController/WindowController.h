@@ -1,7 +1,5 @@
 #pragma once
 
-#include "SharedValues/SharedKey.h"
-
 #include <QObject>
 
 #include <memory>
@@ -15,14 +13,11 @@ class WindowController final : public QObject {
     Q_OBJECT
 
 public:
-    // Whether the main window is on screen. It follows the window itself (shown, hidden, closed,
-    // minimised), so it is false until the window was first shown, also after a start at login.
-    static inline const SharedKey<bool> isVisibleKey
-        = SharedKey<bool>::inMemory(QStringLiteral("isMainWindowVisible"), true);
-
     explicit WindowController(QObject* parent = nullptr);
     ~WindowController() override;
 
+    // Whether the main window is on screen (isMainWindowVisibleKey). It follows the window itself (shown,
+    // hidden, closed, minimised), so it is false until the window was first shown, also after a start at login.
     bool isVisible() const;
 
     // Brings the main window up (restored when minimised), raised and active.

@@ -3,10 +3,9 @@
 #include "Database/DatabaseWriter.h"
 #include "Database/DefaultDatabase.h"
 #include "Extensions/PasteboardType.h"
-#include "MenuBarExtra/MenuBarExtra.h"
+#include "PasteList/PasteListWindowController.h"
 #include "PasteStack/PasteStackWindowController.h"
 #include "PasteboardMonitor/PasteboardMonitor.h"
-#include "Permissions/AccessibilityRequiredWindowController.h"
 #include "Permissions/PermissionHelper.h"
 #include "Platform/Desktop/FakeDesktop.h"
 #include "Platform/HotKeys/FakeHotKeyGrabber.h"
@@ -15,9 +14,14 @@
 #include "Platform/Keyboard/FakeKeyMonitor.h"
 #include "Platform/Pasteboard/FakePasteboard.h"
 #include "Platform/Workspace/FakeWorkspace.h"
+#include "RecentHistories/RecentHistoriesWindowController.h"
+#include "Settings/InMemoryKeys.h"
+#include "Settings/SettingsKeys.h"
 #include "SharedValues/SharedValueStore.h"
 #include "Store/History/History.h"
+#include "Store/Persistence.h"
 #include "Store/RecordQueries.h"
+#include "TestClock.h"
 #include "TestSupport.h"
 #include "WindowController/WindowController.h"
 
@@ -26,6 +30,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeySequence>
+
+#include <functional>
+#include <map>
 
 namespace {
 
@@ -49,7 +57,7 @@ protected:
     AppDelegate& launch(bool atLogin = false)
     {
         delegate = std::make_unique<AppDelegate>(
-            AppServices{ pasteboard, workspace, desktop, grabber, poster, keyMonitor, probe });
+            AppServices{ Persistence::shared(), pasteboard, workspace, desktop, grabber, poster, keyMonitor, probe });
         delegate->performLaunch(atLogin);
         return *delegate;
     }
@@ -62,10 +70,14 @@ protected:
             PasteboardItemData item;
             item.setString(QString(PasteboardType::string), QStringLiteral("history %1").arg(i));
             pasteboard.setContent({ item });
-            delegate->monitor().checkForChangesInPasteboard();
-            TestSupport::spin(std::chrono::milliseconds(1050)); // distinct copiedAt seconds
+            delegate->launch().monitor().checkForChangesInPasteboard();
+            clock.advance(std::chrono::seconds(1)); // distinct copiedAt seconds
         }
     }
+
+    std::optional<QString> pastedText() { return pasteboard.items().first().string(QString(PasteboardType::string)); }
+
+    TestClock clock;
 
     FakePasteboard pasteboard;
     FakeWorkspace workspace;
@@ -82,61 +94,60 @@ protected:
 TEST_F(AppDelegateTest, FirstLaunchPollsAndExplainsMissingKeyboardAccessWithoutSyntheticKeys)
 {
     probe.setTrusted(false);
-    set(MenuBarExtra::pasteboardMonitorPausedKey, true); // ignored during the first launch
+    set(pasteboardMonitorPausedKey, true); // ignored during the first launch
     AppDelegate& app = launch();
-    EXPECT_TRUE(app.isDatabaseOpen());
-    EXPECT_TRUE(app.monitor().isPolling());
+    EXPECT_TRUE(app.launch().isDatabaseOpen());
+    EXPECT_TRUE(app.launch().monitor().isPolling());
     EXPECT_FALSE(keyMonitor.isRunning());
-    EXPECT_EQ(SharedValueStore::shared().get(AccessibilityRequiredWindowController::accessibilitySourceKey),
-        AccessibilitySource::TextExpansion);
+    EXPECT_EQ(SharedValueStore::shared().get(accessibilitySourceKey), AccessibilitySource::TextExpansion);
     EXPECT_TRUE(poster.posted().empty());
-    EXPECT_TRUE(app.hasMenuBarExtra());
+    EXPECT_TRUE(app.launch().hasMenuBarExtra());
 }
 
 TEST_F(AppDelegateTest, KeyboardAccessGrantedLaterStartsTextExpansion)
 {
     probe.setTrusted(false);
-    set(AppDelegate::isFirstLaunchKey, false);
+    set(isFirstLaunchKey, false);
     AppDelegate& app = launch();
     EXPECT_FALSE(keyMonitor.isRunning());
     probe.setTrusted(true);
-    app.permissionHelper().recheck();
+    app.launch().permissionHelper().recheck();
     EXPECT_TRUE(keyMonitor.isRunning());
 }
 
 TEST_F(AppDelegateTest, PauseFlagsStopAndRestartAfterTheFirstLaunch)
 {
     probe.setTrusted(true);
-    set(AppDelegate::isFirstLaunchKey, false);
+    set(isFirstLaunchKey, false);
     AppDelegate& app = launch();
-    EXPECT_TRUE(app.monitor().isPolling());
+    EXPECT_TRUE(app.launch().monitor().isPolling());
     EXPECT_TRUE(keyMonitor.isRunning());
-    set(MenuBarExtra::pasteboardMonitorPausedKey, true);
-    set(MenuBarExtra::textExpansionPausedKey, true);
-    EXPECT_FALSE(app.monitor().isPolling());
+    set(pasteboardMonitorPausedKey, true);
+    set(textExpansionPausedKey, true);
+    EXPECT_FALSE(app.launch().monitor().isPolling());
     EXPECT_FALSE(keyMonitor.isRunning());
-    set(MenuBarExtra::pasteboardMonitorPausedKey, false);
-    EXPECT_TRUE(app.monitor().isPolling());
+    set(pasteboardMonitorPausedKey, false);
+    EXPECT_TRUE(app.launch().monitor().isPolling());
 }
 
 TEST_F(AppDelegateTest, LoginLaunchShowsNoWindowAndTheTrayFollowsItsSetting)
 {
-    set(AppDelegate::isFirstLaunchKey, false);
+    set(isFirstLaunchKey, false);
     AppDelegate& app = launch(true);
-    EXPECT_FALSE(app.windowController().isVisible());
-    EXPECT_TRUE(app.monitor().isPolling());
-    set(AppDelegate::showMenuBarIconKey, false);
-    EXPECT_FALSE(app.hasMenuBarExtra());
-    set(AppDelegate::showMenuBarIconKey, true);
-    EXPECT_TRUE(app.hasMenuBarExtra());
+    EXPECT_FALSE(app.windows().windowController().isVisible());
+    EXPECT_TRUE(app.launch().monitor().isPolling());
+    set(showMenuBarIconKey, false);
+    EXPECT_FALSE(app.launch().hasMenuBarExtra());
+    set(showMenuBarIconKey, true);
+    EXPECT_TRUE(app.launch().hasMenuBarExtra());
     // The first toggle after a login start shows the main window.
-    app.toggleMainWindow();
-    EXPECT_TRUE(app.windowController().isVisible());
+    app.windows().toggleMainWindow();
+    EXPECT_TRUE(app.windows().windowController().isVisible());
 }
 
 TEST_F(AppDelegateTest, PastingARecentHistoryNeedsEnoughHistoriesAndASuccessfulWriteBack)
 {
-    set(AppDelegate::isFirstLaunchKey, false);
+    set(isFirstLaunchKey, false);
     AppDelegate& app = launch(true);
     storeHistories(2);
     EXPECT_FALSE(app.pasteRecentHistory(3));
@@ -144,7 +155,7 @@ TEST_F(AppDelegateTest, PastingARecentHistoryNeedsEnoughHistoriesAndASuccessfulW
 
     ASSERT_TRUE(app.pasteRecentHistory(2));
     ASSERT_EQ(poster.posted().size(), 1u);
-    EXPECT_EQ(pasteboard.items().first().string(QString(PasteboardType::string)), QStringLiteral("history 0"));
+    EXPECT_EQ(pastedText(), QStringLiteral("history 0"));
     EXPECT_TRUE(pasteboard.items().first().hasType(QString(PasteboardType::transient)));
 
     pasteboard.setFailWrites(true);
@@ -155,9 +166,9 @@ TEST_F(AppDelegateTest, PastingARecentHistoryNeedsEnoughHistoriesAndASuccessfulW
 TEST_F(AppDelegateTest, ShowingAnOpenPasteStackKeepsOneCtrlVGrab)
 {
     probe.setTrusted(true);
-    set(AppDelegate::isFirstLaunchKey, false);
+    set(isFirstLaunchKey, false);
     AppDelegate& app = launch(true);
-    PasteStackWindowController& stack = app.pasteStackWindowController();
+    PasteStackWindowController& stack = app.windows().pasteStackWindowController();
     stack.showPanel();
     stack.showPanel();
     EXPECT_EQ(grabber.grabbed().size(), 1u);
@@ -175,13 +186,56 @@ TEST_F(AppDelegateTest, AnUnopenableDatabaseIsReportedAndNothingIsRecorded)
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.write("not a folder");
     blocker.close();
-    set(AppDelegate::isFirstLaunchKey, false);
+    set(isFirstLaunchKey, false);
     AppDelegate& app = launch(true);
-    EXPECT_FALSE(app.isDatabaseOpen());
+    EXPECT_FALSE(app.launch().isDatabaseOpen());
     EXPECT_FALSE(DefaultDatabase::get());
     EXPECT_FALSE(app.pasteRecentHistory(1));
     QFile unchanged(AppPaths::dataDirectory());
     ASSERT_TRUE(unchanged.open(QIODevice::ReadOnly));
     EXPECT_EQ(unchanged.readAll(), QByteArray("not a folder"));
     QFile::remove(AppPaths::dataDirectory());
+}
+
+TEST_F(AppDelegateTest, EachGlobalShortcutRunsTheActionOfItsName)
+{
+    probe.setTrusted(true);
+    set(isFirstLaunchKey, false);
+    delegate = std::make_unique<AppDelegate>(
+        AppServices{ Persistence::shared(), pasteboard, workspace, desktop, grabber, poster, keyMonitor, probe });
+    AppDelegate& app = *delegate;
+    // Ctrl+Alt+A, Ctrl+Alt+B, ... recorded for the names in turn, before the launch registers the handlers.
+    const QStringList names = app.shortcutTable().names();
+    ASSERT_EQ(names.size(), 12);
+    std::map<QString, FakeHotKeyGrabber::Key> keys;
+    for (int i = 0; i < names.size(); ++i) {
+        ASSERT_TRUE(
+            app.globalShortcuts().setShortcut(names[i], QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key(Qt::Key_A + i))));
+        keys[names[i]]
+            = FakeHotKeyGrabber::Key{ 0x61u + static_cast<quint32>(i), Qt::ControlModifier | Qt::AltModifier };
+    }
+    app.performLaunch(true);
+    storeHistories(8); // "history 0" (oldest) to "history 7"
+    WindowControllers& windows = app.windows();
+
+    const std::pair<const char*, std::function<bool()>> toggles[] = {
+        { "showMainWindow", [&] { return windows.windowController().isVisible(); } },
+        { "showPasteList", [&] { return windows.pasteListWindowController().isWindowLoaded(); } },
+        { "showPasteStack", [&] { return windows.pasteStackWindowController().isVisible(); } },
+        { "showRecentHistories", [&] { return windows.recentHistoriesWindowController().isVisible(); } },
+    };
+    for (const auto& [name, isShown] : toggles) {
+        grabber.release(keys.at(QString::fromLatin1(name)));
+        EXPECT_TRUE(isShown()) << name;
+    }
+
+    // Each paste makes the pasted history the latest, so in this order pasteHistoryN finds "history 8-N".
+    for (int n = 1; n <= 8; ++n) {
+        const QString name = QStringLiteral("pasteHistory%1").arg(n);
+        grabber.release(keys.at(name));
+        EXPECT_EQ(pastedText(), QStringLiteral("history %1").arg(8 - n)) << qPrintable(name);
+        EXPECT_EQ(poster.posted().size(), static_cast<std::size_t>(n)) << qPrintable(name);
+        clock.advance(std::chrono::seconds(1));
+    }
+    EXPECT_FALSE(app.shortcutTable().handler(QStringLiteral("pasteHistory9")));
 }

@@ -1,6 +1,7 @@
 #include "AppDelegate/URLSchemeActions.h"
 #include "AppDelegate/URLSchemeHandler.h"
-#include "Settings/SelectedSettingPane.h"
+#include "Settings/InMemoryKeys.h"
+#include "Settings/SettingsKeys.h"
 #include "SharedValues/Shared.h"
 #include "TestSupport.h"
 
@@ -31,11 +32,11 @@ protected:
 
     std::optional<QString> selectedHistory() const
     {
-        return Shared<std::optional<QString>>(URLSchemeActions::selectedHistoryIDKey).get();
+        return Shared<std::optional<QString>>(selectedHistoryIDKey).get();
     }
     std::optional<QString> selectedSnippet() const
     {
-        return Shared<std::optional<QString>>(URLSchemeActions::selectedSnippetIDKey).get();
+        return Shared<std::optional<QString>>(selectedSnippetIDKey).get();
     }
     SettingPane pane() const { return Shared<SettingPane>(selectedSettingPaneKey).get(); }
 

@@ -1,4 +1,5 @@
 #include "AppDelegate/UpdateChecker.h"
+#include "Settings/SettingsKeys.h"
 #include "SharedValues/Shared.h"
 #include "TestSupport.h"
 
@@ -85,7 +86,7 @@ protected:
 
     UpdateChecker::Result checkWithFeed(const QString& feedURL)
     {
-        Shared<QString>(UpdateChecker::feedURLKey).set(feedURL);
+        Shared<QString>(updateFeedURLKey).set(feedURL);
         UpdateChecker checker(&network, QStringLiteral("1.2.0"));
         std::optional<UpdateChecker::Result> outcome;
         QObject::connect(

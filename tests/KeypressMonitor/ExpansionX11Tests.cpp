@@ -3,8 +3,13 @@
 
 #include "Database/Database.h"
 #include "Database/DatabaseQueue.h"
-#include "Database/DefaultDatabase.h"
+#include "KeypressMonitor/EventLoopScheduler.h"
+#include "KeypressMonitor/KeyboardSimulator.h"
 #include "KeypressMonitor/KeypressMonitor.h"
+#include "Platform/Keyboard/X11KeyEventPoster.h"
+#include "Platform/Keyboard/X11KeyMonitor.h"
+#include "Platform/Pasteboard/X11Pasteboard.h"
+#include "Platform/Workspace/X11Workspace.h"
 #include "Store/RecordQueries.h"
 #include "Store/StoreTestSupport.h"
 
@@ -71,9 +76,15 @@ TEST(ExpansionX11, ATypedAbbreviationBecomesTheSnippetAndTheClipboardComesBack)
     snippet.content = QStringLiteral("Kind regards, Sam");
     snippet.abbreviation = QStringLiteral("QSIG");
     database->write([&](Database& db) { insertDrafts(db, QList<Snippet::Draft>{ Snippet::Draft::from(snippet) }); });
-    DefaultDatabase::set(database);
 
-    KeypressMonitor& monitor = KeypressMonitor::shared();
+    // The X11 keyboard, clipboard and window list, as the program's main wires them.
+    X11KeyMonitor keyMonitor;
+    X11Pasteboard pasteboard;
+    X11KeyEventPoster poster;
+    X11Workspace workspace;
+    KeyboardSimulator simulator(poster, workspace);
+    EventLoopScheduler scheduler;
+    KeypressMonitor monitor(keyMonitor, pasteboard, simulator, scheduler, database);
     ASSERT_TRUE(waitUntil([&] { return monitor.snippets().size() == 1; }));
     ASSERT_TRUE(monitor.startMonitoring());
     ASSERT_TRUE(setClipboardText("the user's own copy"));

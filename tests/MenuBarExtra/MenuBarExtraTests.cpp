@@ -1,5 +1,6 @@
 #include "MenuBarExtra/MenuBarActions.h"
 #include "MenuBarExtra/MenuBarExtra.h"
+#include "Settings/InMemoryKeys.h"
 #include "SharedValues/Shared.h"
 
 #include <gtest/gtest.h>
@@ -47,8 +48,8 @@ protected:
 
     void openMenu() const { emit extra.menu()->aboutToShow(); }
 
-    const Shared<bool> clipboardPaused{ MenuBarExtra::pasteboardMonitorPausedKey };
-    const Shared<bool> textExpansionPaused{ MenuBarExtra::textExpansionPausedKey };
+    const Shared<bool> clipboardPaused{ pasteboardMonitorPausedKey };
+    const Shared<bool> textExpansionPaused{ textExpansionPausedKey };
     RecordingMenuBarActions actions;
     MenuBarExtra extra{ actions };
 };

@@ -89,7 +89,7 @@ struct PreviewRun {
     }
 
     ObservedProvider observed;
-    LinkFetcher fetcher{ observed };
+    LinkFetcher fetcher{ observed, FaviconFiles::shared() };
 };
 
 std::optional<QByteArray> faviconFile(const QUuid& id)

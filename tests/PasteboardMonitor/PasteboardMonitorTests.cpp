@@ -9,6 +9,7 @@
 #include "Platform/Pasteboard/FakePasteboard.h"
 #include "Platform/Workspace/FakeWorkspace.h"
 #include "Settings/SettingsFileKeys.h"
+#include "Settings/SettingsKeys.h"
 #include "SharedValues/SharedValueStore.h"
 #include "Store/App/App.h"
 #include "Store/PasteboardItem/PasteboardItemConversion.h"
@@ -67,7 +68,8 @@ protected:
             = DatabaseQueue::openSharedMemory(QStringLiteral("capture-") + QUuid::createUuid().toString(QUuid::Id128));
         Persistence::migrator().migrate(*database);
         workspace.setFrontmostApplication(app(QStringLiteral("org.example.Editor")));
-        monitor = std::make_unique<PasteboardMonitor>(database, pasteboard, workspace, &followUps);
+        monitor
+            = std::make_unique<PasteboardMonitor>(database, Persistence::shared(), pasteboard, workspace, &followUps);
     }
     void TearDown() override { SharedValueStore::shared().reset(); }
 
@@ -230,7 +232,7 @@ TEST_F(CaptureTest, TrimKeepsTheLimitAndNeverTheNewCopy)
             }
             insertDrafts(db, drafts);
         });
-        SharedValueStore::shared().set(PasteboardMonitor::historyLimitKey, c.limit);
+        SharedValueStore::shared().set(historyLimitKey, c.limit);
         const QString title = QStringLiteral("new %1 %2").arg(c.limit).arg(c.before);
         copy({ item({ { text, title.toUtf8() } }) });
         const auto stored = histories();
@@ -244,7 +246,7 @@ TEST_F(CaptureTest, TrimmedHistoriesTakeTheirAssetFilesAlong)
     // Capture into the file database so large payloads become asset files.
     DefaultDatabase::clear();
     auto fileDatabase = Persistence::shared().openDatabase();
-    PasteboardMonitor fileMonitor(fileDatabase, pasteboard, workspace);
+    PasteboardMonitor fileMonitor(fileDatabase, Persistence::shared(), pasteboard, workspace);
     ASSERT_FALSE(fileMonitor.isInMemory());
     pasteboard.setContent({ item({ { text, QByteArray(150'000, 'x') } }) });
     fileMonitor.checkForChangesInPasteboard();
@@ -261,7 +263,7 @@ TEST_F(CaptureTest, TrimmedHistoriesTakeTheirAssetFilesAlong)
         }
         insertDrafts(db, drafts);
     });
-    SharedValueStore::shared().set(PasteboardMonitor::historyLimitKey, 550);
+    SharedValueStore::shared().set(historyLimitKey, 550);
     // The large copy is the oldest by copiedAt once the others come later.
     fileDatabase->write(
         [](Database& db) { db.execute(QStringLiteral("UPDATE histories SET copiedAt = 0 WHERE length(title) > 0")); });
@@ -278,8 +280,8 @@ TEST_F(CaptureTest, FollowUpsFollowTheSettings)
     EXPECT_TRUE(followUps.recognitions.isEmpty());
     EXPECT_TRUE(followUps.previews.isEmpty());
 
-    SharedValueStore::shared().set(PasteboardMonitor::extractTextFromImagesKey, true);
-    SharedValueStore::shared().set(PasteboardMonitor::previewLinksKey, true);
+    SharedValueStore::shared().set(extractTextFromImagesKey, true);
+    SharedValueStore::shared().set(previewLinksKey, true);
     SharedValueStore::shared().set(recognitionLangsFileKey,
         { RecognitionLang{ RecognitionLanguage::French }, RecognitionLang{ RecognitionLanguage::Japanese } });
     copy({ item({ { png, "img-2" } }) });

@@ -215,7 +215,7 @@ TEST(InstallMainDatabaseTest, RegistersTheFileDatabase)
 {
     TestSupport::resetUserFolders();
     DefaultDatabase::clear();
-    installMainDatabase();
+    installMainDatabase(Persistence::shared());
     auto db = DefaultDatabase::get();
     ASSERT_TRUE(db);
     EXPECT_EQ(db->path(), Persistence::shared().databasePath());

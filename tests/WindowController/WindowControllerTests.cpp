@@ -1,6 +1,7 @@
 #include "PasteList/PasteListWindowController.h"
 #include "Permissions/AccessibilityRequiredWindowController.h"
 #include "RecentHistories/RecentHistoriesWindowController.h"
+#include "Settings/InMemoryKeys.h"
 #include "SharedValues/Shared.h"
 #include "TestSupport.h"
 #include "WindowController/PlaceholderWindow.h"
@@ -43,16 +44,16 @@ TEST_F(WindowControllersTest, TheFirstMainWindowToggleShowsItAndTheNextHidesIt)
     WindowController controller;
     controller.toggle();
     EXPECT_TRUE(controller.window()->isVisible());
-    EXPECT_TRUE(Shared<bool>(WindowController::isVisibleKey).get());
+    EXPECT_TRUE(Shared<bool>(isMainWindowVisibleKey).get());
     controller.toggle();
     EXPECT_FALSE(controller.window()->isVisible());
-    EXPECT_FALSE(Shared<bool>(WindowController::isVisibleKey).get());
+    EXPECT_FALSE(Shared<bool>(isMainWindowVisibleKey).get());
 }
 
 TEST_F(WindowControllersTest, PasteListFlagShowsAndHidesALoadedPanel)
 {
     PasteListWindowController controller;
-    const Shared<bool> flag(PasteListWindowController::isVisibleKey);
+    const Shared<bool> flag(isPasteListVisibleKey);
 
     flag.set(true); // before the panel exists the flag moves nothing
     EXPECT_FALSE(controller.isWindowLoaded());
@@ -123,8 +124,7 @@ TEST_F(WindowControllersTest, AccessibilityTextFollowsTheSourceWhileOpen)
     EXPECT_EQ(window->text(),
         QStringLiteral("To paste from Paste Stack with Ctrl+V, “Keyboard access” permission is required."));
 
-    Shared<AccessibilitySource>(AccessibilityRequiredWindowController::accessibilitySourceKey)
-        .set(AccessibilitySource::TextExpansion);
+    Shared<AccessibilitySource>(accessibilitySourceKey).set(AccessibilitySource::TextExpansion);
     EXPECT_EQ(window->text(),
         QStringLiteral("To expand snippets into active app, “Keyboard access” permission is required."));
 }

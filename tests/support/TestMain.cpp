@@ -1,4 +1,9 @@
-// Shared main of every test executable: a private temporary home, then a QApplication.
+// Shared main of every test executable: a private temporary home, then a QApplication with the
+// process-wide shared-value store and notification centre, as the program's main installs them.
+#include "Core/NotificationCenter.h"
+#include "Core/ProcessInstance.h"
+#include "SharedValues/SharedValueStore.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -35,5 +40,9 @@ int main(int argc, char** argv)
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quorvane"));
+    SharedValueStore sharedValues;
+    const ProcessInstance<SharedValueStore> sharedValuesInstance(sharedValues);
+    NotificationCenter notifications;
+    const ProcessInstance<NotificationCenter> notificationsInstance(notifications);
     return RUN_ALL_TESTS();
 }

@@ -68,6 +68,17 @@ QStringList recognizedLines(tesseract::TessBaseAPI& api)
     return lines;
 }
 
+// Tesseract's OpenMP loops start a team of spinning threads for every line. Recognitions already run on
+// worker threads of their own, and on a busy machine those teams made each one many times slower while using
+// many times the processor time (several recognitions at once spun dozens of threads), so OpenMP runs
+// everything on the calling thread. OpenMP keeps these settings per thread, so every thread that recognises
+// sets them before it calls Tesseract. Nothing else in the program uses OpenMP.
+void keepOpenMpOnThisThread()
+{
+    omp_set_max_active_levels(0);
+    omp_set_num_threads(1);
+}
+
 } // namespace
 
 TesseractTextRecognizer::TesseractTextRecognizer(QString tessdataDirectory)
@@ -78,12 +89,7 @@ TesseractTextRecognizer::TesseractTextRecognizer(QString tessdataDirectory)
 void TesseractTextRecognizer::discoverInstalledData() const
 {
     std::call_once(m_discovered, [this] {
-        // Tesseract's OpenMP loops start a team of spinning threads for every line. Recognitions already
-        // run on worker threads of their own, and on a busy desktop those teams made each one several times
-        // slower while using several times the processor time, so OpenMP runs everything on the caller's
-        // thread. Nothing else in the program uses OpenMP.
-        omp_set_max_active_levels(0);
-
+        keepOpenMpOnThisThread();
         tesseract::TessBaseAPI api;
         const QByteArray directory = m_requestedDirectory.toLocal8Bit();
         if (api.Init(directory.isEmpty() ? nullptr : directory.constData(), "eng", tesseract::OEM_LSTM_ONLY) != 0) {
@@ -129,6 +135,7 @@ std::optional<QString> TesseractTextRecognizer::recognizeText(
     const QImage& image, const QStringList& tesseractLanguages)
 {
     discoverInstalledData();
+    keepOpenMpOnThisThread();
     if (image.isNull() || m_installed.isEmpty()) {
         return std::nullopt;
     }

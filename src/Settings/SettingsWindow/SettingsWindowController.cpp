@@ -1,6 +1,6 @@
 #include "Settings/SettingsWindow/SettingsWindowController.h"
 
-#include "Settings/SelectedSettingPane.h"
+#include "Settings/SettingsKeys.h"
 #include "SharedValues/ObservationLoop.h"
 #include "SharedValues/Shared.h"
 #include "WindowController/PlaceholderWindow.h"

@@ -1,7 +1,7 @@
 #include "Store/App/AppIconCache.h"
 
+#include "Core/ProcessInstance.h"
 #include "Database/DatabaseWriter.h"
-#include "Database/DefaultDatabase.h"
 #include "Extensions/ImageExtensions.h"
 #include "Platform/Workspace/Workspace.h"
 #include "Store/RecordQueries.h"
@@ -13,36 +13,11 @@ namespace {
 
 constexpr int storedIconSide = 18;
 
-// What the shared cache asks before main has given it the desktop's workspace: no application is known.
-class NoWorkspace final : public Workspace {
-public:
-    std::optional<RunningApplication> frontmostApplication() override { return std::nullopt; }
-    QList<RunningApplication> runningApplications() override { return {}; }
-    std::optional<QString> applicationDesktopFile(const QString&) override { return std::nullopt; }
-    std::optional<QString> applicationName(const QString&) override { return std::nullopt; }
-    QIcon applicationIcon(const QString&) override { return {}; }
-    std::optional<QByteArray> iconPNGData(const QString&) override { return std::nullopt; }
-    std::optional<QByteArray> iconPNGData(const RunningApplication&) override { return std::nullopt; }
-};
-
-Workspace*& sharedWorkspace()
-{
-    static Workspace* workspace = nullptr;
-    return workspace;
-}
-
 } // namespace
 
 AppIconCache& AppIconCache::shared()
 {
-    static NoWorkspace none;
-    static AppIconCache instance(sharedWorkspace() != nullptr ? *sharedWorkspace() : none, DefaultDatabase::get());
-    return instance;
-}
-
-void AppIconCache::setSharedWorkspace(Workspace& workspace)
-{
-    sharedWorkspace() = &workspace;
+    return ProcessInstance<AppIconCache>::get();
 }
 
 AppIconCache::AppIconCache(Workspace& workspace, std::shared_ptr<DatabaseWriter> database)

@@ -19,13 +19,12 @@ class Workspace;
 // no icon until its row has been delivered. Main thread only.
 class AppIconCache final : public IconCache {
 public:
-    // The one instance, on the default database, made on first use. The workspace must have been given with
-    // setSharedWorkspace() before; without one (or without a default database) it knows no icons.
+    // The process's cache, on the default database: the one the launch makes once the database is open
+    // and installs with a ProcessInstance<AppIconCache>.
     static AppIconCache& shared();
-    // The workspace the shared instance asks; main wires the desktop's. Must outlive the process's use of it.
-    static void setSharedWorkspace(Workspace& workspace);
 
-    // Starts observing the apps of the database at once. Both must outlive the cache.
+    // Starts observing the apps of the database at once; without a database it knows no icons. The
+    // workspace must outlive the cache.
     AppIconCache(Workspace& workspace, std::shared_ptr<DatabaseWriter> database);
 
     // Every row of "apps" as last delivered; empty until the first delivery.

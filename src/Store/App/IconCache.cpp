@@ -1,9 +1,10 @@
 #include "Store/App/IconCache.h"
 
+#include "Core/ProcessInstance.h"
+
 IconCache& IconCache::shared()
 {
-    static IconCache instance;
-    return instance;
+    return ProcessInstance<IconCache>::get();
 }
 
 std::optional<QIcon> IconCache::icon(const QString& key) const

@@ -10,7 +10,8 @@
 // content kinds or the applications seen, so the cache stays small. Main thread only.
 class IconCache {
 public:
-    // The cache of the content-kind icons, made on first use and kept until the process ends.
+    // The cache of the content-kind icons, the one main installed (see StoreInstances); kept until the
+    // process ends.
     static IconCache& shared();
 
     IconCache() = default;

@@ -1,7 +1,7 @@
 #include "Store/Favicons/FaviconFiles.h"
 
-#include "Core/AppPaths.h"
 #include "Core/ErrorReporting.h"
+#include "Core/ProcessInstance.h"
 #include "Store/UUIDText.h"
 
 #include <QDir>
@@ -13,8 +13,7 @@
 
 FaviconFiles& FaviconFiles::shared()
 {
-    static FaviconFiles instance(AppPaths::dataDirectory() + QStringLiteral("/Favicons"));
-    return instance;
+    return ProcessInstance<FaviconFiles>::get();
 }
 
 FaviconFiles::FaviconFiles(const QString& directory)

@@ -11,6 +11,7 @@
 // Names that are not UUID texts are never used as paths.
 class FaviconFiles {
 public:
+    // The process's favicon folder, the one main installed (see StoreInstances).
     static FaviconFiles& shared();
     explicit FaviconFiles(const QString& directory);
 

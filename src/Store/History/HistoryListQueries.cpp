@@ -1,16 +1,11 @@
 #include "Store/History/HistoryListQueries.h"
 
 #include "Extensions/SearchTokens.h"
+#include "Settings/SettingsKeys.h"
 #include "SharedValues/Shared.h"
 #include "Store/History/History.h"
 
 namespace {
-
-const SharedKey<bool>& extractTextFromImagesKey()
-{
-    static const SharedKey<bool> key = SharedKey<bool>::settings(QStringLiteral("extractTextFromImages"), false);
-    return key;
-}
 
 ContentType contentTypeOf(HistoryList list)
 {
@@ -60,7 +55,7 @@ SqlExpression historySearchFilter(const QString& text, bool extractTextFromImage
 
 SqlExpression historySearchFilter(const QString& text)
 {
-    return historySearchFilter(text, Shared<bool>(extractTextFromImagesKey()).get());
+    return historySearchFilter(text, Shared<bool>(extractTextFromImagesKey).get());
 }
 
 Request historiesQuery(const QString& text, HistoryList list, HistorySortOrder order)

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "AppDelegate/AppServices.h"
+#include "Core/ProcessInstance.h"
+#include "KeypressMonitor/EventLoopScheduler.h"
+#include "SharedValues/ObservationToken.h"
+
+#include <QCoreApplication>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+class AppIconCache;
+class GlobalShortcutTable;
+class GlobalShortcuts;
+class KeyboardSimulator;
+class KeypressMonitor;
+class MenuBarActions;
+class MenuBarExtra;
+class PasteboardMonitor;
+class PermissionHelper;
+class WindowControllers;
+
+// The launch sequence and the three observations it starts, which keep the tray icon, the clipboard poll
+// and text expansion in step with their settings for the rest of the process. It owns what those
+// observations drive: the tray icon, the clipboard monitor, the keypress monitor and the permission
+// helper, each made on first use; and the application icon cache, made once the launch has opened the
+// database it reads. The keypress monitor and the icon cache are installed as the process's shared ones.
+// Main thread only.
+class AppLaunch final {
+    Q_DECLARE_TR_FUNCTIONS(AppLaunch)
+
+public:
+    // Everything given must outlive the launch.
+    AppLaunch(const AppServices& services, WindowControllers& windows, KeyboardSimulator& keyboard,
+        const GlobalShortcutTable& shortcutTable, GlobalShortcuts& shortcuts, MenuBarActions& menuActions);
+    ~AppLaunch();
+    AppLaunch(const AppLaunch&) = delete;
+    AppLaunch& operator=(const AppLaunch&) = delete;
+
+    // Opens the database, registers the global shortcuts, starts the three observations and shows the first
+    // window (none at a login start). A database that cannot be opened is reported to the user.
+    void performLaunch(bool launchedAtLogin);
+
+    bool isDatabaseOpen() const { return m_databaseOpen; }
+    bool hasMenuBarExtra() const { return m_menuBarExtra != nullptr; }
+
+    PasteboardMonitor& monitor();
+    PermissionHelper& permissionHelper();
+    // The process's keypress monitor, made on first use; null without a database (no snippets to expand).
+    KeypressMonitor* keypressMonitor();
+
+    // The observation bodies.
+    void setMenuBarExtraVisible(bool visible);
+    void updatePasteboardMonitorTimer();
+    void updateKeypressMonitor();
+
+private:
+    void installDatabase();
+    void reportDatabaseFailure(const QString& reason);
+
+    AppServices m_services;
+    WindowControllers& m_windows;
+    KeyboardSimulator& m_keyboard;
+    const GlobalShortcutTable& m_shortcutTable;
+    GlobalShortcuts& m_shortcuts;
+    MenuBarActions& m_menuActions;
+
+    bool m_databaseOpen = false;
+    std::unique_ptr<AppIconCache> m_appIconCache;
+    std::optional<ProcessInstance<AppIconCache>> m_appIconCacheInstance;
+    std::unique_ptr<PasteboardMonitor> m_monitor;
+    std::unique_ptr<PermissionHelper> m_permissionHelper;
+    EventLoopScheduler m_scheduler;
+    std::unique_ptr<KeypressMonitor> m_keypressMonitor;
+    std::optional<ProcessInstance<KeypressMonitor>> m_keypressMonitorInstance;
+    std::unique_ptr<MenuBarExtra> m_menuBarExtra;
+    ObservationToken m_menuBarObservation;
+    ObservationToken m_timerObservation;
+    ObservationToken m_keypressObservation;
+};

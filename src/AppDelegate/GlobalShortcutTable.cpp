@@ -1,0 +1,50 @@
+#include "AppDelegate/GlobalShortcutTable.h"
+
+#include "AppDelegate/RecentHistoryPaster.h"
+#include "AppDelegate/WindowControllers.h"
+#include "Platform/HotKeys/GlobalShortcuts.h"
+
+namespace {
+
+constexpr int pastedHistories = 8;
+
+} // namespace
+
+GlobalShortcutTable::GlobalShortcutTable(WindowControllers& windows, RecentHistoryPaster& paster)
+    : m_entries{
+        { QStringLiteral("showPasteList"), [&windows] { windows.togglePasteList(); } },
+        { QStringLiteral("showPasteStack"), [&windows] { windows.togglePasteStack(); } },
+        { QStringLiteral("showMainWindow"), [&windows] { windows.toggleMainWindow(); } },
+        { QStringLiteral("showRecentHistories"), [&windows] { windows.toggleRecentHistories(); } },
+    }
+{
+    for (int n = 1; n <= pastedHistories; ++n) {
+        m_entries.push_back({ QStringLiteral("pasteHistory%1").arg(n), [&paster, n] { paster.paste(n); } });
+    }
+}
+
+QStringList GlobalShortcutTable::names() const
+{
+    QStringList names;
+    for (const Entry& entry : m_entries) {
+        names.append(entry.name);
+    }
+    return names;
+}
+
+GlobalShortcutTable::Handler GlobalShortcutTable::handler(const QString& name) const
+{
+    for (const Entry& entry : m_entries) {
+        if (entry.name == name) {
+            return entry.handler;
+        }
+    }
+    return {};
+}
+
+void GlobalShortcutTable::registerHandlers(GlobalShortcuts& shortcuts) const
+{
+    for (const Entry& entry : m_entries) {
+        shortcuts.onKeyUp(entry.name, entry.handler);
+    }
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "AppDelegate/AppServices.h"
+#include "Settings/AccessibilitySource.h"
+
+#include <memory>
+
+class AccessibilityRequiredWindowController;
+class AppHotKeys;
+class PasteListWindowController;
+class PasteStackWindowController;
+class RecentHistoriesWindowController;
+class SettingsWindowController;
+class TutorialWindowController;
+class WindowController;
+
+// The owner of every window and panel of the program. Each controller is created on its first use, over
+// the facilities main handed in, and kept until the process ends; windows are only shown, hidden or
+// closed. Everything that opens a window (shortcuts, the tray menu, links, commands, the launch, other
+// windows) reaches it here; a new window plugs in as one more accessor and, when the shortcuts or menus
+// open it, one more toggle. Main thread only.
+class WindowControllers final {
+public:
+    explicit WindowControllers(const AppServices& services);
+    ~WindowControllers();
+    WindowControllers(const WindowControllers&) = delete;
+    WindowControllers& operator=(const WindowControllers&) = delete;
+
+    WindowController& windowController(); // the main window
+    PasteListWindowController& pasteListWindowController();
+    PasteStackWindowController& pasteStackWindowController();
+    RecentHistoriesWindowController& recentHistoriesWindowController();
+    SettingsWindowController& settingsWindowController();
+    TutorialWindowController& tutorialWindowController();
+    AccessibilityRequiredWindowController& accessibilityRequiredWindowController(); // the keyboard-access window
+
+    // The toggles behind the shortcuts, the tray menu and the commands.
+    // Hides the main window while it is visible, shows it otherwise.
+    void toggleMainWindow();
+    // Shows a paste list that was never loaded; otherwise flips its visibility flag.
+    void togglePasteList();
+    void togglePasteStack();
+    // Hides a loaded, visible recent-histories panel; shows it otherwise.
+    void toggleRecentHistories();
+
+    // Tells the user that `source` needs keyboard access: the keyboard-access window, worded for it.
+    void askForKeyboardAccess(AccessibilitySource source);
+
+private:
+    AppServices m_services;
+    // Declared before the controllers so it outlives them: the paste stack gives its Ctrl+V grab back
+    // when it is destroyed.
+    std::unique_ptr<AppHotKeys> m_appHotKeys;
+    std::unique_ptr<WindowController> m_windowController;
+    std::unique_ptr<PasteListWindowController> m_pasteListWindowController;
+    std::unique_ptr<PasteStackWindowController> m_pasteStackWindowController;
+    std::unique_ptr<RecentHistoriesWindowController> m_recentHistoriesWindowController;
+    std::unique_ptr<SettingsWindowController> m_settingsWindowController;
+    std::unique_ptr<TutorialWindowController> m_tutorialWindowController;
+    std::unique_ptr<AccessibilityRequiredWindowController> m_accessibilityRequiredWindowController;
+};

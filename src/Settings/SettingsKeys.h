@@ -1,0 +1,40 @@
+#pragma once
+
+#include "Settings/HistoryList.h"
+#include "Settings/HistorySortOrder.h"
+#include "Settings/SettingPane.h"
+#include "SharedValues/SharedKey.h"
+
+// Every setting kept in the settings file, each declared once with its stored name and default. Every
+// reader and writer uses these declarations; a new setting is added here, never declared where it is used.
+// The names are what users' settings files already hold: renaming one loses the user's choice.
+
+// Application
+inline const SharedKey<bool> showDockIconKey = SharedKey<bool>::settings(QStringLiteral("showDockIcon"), true);
+inline const SharedKey<bool> showMenuBarIconKey = SharedKey<bool>::settings(QStringLiteral("showMenuBarIcon"), true);
+inline const SharedKey<bool> isFirstLaunchKey = SharedKey<bool>::settings(QStringLiteral("isFirstLaunch"), true);
+// An HTTPS feed the update check reads; empty: no check.
+inline const SharedKey<QString> updateFeedURLKey = SharedKey<QString>::settings(QStringLiteral("updateFeedURL"), {});
+
+// Recording and enrichment
+inline const SharedKey<int> historyLimitKey = SharedKey<int>::settings(QStringLiteral("historyLimit"), 2000);
+inline const SharedKey<bool> previewLinksKey = SharedKey<bool>::settings(QStringLiteral("previewLinks"), false);
+inline const SharedKey<bool> previewLinksConfirmedKey
+    = SharedKey<bool>::settings(QStringLiteral("previewLinksConfirmed"), false);
+inline const SharedKey<bool> extractTextFromImagesKey
+    = SharedKey<bool>::settings(QStringLiteral("extractTextFromImages"), false);
+
+// Lists and panels
+// The main window's list: a HistoryList raw value, "Snippets", "Unsorted" or a folder's upper-case UUID text.
+inline const SharedKey<QString> selectedListKey
+    = SharedKey<QString>::settings(QStringLiteral("selectedList"), rawValue(HistoryList::All));
+inline const SharedKey<HistorySortOrder> historiesSortOrderKey
+    = SharedKey<HistorySortOrder>::settings(QStringLiteral("historiesSortOrder"), HistorySortOrder::DateCopied);
+inline const SharedKey<HistorySortOrder> recentHistoriesSortOrderKey
+    = SharedKey<HistorySortOrder>::settings(QStringLiteral("recentHistoriesSortOrder"), HistorySortOrder::DateCopied);
+inline const SharedKey<bool> recentHistoriesHotCornerEnabledKey
+    = SharedKey<bool>::settings(QStringLiteral("recentHistoriesHotCornerEnabled"), false);
+
+// Settings window
+inline const SharedKey<SettingPane> selectedSettingPaneKey
+    = SharedKey<SettingPane>::settings(QStringLiteral("selectedSettingPane"), SettingPane::General);

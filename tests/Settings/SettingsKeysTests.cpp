@@ -1,0 +1,68 @@
+#include "Core/AppPaths.h"
+#include "Settings/SettingsKeys.h"
+#include "SharedValues/SharedValueStore.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QSettings>
+
+#include "QtPrinters.h"
+
+namespace {
+
+class SettingsKeysTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        TestSupport::resetUserFolders();
+        SharedValueStore::shared().reset();
+    }
+    void TearDown() override { SharedValueStore::shared().reset(); }
+
+    // Reads the default, writes another value and finds it in the settings file under `name` as `stored`.
+    template <typename T>
+    static void expectKept(
+        const SharedKey<T>& key, const char* name, const T& defaultValue, const T& other, const QString& stored)
+    {
+        SCOPED_TRACE(name);
+        SharedValueStore& store = SharedValueStore::shared();
+        EXPECT_EQ(store.get(key), defaultValue);
+        store.set(key, other);
+        const QSettings file(AppPaths::settingsFile(), QSettings::IniFormat);
+        EXPECT_EQ(file.value(QLatin1String(name)).toString(), stored);
+    }
+};
+
+} // namespace
+
+// Users' settings files hold these names: a renamed key or a changed stored form would silently drop
+// the user's choice.
+TEST_F(SettingsKeysTest, EverySettingKeepsItsStoredNameFormAndDefault)
+{
+    expectKept(showDockIconKey, "showDockIcon", true, false, QStringLiteral("false"));
+    expectKept(showMenuBarIconKey, "showMenuBarIcon", true, false, QStringLiteral("false"));
+    expectKept(isFirstLaunchKey, "isFirstLaunch", true, false, QStringLiteral("false"));
+    expectKept(historyLimitKey, "historyLimit", 2000, 500, QStringLiteral("500"));
+    expectKept(previewLinksKey, "previewLinks", false, true, QStringLiteral("true"));
+    expectKept(previewLinksConfirmedKey, "previewLinksConfirmed", false, true, QStringLiteral("true"));
+    expectKept(extractTextFromImagesKey, "extractTextFromImages", false, true, QStringLiteral("true"));
+    expectKept(selectedListKey, "selectedList", QStringLiteral("History"), QStringLiteral("Unsorted"),
+        QStringLiteral("Unsorted"));
+    expectKept(historiesSortOrderKey, "historiesSortOrder", HistorySortOrder::DateCopied, HistorySortOrder::DateCreated,
+        QStringLiteral("dateCreated"));
+    expectKept(recentHistoriesSortOrderKey, "recentHistoriesSortOrder", HistorySortOrder::DateCopied,
+        HistorySortOrder::DateCreated, QStringLiteral("dateCreated"));
+    expectKept(
+        recentHistoriesHotCornerEnabledKey, "recentHistoriesHotCornerEnabled", false, true, QStringLiteral("true"));
+    expectKept(selectedSettingPaneKey, "selectedSettingPane", SettingPane::General, SettingPane::IgnoreApps,
+        QStringLiteral("ignore-apps"));
+    expectKept(updateFeedURLKey, "updateFeedURL", QString(), QStringLiteral("https://example.org/feed.json"),
+        QStringLiteral("https://example.org/feed.json"));
+}
+
+TEST_F(SettingsKeysTest, AStoredSortOrderThatNamesNoOrderReadsAsTheDefault)
+{
+    QSettings(AppPaths::settingsFile(), QSettings::IniFormat).setValue("historiesSortOrder", "dateModified");
+    EXPECT_EQ(SharedValueStore::shared().get(historiesSortOrderKey), HistorySortOrder::DateCopied);
+}

@@ -1,0 +1,25 @@
+// Linked into every test executable of the store and the layers above it: the store's process-wide
+// objects over the test's temporary home, for the whole run, as the program's main makes them.
+#include "Core/AppPaths.h"
+#include "Store/StoreInstances.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace {
+
+class StoreTestEnvironment final : public ::testing::Environment {
+public:
+    // Runs after the test main has pointed the data folder into the temporary home.
+    void SetUp() override { m_instances.emplace(AppPaths::dataDirectory()); }
+    void TearDown() override { m_instances.reset(); }
+
+private:
+    std::optional<StoreInstances> m_instances;
+};
+
+[[maybe_unused]] const ::testing::Environment* const environment
+    = ::testing::AddGlobalTestEnvironment(new StoreTestEnvironment);
+
+} // namespace
