@@ -1,13 +1,18 @@
-// Parse times of the large hostile inputs (tests/support/HostileInputs.h) and of the capture's image size
-// on an 8K screenshot: for each, the median of repeated runs and the worst beside it, in milliseconds.
+// Parse times of the large hostile inputs (tests/support/HostileInputs.h), the time destroying the link
+// preview provider takes (as when quitting) while it fetches and parses the worst of them, and the
+// capture's image size on an 8K screenshot: for each, the median of repeated runs and the worst beside
+// it, in milliseconds.
 // Run by hand: ./build/bench/parser_bench [runs] [part of a name]  (default 5 runs of everything)
 #include "Extensions/PasteboardType.h"
 #include "HostileInputs.h"
+#include "LocalHttpServer.h"
 #include "PasteboardMonitor/PasteboardAccess.h"
+#include "Platform/LinkMetadata/NetworkLinkMetadataProvider.h"
 #include "RichText/RtfReader.h"
 #include "Web/HtmlLinkPage.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
@@ -17,11 +22,20 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace {
 
 QByteArray s_only; // measures only the inputs whose name contains this
+
+void report(const char* name, qsizetype bytes, std::vector<double> times)
+{
+    std::sort(times.begin(), times.end());
+    std::printf(
+        "%-52s %9.2f MB  median %9.2f ms  worst %9.2f ms\n", name, bytes / 1e6, times[times.size() / 2], times.back());
+    std::fflush(stdout);
+}
 
 // Makes the input only when its name is wanted, then times `work` on it.
 void measure(const char* name, const std::function<QByteArray()>& makeInput, int runs,
@@ -38,10 +52,33 @@ void measure(const char* name, const std::function<QByteArray()>& makeInput, int
         work(input);
         times.push_back(timer.nsecsElapsed() / 1e6);
     }
-    std::sort(times.begin(), times.end());
-    std::printf("%-52s %9.2f MB  median %9.2f ms  worst %9.2f ms\n", name, input.size() / 1e6, times[times.size() / 2],
-        times.back());
-    std::fflush(stdout);
+    report(name, input.size(), times);
+}
+
+// The provider is destroyed at moments spread over a fetch of the page from a local server, from its
+// start to well after the page has arrived, so some of them fall while the page is parsed.
+void measureQuitting(const char* name, const QByteArray& page, int runs)
+{
+    if (!QByteArray(name).contains(s_only)) {
+        return;
+    }
+    LocalHttpServer server;
+    server.serveHtml("/page", page);
+    std::vector<double> times;
+    for (int moment = 0; moment < runs * 10; ++moment) {
+        auto provider = std::make_unique<NetworkLinkMetadataProvider>();
+        provider->fetch(server.url(QStringLiteral("/page")), [](const LinkMetadataResult&) {});
+        QElapsedTimer fetching;
+        fetching.start();
+        while (fetching.elapsed() < moment) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        }
+        QElapsedTimer timer;
+        timer.start();
+        provider.reset();
+        times.push_back(timer.nsecsElapsed() / 1e6);
+    }
+    report(name, page.size(), times);
 }
 
 void measurePage(const char* name, const std::function<QByteArray()>& makePage, int runs)
@@ -108,6 +145,7 @@ int main(int argc, char** argv)
             return tags;
         },
         runs);
+    measureQuitting("link page: quitting during a 2 MiB <div> fetch", deepNestingPage(fetchCap / 5), runs);
 
     measureRtf(
         "RTF: 8,192 fonts switched 100,000 times", [] { return manyFontsRtf(8192, 100'000); }, runs);
