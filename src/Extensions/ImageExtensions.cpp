@@ -76,6 +76,16 @@ std::optional<QSize> imagePixelSize(const QString& filePath)
     return size.isValid() ? std::optional(size) : std::nullopt;
 }
 
+std::optional<QSize> imageDataPixelSize(const QByteArray& bytes)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    const QSize size = reader.size();
+    return reader.canRead() && size.isValid() && !size.isEmpty() ? std::optional(size) : std::nullopt;
+}
+
 std::optional<QImage> thumbnailImage(const QString& filePath, int maxPixelSize)
 {
     if (maxPixelSize <= 0) {

@@ -29,6 +29,10 @@ std::optional<QByteArray> pngData(const QImage& image);
 // cannot be read, or its format does not say.
 std::optional<QSize> imagePixelSize(const QString& filePath);
 
+// Pixel width and height of image bytes (any format Qt reads) from their header, without decoding them;
+// none when the bytes are no image or their format does not say.
+std::optional<QSize> imageDataPixelSize(const QByteArray& bytes);
+
 // A decoded image of the file, turned upright by its orientation tag and scaled down so that its
 // longer side is at most maxPixelSize (never scaled up). Regular files only, as imagePixelSize; large
 // images are decoded at the reduced size where the format allows it, and Qt's decoder allocation

@@ -8,10 +8,8 @@
 #include "Extensions/RegularFile.h"
 #include "Platform/Pasteboard/TypeRegistry.h"
 
-#include <QBuffer>
 #include <QCryptographicHash>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QSvgRenderer>
 
 #include <cmath>
@@ -60,18 +58,14 @@ void fillImageMetadata(const PasteboardItems& items, HistoryMetadata& metadata)
         return;
     }
     const QByteArray data = items.first().data(*imageType).value_or(QByteArray());
-    QBuffer buffer;
-    buffer.setData(data);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    const QSize size = reader.size();
-    if (!reader.canRead() || !size.isValid() || size.isEmpty()) {
+    const std::optional<QSize> size = imageDataPixelSize(data);
+    if (!size) {
         return;
     }
     metadata.fileSizes = QList<qint64>{ data.size() };
     metadata.uti = *imageType;
-    metadata.width = size.width();
-    metadata.height = size.height();
+    metadata.width = size->width();
+    metadata.height = size->height();
 }
 
 void fillFileMetadata(const PasteboardItems& items, HistoryMetadata& metadata)

@@ -1,13 +1,12 @@
 #include "Platform/LinkMetadata/NetworkLinkMetadataProvider.h"
 
 #include "Core/Logging.h"
+#include "Extensions/ImageExtensions.h"
 #include "Web/BoundedHttpGet.h"
 #include "Web/HtmlLinkPage.h"
 
-#include <QBuffer>
 #include <QFuture>
 #include <QImage>
-#include <QImageReader>
 #include <QSvgRenderer>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -25,12 +24,8 @@ struct DownloadedIcon {
 // image otherwise; none when the bytes are no image.
 std::optional<qint64> pixelArea(const QByteArray& bytes)
 {
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    if (const QSize size = reader.size(); reader.canRead() && size.isValid() && !size.isEmpty()) {
-        return qint64(size.width()) * size.height();
+    if (const std::optional<QSize> size = imageDataPixelSize(bytes)) {
+        return qint64(size->width()) * size->height();
     }
     QImage image;
     if (image.loadFromData(bytes)) {
