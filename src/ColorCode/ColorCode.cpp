@@ -135,20 +135,39 @@ struct Channels {
 };
 
 // Red, green, blue and alpha of a colour in one of QColor's RGB-based forms (RGB, extended RGB, HSV,
-// HSL); none for an invalid or CMYK colour or a channel that is negative or not finite.
+// HSL), each clamped to 0..1: a code can only name a colour inside that range, and an unclamped channel
+// would be written as a code that reads back as another colour (a red of 256 as the hex digits "100").
+// None for an invalid or CMYK colour or a channel that is not finite.
 std::optional<Channels> rgbChannels(const QColor& color)
 {
     const QColor::Spec spec = color.spec();
     if (spec == QColor::Invalid || spec == QColor::Cmyk) {
         return std::nullopt;
     }
-    const Channels channels{ color.redF(), color.greenF(), color.blueF(), color.alphaF() };
-    for (const double value : { channels.red, channels.green, channels.blue, channels.alpha }) {
-        if (!std::isfinite(value) || value < 0) {
+    std::array<double, 4> values{ color.redF(), color.greenF(), color.blueF(), color.alphaF() };
+    for (double& value : values) {
+        if (!std::isfinite(value)) {
             return std::nullopt;
         }
+        value = std::clamp(value, 0.0, 1.0);
     }
-    return channels;
+    return Channels{ values[0], values[1], values[2], values[3] };
+}
+
+double lightnessOf(double red, double green, double blue)
+{
+    return (std::max({ red, green, blue }) + std::min({ red, green, blue })) / 2.0;
+}
+
+double saturationOf(double red, double green, double blue)
+{
+    const double max = std::max({ red, green, blue });
+    const double min = std::min({ red, green, blue });
+    if (max - min <= 0.00001) {
+        return 0;
+    }
+    const double divisor = 1.0 - std::abs(max + min - 1.0);
+    return divisor == 0 ? std::numeric_limits<double>::infinity() : (max - min) / divisor;
 }
 
 long to255(double component)
@@ -156,8 +175,7 @@ long to255(double component)
     return std::lround(component * 255.0);
 }
 
-// The hue as a fraction of a turn. An HSV colour keeps its own; otherwise it comes from the unclamped
-// channels (QColor's own conversion would clamp extended RGB first).
+// The hue as a fraction of a turn. An HSV colour keeps its own; otherwise it comes from the channels.
 double hueOf(const QColor& color, const Channels& c)
 {
     if (color.spec() == QColor::Hsv) {
@@ -188,8 +206,8 @@ double roundedAlpha(const QColor& color, double alpha)
 
 std::optional<QString> formatHsl(const QColor& color, const Channels& c, bool withAlpha)
 {
-    const double saturation = hslSaturation(color);
-    const double lightness = hslLightness(color);
+    const double saturation = saturationOf(c.red, c.green, c.blue);
+    const double lightness = lightnessOf(c.red, c.green, c.blue);
     const double hue = saturation > 0 ? hueOf(color, c) : 0.0;
     if (!std::isfinite(saturation) || !std::isfinite(lightness)) {
         return std::nullopt;
@@ -238,32 +256,14 @@ std::optional<QString> formatColorCode(ColorCodeType type, const QColor& color)
     return std::nullopt;
 }
 
-namespace {
-
-std::pair<double, double> maxAndMin(const QColor& color)
-{
-    const double red = color.redF();
-    const double green = color.greenF();
-    const double blue = color.blueF();
-    return { std::max({ red, green, blue }), std::min({ red, green, blue }) };
-}
-
-} // namespace
-
 double hslLightness(const QColor& color)
 {
-    const auto [max, min] = maxAndMin(color);
-    return (max + min) / 2.0;
+    return lightnessOf(color.redF(), color.greenF(), color.blueF());
 }
 
 double hslSaturation(const QColor& color)
 {
-    const auto [max, min] = maxAndMin(color);
-    if (max - min <= 0.00001) {
-        return 0;
-    }
-    const double divisor = 1.0 - std::abs(max + min - 1.0);
-    return divisor == 0 ? std::numeric_limits<double>::infinity() : (max - min) / divisor;
+    return saturationOf(color.redF(), color.greenF(), color.blueF());
 }
 
 } // namespace ColorCode

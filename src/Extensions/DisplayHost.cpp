@@ -27,7 +27,8 @@ std::optional<QString> displayHost(const QUrl& url)
         if (host.startsWith(u"www.")) {
             host.remove(0, 4);
         }
-        return host.toLower();
+        // A host that was nothing but "www." names nothing to show.
+        return host.isEmpty() ? std::nullopt : std::optional(host.toLower());
     }
     if (!url.scheme().isEmpty()) {
         return url.scheme();

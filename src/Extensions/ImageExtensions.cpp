@@ -1,5 +1,6 @@
 #include "Extensions/ImageExtensions.h"
 
+#include "Extensions/RegularFile.h"
 #include "Extensions/SymbolImage.h"
 
 #include <QBuffer>
@@ -7,10 +8,6 @@
 #include <QImageReader>
 #include <QImageWriter>
 #include <QPainter>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -28,29 +25,6 @@ QSize fittedSize(QSize size, QSize box)
     }
     const auto side = [scale](int length) { return std::max(1, static_cast<int>(std::lround(length * scale))); };
     return { side(size.width()), side(size.height()) };
-}
-
-// Opens a regular file for reading. Anything else is refused without being opened: opening a FIFO
-// blocks until a writer comes, and opening a device can have side effects. The descriptor is checked
-// again after opening, in case the path was swapped in between.
-std::unique_ptr<QFile> openRegularFile(const QString& filePath)
-{
-    const QByteArray path = QFile::encodeName(filePath);
-    struct stat info { };
-    if (path.isEmpty() || ::stat(path.constData(), &info) != 0 || !S_ISREG(info.st_mode)) {
-        return nullptr;
-    }
-    const int descriptor = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (descriptor < 0) {
-        return nullptr;
-    }
-    auto file = std::make_unique<QFile>();
-    if (::fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)
-        || !file->open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(descriptor);
-        return nullptr;
-    }
-    return file;
 }
 
 } // namespace
@@ -100,6 +74,16 @@ std::optional<QSize> imagePixelSize(const QString& filePath)
     QImageReader reader(file.get());
     const QSize size = reader.size();
     return size.isValid() ? std::optional(size) : std::nullopt;
+}
+
+std::optional<QSize> imageDataPixelSize(const QByteArray& bytes)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    const QSize size = reader.size();
+    return reader.canRead() && size.isValid() && !size.isEmpty() ? std::optional(size) : std::nullopt;
 }
 
 std::optional<QImage> thumbnailImage(const QString& filePath, int maxPixelSize)

@@ -25,9 +25,13 @@ std::optional<QImage> aspectFit(const QImage& image, int maxWidth, int maxHeight
 std::optional<QByteArray> pngData(const QImage& image);
 
 // Pixel width and height from the image's header, without decoding it (not turned by an orientation
-// tag). None when the path is not a regular file (FIFOs and devices are refused before they are opened,
-// so this never blocks), cannot be read, or its format does not say.
+// tag). None when the path is not a regular file (opened through openRegularFile, so this never blocks),
+// cannot be read, or its format does not say.
 std::optional<QSize> imagePixelSize(const QString& filePath);
+
+// Pixel width and height of image bytes (any format Qt reads) from their header, without decoding them;
+// none when the bytes are no image or their format does not say.
+std::optional<QSize> imageDataPixelSize(const QByteArray& bytes);
 
 // A decoded image of the file, turned upright by its orientation tag and scaled down so that its
 // longer side is at most maxPixelSize (never scaled up). Regular files only, as imagePixelSize; large

@@ -5,12 +5,11 @@
 #include "Extensions/ImageExtensions.h"
 #include "Extensions/LenientURL.h"
 #include "Extensions/PasteboardType.h"
+#include "Extensions/RegularFile.h"
 #include "Platform/Pasteboard/TypeRegistry.h"
 
 #include <QCryptographicHash>
-#include <QFile>
 #include <QFileInfo>
-#include <QImage>
 #include <QSvgRenderer>
 
 #include <cmath>
@@ -38,15 +37,11 @@ std::optional<QString> urlPath(const QString& text)
 
 std::optional<QSize> svgSize(const QString& path)
 {
-    const QFileInfo info(path);
-    if (!info.isFile() || info.size() > maximumSvgBytes) {
+    const auto file = openRegularFile(path, maximumSvgBytes);
+    if (!file) {
         return std::nullopt;
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return std::nullopt;
-    }
-    QSvgRenderer renderer(file.read(maximumSvgBytes));
+    QSvgRenderer renderer(file->read(maximumSvgBytes));
     if (!renderer.isValid()) {
         return std::nullopt;
     }
@@ -54,6 +49,8 @@ std::optional<QSize> svgSize(const QString& path)
     return QSize(static_cast<int>(size.width()), static_cast<int>(size.height()));
 }
 
+// Width and height come from the image's header: decoding a large screenshot only to learn its size took
+// most of a second and a hundred megabytes on every capture.
 void fillImageMetadata(const PasteboardItems& items, HistoryMetadata& metadata)
 {
     const auto imageType = firstImageType(firstItemTypes(items));
@@ -61,14 +58,14 @@ void fillImageMetadata(const PasteboardItems& items, HistoryMetadata& metadata)
         return;
     }
     const QByteArray data = items.first().data(*imageType).value_or(QByteArray());
-    QImage image;
-    if (!image.loadFromData(data)) {
+    const std::optional<QSize> size = imageDataPixelSize(data);
+    if (!size) {
         return;
     }
     metadata.fileSizes = QList<qint64>{ data.size() };
     metadata.uti = *imageType;
-    metadata.width = image.width();
-    metadata.height = image.height();
+    metadata.width = size->width();
+    metadata.height = size->height();
 }
 
 void fillFileMetadata(const PasteboardItems& items, HistoryMetadata& metadata)

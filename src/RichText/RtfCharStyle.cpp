@@ -7,6 +7,12 @@ namespace {
 
 constexpr double pointsPerPixel = 72.0 / 96.0;
 
+// Qt hashes a format's list of font families by its type alone, so formats that differ only in their
+// family all land in one bucket of the document's format table, which then compares them one by one:
+// reading a document of thousands of fonts took minutes. The family repeated as a plain string property
+// gives each its own hash. Nothing reads this property back.
+constexpr int familyHashProperty = QTextFormat::UserProperty + 0x7254;
+
 QString firstFamily(const QTextCharFormat& format)
 {
     const QStringList families = format.property(QTextFormat::FontFamilies).toStringList();
@@ -53,6 +59,7 @@ QTextCharFormat RtfCharStyle::toFormat() const
     QTextCharFormat format;
     if (!fontFamily.isEmpty()) {
         format.setFontFamilies(QStringList{ fontFamily });
+        format.setProperty(familyHashProperty, fontFamily);
     }
     if (pointSize > 0) {
         format.setFontPointSize(pointSize);
@@ -80,4 +87,19 @@ QTextCharFormat RtfCharStyle::toFormat() const
         format.setAnchorHref(linkHref);
     }
     return format;
+}
+
+QString RtfCharStyle::fontFamilyName(QStringView name)
+{
+    QString family = name.toString();
+    family.remove(u';');
+    family.truncate(maxFamilyLength);
+    return family.trimmed();
+}
+
+QString RtfCharStyle::linkAddress(QStringView address)
+{
+    QString link = address.toString();
+    link.replace(u'"', QStringLiteral("%22"));
+    return link.size() > maxLinkLength ? QString() : link;
 }

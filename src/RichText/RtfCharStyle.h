@@ -20,6 +20,16 @@ struct RtfCharStyle {
 
     bool operator==(const RtfCharStyle&) const = default;
 
+    // What a font name and a link address may hold, the same for the reader and the writer so that a
+    // document written and read back is the same document. A font name has no ";" (it ends a font table
+    // entry), no white space at either end, and at most maxFamilyLength characters. A link address has no
+    // '"' (it would end the quoted address; "%22" stands for it) and at most maxLinkLength characters; a
+    // longer one is no link (empty). Everything else, control characters and U+FFFC included, is kept.
+    static constexpr qsizetype maxFamilyLength = 256;
+    static constexpr qsizetype maxLinkLength = 4096;
+    static QString fontFamilyName(QStringView name);
+    static QString linkAddress(QStringView address);
+
     // Properties a document fragment does not carry stay at their "not given" values above. Sizes given in
     // pixels count at 96 pixels per inch; a weight from demi-bold up counts as bold.
     static RtfCharStyle fromFormat(const QTextCharFormat& format);

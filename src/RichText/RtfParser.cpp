@@ -63,15 +63,20 @@ QString sanitized(const QString& text)
     return out;
 }
 
+struct FieldArgument {
+    QStringView text;
+    bool quoted = false; // a quoted argument is never a switch, even when it starts with a backslash
+};
+
 // The next argument of a field instruction: a quoted string, or a run up to white space.
-QStringView takeArgument(QStringView& rest)
+FieldArgument takeArgument(QStringView& rest)
 {
     rest = rest.trimmed();
     if (rest.startsWith(u'"')) {
         const qsizetype close = rest.indexOf(u'"', 1);
         const QStringView argument = rest.sliced(1, (close < 0 ? rest.size() : close) - 1);
         rest = close < 0 ? QStringView() : rest.sliced(close + 1);
-        return argument;
+        return { argument, true };
     }
     qsizetype end = 0;
     while (end < rest.size() && !rest[end].isSpace()) {
@@ -79,11 +84,16 @@ QStringView takeArgument(QStringView& rest)
     }
     const QStringView argument = rest.first(end);
     rest = rest.sliced(end);
-    return argument;
+    return { argument, false };
+}
+
+bool isSwitch(const FieldArgument& argument, QStringView name)
+{
+    return !argument.quoted && argument.text == name;
 }
 
 // The target of a HYPERLINK field instruction: its address, or "#" and the bookmark given with \l;
-// empty for any other field.
+// empty for any other field. A UNC path ("\\server\share") is an address like any other.
 QString hyperlinkTarget(QStringView instruction)
 {
     QStringView rest = instruction.trimmed();
@@ -94,16 +104,16 @@ QString hyperlinkTarget(QStringView instruction)
     QString address;
     QString bookmark;
     while (!rest.trimmed().isEmpty()) {
-        const QStringView argument = takeArgument(rest);
-        if (argument == u"\\l") {
-            bookmark = takeArgument(rest).toString();
-        } else if (argument == u"\\o" || argument == u"\\t") {
+        const FieldArgument argument = takeArgument(rest);
+        if (isSwitch(argument, u"\\l")) {
+            bookmark = takeArgument(rest).text.toString();
+        } else if (isSwitch(argument, u"\\o") || isSwitch(argument, u"\\t")) {
             takeArgument(rest); // tooltip or target frame
-        } else if (!argument.startsWith(u'\\') && address.isEmpty()) {
-            address = argument.toString();
+        } else if ((argument.quoted || !argument.text.startsWith(u'\\')) && address.isEmpty()) {
+            address = argument.text.toString();
         }
     }
-    return bookmark.isEmpty() ? address : address + u'#' + bookmark;
+    return RtfCharStyle::linkAddress(bookmark.isEmpty() ? address : address + u'#' + bookmark);
 }
 
 } // namespace
@@ -505,8 +515,12 @@ int RtfParser::currentCodePage() const
 RtfCharStyle RtfParser::styleOf(const CharProps& props) const
 {
     RtfCharStyle style;
+    // A font named like the default font is the default font: the text takes the document's.
     if (props.font >= 0 && props.font != m_tables.defaultFont()) {
-        style.fontFamily = m_tables.family(props.font);
+        const QString family = m_tables.family(props.font);
+        if (family != m_tables.family(m_tables.defaultFont())) {
+            style.fontFamily = family;
+        }
     }
     style.pointSize = props.halfPoints / 2.0;
     style.bold = props.bold;

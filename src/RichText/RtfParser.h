@@ -15,8 +15,9 @@
 // Reads RTF and hands what it means to a sink: runs of formatted text and paragraph ends. The input is
 // untrusted: groups nest at most maxGroupDepth deep (deeper ones are skipped whole, never recursed into),
 // font and colour tables stay small (RtfTables), a field instruction longer than maxFieldInstructionLength
-// makes no link, every count taken from the input is bounded by what is left of it, and text that is cut
-// off is read as far as it goes. Work and memory grow in proportion to the input.
+// makes no link (nor does an address longer than RtfCharStyle::maxLinkLength), every count taken from the
+// input is bounded by what is left of it, and text that is cut off is read as far as it goes. Work and
+// memory grow in proportion to the input, whatever the number of fonts.
 class RtfParser final {
 public:
     static constexpr int maxGroupDepth = 256;

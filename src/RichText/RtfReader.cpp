@@ -4,6 +4,7 @@
 #include "RichText/RtfParser.h"
 
 #include <QLoggingCategory>
+#include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -29,7 +30,15 @@ public:
         m_cursor.beginEditBlock();
     }
 
-    void text(const QString& text, const RtfCharStyle& style) override { m_cursor.insertText(text, style.toFormat()); }
+    void text(const QString& text, const RtfCharStyle& style) override
+    {
+        // Runs often alternate between a few styles; the format of the last one is kept, not made anew.
+        if (!m_lastFormat || !(style == m_lastStyle)) {
+            m_lastStyle = style;
+            m_lastFormat = style.toFormat();
+        }
+        m_cursor.insertText(text, *m_lastFormat);
+    }
 
     void paragraphEnd(Qt::Alignment alignment) override
     {
@@ -51,6 +60,8 @@ public:
 private:
     QTextDocument& m_document;
     QTextCursor m_cursor;
+    RtfCharStyle m_lastStyle;
+    std::optional<QTextCharFormat> m_lastFormat;
 };
 
 class PlainTextCollector final : public RtfParser::Sink {

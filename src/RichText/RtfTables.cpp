@@ -1,15 +1,9 @@
 #include "RichText/RtfTables.h"
 
+#include "RichText/RtfCharStyle.h"
 #include "RichText/RtfTextDecoder.h"
 
 #include <algorithm>
-
-namespace {
-
-// Family names beyond this are damage, and every fragment of the document would carry the long name.
-constexpr qsizetype maxFamilyLength = 256;
-
-} // namespace
 
 void RtfTables::setDocumentCodePage(int codePage)
 {
@@ -43,13 +37,14 @@ void RtfTables::appendFontText(QStringView text)
 {
     for (const QChar c : text) {
         if (c != u';') {
-            if (m_font.family.size() < maxFamilyLength) {
+            // Family names beyond this are damage, and every fragment of the document would carry them.
+            if (m_font.family.size() < RtfCharStyle::maxFamilyLength) {
                 m_font.family += c;
             }
             continue;
         }
         if (m_fontId && (m_fonts.size() < maxEntries || m_fonts.contains(*m_fontId))) {
-            m_font.family = m_font.family.trimmed();
+            m_font.family = RtfCharStyle::fontFamilyName(m_font.family);
             m_fonts.insert(*m_fontId, m_font);
         }
         m_fontId.reset();
@@ -89,7 +84,8 @@ QColor RtfTables::color(int index) const
 
 int RtfTables::codePage(int font) const
 {
-    const int codePage = m_fonts.value(font < 0 ? m_defaultFont : font).codePage;
+    const auto found = m_fonts.constFind(font < 0 ? m_defaultFont : font);
+    const int codePage = found == m_fonts.cend() ? 0 : found->codePage;
     return codePage > 0 ? codePage : m_documentCodePage;
 }
 

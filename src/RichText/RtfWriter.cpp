@@ -10,6 +10,12 @@
 
 namespace {
 
+// Readers take \u's number as signed 16-bit; surrogate halves go out one by one.
+void appendUnicodeWord(QByteArray& out, char16_t unit)
+{
+    out += "\\u" + QByteArray::number(unit > 0x7FFF ? int(unit) - 0x10000 : int(unit)) + '?';
+}
+
 void appendEscaped(QByteArray& out, QStringView text)
 {
     for (const QChar c : text) {
@@ -42,9 +48,25 @@ void appendEscaped(QByteArray& out, QStringView text)
             if (unit >= 0x20 && unit < 0x7F) {
                 out += char(unit);
             } else if (unit >= 0x80 && c.category() != QChar::Other_Control) {
-                // Readers take \u's number as signed 16-bit; surrogate halves go out one by one.
-                out += "\\u" + QByteArray::number(unit > 0x7FFF ? int(unit) - 0x10000 : int(unit)) + '?';
+                appendUnicodeWord(out, unit);
             }
+        }
+    }
+}
+
+// Font names and link addresses keep every character, those that running text leaves out (control
+// characters, U+FFFC) included.
+void appendEscapedName(QByteArray& out, QStringView text)
+{
+    for (const QChar c : text) {
+        const char16_t unit = c.unicode();
+        if (unit == u'\\' || unit == u'{' || unit == u'}') {
+            out += '\\';
+            out += char(unit);
+        } else if (unit >= 0x20 && unit < 0x7F) {
+            out += char(unit);
+        } else {
+            appendUnicodeWord(out, unit);
         }
     }
 }
@@ -82,7 +104,7 @@ public:
         QByteArray rtf = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl";
         for (size_t i = 0; i < m_fonts.size(); ++i) {
             rtf += "{\\f" + QByteArray::number(qulonglong(i)) + "\\fnil ";
-            appendEscaped(rtf, m_fonts[i]);
+            appendEscapedName(rtf, m_fonts[i]);
             rtf += ";}";
         }
         rtf += '}';
@@ -108,9 +130,9 @@ private:
                 continue;
             }
             const RtfCharStyle style = RtfCharStyle::fromFormat(fragment.charFormat());
-            if (style.linkHref != openLink) {
+            if (const QString link = RtfCharStyle::linkAddress(style.linkHref); link != openLink) {
                 closeLink(openLink);
-                openLink = style.linkHref;
+                openLink = link;
                 openLinkField(openLink);
             }
             writeRun(style, fragment.text());
@@ -122,8 +144,7 @@ private:
     {
         if (!href.isEmpty()) {
             m_body += "{\\field{\\*\\fldinst{HYPERLINK \"";
-            // A quote would end the address early; its escaped form means the same to every consumer.
-            appendEscaped(m_body, QString(href).replace(u'"', QStringLiteral("%22")));
+            appendEscapedName(m_body, href);
             m_body += "\"}}{\\fldrslt ";
         }
     }
@@ -172,10 +193,13 @@ private:
         return words;
     }
 
+    // A family whose name is nothing once cleaned up is the default font's.
     int fontIndex(const QString& family)
     {
-        QString name = family;
-        name.remove(u';'); // the table's separator cannot be escaped
+        const QString name = RtfCharStyle::fontFamilyName(family);
+        if (name.isEmpty() && !m_fonts.empty()) {
+            return 0;
+        }
         const auto found = m_fontIndexes.constFind(name);
         if (found != m_fontIndexes.cend()) {
             return *found;

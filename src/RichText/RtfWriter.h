@@ -10,8 +10,9 @@ class QTextDocument;
 // one \pard paragraph per block (alignment as \qc \qr \qj), separated by \par. Each run of text carries
 // \fN \fsN \b \i \ul \strike \cfN and \cbN with \highlightN as it needs them; links become HYPERLINK
 // fields, line separators \line, tabs \tab, other characters outside ASCII \uN with a "?" fallback.
-// Control characters other than tab, and embedded objects such as images, have no form here and are left
-// out.
+// In running text, control characters other than tab and embedded objects such as images have no form
+// here and are left out; font names and link addresses keep every character the reader keeps
+// (RtfCharStyle::fontFamilyName, RtfCharStyle::linkAddress), so what the reader made reads back the same.
 class RtfWriter final {
 public:
     static QByteArray write(const QTextDocument& document);

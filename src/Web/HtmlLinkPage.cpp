@@ -1,72 +1,32 @@
 #include "Web/HtmlLinkPage.h"
 
+#include "Web/HtmlMarkupBound.h"
+
 #include <QRegularExpression>
+#include <QSet>
 #include <QStringDecoder>
 
 #include <gumbo.h>
 
 #include <algorithm>
-#include <cctype>
-#include <cstdlib>
-#include <string_view>
-#include <unordered_set>
+#include <memory>
 #include <vector>
 
 namespace {
 
-// Gumbo frees its tree recursively, so a page of a few hundred thousand nested elements overflows the
-// stack. Every block it allocates is tracked instead and released here in one go, without walking the tree.
-class TrackedAllocations {
-public:
-    TrackedAllocations() = default;
-    TrackedAllocations(const TrackedAllocations&) = delete;
-    TrackedAllocations& operator=(const TrackedAllocations&) = delete;
-    ~TrackedAllocations()
-    {
-        for (void* block : m_blocks) {
-            std::free(block);
-        }
-    }
-
-    static void* allocate(void* self, size_t size)
-    {
-        void* block = std::malloc(size);
-        if (block) {
-            static_cast<TrackedAllocations*>(self)->m_blocks.insert(block);
-        }
-        return block;
-    }
-
-    static void release(void* self, void* block)
-    {
-        if (static_cast<TrackedAllocations*>(self)->m_blocks.erase(block) > 0) {
-            std::free(block);
-        }
-    }
-
-private:
-    std::unordered_set<void*> m_blocks;
-};
-
-qsizetype indexOfIgnoringCase(const QByteArray& haystack, std::string_view lowerCaseNeedle)
-{
-    const auto at = std::search(haystack.begin(), haystack.end(), lowerCaseNeedle.begin(), lowerCaseNeedle.end(),
-        [](char byte, char wanted) { return std::tolower(uchar(byte)) == wanted; });
-    return at == haystack.end() ? -1 : at - haystack.begin();
-}
-
-// Titles and icon links live in the head. Past it, deeply nested markup costs the parser time that grows
-// with the square of the depth, so only the part before the body is parsed when the page marks it.
+// Titles and icon links live in the head, so only the part before the body is parsed when the page marks
+// it, and never more than the cap.
 QByteArray headPart(const QByteArray& html)
 {
-    qsizetype end = html.size();
-    for (std::string_view marker : { "<body", "</head" }) {
-        const qsizetype at = indexOfIgnoringCase(html, marker);
+    const QByteArrayView capped = QByteArrayView(html).first(std::min(html.size(), HtmlLinkPage::maxParsedBytes));
+    qsizetype end = capped.size();
+    for (const char* marker : { "<body", "</head" }) {
+        const qsizetype at = HtmlMarkupBound::indexOfIgnoringCase(capped, marker);
         if (at >= 0) {
             end = std::min(end, at);
         }
     }
-    return html.left(end);
+    return capped.first(end).toByteArray();
 }
 
 std::optional<QByteArray> declaredCharset(const QByteArray& html, const QByteArray& contentType)
@@ -165,8 +125,7 @@ struct PageFacts {
 
     void noteLink(const GumboElement& element)
     {
-        const QStringList rel
-            = attribute(element, "rel").toLower().split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+        const QStringList rel = attribute(element, "rel").toLower().simplified().split(u' ', Qt::SkipEmptyParts);
         const QString href = attribute(element, "href").trimmed();
         if (href.isEmpty()) {
             return;
@@ -209,7 +168,9 @@ bool isWebURL(const QUrl& url)
         && (scheme == QStringLiteral("http") || scheme == QStringLiteral("https"));
 }
 
-QList<QUrl> resolvedIcons(const PageFacts& facts, const QUrl& pageURL)
+// Each group's icons in document order, the apple-touch kinds first, without duplicates; collecting stops
+// once `maxIcons` are kept.
+QList<QUrl> resolvedIcons(const PageFacts& facts, const QUrl& pageURL, qsizetype maxIcons)
 {
     QUrl base = pageURL;
     if (facts.baseHref) {
@@ -219,10 +180,15 @@ QList<QUrl> resolvedIcons(const PageFacts& facts, const QUrl& pageURL)
         }
     }
     QList<QUrl> icons;
+    QSet<QUrl> kept;
     for (const QStringList* hrefs : { &facts.appleTouchIconHrefs, &facts.otherIconHrefs }) {
         for (const QString& href : *hrefs) {
+            if (icons.size() >= maxIcons) {
+                return icons;
+            }
             const QUrl icon = base.resolved(QUrl(href));
-            if (isWebURL(icon) && !icons.contains(icon)) {
+            if (isWebURL(icon) && !kept.contains(icon)) {
+                kept.insert(icon);
                 icons.append(icon);
             }
         }
@@ -230,25 +196,33 @@ QList<QUrl> resolvedIcons(const PageFacts& facts, const QUrl& pageURL)
     return icons;
 }
 
+// The part of the page that is parsed, as UTF-8 (see HtmlLinkPage's bounds).
+QByteArray parsedPart(const QByteArray& html, const QByteArray& contentType)
+{
+    QByteArray utf8 = asUtf8(headPart(html), contentType);
+    const HtmlMarkupBound::Limits limits{ .maxDepth = HtmlLinkPage::maxDepth,
+        .maxElements = HtmlLinkPage::maxElements,
+        .maxAttributes = HtmlLinkPage::maxAttributes };
+    utf8.truncate(HtmlMarkupBound::boundedLength(utf8, limits));
+    return utf8;
+}
+
 } // namespace
 
-HtmlLinkPage HtmlLinkPage::parse(const QByteArray& html, const QUrl& pageURL, const QByteArray& contentType)
+HtmlLinkPage HtmlLinkPage::parse(
+    const QByteArray& html, const QUrl& pageURL, const QByteArray& contentType, qsizetype maxIcons)
 {
-    const QByteArray utf8 = asUtf8(headPart(html), contentType);
-
-    TrackedAllocations allocations;
+    const QByteArray utf8 = parsedPart(html, contentType);
     GumboOptions options = kGumboDefaultOptions;
-    options.allocator = &TrackedAllocations::allocate;
-    options.deallocator = &TrackedAllocations::release;
-    options.userdata = &allocations;
-    // Gumbo copies the whole stack of open elements into every parse error it records, which on deeply
-    // nested pages takes memory growing with the square of the depth. The errors are of no use here.
+    // Gumbo copies the whole stack of open elements into every parse error it records. The errors are of no
+    // use here.
     options.max_errors = 0;
-    const GumboOutput* output = gumbo_parse_with_options(&options, utf8.constData(), size_t(utf8.size()));
+    const auto destroy = [&options](GumboOutput* parsed) { gumbo_destroy_output(&options, parsed); };
+    const std::unique_ptr<GumboOutput, decltype(destroy)> output(
+        gumbo_parse_with_options(&options, utf8.constData(), size_t(utf8.size())), destroy);
     if (!output) {
         return {};
     }
-    // `allocations` frees the tree; gumbo_destroy_output is not called (see TrackedAllocations).
     const PageFacts facts = collectFacts(output->root);
 
     HtmlLinkPage page;
@@ -257,6 +231,6 @@ HtmlLinkPage HtmlLinkPage::parse(const QByteArray& html, const QUrl& pageURL, co
     } else if (!facts.openGraphTitle.isEmpty()) {
         page.title = facts.openGraphTitle;
     }
-    page.iconURLs = resolvedIcons(facts, pageURL);
+    page.iconURLs = resolvedIcons(facts, pageURL, maxIcons);
     return page;
 }

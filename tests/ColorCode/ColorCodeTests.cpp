@@ -147,8 +147,9 @@ TEST(ParseColorCode, KeepsChannelsAboveOneButClampsAlpha)
     const auto bright = parseColorCode(QStringLiteral("rgb(300,0,0)"));
     ASSERT_TRUE(bright);
     EXPECT_GT(bright->redF(), 1.0f);
-    EXPECT_EQ(formatColorCode(ColorCodeType::cssRGB, *bright), QStringLiteral("rgb(300,0,0)"));
-    EXPECT_EQ(formatColorCode(ColorCodeType::hex, *bright), QStringLiteral("#12c0000"));
+    // A code names only colours within 0..255, so the bright red is written as the brightest red there is.
+    EXPECT_EQ(formatColorCode(ColorCodeType::cssRGB, *bright), QStringLiteral("rgb(255,0,0)"));
+    EXPECT_EQ(formatColorCode(ColorCodeType::hex, *bright), QStringLiteral("#ff0000"));
 
     const auto opaque = parseColorCode(QStringLiteral("rgba(0,0,0,50)"));
     ASSERT_TRUE(opaque);
@@ -257,10 +258,10 @@ TEST(FormatColorCode, GreysHaveHueZero)
 
 TEST(FormatColorCode, RoundsHalvesAwayFromZero)
 {
-    // Half-float channels hold 0.5 and 1.5 exactly: 127.5 and 382.5 must round up.
+    // Half-float channels hold 0.5 exactly: 127.5 must round up.
     const QColor exact = QColor::fromRgbF(0.5f, 1.5f, 0.0f);
     ASSERT_EQ(exact.spec(), QColor::ExtendedRgb);
-    EXPECT_EQ(formatColorCode(ColorCodeType::hex, exact), QStringLiteral("#8017f00"));
+    EXPECT_EQ(formatColorCode(ColorCodeType::hex, exact), QStringLiteral("#80ff00"));
     EXPECT_EQ(
         formatColorCode(ColorCodeType::cssRGB, QColor::fromRgbF(0.5f, 0.5f, 0.5f)), QStringLiteral("rgb(128,128,128)"));
 }
@@ -268,16 +269,55 @@ TEST(FormatColorCode, RoundsHalvesAwayFromZero)
 TEST(FormatColorCode, GivesNoTextForColoursWithoutAWellFormedCode)
 {
     const float infinity = std::numeric_limits<float>::infinity();
-    const QColor colours[] = { QColor(), QColor::fromCmykF(0.1f, 0.2f, 0.3f, 0.4f), QColor::fromRgbF(infinity, 0, 0),
-        QColor::fromRgbF(-0.5f, 0, 0) };
+    const QColor colours[] = { QColor(), QColor::fromCmykF(0.1f, 0.2f, 0.3f, 0.4f), QColor::fromRgbF(infinity, 0, 0) };
     for (const QColor& colour : colours) {
         for (const ColorCodeType type : allColorCodeTypes) {
             EXPECT_FALSE(formatColorCode(type, colour)) << rawValue(type) << " spec " << colour.spec();
         }
     }
-    // A red of 2 puts max + min at 2, where HSL saturation has no finite value.
-    EXPECT_FALSE(formatColorCode(ColorCodeType::cssHSL, QColor::fromRgbF(2.0f, 0, 0)));
-    EXPECT_TRUE(formatColorCode(ColorCodeType::hex, QColor::fromRgbF(2.0f, 0, 0)));
+}
+
+// Channels outside 0..1 (extended RGB, or codes such as rgb(256,256,0) and hsl(0,150%,50%)) are written as
+// the nearest colour a code can name: what is written reads back as that clamped colour, never another.
+TEST(FormatColorCode, OutOfRangeColoursReadBackAsTheClampedColour)
+{
+    struct Case {
+        const char* name;
+        QColor colour;
+        QColor clamped;
+    };
+    const Case cases[] = {
+        { "rgb(256,256,0)", *parseColorCode(QStringLiteral("rgb(256,256,0)")), QColor(255, 255, 0) },
+        { "rgb(999,0,128)", *parseColorCode(QStringLiteral("rgb(999,0,128)")), QColor(255, 0, 128) },
+        { "hsl(0,150%,50%)", *parseColorCode(QStringLiteral("hsl(0,150%,50%)")), QColor(255, 0, 0) },
+        { "extended 1.2, -0.3, 0.5", QColor::fromRgbF(1.2f, -0.3f, 0.5f), QColor::fromRgbF(1, 0, 0.5f) },
+        { "red of 2", QColor::fromRgbF(2.0f, 0, 0), QColor(255, 0, 0) },
+        { "all negative", QColor::fromRgbF(-1, -2, -0.5f, 0.5f), QColor::fromRgbF(0, 0, 0, 0.5f) },
+    };
+    // How far a channel may move in each notation: a hundredth of a turn or a percent for HSL, a
+    // fifteenth for short hex, nothing beyond 8-bit rounding for the others.
+    const auto tolerance = [](ColorCodeType type) {
+        if (type == ColorCodeType::shortHex) {
+            return 17.0 / 255;
+        }
+        return type == ColorCodeType::cssHSL || type == ColorCodeType::cssHSLa ? 0.02 : 0.5 / 255 + 1e-3;
+    };
+    for (const Case& c : cases) {
+        for (const ColorCodeType type : allColorCodeTypes) {
+            const auto code = formatColorCode(type, c.colour);
+            if (type == ColorCodeType::cssKeyword && !code) {
+                continue;
+            }
+            ASSERT_TRUE(code) << c.name << " type " << rawValue(type);
+            const auto back = parseColorCode(*code);
+            ASSERT_TRUE(back) << c.name << " wrote " << qPrintable(*code);
+            const QString context = QStringLiteral("%1 wrote %2").arg(QLatin1String(c.name), *code);
+            for (const auto& [read, wanted] : { std::pair{ back->redF(), c.clamped.redF() },
+                     std::pair{ back->greenF(), c.clamped.greenF() }, std::pair{ back->blueF(), c.clamped.blueF() } }) {
+                EXPECT_NEAR(read, wanted, tolerance(type)) << qPrintable(context);
+            }
+        }
+    }
 }
 
 TEST(HslComponents, FollowFromRedGreenAndBlue)

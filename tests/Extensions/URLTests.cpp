@@ -75,6 +75,9 @@ TEST(DisplayHost, GivesTheShortTargetOfALink)
         { "https://sub.www.example.com", "sub.www.example.com" },
         // QUrl folds the host to lower case while parsing, so a capital "WWW." is dropped as well.
         { "https://WWW.Example.com/a", "example.com" },
+        // url-host-www-only: a host of nothing but "www." leaves no label to show.
+        { "http://WWW.", nullptr },
+        { "https://www./path", nullptr },
         { "mailto:x@y.z", "mailto" },
         { "ftp://files.example.org/pub", "ftp" }, // not a web URL: its scheme
         { "https:relative/path", "https" }, // web scheme without a host: its scheme

@@ -4,6 +4,7 @@
 #include "KeypressMonitor/PasteboardBackup.h"
 #include "PasteboardMonitor/PasteboardAccess.h"
 #include "Platform/Pasteboard/FakePasteboard.h"
+#include "Platform/Pasteboard/TypeRegistry.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,16 @@
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
+
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <thread>
 
 using ImageFixtures::pngBytes;
 
@@ -43,6 +54,39 @@ QByteArray colorBytes(quint16 r, quint16 g, quint16 b, quint16 a)
     return QByteArray(reinterpret_cast<const char*>(channels), sizeof channels);
 }
 
+quint32 crc32(const QByteArray& bytes)
+{
+    quint32 crc = 0xFFFFFFFF;
+    for (const char byte : bytes) {
+        crc ^= uchar(byte);
+        for (int bit = 0; bit < 8; ++bit) {
+            crc = (crc >> 1) ^ (0xEDB88320 & (0 - (crc & 1)));
+        }
+    }
+    return ~crc;
+}
+
+void appendBigEndian(QByteArray& bytes, quint32 value)
+{
+    for (int shift = 24; shift >= 0; shift -= 8) {
+        bytes += char((value >> shift) & 0xFF);
+    }
+}
+
+// The signature and header chunk of a PNG of the given size, then where the pixel data would start,
+// the input ends: there is nothing to decode.
+QByteArray pngHeaderOnly(quint32 width, quint32 height)
+{
+    QByteArray chunk = "IHDR";
+    appendBigEndian(chunk, width);
+    appendBigEndian(chunk, height);
+    chunk += QByteArray::fromHex("0802000000"); // 8-bit RGB, no interlace
+    QByteArray bytes = QByteArray::fromHex("89504e470d0a1a0a0000000d") + chunk;
+    appendBigEndian(bytes, crc32(chunk));
+    appendBigEndian(bytes, 1024);
+    return bytes + "IDAT";
+}
+
 } // namespace
 
 TEST(ContentHash, CoversTypesAndDataInOrder)
@@ -72,6 +116,7 @@ TEST(ContentType, Classification)
     const Case cases[] = {
         { "nothing", {}, ContentType::Data },
         { "file and png", { item({ { fileURL, "file:///a.png" }, { png, pngBytes(1, 1) } }) }, ContentType::File },
+        { "rtf and file", { item({ { rtf, "{\\rtf1 x}" }, { fileURL, "file:///a.rtf" } }) }, ContentType::File },
         { "rtf and url", { item({ { url, "https://a.test" }, { rtf, "{\\rtf1 x}" } }) }, ContentType::RTF },
         { "url and png", { item({ { png, pngBytes(1, 1) }, { url, "https://a.test" } }) }, ContentType::URL },
         { "png", { item({ { png, pngBytes(1, 1) } }) }, ContentType::Image },
@@ -133,6 +178,31 @@ TEST(HistoryMetadataBuilder, LinksImagesAndColours)
     EXPECT_FALSE(historyMetadata({ item({ { text, "#ff8000" } }) }).color);
 }
 
+// The size of a copied image is read from its header: the image is never decoded on the capture path.
+TEST(HistoryMetadataBuilder, ImageSizeComesFromTheHeaderAlone)
+{
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        std::optional<qint64> width;
+        std::optional<qint64> height;
+    };
+    const Case cases[] = {
+        { "whole image", pngBytes(30, 20), 30, 20 },
+        // Far beyond what a decode may allocate, and without pixels: only the header can tell its size.
+        { "header of a 40,000 x 30,000 image", pngHeaderOnly(40'000, 30'000), 40'000, 30'000 },
+        { "no image", "not an image at all", std::nullopt, std::nullopt },
+        { "nothing", "", std::nullopt, std::nullopt },
+    };
+    ASSERT_TRUE(QImage::fromData(cases[1].bytes).isNull()); // decoding it gives nothing
+    for (const Case& c : cases) {
+        const auto metadata = historyMetadata({ item({ { png, c.bytes } }) });
+        EXPECT_EQ(metadata.width, c.width) << c.name;
+        EXPECT_EQ(metadata.height, c.height) << c.name;
+        EXPECT_EQ(metadata.uti.has_value(), c.width.has_value()) << c.name;
+    }
+}
+
 TEST(HistoryMetadataBuilder, Files)
 {
     QTemporaryDir dir;
@@ -164,6 +234,51 @@ TEST(HistoryMetadataBuilder, Files)
     EXPECT_EQ(three.fileSizes->size(), 2);
     EXPECT_FALSE(three.uti);
     EXPECT_FALSE(three.width);
+}
+
+// Another program names a file, then swaps it for a FIFO nobody writes into, again and again. Testing the
+// path and then opening it would, sooner or later, open the FIFO and wait for good.
+TEST(HistoryMetadataBuilder, AFileSwappedForAFifoIsRefusedWithoutBlocking)
+{
+    using namespace std::chrono_literals;
+    QTemporaryDir dir;
+    const QString drawing = dir.filePath(QStringLiteral("drawing.svg"));
+    const QString other = dir.filePath(QStringLiteral("other"));
+    QFile file(drawing);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="25"></svg>)");
+    file.close();
+    ASSERT_EQ(::mkfifo(QFile::encodeName(other).constData(), 0600), 0);
+    const QByteArray paths[] = { QFile::encodeName(drawing), QFile::encodeName(other) };
+
+    std::atomic<bool> stop = false;
+    std::thread swapper([&] {
+        while (!stop) {
+            ::renameat2(AT_FDCWD, paths[0].constData(), AT_FDCWD, paths[1].constData(), RENAME_EXCHANGE);
+        }
+    });
+    const QByteArray copiedURL = QUrl::fromLocalFile(drawing).toEncoded();
+    std::atomic<bool> giveUp = false;
+    auto reading = std::async(std::launch::async, [&] {
+        for (int i = 0; i < 2000 && !giveUp; ++i) {
+            historyMetadata({ item({ { fileURL, copiedURL } }) });
+            TypeRegistry::typeForFile(drawing);
+        }
+    });
+    // Not a measure of speed: a reader that blocked would never finish.
+    const bool finished = reading.wait_for(120s) == std::future_status::ready;
+    stop = true;
+    swapper.join();
+    giveUp = true;
+    while (reading.wait_for(10ms) != std::future_status::ready) {
+        // A writer opening the FIFO releases a reader stuck in its open, so that the test can end.
+        for (const QByteArray& path : paths) {
+            if (const int descriptor = ::open(path.constData(), O_WRONLY | O_NONBLOCK); descriptor >= 0) {
+                ::close(descriptor);
+            }
+        }
+    }
+    EXPECT_TRUE(finished) << "reading a file swapped for a FIFO blocked";
 }
 
 TEST(PasteboardBackupTest, BacksUpMarksTransientOnceAndRestoresInOrder)

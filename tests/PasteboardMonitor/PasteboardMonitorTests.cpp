@@ -15,12 +15,15 @@
 #include "Store/PasteboardItem/PasteboardItemConversion.h"
 #include "Store/Persistence.h"
 #include "Store/RecordQueries.h"
+#include "TestClock.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QDir>
+
+#include <algorithm>
 
 namespace {
 
@@ -239,6 +242,32 @@ TEST_F(CaptureTest, TrimKeepsTheLimitAndNeverTheNewCopy)
         EXPECT_EQ(stored.size(), c.after);
         EXPECT_EQ(stored.first().title, title);
     }
+}
+
+TEST_F(CaptureTest, TrimNeverTakesTheNewCopyWhenEveryHistoryHasItsSecond)
+{
+    TestClock clock; // every history, the new copy included, is copied in the same second
+    database->write([&](Database& db) {
+        QList<History::Draft> drafts;
+        for (int i = 0; i < 600; ++i) {
+            History::Draft d;
+            d.id = QUuid::createUuid();
+            d.hash = QString::number(i) + QStringLiteral("-same-second");
+            drafts.append(d);
+        }
+        insertDrafts(db, drafts);
+        // SQLite promises no order among equal dates; in practice it follows the row ids, which would put
+        // the new copy last. The old histories take the largest row ids there are, so the new copy gets a
+        // smaller one and comes first among the equal dates.
+        db.execute(QStringLiteral("UPDATE histories SET rowid = 9223372036854775807 - rowid + 1"));
+    });
+    SharedValueStore::shared().set(PasteboardMonitor::historyLimitKey, 550);
+    copy({ item({ { text, "the copy just made" } }) });
+
+    const auto stored = histories();
+    EXPECT_EQ(stored.size(), 550);
+    EXPECT_TRUE(std::any_of(stored.begin(), stored.end(),
+        [](const History& h) { return h.title == QStringLiteral("the copy just made"); }));
 }
 
 TEST_F(CaptureTest, TrimmedHistoriesTakeTheirAssetFilesAlong)

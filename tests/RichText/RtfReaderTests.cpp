@@ -1,5 +1,6 @@
 #include "RichText/RtfReader.h"
 
+#include "HostileInputs.h"
 #include "RichTextRuns.h"
 
 #include <QTextBlock>
@@ -229,6 +230,13 @@ TEST(RtfReader, TurnsHyperlinkFieldsIntoLinksAndOtherFieldsIntoText)
         { R"(HYPERLINK \\l "_Toc1")", "#_Toc1" },
         { R"(HYPERLINK "https://a.example/" \\l "top")", "https://a.example/#top" },
         { R"({HYPERLINK "https://a.example/\u233?"})", u"https://a.example/é"_qs },
+        // rtf-unc-link-lost: a quoted address is never a switch, even when it starts with a backslash.
+        { R"(HYPERLINK "\\\\srv\\share")", R"(\\srv\share)" },
+        { R"(HYPERLINK "\\l" \\l "mark")", R"(\l#mark)" },
+        // rtf-link-control-char: the address keeps what it holds; a quote can only stand for itself as %22.
+        { R"(HYPERLINK "http://a/\'01b")", u"http://a/\u0001b"_qs },
+        { R"(HYPERLINK https://a.example/"q)", "https://a.example/%22q" },
+        { "HYPERLINK " + QByteArray(RtfCharStyle::maxLinkLength + 1, 'x'), "" },
         { R"(PAGE)", "" },
         { "HYPERLINK https://a.example/" + QByteArray(9000, 'x'), "" },
     };
@@ -243,6 +251,47 @@ TEST(RtfReader, TurnsHyperlinkFieldsIntoLinksAndOtherFieldsIntoText)
             expected = { { "before ", {} }, { "go", { .underline = true } }, { " on after", {} } };
         }
         EXPECT_EQ(runsOf(*document), expected) << c.instruction.constData();
+    }
+}
+
+TEST(RtfReader, FontNamesKeepWhatTheyHold)
+{
+    struct Case {
+        const char* name;
+        QByteArray rtf;
+        QString defaultFamily;
+        std::vector<RichTextRun> runs;
+    };
+    const Case cases[] = {
+        { "rtf-font-name-control-char", R"({\rtf1{\fonttbl{\f0 A\'01B;}}x})", u"A\u0001B"_qs, { { "x", {} } } },
+        { "rtf-font-name-fffc", R"({\rtf1{\fonttbl{\f0 A;}{\f1 B\u-4?C;}}x{\f1 y}})", "A",
+            { { "x", {} }, { "y", { .fontFamily = u"B\uFFFCC"_qs } } } },
+        { "white space around the name", "{\\rtf1{\\fonttbl{\\f0 A;}{\\f1 \\tab  B C\\~;}}{\\f1 y}}", "A",
+            { { "y", { .fontFamily = "B C" } } } },
+        // Text in another font of the default font's name is in the default font.
+        { "named like the default", R"({\rtf1{\fonttbl{\f0 A;}{\f1 A;}}x{\f1 y}})", "A", { { "xy", {} } } },
+    };
+    for (const Case& c : cases) {
+        const auto document = readOrFail(c.rtf);
+        ASSERT_NE(document, nullptr) << c.name;
+        EXPECT_EQ(document->defaultFont().family(), c.defaultFamily) << c.name;
+        EXPECT_EQ(runsOf(*document), c.runs) << c.name;
+    }
+}
+
+TEST(RtfReader, ManyFontsSwitchedOftenAreEachKept)
+{
+    // rtf-many-fonts at its larger size: every run is in the next of 16,384 fonts, the first being the default.
+    constexpr int fonts = 16'384;
+    constexpr int switches = 200'000;
+    const auto document = readOrFail(HostileInputs::manyFontsRtf(fonts, switches));
+    ASSERT_NE(document, nullptr);
+    const std::vector<RichTextRun> runs = runsOf(*document);
+    ASSERT_EQ(runs.size(), size_t(switches));
+    for (const size_t i : { size_t(0), size_t(1), size_t(fonts - 1), size_t(fonts), size_t(switches - 1) }) {
+        const int font = int(i % fonts);
+        const RichTextRun expected{ "x", { .fontFamily = font == 0 ? QString() : QStringLiteral("F%1").arg(font) } };
+        EXPECT_EQ(runs[i], expected) << i;
     }
 }
 

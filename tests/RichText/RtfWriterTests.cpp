@@ -154,3 +154,35 @@ TEST(RtfWriter, QuoteInALinkAddressIsPercentEncoded)
     const std::vector<RichTextRun> expected = { { "go", { .linkHref = R"(https://example.com/?q=%22a b%22\c)" } } };
     EXPECT_EQ(runsOf(*copy), expected);
 }
+
+// What the reader makes of a document is written so that reading it again gives the same document: the
+// font names and link addresses included, whatever characters they hold.
+TEST(RtfWriter, WhatTheReaderReadsReadsBackTheSame)
+{
+    struct Case {
+        const char* name;
+        QByteArray rtf;
+    };
+    const Case cases[] = {
+        { "rtf-font-name-control-char", R"({\rtf1{\fonttbl{\f0 A\'01B;}}x})" },
+        { "rtf-font-name-fffc", R"({\rtf1{\fonttbl{\f0 A;}{\f1 B\u-4?C;}}x{\f1 y}})" },
+        { "rtf-link-control-char", R"({\rtf1{\field{\*\fldinst HYPERLINK "http://a/\'01b"}{\fldrslt x}}})" },
+        { "rtf-unc-link-lost", R"({\rtf1{\field{\*\fldinst HYPERLINK "\\\\srv\\share"}{\fldrslt unc}}})" },
+        { "link with a quote and a bookmark",
+            R"({\rtf1{\field{\*\fldinst HYPERLINK a"b \\l "c\u8232?d"}{\fldrslt x}}})" },
+        { "font names with line ends, braces and backslashes",
+            R"({\rtf1{\fonttbl{\f0 \u8232?\{A\};}{\f1 B\\\line C;}}x{\f1 y}})" },
+        { "a font named like the default", R"({\rtf1{\fonttbl{\f0 A;}{\f1 A;}{\f2 B;}}x{\f1 y}{\f2 z}})" },
+        { "a font whose name is only white space", R"({\rtf1{\fonttbl{\f0 A;}{\f1 \tab ;}}x{\f1 y}})" },
+    };
+    for (const Case& c : cases) {
+        const auto original = RtfReader::read(c.rtf);
+        ASSERT_NE(original, nullptr) << c.name;
+        const QByteArray written = RtfWriter::write(*original);
+        EXPECT_TRUE(isAscii(written)) << c.name;
+        const auto copy = RtfReader::read(written);
+        ASSERT_NE(copy, nullptr) << c.name;
+        EXPECT_EQ(runsOf(*copy), runsOf(*original)) << c.name << "\n" << written.constData();
+        EXPECT_EQ(copy->defaultFont().family(), original->defaultFont().family()) << c.name;
+    }
+}

@@ -1,5 +1,6 @@
 #include "Web/HtmlLinkPage.h"
 
+#include "HostileInputs.h"
 #include "QtPrinters.h"
 
 #include <gtest/gtest.h>
@@ -107,6 +108,81 @@ TEST(HtmlLinkPage, SurvivesDeeplyNestedMarkup)
     const HtmlLinkPage page = HtmlLinkPage::parse(html, pageURL);
     EXPECT_EQ(page.title, QStringLiteral("Deep"));
     EXPECT_EQ(page.iconURLs, QList<QUrl>{ QUrl(QStringLiteral("https://example.org/i.png")) });
+}
+
+QStringList iconTargets(const HtmlLinkPage& page)
+{
+    QStringList targets;
+    for (const QUrl& url : page.iconURLs) {
+        targets.append(url.path());
+    }
+    return targets;
+}
+
+QStringList numberedTargets(int count)
+{
+    QStringList targets;
+    for (int i = 0; i < count; ++i) {
+        targets.append(QStringLiteral("/%1").arg(i));
+    }
+    return targets;
+}
+
+// Pages that once took the parser seconds to minutes. Whatever follows it, a head that comes first is
+// read; what lies beyond the bounds is not.
+TEST(HtmlLinkPage, HostilePagesGiveWhatTheirHeadHolds)
+{
+    using namespace HostileInputs;
+    constexpr qsizetype fetchCap = 2 * 1024 * 1024;
+    struct Case {
+        const char* name;
+        QByteArray page;
+        QStringList icons; // of the page alone
+    };
+    const Case cases[] = {
+        { "html-deep-nesting", deepNestingPage(100'000), {} },
+        { "html-deep-nesting at the fetch cap", deepNestingPage(fetchCap / 5), {} },
+        { "html-many-attributes", manyAttributesPage(80'000), {} },
+        { "html-many-icons", manyIconsPage(40'000), numberedTargets(32) },
+        { "html-many-icons, 78,000", manyIconsPage(78'000), numberedTargets(32) },
+        { "html-formatting-elements", formattingElementsPage(90'000), {} },
+        { "html-formatting-elements at the fetch cap", formattingElementsPage(fetchCap / 12), {} },
+    };
+    const QByteArray head = "<title>Hostile</title><link rel=apple-touch-icon href=/first.png>";
+    for (const Case& c : cases) {
+        const HtmlLinkPage alone = HtmlLinkPage::parse(c.page, pageURL);
+        EXPECT_EQ(alone.title, std::nullopt) << c.name;
+        EXPECT_EQ(iconTargets(alone), c.icons) << c.name;
+
+        const HtmlLinkPage withHead = HtmlLinkPage::parse(head + c.page, pageURL);
+        EXPECT_EQ(withHead.title, QStringLiteral("Hostile")) << c.name;
+        const QStringList icons = iconTargets(withHead);
+        ASSERT_FALSE(icons.isEmpty()) << c.name;
+        EXPECT_EQ(icons.first(), QStringLiteral("/first.png")) << c.name;
+    }
+}
+
+TEST(HtmlLinkPage, KeepsEachIconOnceAndNoMoreThanAskedFor)
+{
+    QByteArray page;
+    for (int i = 0; i < 50; ++i) {
+        page += "<link rel=icon href=/same.png><link rel=icon href=https://example.org/same.png>";
+    }
+    page += "<link rel=icon href=/other.png>" + HostileInputs::manyIconsPage(1000);
+    EXPECT_EQ(
+        iconTargets(HtmlLinkPage::parse(page, pageURL, {}, 4)), (QStringList{ "/same.png", "/other.png", "/0", "/1" }));
+    EXPECT_EQ(iconTargets(HtmlLinkPage::parse(page, pageURL, {}, 0)), QStringList());
+}
+
+TEST(HtmlLinkPage, ReadsOnlyTheBoundedBeginningOfAPage)
+{
+    const QByteArray title = "<title>Late</title>";
+    const QByteArray comment = "<!--" + QByteArray(HtmlLinkPage::maxParsedBytes, ' ') + "-->";
+    const QByteArray metas = QByteArray("<meta>").repeated(HtmlLinkPage::maxElements);
+    EXPECT_EQ(HtmlLinkPage::parse(metas + title, pageURL).title, std::nullopt);
+    EXPECT_EQ(HtmlLinkPage::parse(metas.chopped(6) + title, pageURL).title, QStringLiteral("Late"));
+    EXPECT_EQ(HtmlLinkPage::parse(comment + title, pageURL).title, std::nullopt);
+    EXPECT_EQ(HtmlLinkPage::parse(title + comment, pageURL).title, QStringLiteral("Late"));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "Platform/Desktop/XdgDesktop.h"
 #include "Core/Logging.h"
 
+#include "Extensions/RegularFile.h"
 #include "Platform/Desktop/DesktopExecLine.h"
 #include "Platform/Workspace/ApplicationIcon.h"
 
@@ -9,7 +10,6 @@
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QDesktopServices>
-#include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QMimeDatabase>
@@ -70,8 +70,8 @@ QStringList XdgDesktop::mimeTypesForFile(const QString& path)
     QMimeType type;
     if (info.isDir()) {
         type = database.mimeTypeForName(QStringLiteral("inode/directory"));
-    } else if (QFile file(path); info.isFile() && file.open(QIODevice::ReadOnly)) {
-        type = database.mimeTypeForFileNameAndData(info.fileName(), file.read(sniffedBytes));
+    } else if (const auto file = openRegularFile(path)) {
+        type = database.mimeTypeForFileNameAndData(info.fileName(), file->read(sniffedBytes));
     } else {
         type = database.mimeTypeForFile(info, QMimeDatabase::MatchExtension);
     }

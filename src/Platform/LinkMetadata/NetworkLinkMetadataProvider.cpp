@@ -1,6 +1,7 @@
 #include "Platform/LinkMetadata/NetworkLinkMetadataProvider.h"
 
 #include "Core/Logging.h"
+#include "Extensions/ImageExtensions.h"
 #include "Web/BoundedHttpGet.h"
 #include "Web/HtmlLinkPage.h"
 
@@ -19,9 +20,13 @@ struct DownloadedIcon {
     QByteArray bytes;
 };
 
-// Width times height of the decoded image; none when the bytes are no image.
+// Width times height of the image, from its header where the format gives it there and from the decoded
+// image otherwise; none when the bytes are no image.
 std::optional<qint64> pixelArea(const QByteArray& bytes)
 {
+    if (const std::optional<QSize> size = imageDataPixelSize(bytes)) {
+        return qint64(size->width()) * size->height();
+    }
     QImage image;
     if (image.loadFromData(bytes)) {
         return qint64(image.width()) * image.height();
@@ -80,15 +85,15 @@ private:
             fail(*page.error);
             return;
         }
-        QtConcurrent::run(&m_workers, &HtmlLinkPage::parse, page.body, page.finalURL, page.contentType)
+        QtConcurrent::run(
+            &m_workers, &HtmlLinkPage::parse, page.body, page.finalURL, page.contentType, qsizetype(m_limits.maxIcons))
             .then(this, [this](const HtmlLinkPage& parsed) { pageParsed(parsed); });
     }
 
     void pageParsed(const HtmlLinkPage& page)
     {
         m_result.title = page.title;
-        const QList<QUrl> candidates
-            = page.iconURLs.first(std::min<qsizetype>(page.iconURLs.size(), m_limits.maxIcons));
+        const QList<QUrl>& candidates = page.iconURLs;
         if (candidates.isEmpty()) {
             finish();
             return;
@@ -177,7 +182,11 @@ NetworkLinkMetadataProvider::NetworkLinkMetadataProvider(const Limits& limits, Q
     m_manager.setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
 }
 
-NetworkLinkMetadataProvider::~NetworkLinkMetadataProvider() = default;
+NetworkLinkMetadataProvider::~NetworkLinkMetadataProvider()
+{
+    // Work not yet started is dropped; what runs is bounded (a page parse or icon sizes take milliseconds).
+    m_workers.clear();
+}
 
 void NetworkLinkMetadataProvider::fetch(const QUrl& pageURL, Completion done)
 {

@@ -10,8 +10,10 @@
 
 // Fetches link previews over http and https with Qt's network access manager. Lives on the main thread.
 // The page is loaded once (redirects followed safely, size and time bounded, no cookies, no credentials);
-// its title comes from the HTML, and its icon is the largest of the icons it declares that decode as an
-// image ("apple-touch-icon" kinds tried first). No icon is guessed when the page declares none.
+// its title comes from the HTML, and its icon is the largest of the icons it declares that are images
+// (sized from their headers where the format allows; "apple-touch-icon" kinds tried first). No icon is
+// guessed when the page declares none. Destroying the provider never waits for more than the one bounded
+// step already running on its workers (HtmlLinkPage parses any page in milliseconds).
 class NetworkLinkMetadataProvider final : public QObject, public LinkMetadataProvider {
 public:
     struct Limits {
@@ -33,8 +35,8 @@ private:
     void startFetch(const QUrl& pageURL, Completion done);
 
     Limits m_limits;
-    // Parsing pages and decoding icons run here, off the main thread. Declared first so that it is
-    // destroyed last: its destructor waits for work still running.
+    // Parsing pages and sizing icons run here, off the main thread. Declared first so that it is destroyed
+    // last: its destructor waits for the step still running.
     QThreadPool m_workers;
     QNetworkAccessManager m_manager;
     // Parent of the fetches under way, destroyed before the manager their replies belong to.

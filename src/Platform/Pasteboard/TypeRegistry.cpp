@@ -1,6 +1,7 @@
 #include "Platform/Pasteboard/TypeRegistry.h"
 
-#include <QFile>
+#include "Extensions/RegularFile.h"
+
 #include <QFileInfo>
 #include <QIcon>
 #include <QMimeDatabase>
@@ -188,12 +189,9 @@ std::optional<QString> TypeRegistry::typeForFile(const QString& path)
     if (info.isDir()) {
         return QStringLiteral("public.folder");
     }
-    if (info.isFile()) {
-        QFile file(path);
-        if (file.open(QIODevice::ReadOnly)) {
-            const QMimeType mime = database().mimeTypeForFileNameAndData(info.fileName(), file.read(sniffedBytes));
-            return mime.isValid() ? identifierForMimeType(mime.name()) : QStringLiteral("public.data");
-        }
+    if (const auto file = openRegularFile(path)) {
+        const QMimeType mime = database().mimeTypeForFileNameAndData(info.fileName(), file->read(sniffedBytes));
+        return mime.isValid() ? identifierForMimeType(mime.name()) : QStringLiteral("public.data");
     }
     return identifierIfKnown(database().mimeTypeForFile(info.fileName(), QMimeDatabase::MatchExtension));
 }

@@ -41,7 +41,8 @@ public:
 
     // The type of a file: for a regular file by its name and content together, as the MIME database
     // weighs them (reading at most its first 64 KiB); by its name alone for anything else (a device or
-    // pipe is never opened) and for files that cannot be read.
+    // pipe is never read, and opening one never blocks: see openRegularFile) and for files that cannot be
+    // read.
     // "public.folder" for a folder, "public.data" for unknown content; none when the file is missing
     // and its extension unknown.
     static std::optional<QString> typeForFile(const QString& path);
