@@ -261,7 +261,7 @@ TEST_F(CaptureTest, TrimNeverTakesTheNewCopyWhenEveryHistoryHasItsSecond)
         // smaller one and comes first among the equal dates.
         db.execute(QStringLiteral("UPDATE histories SET rowid = 9223372036854775807 - rowid + 1"));
     });
-    SharedValueStore::shared().set(PasteboardMonitor::historyLimitKey, 550);
+    SharedValueStore::shared().set(historyLimitKey, 550);
     copy({ item({ { text, "the copy just made" } }) });
 
     const auto stored = histories();
