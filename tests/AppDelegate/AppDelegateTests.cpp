@@ -18,6 +18,7 @@
 #include "SharedValues/SharedValueStore.h"
 #include "Store/History/History.h"
 #include "Store/RecordQueries.h"
+#include "TestClock.h"
 #include "TestSupport.h"
 #include "WindowController/WindowController.h"
 
@@ -58,12 +59,14 @@ protected:
 
     void storeHistories(int count)
     {
+        TestClock clock;
         for (int i = 0; i < count; ++i) {
             PasteboardItemData item;
             item.setString(QString(PasteboardType::string), QStringLiteral("history %1").arg(i));
             pasteboard.setContent({ item });
             delegate->monitor().checkForChangesInPasteboard();
-            TestSupport::spin(std::chrono::milliseconds(1050)); // distinct copiedAt seconds
+            ASSERT_TRUE(TestSupport::waitUntil([&] { return !delegate->monitor().isCapturing(); }));
+            clock.advance(std::chrono::seconds(1)); // distinct copiedAt seconds
         }
     }
 

@@ -17,7 +17,7 @@ public:
     TestClock(const TestClock&) = delete;
     TestClock& operator=(const TestClock&) = delete;
 
-    QDateTime currentTime() const override { return QDateTime::fromSecsSinceEpoch(m_seconds.load(), QTimeZone::UTC); }
+    QDateTime currentTime() const override { return QDateTime::fromSecsSinceEpoch(m_seconds.load(), Qt::UTC); }
 
     void advance(std::chrono::seconds by) { m_seconds += by.count(); }
     void set(qint64 secondsSinceEpoch) { m_seconds = secondsSinceEpoch; }
