@@ -1,11 +1,14 @@
-// Measures, on a database of 100,000 histories: one capture of a 1 KB text and of a 5 MB PNG, reading
-// the latest 500 histories, a two-term search, and the resident memory of the idle application.
+// Measures, on a database of 100,000 histories: one capture of a 1 KB text and of a 5 MB PNG (from the
+// tick until the history is committed and back on the main thread, and how long the tick itself held the
+// main thread), reading the latest 500 histories, a two-term search, and the resident memory of the idle
+// application.
 #include "Database/DatabasePool.h"
 #include "Extensions/PasteboardType.h"
 #include "PasteboardMonitor/PasteboardMonitor.h"
 #include "Platform/Pasteboard/FakePasteboard.h"
 #include "Platform/Workspace/FakeWorkspace.h"
 #include "SharedValues/SharedValueStore.h"
+#include "Store/History/History.h"
 #include "Store/History/HistoryListQueries.h"
 #include "Store/PasteboardItem/PasteboardItem.h"
 #include "Store/Persistence.h"
@@ -15,6 +18,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
@@ -84,15 +88,27 @@ QByteArray noisePng(int width, int height)
     return bytes;
 }
 
-double timeCapture(PasteboardMonitor& monitor, FakePasteboard& pasteboard, const QString& type, const QByteArray& data)
+struct CaptureTime {
+    double stored; // milliseconds from the tick until the capture's outcome is back on the main thread
+    double tick; // milliseconds the tick itself took on the main thread
+};
+
+CaptureTime timeCapture(
+    PasteboardMonitor& monitor, FakePasteboard& pasteboard, const QString& type, const QByteArray& data)
 {
     PasteboardItemData item;
     item.setData(type, data);
     pasteboard.setContent({ item });
+    QEventLoop finished;
+    QObject::connect(&monitor, &PasteboardMonitor::captureFinished, &finished, &QEventLoop::quit);
     QElapsedTimer timer;
     timer.start();
     monitor.checkForChangesInPasteboard();
-    return timer.nsecsElapsed() / 1e6;
+    const double tick = timer.nsecsElapsed() / 1e6;
+    if (monitor.isCapturing()) {
+        finished.exec();
+    }
+    return { timer.nsecsElapsed() / 1e6, tick };
 }
 
 qint64 residentKilobytes(qint64 pid)
@@ -136,14 +152,18 @@ int main(int argc, char** argv)
         RunningApplication{ QStringLiteral("org.example.Editor"), QStringLiteral("Editor"), {}, 1 });
     PasteboardMonitor monitor(db, pasteboard, workspace);
     timeCapture(monitor, pasteboard, QString(PasteboardType::string), "warm-up");
+    // The capture worker lives as long as its monitor; its first large copy also pays, once, for memory
+    // the thread never used before, which is not what is measured here.
+    timeCapture(monitor, pasteboard, QString(PasteboardType::png), noisePng(1450, 1150));
 
     QByteArray text(1024, 'a');
     text.append(QByteArray::number(QRandomGenerator::global()->generate()));
-    std::printf("capture of a 1 KB text:          %8.2f ms\n",
-        timeCapture(monitor, pasteboard, QString(PasteboardType::string), text));
+    const CaptureTime textTime = timeCapture(monitor, pasteboard, QString(PasteboardType::string), text);
+    std::printf("capture of a 1 KB text:          %8.2f ms (main thread %.2f ms)\n", textTime.stored, textTime.tick);
     const QByteArray png = noisePng(1450, 1150); // about 5 MB of incompressible pixels
-    std::printf("capture of a %.1f MB PNG:         %8.2f ms\n", png.size() / 1e6,
-        timeCapture(monitor, pasteboard, QString(PasteboardType::png), png));
+    const CaptureTime pngTime = timeCapture(monitor, pasteboard, QString(PasteboardType::png), png);
+    std::printf("capture of a %.1f MB PNG:         %8.2f ms (main thread %.2f ms)\n", png.size() / 1e6, pngTime.stored,
+        pngTime.tick);
 
     timer.restart();
     const auto latest = db->read([](Database& d) {

@@ -128,7 +128,7 @@ X11Pasteboard::Owner X11Pasteboard::currentOwner()
 {
     X11SelectionReader* reader = selectionReader();
     if (!reader) {
-        return Owner::ThisProcess;
+        return Owner::ThisProcess; // without a display QClipboard is a clipboard within this process
     }
     const quint32 owner = reader->owner();
     if (owner == 0) {
