@@ -1,7 +1,7 @@
-// Measures, on a database of 100,000 histories: one capture of a 1 KB text and of a 5 MB PNG (from the
-// tick until the history is committed and back on the main thread, and how long the tick itself held the
-// main thread), reading the latest 500 histories, a two-term search, and the resident memory of the idle
-// application.
+// Measures, on a database of 100,000 histories: the capture of a 1 KB text and of a 5 MB PNG (the median
+// of several, from the tick until the history is committed and back on the main thread, and how long the
+// tick itself held the main thread), reading the latest 500 histories, a two-term search, and the
+// resident memory of the idle application.
 #include "Database/DatabasePool.h"
 #include "Extensions/PasteboardType.h"
 #include "PasteboardMonitor/PasteboardMonitor.h"
@@ -26,6 +26,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -111,6 +112,24 @@ CaptureTime timeCapture(
     return { timer.nsecsElapsed() / 1e6, tick };
 }
 
+// The median of several captures of the payload, each made a new copy by a number after it (an image
+// decoder stops at the image's end). One capture alone says little on a busy machine.
+CaptureTime medianCapture(
+    PasteboardMonitor& monitor, FakePasteboard& pasteboard, const QString& type, const QByteArray& data)
+{
+    constexpr int rounds = 15;
+    QList<double> stored;
+    QList<double> ticks;
+    for (int round = 0; round < rounds; ++round) {
+        const CaptureTime time = timeCapture(monitor, pasteboard, type, data + QByteArray::number(round));
+        stored.append(time.stored);
+        ticks.append(time.tick);
+    }
+    std::sort(stored.begin(), stored.end());
+    std::sort(ticks.begin(), ticks.end());
+    return { stored[rounds / 2], ticks[rounds / 2] };
+}
+
 qint64 residentKilobytes(qint64 pid)
 {
     QFile status(QStringLiteral("/proc/%1/status").arg(pid));
@@ -152,16 +171,13 @@ int main(int argc, char** argv)
         RunningApplication{ QStringLiteral("org.example.Editor"), QStringLiteral("Editor"), {}, 1 });
     PasteboardMonitor monitor(db, pasteboard, workspace);
     timeCapture(monitor, pasteboard, QString(PasteboardType::string), "warm-up");
-    // The capture worker lives as long as its monitor; its first large copy also pays, once, for memory
-    // the thread never used before, which is not what is measured here.
-    timeCapture(monitor, pasteboard, QString(PasteboardType::png), noisePng(1450, 1150));
 
     QByteArray text(1024, 'a');
     text.append(QByteArray::number(QRandomGenerator::global()->generate()));
-    const CaptureTime textTime = timeCapture(monitor, pasteboard, QString(PasteboardType::string), text);
+    const CaptureTime textTime = medianCapture(monitor, pasteboard, QString(PasteboardType::string), text);
     std::printf("capture of a 1 KB text:          %8.2f ms (main thread %.2f ms)\n", textTime.stored, textTime.tick);
     const QByteArray png = noisePng(1450, 1150); // about 5 MB of incompressible pixels
-    const CaptureTime pngTime = timeCapture(monitor, pasteboard, QString(PasteboardType::png), png);
+    const CaptureTime pngTime = medianCapture(monitor, pasteboard, QString(PasteboardType::png), png);
     std::printf("capture of a %.1f MB PNG:         %8.2f ms (main thread %.2f ms)\n", png.size() / 1e6, pngTime.stored,
         pngTime.tick);
 
