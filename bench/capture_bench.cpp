@@ -1,5 +1,7 @@
-// Measures, on a database of 100,000 histories: one capture of a 1 KB text and of a 5 MB PNG, reading
-// the latest 500 histories, a two-term search, and the resident memory of the idle application.
+// Measures, on a database of 100,000 histories: the capture of a 1 KB text and of a 5 MB PNG (the median
+// of several, from the tick until the history is committed and back on the main thread, and how long the
+// tick itself held the main thread), reading the latest 500 histories, a two-term search, and the
+// resident memory of the idle application.
 #include "Core/AppPaths.h"
 #include "Core/ProcessInstance.h"
 #include "Database/DatabasePool.h"
@@ -9,6 +11,7 @@
 #include "Platform/Workspace/FakeWorkspace.h"
 #include "Settings/SettingsKeys.h"
 #include "SharedValues/SharedValueStore.h"
+#include "Store/History/History.h"
 #include "Store/History/HistoryListQueries.h"
 #include "Store/PasteboardItem/PasteboardItem.h"
 #include "Store/Persistence.h"
@@ -19,6 +22,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
@@ -26,6 +30,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -88,15 +93,45 @@ QByteArray noisePng(int width, int height)
     return bytes;
 }
 
-double timeCapture(PasteboardMonitor& monitor, FakePasteboard& pasteboard, const QString& type, const QByteArray& data)
+struct CaptureTime {
+    double stored; // milliseconds from the tick until the capture's outcome is back on the main thread
+    double tick; // milliseconds the tick itself took on the main thread
+};
+
+CaptureTime timeCapture(
+    PasteboardMonitor& monitor, FakePasteboard& pasteboard, const QString& type, const QByteArray& data)
 {
     PasteboardItemData item;
     item.setData(type, data);
     pasteboard.setContent({ item });
+    QEventLoop finished;
+    QObject::connect(&monitor, &PasteboardMonitor::captureFinished, &finished, &QEventLoop::quit);
     QElapsedTimer timer;
     timer.start();
     monitor.checkForChangesInPasteboard();
-    return timer.nsecsElapsed() / 1e6;
+    const double tick = timer.nsecsElapsed() / 1e6;
+    if (monitor.isCapturing()) {
+        finished.exec();
+    }
+    return { timer.nsecsElapsed() / 1e6, tick };
+}
+
+// The median of several captures of the payload, each made a new copy by a number after it (an image
+// decoder stops at the image's end). One capture alone says little on a busy machine.
+CaptureTime medianCapture(
+    PasteboardMonitor& monitor, FakePasteboard& pasteboard, const QString& type, const QByteArray& data)
+{
+    constexpr int rounds = 15;
+    QList<double> stored;
+    QList<double> ticks;
+    for (int round = 0; round < rounds; ++round) {
+        const CaptureTime time = timeCapture(monitor, pasteboard, type, data + QByteArray::number(round));
+        stored.append(time.stored);
+        ticks.append(time.tick);
+    }
+    std::sort(stored.begin(), stored.end());
+    std::sort(ticks.begin(), ticks.end());
+    return { stored[rounds / 2], ticks[rounds / 2] };
 }
 
 qint64 residentKilobytes(qint64 pid)
@@ -146,11 +181,12 @@ int main(int argc, char** argv)
 
     QByteArray text(1024, 'a');
     text.append(QByteArray::number(QRandomGenerator::global()->generate()));
-    std::printf("capture of a 1 KB text:          %8.2f ms\n",
-        timeCapture(monitor, pasteboard, QString(PasteboardType::string), text));
+    const CaptureTime textTime = medianCapture(monitor, pasteboard, QString(PasteboardType::string), text);
+    std::printf("capture of a 1 KB text:          %8.2f ms (main thread %.2f ms)\n", textTime.stored, textTime.tick);
     const QByteArray png = noisePng(1450, 1150); // about 5 MB of incompressible pixels
-    std::printf("capture of a %.1f MB PNG:         %8.2f ms\n", png.size() / 1e6,
-        timeCapture(monitor, pasteboard, QString(PasteboardType::png), png));
+    const CaptureTime pngTime = medianCapture(monitor, pasteboard, QString(PasteboardType::png), png);
+    std::printf("capture of a %.1f MB PNG:         %8.2f ms (main thread %.2f ms)\n", png.size() / 1e6, pngTime.stored,
+        pngTime.tick);
 
     timer.restart();
     const auto latest = db->read([](Database& d) {

@@ -2,6 +2,7 @@
 
 #include "Core/AppPaths.h"
 #include "Core/ErrorReporting.h"
+#include "Core/MainThread.h"
 #include "Database/DatabaseWriter.h"
 #include "Extensions/PasteboardType.h"
 #include "PasteboardMonitor/CaptureFollowUps.h"
@@ -13,27 +14,55 @@
 #include "Settings/SettingsFileKeys.h"
 #include "Settings/SettingsKeys.h"
 #include "SharedValues/SharedValueStore.h"
-#include "Store/App/App.h"
-#include "Store/History/HistoryActions.h"
-#include "Store/PasteboardItem/PasteboardItemConversion.h"
 #include "Store/Persistence.h"
-#include "Store/RecordQueries.h"
-#include "Store/UUIDText.h"
 
 #include <QCoreApplication>
 
 #include <algorithm>
 
-namespace {
+// One change on its way through the capture. It is handed between the main thread and the worker, never
+// used by both at once.
+struct PasteboardMonitor::Capture {
+    Pasteboard::ItemsReader read;
+    std::optional<RunningApplication> front;
+    bool frontIsThisProgram = false;
+    qint64 historyLimit = 0;
+    std::optional<CapturedCopy> copy;
+    CaptureSource source;
+};
 
-// The remote-clipboard marker never occurs on Linux, but a copy carrying it is still attributed to
-// one "Remote Clipboard" application rather than to whatever window is in front.
-const QString remoteClipboardName = QStringLiteral("Remote Clipboard");
+namespace {
 
 bool databaseIsInMemory(const DatabaseWriter& database)
 {
     const QString path = database.path();
     return path.isEmpty() || !path.startsWith(AppPaths::dataDirectory());
+}
+
+// The tick's tests that need the content: a skipped type anywhere, or a copy made in this program that
+// is neither an image nor files.
+bool skippedByTick(const QList<PasteboardItemData>& items, bool frontIsThisProgram)
+{
+    if (containsAnyType(items, PasteboardMonitor::shouldSkippedPasteboardTypes())) {
+        return true;
+    }
+    const ContentType kind = contentType(items);
+    return frontIsThisProgram && kind != ContentType::Image && kind != ContentType::File;
+}
+
+// Runs `work` on the main thread, unless the monitor is gone by then.
+void onMain(const std::weak_ptr<PasteboardMonitor*>& monitor, std::function<void(PasteboardMonitor&)> work)
+{
+    asyncOnMain([monitor, work = std::move(work)] {
+        if (const auto alive = monitor.lock()) {
+            work(**alive);
+        }
+    });
+}
+
+qint64 historyLimit()
+{
+    return SharedValueStore::shared().get(historyLimitKey);
 }
 
 } // namespace
@@ -47,12 +76,18 @@ PasteboardMonitor::PasteboardMonitor(std::shared_ptr<DatabaseWriter> database, c
     , m_followUps(followUps)
     , m_persistence(persistence)
     , m_isInMemory(databaseIsInMemory(*m_database))
+    , m_store(std::make_shared<const CaptureStore>(m_database, m_isInMemory, m_persistence))
+    , m_self(std::make_shared<PasteboardMonitor*>(this))
 {
     m_timer.setInterval(timerInterval);
     connect(&m_timer, &QTimer::timeout, this, &PasteboardMonitor::checkForChangesInPasteboard);
 }
 
-PasteboardMonitor::~PasteboardMonitor() = default;
+PasteboardMonitor::~PasteboardMonitor()
+{
+    m_self.reset();
+    m_worker.stop();
+}
 
 void PasteboardMonitor::startPolling()
 {
@@ -90,188 +125,147 @@ bool PasteboardMonitor::isOwnApplication(const QString& bundleIdentifier, qint64
 
 void PasteboardMonitor::checkForChangesInPasteboard()
 {
-    if (m_pasteboard.changeCount() == changeCount) {
+    const qint64 current = m_pasteboard.changeCount();
+    // A change seen while a capture runs is examined once that capture is over.
+    if (current == changeCount || m_capturing) {
         return;
     }
-    // Every outcome from here on stores the change count read after the work is done.
-    const auto store = [this] { changeCount = m_pasteboard.changeCount(); };
+    // Stored before the content is read: a copy made while a slow owner is being read raises the count
+    // again and is examined by a later tick.
+    changeCount = current;
     const auto front = m_workspace.frontmostApplication();
     if (!front || front->bundleIdentifier.isEmpty()) {
-        store();
         return;
     }
     const auto ignored = SharedValueStore::shared().get(ignoreAppsFileKey);
     if (std::any_of(
             ignored.begin(), ignored.end(), [&](const IgnoreApp& app) { return app.id == front->bundleIdentifier; })) {
-        store();
         return;
     }
-    const QList<PasteboardItemData> items = m_pasteboard.items();
-    if (containsAnyType(items, shouldSkippedPasteboardTypes())) {
-        store();
+    auto capture = std::make_shared<Capture>();
+    capture->read = m_pasteboard.itemsReader();
+    capture->front = front;
+    capture->frontIsThisProgram = isOwnApplication(front->bundleIdentifier, front->pid);
+    capture->historyLimit = historyLimit();
+    startCapture(std::move(capture));
+}
+
+void PasteboardMonitor::startCapture(std::shared_ptr<Capture> capture)
+{
+    m_capturing = true;
+    postToWorker(std::move(capture), &PasteboardMonitor::readOnWorker);
+}
+
+void PasteboardMonitor::postToWorker(std::shared_ptr<Capture> capture, WorkerStep step)
+{
+    m_worker.post([capture = std::move(capture), store = m_store, self = Self(m_self), step] {
+        // Whatever goes wrong, the capture ends, so the next change is not kept waiting.
+        if (!withErrorReporting([&] { step(capture, *store, self); })) {
+            onMain(self, [](PasteboardMonitor& monitor) { monitor.finishCapture(std::nullopt, {}); });
+        }
+    });
+}
+
+void PasteboardMonitor::readOnWorker(
+    const std::shared_ptr<Capture>& capture, const CaptureStore& store, const Self& self)
+{
+    QList<PasteboardItemData> items = capture->read();
+    capture->read = nullptr;
+    if (!skippedByTick(items, capture->frontIsThisProgram)) {
+        capture->copy = CapturedCopy::from(std::move(items));
+    }
+    if (!capture->copy) {
+        onMain(self, [](PasteboardMonitor& monitor) { monitor.finishCapture(std::nullopt, {}); });
         return;
     }
-    const ContentType kind = contentType(items);
-    if (isOwnApplication(front->bundleIdentifier, front->pid) && kind != ContentType::Image
-        && kind != ContentType::File) {
-        store();
+    if (capture->copy->needsRunningApplications(capture->front)) {
+        onMain(self, [capture](PasteboardMonitor& monitor) {
+            capture->source.application
+                = capture->copy->sourceApplication(capture->front, monitor.m_workspace.runningApplications());
+            monitor.postToWorker(capture, &PasteboardMonitor::storeOnWorker);
+        });
         return;
     }
-    captureItems(items);
-    store();
+    capture->source.application = capture->copy->sourceApplication(capture->front, {});
+    storeOnWorker(capture, store, self);
+}
+
+void PasteboardMonitor::storeOnWorker(
+    const std::shared_ptr<Capture>& capture, const CaptureStore& store, const Self& self)
+{
+    const CaptureStore::Outcome outcome = store.store(*capture->copy, capture->source, capture->historyLimit);
+    switch (outcome.result) {
+    case CaptureStore::Result::NeedsAppDraft:
+        onMain(self, [capture](PasteboardMonitor& monitor) {
+            capture->source.draft = monitor.appDraft(*capture->source.application);
+            monitor.postToWorker(capture, &PasteboardMonitor::storeOnWorker);
+        });
+        return;
+    case CaptureStore::Result::Inserted:
+        onMain(self, [capture, id = outcome.historyID](PasteboardMonitor& monitor) {
+            monitor.finishCapture(id, capture->copy->contentType);
+        });
+        return;
+    case CaptureStore::Result::Touched:
+    case CaptureStore::Result::Failed:
+        onMain(self, [](PasteboardMonitor& monitor) { monitor.finishCapture(std::nullopt, {}); });
+        return;
+    }
+}
+
+void PasteboardMonitor::finishCapture(const std::optional<QUuid>& inserted, ContentType contentType)
+{
+    m_capturing = false;
+    if (inserted) {
+        announce(*inserted, contentType);
+    }
+    emit captureFinished();
+    if (isPolling() && m_pasteboard.changeCount() != changeCount) {
+        checkForChangesInPasteboard();
+    }
 }
 
 bool PasteboardMonitor::capturePasteboard(Pasteboard& pasteboard)
 {
-    return captureItems(pasteboard.items());
-}
-
-bool PasteboardMonitor::captureItems(const QList<PasteboardItemData>& items)
-{
-    if (items.isEmpty()) {
+    const auto copy = CapturedCopy::from(pasteboard.items());
+    if (!copy) {
         return false;
     }
-    const QString hash = contentHash(items);
-    if (touchDuplicateHistory(hash)) {
+    const auto front = m_workspace.frontmostApplication();
+    CaptureSource source;
+    source.application = copy->sourceApplication(
+        front, copy->needsRunningApplications(front) ? m_workspace.runningApplications() : QList<RunningApplication>());
+    const qint64 limit = historyLimit();
+    CaptureStore::Outcome outcome = m_store->store(*copy, source, limit);
+    if (outcome.result == CaptureStore::Result::NeedsAppDraft) {
+        source.draft = appDraft(*source.application);
+        outcome = m_store->store(*copy, source, limit);
+    }
+    if (outcome.result != CaptureStore::Result::Inserted) {
         return false;
     }
-    const auto appID = sourceAppID(items);
-    const ContentType kind = contentType(items);
-
-    DeletedHistoryFiles trimmed;
-    QList<PasteboardItem::Draft> drafts;
-    const auto inserted = withErrorReporting([&] {
-        return m_database->write([&](Database& db) {
-            try {
-                return insertHistory(db, items, hash, kind, appID, drafts, trimmed);
-            } catch (...) {
-                // Nothing of the copy is stored: take its asset files back too.
-                removeAssetFiles(drafts, m_persistence);
-                throw;
-            }
-        });
-    });
-    if (!inserted) {
-        return false;
-    }
-    trimmed.remove();
-    emit historyInserted(*inserted);
-    startFollowUps(*inserted, kind);
+    announce(outcome.historyID, copy->contentType);
     return true;
 }
 
-bool PasteboardMonitor::touchDuplicateHistory(const QString& hash)
+App::Draft PasteboardMonitor::appDraft(const RunningApplication& application)
 {
-    const auto touched = withErrorReporting([&] {
-        return m_database->write([&](Database& db) {
-            const auto request = Request(History::table()).filter(History::TableColumns::hash == SqlValue(hash));
-            const auto history = fetchFirst<History>(db, request);
-            if (!history) {
-                return false;
-            }
-            markHistoriesCopied(db, { *history });
-            return true;
-        });
-    });
-    return touched.value_or(false);
+    App::Draft draft;
+    draft.id = QUuid::createUuid();
+    draft.bundleIdentifier = application.bundleIdentifier;
+    draft.name = application.localizedName;
+    if (application == CapturedCopy::remoteClipboardApplication()) {
+        draft.iconData = ApplicationIcon::pngData(ApplicationIcon::fromIconName(application.iconName));
+    } else {
+        draft.iconData = m_workspace.iconPNGData(application);
+    }
+    return draft;
 }
 
-std::optional<QUuid> PasteboardMonitor::sourceAppID(const QList<PasteboardItemData>& items)
+void PasteboardMonitor::announce(const QUuid& id, ContentType contentType)
 {
-    const auto findOrInsert = [this](const QString& bundleIdentifier, const auto& makeDraft) {
-        return withErrorReporting([&] {
-            return m_database->write([&](Database& db) -> QUuid {
-                // A failing lookup is reported and counts as no row: a new one is inserted.
-                const std::optional<App> existing = withErrorReporting([&] {
-                    return fetchFirst<App>(db,
-                        Request(App::table())
-                            .filter(App::TableColumns::bundleIdentifier == SqlValue(bundleIdentifier)));
-                }).value_or(std::nullopt);
-                if (existing) {
-                    return existing->id;
-                }
-                App::Draft draft = makeDraft();
-                insertDrafts(db, QList<App::Draft>{ draft });
-                return *draft.id;
-            });
-        });
-    };
-
-    if (firstItemTypes(items).contains(QString(PasteboardType::remoteClipboard))) {
-        const QString id(PasteboardType::remoteClipboard);
-        return findOrInsert(id, [&] {
-            App::Draft draft;
-            draft.id = QUuid::createUuid();
-            draft.bundleIdentifier = id;
-            draft.name = remoteClipboardName;
-            draft.iconData
-                = ApplicationIcon::pngData(ApplicationIcon::fromIconName(QStringLiteral("network-workgroup")));
-            return draft;
-        });
-    }
-
-    auto application = m_workspace.frontmostApplication();
-    if (!application || application->bundleIdentifier.isEmpty()) {
-        return std::nullopt;
-    }
-    if (const auto source = sourceBundleIdentifier(items)) {
-        for (const RunningApplication& running : m_workspace.runningApplications()) {
-            if (running.bundleIdentifier == *source) {
-                application = running;
-                break;
-            }
-        }
-    }
-    return findOrInsert(application->bundleIdentifier, [&] {
-        App::Draft draft;
-        draft.id = QUuid::createUuid();
-        draft.bundleIdentifier = application->bundleIdentifier;
-        draft.name = application->localizedName;
-        draft.iconData = m_workspace.iconPNGData(*application);
-        return draft;
-    });
-}
-
-QUuid PasteboardMonitor::insertHistory(Database& db, const QList<PasteboardItemData>& items, const QString& hash,
-    ContentType contentType, const std::optional<QUuid>& appID, QList<PasteboardItem::Draft>& drafts,
-    DeletedHistoryFiles& trimmed)
-{
-    History::Draft history;
-    history.id = QUuid::createUuid();
-    history.title = textContent(items).value_or(QString());
-    history.appID = appID;
-    history.hash = hash;
-    history.contentType = contentType;
-    history.metadata = historyMetadata(items);
-
-    for (qsizetype group = 0; group < items.size(); ++group) {
-        drafts += makePasteboardItemDrafts(items[group], group, *history.id, m_isInMemory, m_persistence);
-    }
-    insertDrafts(db, QList<History::Draft>{ history });
-    insertDrafts(db, drafts);
-    trimmed = trimHistories(db, *history.id);
-    return *history.id;
-}
-
-DeletedHistoryFiles PasteboardMonitor::trimHistories(Database& db, const QUuid& newHistoryID)
-{
-    // A failing count or selection is reported and skips the trim; the capture is stored all the same.
-    const std::optional<qint64> count
-        = withErrorReporting([&] { return fetchCount(db, Request(History::table())); }).value_or(std::nullopt);
-    // A limit below 1 would delete every history, the new one included.
-    const qint64 limit = std::max<qint64>(1, SharedValueStore::shared().get(historyLimitKey));
-    if (!count || *count <= limit || *count <= trimThreshold) {
-        return {};
-    }
-    // The copy just made is never among the trimmed ones, even when dates tie.
-    const auto oldest = withErrorReporting([&] {
-        return fetchAll<History>(db,
-            Request(History::table())
-                .filter(History::TableColumns::id != SqlValue(UUIDText::lowercase(newHistoryID)))
-                .order({ History::TableColumns::copiedAt.asc() })
-                .limit(*count - limit));
-    });
-    return oldest ? deleteHistories(db, *oldest) : DeletedHistoryFiles();
+    emit historyInserted(id);
+    startFollowUps(id, contentType);
 }
 
 void PasteboardMonitor::startFollowUps(const QUuid& id, ContentType contentType)

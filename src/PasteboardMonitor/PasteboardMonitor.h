@@ -1,9 +1,8 @@
 #pragma once
 
-#include "Platform/Pasteboard/PasteboardItemData.h"
-#include "Store/History/History.h"
-#include "Store/History/HistoryActions.h"
-#include "Store/PasteboardItem/PasteboardItem.h"
+#include "Database/WorkerPool.h"
+#include "PasteboardMonitor/CaptureStore.h"
+#include "Store/History/ContentType.h"
 
 #include <QObject>
 #include <QSet>
@@ -13,22 +12,25 @@
 #include <optional>
 
 class CaptureFollowUps;
-class Database;
 class DatabaseWriter;
 class Pasteboard;
 class Persistence;
 class Workspace;
 
 // The clipboard recorder. Its owner runs the 0.5 s tick (startPolling/stopPolling); each tick decides
-// whether the pasteboard holds a new copy that may be recorded and hands it to the capture, which
-// stores one History with one PasteboardItem row per item and type, or only moves an equal copy to the top.
+// from cheap facts (the change count, the application in front, the ignore list) whether the pasteboard
+// may hold a new copy to record, and hands it to the capture worker, one thread of the monitor's own. The
+// worker reads the content (which may wait for a slow program), applies the tests that need it, and
+// stores one History with one PasteboardItem row per item and type, or only moves an equal copy to the
+// top. Its outcome comes back to the main thread, which announces the new history and starts its
+// follow-ups. Captures run one at a time, in the order of the changes; a change seen while one runs is
+// examined once it is over. Main thread only, except for the worker's own work.
 class PasteboardMonitor final : public QObject {
     Q_OBJECT
 
 public:
-    // Histories are only trimmed beyond this many, whatever the limit says.
-    static constexpr qint64 trimThreshold = 500;
-
+    // Destroying the monitor waits for the capture the worker is running, if any (its reads are bounded
+    // by the pasteboard's time-outs); one that still needed the main thread is dropped.
     // Large payloads of a file database go to the asset folder of `persistence`, which must outlive the monitor.
     PasteboardMonitor(std::shared_ptr<DatabaseWriter> database, const Persistence& persistence, Pasteboard& pasteboard,
         Workspace& workspace, CaptureFollowUps* followUps = nullptr, QObject* parent = nullptr);
@@ -49,11 +51,16 @@ public:
     bool isInMemory() const { return m_isInMemory; }
     const std::shared_ptr<DatabaseWriter>& database() const { return m_database; }
 
-    // One tick of the timer (main thread).
+    // One tick of the timer (main thread). Returns at once; a change worth capturing is handed to the
+    // worker, and captureFinished() follows.
     void checkForChangesInPasteboard();
 
-    // Records what a pasteboard holds (the general one from the tick, a drop's from a list). True only
-    // when a new history was stored.
+    // True from the moment a tick hands a change to the worker until its outcome is back.
+    bool isCapturing() const { return m_capturing; }
+
+    // Records a drop's pasteboard at once, on the calling (main) thread, without the tick's tests.
+    // Meant for content already in the process (MimeDataPasteboard); it waits for the database while
+    // the worker writes. True only when a new history was stored.
     bool capturePasteboard(Pasteboard& pasteboard);
 
     // The types whose presence means "do not record": other clipboard tools' transient and concealed
@@ -62,18 +69,24 @@ public:
 
 signals:
     void historyInserted(const QUuid& id);
+    // A capture a tick started is over, whatever its outcome (after historyInserted for a new history).
+    void captureFinished();
 
 private:
-    bool captureItems(const QList<PasteboardItemData>& items);
-    bool touchDuplicateHistory(const QString& hash);
-    std::optional<QUuid> sourceAppID(const QList<PasteboardItemData>& items);
-    // The capture's third transaction: the history, its rows and the trim. Fills `drafts` as it goes so
-    // the caller can take back asset files when the transaction fails.
-    QUuid insertHistory(Database& db, const QList<PasteboardItemData>& items, const QString& hash,
-        ContentType contentType, const std::optional<QUuid>& appID, QList<PasteboardItem::Draft>& drafts,
-        DeletedHistoryFiles& trimmed);
-    DeletedHistoryFiles trimHistories(Database& db, const QUuid& newHistoryID);
+    struct Capture;
+    using Self = std::weak_ptr<PasteboardMonitor*>;
+
     bool isOwnApplication(const QString& bundleIdentifier, qint64 pid) const;
+    // The worker's steps; they reach the monitor only through `self`, on the main thread.
+    using WorkerStep = void (*)(const std::shared_ptr<Capture>& capture, const CaptureStore& store, const Self& self);
+    static void readOnWorker(const std::shared_ptr<Capture>& capture, const CaptureStore& store, const Self& self);
+    static void storeOnWorker(const std::shared_ptr<Capture>& capture, const CaptureStore& store, const Self& self);
+
+    void startCapture(std::shared_ptr<Capture> capture);
+    void postToWorker(std::shared_ptr<Capture> capture, WorkerStep step);
+    void finishCapture(const std::optional<QUuid>& inserted, ContentType contentType);
+    App::Draft appDraft(const RunningApplication& application);
+    void announce(const QUuid& id, ContentType contentType);
     void startFollowUps(const QUuid& id, ContentType contentType);
 
     std::shared_ptr<DatabaseWriter> m_database;
@@ -82,5 +95,11 @@ private:
     CaptureFollowUps* m_followUps;
     const Persistence& m_persistence;
     bool m_isInMemory;
+    std::shared_ptr<const CaptureStore> m_store;
     QTimer m_timer;
+    bool m_capturing = false;
+    // The worker's way back: what it hands to the main thread runs only while this monitor exists.
+    std::shared_ptr<PasteboardMonitor*> m_self;
+    // Declared last, so it is stopped first: a capture under way is finished before the monitor goes.
+    WorkerPool m_worker{ 1 };
 };

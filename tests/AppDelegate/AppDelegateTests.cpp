@@ -71,6 +71,7 @@ protected:
             item.setString(QString(PasteboardType::string), QStringLiteral("history %1").arg(i));
             pasteboard.setContent({ item });
             delegate->launch().monitor().checkForChangesInPasteboard();
+            ASSERT_TRUE(TestSupport::waitUntil([&] { return !delegate->launch().monitor().isCapturing(); }));
             clock.advance(std::chrono::seconds(1)); // distinct copiedAt seconds
         }
     }

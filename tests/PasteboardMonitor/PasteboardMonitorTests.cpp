@@ -12,6 +12,7 @@
 #include "Settings/SettingsKeys.h"
 #include "SharedValues/SharedValueStore.h"
 #include "Store/App/App.h"
+#include "Store/History/History.h"
 #include "Store/PasteboardItem/PasteboardItemConversion.h"
 #include "Store/Persistence.h"
 #include "Store/RecordQueries.h"
@@ -22,6 +23,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QPixmap>
+#include <QSignalSpy>
 
 #include <algorithm>
 
@@ -76,10 +79,16 @@ protected:
     }
     void TearDown() override { SharedValueStore::shared().reset(); }
 
+    // One tick, and the capture it started (if any) carried through to the main thread.
+    static void tick(PasteboardMonitor& target)
+    {
+        target.checkForChangesInPasteboard();
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return !target.isCapturing(); }));
+    }
     void copy(const QList<PasteboardItemData>& items)
     {
         pasteboard.setContent(items);
-        monitor->checkForChangesInPasteboard();
+        tick(*monitor);
     }
     QList<History> histories()
     {
@@ -171,11 +180,12 @@ TEST_F(CaptureTest, RecordsTitleKindRowsAndSource)
 TEST_F(CaptureTest, ARepeatedCopyOnlyMovesToTheTop)
 {
     // copiedAt keeps whole seconds, so the copies are a second apart.
+    TestClock clock;
     copy({ item({ { text, "first" } }) });
-    TestSupport::spin(std::chrono::milliseconds(1100));
+    clock.advance(std::chrono::seconds(1));
     copy({ item({ { text, "second" } }) });
     ASSERT_EQ(histories().first().title, QStringLiteral("second"));
-    TestSupport::spin(std::chrono::milliseconds(1100));
+    clock.advance(std::chrono::seconds(1));
     copy({ item({ { text, "first" } }) });
     const auto stored = histories();
     ASSERT_EQ(stored.size(), 2);
@@ -278,7 +288,7 @@ TEST_F(CaptureTest, TrimmedHistoriesTakeTheirAssetFilesAlong)
     PasteboardMonitor fileMonitor(fileDatabase, Persistence::shared(), pasteboard, workspace);
     ASSERT_FALSE(fileMonitor.isInMemory());
     pasteboard.setContent({ item({ { text, QByteArray(150'000, 'x') } }) });
-    fileMonitor.checkForChangesInPasteboard();
+    tick(fileMonitor);
     const QDir assets(Persistence::shared().assetsPath());
     ASSERT_EQ(assets.entryList(QDir::Files).size(), 1);
 
@@ -297,7 +307,7 @@ TEST_F(CaptureTest, TrimmedHistoriesTakeTheirAssetFilesAlong)
     fileDatabase->write(
         [](Database& db) { db.execute(QStringLiteral("UPDATE histories SET copiedAt = 0 WHERE length(title) > 0")); });
     pasteboard.setContent({ item({ { text, "newest" } }) });
-    fileMonitor.checkForChangesInPasteboard();
+    tick(fileMonitor);
     EXPECT_EQ(assets.entryList(QDir::Files).size(), 0);
     EXPECT_EQ(fileDatabase->read([](Database& db) { return fetchCount(db, Request(History::table())); }), 550);
 }
@@ -328,4 +338,73 @@ TEST_F(CaptureTest, DropsSkipTheTickTests)
     EXPECT_TRUE(monitor->capturePasteboard(drop));
     EXPECT_FALSE(monitor->capturePasteboard(drop)); // a duplicate is not accepted
     EXPECT_EQ(monitor->changeCount, 0);
+}
+
+TEST_F(CaptureTest, ACopyMadeWhileOneIsBeingReadIsRecordedAfterIt)
+{
+    QSignalSpy inserted(monitor.get(), &PasteboardMonitor::historyInserted);
+    // The owner of "first" is slow to answer: the tick returns at once and the main thread goes on.
+    pasteboard.holdReads();
+    pasteboard.setContent({ item({ { text, "first" } }) });
+    monitor->checkForChangesInPasteboard();
+    ASSERT_TRUE(monitor->isCapturing());
+    pasteboard.releaseReads();
+
+    // Two more copies while "first" is still on its way: no second capture starts beside it, and the
+    // newer content is the one examined next.
+    pasteboard.setContent({ item({ { text, "second" } }) });
+    monitor->checkForChangesInPasteboard();
+    pasteboard.setContent({ item({ { text, "third" } }) });
+    monitor->checkForChangesInPasteboard();
+    EXPECT_EQ(pasteboard.readCount(), 1);
+
+    // With the tick running, the waiting change is taken up as soon as the capture is over.
+    monitor->startPolling();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return inserted.count() == 2 && !monitor->isCapturing(); }));
+    QStringList titles;
+    for (const QList<QVariant>& arguments : inserted) {
+        const QUuid id = arguments.first().toUuid();
+        for (const History& h : histories()) {
+            if (h.id == id) {
+                titles.append(h.title);
+            }
+        }
+    }
+    EXPECT_EQ(titles, (QStringList{ "first", "third" }));
+    EXPECT_EQ(histories().size(), 2);
+    EXPECT_EQ(monitor->changeCount, pasteboard.changeCount());
+}
+
+TEST_F(CaptureTest, ACaptureUnderWayIsFinishedWhenTheMonitorGoes)
+{
+    // The application has its row already, so the capture needs nothing more from the main thread.
+    copy({ item({ { text, "first words" } }) });
+    QSignalSpy inserted(monitor.get(), &PasteboardMonitor::historyInserted);
+    pasteboard.holdReads();
+    pasteboard.setContent({ item({ { text, "last words" } }) });
+    monitor->checkForChangesInPasteboard();
+    pasteboard.releaseReads();
+    monitor.reset();
+    // What the worker handed back to the main thread finds no monitor and does nothing.
+    TestSupport::spin(std::chrono::milliseconds(50));
+    EXPECT_EQ(inserted.count(), 0);
+    const auto stored = histories();
+    ASSERT_EQ(stored.size(), 2);
+    EXPECT_TRUE(std::any_of(
+        stored.begin(), stored.end(), [](const History& h) { return h.title == QStringLiteral("last words"); }));
+}
+
+TEST_F(CaptureTest, AnApplicationIconIsDrawnOnlyForItsFirstCopy)
+{
+    QPixmap icon(16, 16);
+    icon.fill(Qt::red);
+    workspace.setIcon(QStringLiteral("org.example.Editor"), QIcon(icon));
+    copy({ item({ { text, "one" } }) });
+    copy({ item({ { text, "two" } }) });
+    EXPECT_EQ(histories().size(), 2);
+    EXPECT_EQ(workspace.calls().count(QStringLiteral("iconPNGData org.example.Editor")), 1);
+    ASSERT_EQ(apps().size(), 1);
+    QImage stored;
+    ASSERT_TRUE(stored.loadFromData(apps().first().iconData.value_or(QByteArray())));
+    EXPECT_EQ(stored.size(), QSize(128, 128));
 }

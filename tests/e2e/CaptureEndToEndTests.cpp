@@ -98,6 +98,48 @@ private:
     bool m_ready = false;
 };
 
+// Another program that takes the clipboard and never answers a request for it.
+class HungOwner {
+public:
+    HungOwner()
+    {
+        m_process.start(QStringLiteral(QUORVANE_X11_TEST_CLIENT), { QStringLiteral("--hang") });
+        m_ready = waitForLine("ready");
+    }
+    ~HungOwner()
+    {
+        m_process.kill();
+        m_process.waitForFinished(3000);
+    }
+    bool isReady() const { return m_ready; }
+    // Waits until someone asked for the clipboard's targets.
+    bool waitForTargetsRequest() { return waitForLine("requested TARGETS"); }
+
+private:
+    bool waitForLine(const QByteArray& line)
+    {
+        return TestSupport::waitUntil(
+            [&] {
+                m_output += m_process.readAllStandardOutput();
+                return m_output.contains(line);
+            },
+            15s);
+    }
+
+    QProcess m_process;
+    QByteArray m_output;
+    bool m_ready = false;
+};
+
+bool callOnBus(const QString& method, const QStringList& arguments = {})
+{
+    return run(QStringLiteral("dbus-send"),
+        QStringList{ QStringLiteral("--session"), QStringLiteral("--print-reply"),
+            QStringLiteral("--dest=com.quorvane.Quorvane"), QStringLiteral("/com/quorvane/Quorvane"),
+            QStringLiteral("com.quorvane.Quorvane.") + method }
+            + arguments);
+}
+
 class CaptureEndToEnd : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
@@ -195,6 +237,14 @@ protected:
         return found;
     }
 
+    // What the program has written to its output so far.
+    static QByteArray programOutput()
+    {
+        while (s_app->waitForReadyRead(50)) { }
+        s_output += s_app->readAll();
+        return s_output;
+    }
+
     static QList<PasteboardItem> rowsOf(const History& history)
     {
         return database()->read([&](Database& d) {
@@ -207,6 +257,7 @@ protected:
     static inline QProcess* s_app = nullptr;
     static inline OtherProgram* s_editor = nullptr;
     static inline QString s_oldAsset;
+    static inline QByteArray s_output;
 };
 
 } // namespace
@@ -338,12 +389,7 @@ TEST_F(CaptureEndToEnd, ASecondStartHandsItsLinkToTheFirst)
 
 TEST_F(CaptureEndToEnd, BusCommandsTogglePanels)
 {
-    const auto call = [](const char* method) {
-        return run(QStringLiteral("dbus-send"),
-            { QStringLiteral("--session"), QStringLiteral("--print-reply"),
-                QStringLiteral("--dest=com.quorvane.Quorvane"), QStringLiteral("/com/quorvane/Quorvane"),
-                QStringLiteral("com.quorvane.Quorvane.") + QLatin1String(method) });
-    };
+    const auto call = [](const char* method) { return callOnBus(QLatin1String(method)); };
     struct Panel {
         const char* method;
         const char* title;
@@ -359,4 +405,25 @@ TEST_F(CaptureEndToEnd, BusCommandsTogglePanels)
     EXPECT_FALSE(run(QStringLiteral("dbus-send"),
         { QStringLiteral("--session"), QStringLiteral("--print-reply"), QStringLiteral("--dest=com.quorvane.Quorvane"),
             QStringLiteral("/com/quorvane/Quorvane"), QStringLiteral("com.quorvane.Quorvane.Shutdown") }));
+}
+
+TEST_F(CaptureEndToEnd, AProgramThatNeverAnswersBlocksNeitherCommandsNorTheNextCopy)
+{
+    ASSERT_TRUE(s_editor->activate());
+    programOutput();
+    const QByteArray gaveUp = "did not answer a request for";
+    HungOwner hung;
+    ASSERT_TRUE(hung.isReady());
+    // The capture is now waiting for an answer that never comes (until its time-out).
+    ASSERT_TRUE(hung.waitForTargetsRequest());
+
+    // Meanwhile the program answers a command at once: the reply comes before the capture gives up.
+    ASSERT_TRUE(callOnBus(QStringLiteral("OpenURLs"), { QStringLiteral("array:string:https://example.invalid/") }));
+    EXPECT_FALSE(programOutput().contains(gaveUp));
+
+    // A copy made while the capture still waits is recorded after it.
+    ASSERT_TRUE(copyWithXclip(QStringLiteral("UTF8_STRING"), "after the hung owner"));
+    EXPECT_TRUE(waitForHistory(QStringLiteral("after the hung owner"), 15s));
+    EXPECT_TRUE(programOutput().contains(gaveUp));
+    EXPECT_EQ(s_app->state(), QProcess::Running);
 }

@@ -1,6 +1,9 @@
 // A small X client that the X11 tests start as "another program": it owns the clipboard with the
 // targets it is given, and/or shows a window whose WM_CLASS class is the given name. It prints
 // "ready <window id>" once it has done so and then runs until it is terminated.
+//
+// With --hang it owns the clipboard and never answers a request for it, as a program that froze
+// while serving its selection; it prints "requested <target>" for each request it leaves unanswered.
 #include <QApplication>
 #include <QClipboard>
 #include <QCommandLineParser>
@@ -10,10 +13,77 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <xcb/xcb.h>
+
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+
+namespace {
+
+struct FreeDeleter {
+    void operator()(void* pointer) const { std::free(pointer); }
+};
+template <typename T> using XcbReply = std::unique_ptr<T, FreeDeleter>;
+
+xcb_atom_t internAtom(xcb_connection_t* connection, const char* name)
+{
+    XcbReply<xcb_intern_atom_reply_t> reply(
+        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, uint16_t(std::strlen(name)), name), nullptr));
+    return reply ? reply->atom : XCB_NONE;
+}
+
+std::string atomName(xcb_connection_t* connection, xcb_atom_t atom)
+{
+    XcbReply<xcb_get_atom_name_reply_t> reply(
+        xcb_get_atom_name_reply(connection, xcb_get_atom_name(connection, atom), nullptr));
+    return reply ? std::string(xcb_get_atom_name_name(reply.get()), size_t(xcb_get_atom_name_name_length(reply.get())))
+                 : std::string();
+}
+
+// Its own connection and no Qt: Qt would answer (or refuse) every request by itself.
+int ownClipboardAndHang()
+{
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(connection)) {
+        return 2;
+    }
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    const xcb_window_t window = xcb_generate_id(connection);
+    xcb_create_window(connection, XCB_COPY_FROM_PARENT, window, screen->root, 0, 0, 1, 1, 0,
+        XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
+    const xcb_atom_t clipboard = internAtom(connection, "CLIPBOARD");
+    xcb_set_selection_owner(connection, window, clipboard, XCB_CURRENT_TIME);
+    XcbReply<xcb_get_selection_owner_reply_t> owner(
+        xcb_get_selection_owner_reply(connection, xcb_get_selection_owner(connection, clipboard), nullptr));
+    if (!owner || owner->owner != window) {
+        return 3;
+    }
+    std::printf("ready %u\n", window);
+    std::fflush(stdout);
+    while (xcb_generic_event_t* event = xcb_wait_for_event(connection)) {
+        if ((event->response_type & ~0x80) == XCB_SELECTION_REQUEST) {
+            const auto* request = reinterpret_cast<const xcb_selection_request_event_t*>(event);
+            std::printf("requested %s\n", atomName(connection, request->target).c_str());
+            std::fflush(stdout);
+        }
+        std::free(event);
+    }
+    xcb_disconnect(connection);
+    return 0;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--hang") == 0) {
+            return ownClipboardAndHang();
+        }
+    }
     QApplication app(argc, argv);
     QCommandLineParser parser;
     const QCommandLineOption classOption(

@@ -1,9 +1,66 @@
 #include "Platform/Pasteboard/FakePasteboard.h"
 
+#include <condition_variable>
+#include <mutex>
+
+// Shared with the readers, which may be waiting on another thread when the pasteboard goes away.
+class FakePasteboard::ReadGate {
+public:
+    void wait()
+    {
+        std::unique_lock lock(m_mutex);
+        m_opened.wait(lock, [this] { return m_open; });
+    }
+    void open()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_open = true;
+        }
+        m_opened.notify_all();
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_opened;
+    bool m_open = false;
+};
+
+FakePasteboard::~FakePasteboard()
+{
+    releaseReads();
+}
+
 QList<PasteboardItemData> FakePasteboard::items()
 {
     ++m_readCount;
     return m_content;
+}
+
+Pasteboard::ItemsReader FakePasteboard::itemsReader()
+{
+    ++m_readCount;
+    return [content = m_content, gate = m_readGate] {
+        if (gate) {
+            gate->wait();
+        }
+        return content;
+    };
+}
+
+void FakePasteboard::holdReads()
+{
+    if (!m_readGate) {
+        m_readGate = std::make_shared<ReadGate>();
+    }
+}
+
+void FakePasteboard::releaseReads()
+{
+    if (m_readGate) {
+        m_readGate->open();
+        m_readGate.reset();
+    }
 }
 
 void FakePasteboard::clearContents()

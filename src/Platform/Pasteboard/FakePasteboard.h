@@ -2,6 +2,8 @@
 
 #include "Platform/Pasteboard/Pasteboard.h"
 
+#include <memory>
+
 // An in-memory pasteboard for tests: a test sets the content as another program would, the code under
 // test reads and writes it, and the test inspects what was written.
 class FakePasteboard final : public Pasteboard {
@@ -9,9 +11,12 @@ class FakePasteboard final : public Pasteboard {
 
 public:
     using Pasteboard::Pasteboard;
+    ~FakePasteboard() override;
 
     qint64 changeCount() const override { return m_changeCount; }
     QList<PasteboardItemData> items() override;
+    // The content as it is now; while reads are held, the reader waits until they are released.
+    ItemsReader itemsReader() override;
     void clearContents() override;
     bool writeItems(const QList<PasteboardItemData>& items) override;
 
@@ -22,14 +27,23 @@ public:
     // While set, writeItems() changes nothing and returns false (clearContents() still clears).
     void setFailWrites(bool fail) { m_failWrites = fail; }
 
+    // Makes the readers taken from now on wait, as for an owner that is slow to answer, until
+    // releaseReads(). Destroying the pasteboard releases them too.
+    void holdReads();
+    void releaseReads();
+
     // Every list passed to writeItems(), failed writes included, in call order.
     const QList<QList<PasteboardItemData>>& writes() const { return m_writes; }
     int clearCount() const { return m_clearCount; }
+    // Calls of items() and itemsReader().
     int readCount() const { return m_readCount; }
 
 private:
+    class ReadGate;
+
     QList<PasteboardItemData> m_content;
     QList<QList<PasteboardItemData>> m_writes;
+    std::shared_ptr<ReadGate> m_readGate;
     qint64 m_changeCount = 0;
     int m_clearCount = 0;
     int m_readCount = 0;

@@ -5,6 +5,8 @@
 #include <QList>
 #include <QObject>
 
+#include <functional>
+
 // The system clipboard as the rest of the program sees it: a list of items, each with typed
 // representations, and a change count that rises with every change of its content.
 class Pasteboard : public QObject {
@@ -21,6 +23,17 @@ public:
     // The current content, read afresh on every call. Empty when there is nothing (or nothing readable);
     // a representation that cannot be had (its owner went away, refused or did not answer) is left out.
     virtual QList<PasteboardItemData> items() = 0;
+
+    // The current content, to be read by calling the result: what items() gives, read when it is called.
+    // Taking the reader is cheap and happens on the thread that uses this pasteboard; calling it may wait
+    // for the program that owns the content (each answer up to that implementation's time-out), so it is
+    // meant for a worker thread. The reader is called once, from any thread, and never touches this
+    // object: it may outlive it. By default the content is read at once and the reader hands it over.
+    using ItemsReader = std::function<QList<PasteboardItemData>()>;
+    virtual ItemsReader itemsReader()
+    {
+        return [content = items()] { return content; };
+    }
 
     // Empties the pasteboard. Raises the change count.
     virtual void clearContents() = 0;

@@ -8,6 +8,7 @@
 #include <QMimeData>
 
 #include <cstring>
+#include <mutex>
 
 namespace {
 
@@ -53,7 +54,32 @@ std::unique_ptr<QMimeData> mimeDataFor(const QList<PasteboardTypeMap::Target>& t
     return mimeData;
 }
 
+QList<PasteboardItemData> readSelection(X11SelectionReader& reader)
+{
+    return PasteboardTypeMap::itemsFromTargets(
+        reader.targets(), [&reader](const QString& target) { return reader.read(target); });
+}
+
 } // namespace
+
+// Another program's content read over a connection of its own, one reading at a time, on whatever
+// thread calls it. The connection is opened by the first reading, so the thread that takes a reader
+// never waits for it.
+class X11Pasteboard::BackgroundReader {
+public:
+    QList<PasteboardItemData> read()
+    {
+        std::lock_guard lock(m_mutex);
+        if (!m_reader || !m_reader->isConnected()) {
+            m_reader = std::make_unique<X11SelectionReader>();
+        }
+        return m_reader->isConnected() ? readSelection(*m_reader) : QList<PasteboardItemData>();
+    }
+
+private:
+    std::mutex m_mutex;
+    std::unique_ptr<X11SelectionReader> m_reader;
+};
 
 X11Pasteboard::X11Pasteboard(QObject* parent)
     : Pasteboard(parent)
@@ -98,20 +124,47 @@ X11SelectionReader* X11Pasteboard::selectionReader()
     return m_reader && m_reader->isConnected() ? m_reader.get() : nullptr;
 }
 
-QList<PasteboardItemData> X11Pasteboard::items()
+X11Pasteboard::Owner X11Pasteboard::currentOwner()
 {
     X11SelectionReader* reader = selectionReader();
     if (!reader) {
-        return readOwnProcess();
+        return Owner::ThisProcess; // without a display QClipboard is a clipboard within this process
     }
     const quint32 owner = reader->owner();
     if (owner == 0) {
-        return {};
+        return Owner::Nobody;
     }
     if (owner == m_ownWindow || clipboard()->ownsClipboard()) {
-        return readOwnProcess();
+        return Owner::ThisProcess;
     }
-    return readOtherOwner();
+    return Owner::AnotherProgram;
+}
+
+QList<PasteboardItemData> X11Pasteboard::items()
+{
+    switch (currentOwner()) {
+    case Owner::Nobody:
+        return {};
+    case Owner::ThisProcess:
+        return readOwnProcess();
+    case Owner::AnotherProgram:
+        return readSelection(*m_reader);
+    }
+    return {};
+}
+
+Pasteboard::ItemsReader X11Pasteboard::itemsReader()
+{
+    const Owner owner = currentOwner();
+    if (owner != Owner::AnotherProgram) {
+        return [content = owner == Owner::ThisProcess ? readOwnProcess() : QList<PasteboardItemData>()] {
+            return content;
+        };
+    }
+    if (!m_backgroundReader) {
+        m_backgroundReader = std::make_shared<BackgroundReader>();
+    }
+    return [background = m_backgroundReader] { return background->read(); };
 }
 
 QList<PasteboardItemData> X11Pasteboard::readOwnProcess()
@@ -124,13 +177,6 @@ QList<PasteboardItemData> X11Pasteboard::readOwnProcess()
         return PasteboardTypeMap::itemsFromTargets(m_ownTargets);
     }
     return PasteboardTypeMap::itemsFromMimeData(*current);
-}
-
-QList<PasteboardItemData> X11Pasteboard::readOtherOwner()
-{
-    X11SelectionReader& reader = *m_reader;
-    return PasteboardTypeMap::itemsFromTargets(
-        reader.targets(), [&reader](const QString& target) { return reader.read(target); });
 }
 
 void X11Pasteboard::clearContents()

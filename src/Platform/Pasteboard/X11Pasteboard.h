@@ -14,6 +14,11 @@ class X11SelectionReader;
 // programs' content is read with X11SelectionReader so that targets and bytes arrive as offered; this
 // process's own content is read back from what it offered. Without an X display (the offscreen
 // platform) everything goes through QClipboard, which then is a clipboard within this process.
+//
+// items() reads another program's content on the calling thread over one private connection;
+// itemsReader() hands it to a reader with a second private connection, so that a worker thread can wait
+// for a slow owner while the main thread goes on. This process's own content is always read at once,
+// in the process, because its answers would have to come from the main thread.
 class X11Pasteboard final : public Pasteboard {
     Q_OBJECT
 
@@ -23,15 +28,19 @@ public:
 
     qint64 changeCount() const override { return m_changeCount; }
     QList<PasteboardItemData> items() override;
+    ItemsReader itemsReader() override;
     void clearContents() override;
     bool writeItems(const QList<PasteboardItemData>& items) override;
 
 private:
+    class BackgroundReader;
+    enum class Owner { Nobody, ThisProcess, AnotherProgram };
+
     void handleClipboardChange(QClipboard::Mode mode);
     void raiseChangeCount();
     void forgetOwnContent();
     QList<PasteboardItemData> readOwnProcess();
-    QList<PasteboardItemData> readOtherOwner();
+    Owner currentOwner();
     X11SelectionReader* selectionReader();
 
     qint64 m_changeCount = 0;
@@ -43,4 +52,6 @@ private:
     quint32 m_ownWindow = 0;
     std::unique_ptr<X11SelectionReader> m_reader;
     bool m_readerTried = false;
+    // Shared with the readers itemsReader() hands out; made when the first of them is.
+    std::shared_ptr<BackgroundReader> m_backgroundReader;
 };

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <future>
 
 using ImageFixtures::pngBytes;
 
@@ -186,4 +187,23 @@ TEST_F(X11PasteboardTest, WritesSeveralFilesAsOneUriListAndClears)
     EXPECT_GT(m_pasteboard.changeCount(), before);
     EXPECT_TRUE(m_pasteboard.items().isEmpty());
     EXPECT_EQ(pasteWithXclip(u"text/uri-list"_qs), "");
+}
+
+TEST_F(X11PasteboardTest, ReadersReadOnAnotherThreadAndOutliveThePasteboard)
+{
+    const auto readElsewhere
+        = [](Pasteboard::ItemsReader reader) { return std::async(std::launch::async, reader).get(); };
+
+    // Another program's content comes over the reader's own connection.
+    copyWithXclip(u"UTF8_STRING"_qs, "read elsewhere");
+    auto other = std::make_unique<X11Pasteboard>();
+    Pasteboard::ItemsReader reader = other->itemsReader();
+    other.reset();
+    EXPECT_EQ(readElsewhere(reader), Items{ item({ { "public.utf8-plain-text", "read elsewhere" } }) });
+
+    // This process's own content is taken at once: asking the display for it would wait for this very
+    // thread, which is blocked until the reader returns.
+    const Items written{ item({ { "public.utf8-plain-text", "own" }, { "org.nspasteboard.TransientType", "" } }) };
+    ASSERT_TRUE(m_pasteboard.writeItems(written));
+    EXPECT_EQ(readElsewhere(m_pasteboard.itemsReader()), written);
 }

@@ -1,0 +1,53 @@
+#include "PasteboardMonitor/CapturedCopy.h"
+
+#include "Extensions/PasteboardType.h"
+#include "PasteboardMonitor/PasteboardAccess.h"
+
+std::optional<CapturedCopy> CapturedCopy::from(QList<PasteboardItemData> items)
+{
+    if (items.isEmpty()) {
+        return std::nullopt;
+    }
+    CapturedCopy copy;
+    copy.hash = contentHash(items);
+    copy.contentType = ::contentType(items);
+    copy.title = textContent(items).value_or(QString());
+    copy.metadata = historyMetadata(items);
+    copy.isRemote = firstItemTypes(items).contains(QString(PasteboardType::remoteClipboard));
+    copy.sourceBundleIdentifier = ::sourceBundleIdentifier(items);
+    copy.items = std::move(items);
+    return copy;
+}
+
+bool CapturedCopy::needsRunningApplications(const std::optional<RunningApplication>& front) const
+{
+    return !isRemote && front && !front->bundleIdentifier.isEmpty() && sourceBundleIdentifier;
+}
+
+std::optional<RunningApplication> CapturedCopy::sourceApplication(
+    const std::optional<RunningApplication>& front, const QList<RunningApplication>& running) const
+{
+    if (isRemote) {
+        return remoteClipboardApplication();
+    }
+    if (!front || front->bundleIdentifier.isEmpty()) {
+        return std::nullopt;
+    }
+    if (sourceBundleIdentifier) {
+        for (const RunningApplication& application : running) {
+            if (application.bundleIdentifier == *sourceBundleIdentifier) {
+                return application;
+            }
+        }
+    }
+    return front;
+}
+
+const RunningApplication& CapturedCopy::remoteClipboardApplication()
+{
+    // The remote-clipboard marker never occurs on Linux, but a copy carrying it is still attributed to
+    // one "Remote Clipboard" application rather than to whatever window is in front.
+    static const RunningApplication application{ QString(PasteboardType::remoteClipboard),
+        QStringLiteral("Remote Clipboard"), QStringLiteral("network-workgroup"), 0 };
+    return application;
+}
