@@ -1,0 +1,26 @@
+#include "Settings/RecentHistoriesHotCornerPosition.h"
+
+#include <QCoreApplication>
+
+std::optional<RecentHistoriesHotCornerPosition> hotCornerPositionFromRawValue(int rawValue)
+{
+    for (const RecentHistoriesHotCornerPosition position : allHotCornerPositions) {
+        if (static_cast<int>(position) == rawValue) {
+            return position;
+        }
+    }
+    return std::nullopt;
+}
+
+QString title(RecentHistoriesHotCornerPosition position)
+{
+    switch (position) {
+    case RecentHistoriesHotCornerPosition::Left:
+        return QCoreApplication::translate("RecentHistoriesHotCornerPosition", "Left");
+    case RecentHistoriesHotCornerPosition::Bottom:
+        return QCoreApplication::translate("RecentHistoriesHotCornerPosition", "Bottom");
+    case RecentHistoriesHotCornerPosition::Right:
+        break;
+    }
+    return QCoreApplication::translate("RecentHistoriesHotCornerPosition", "Right");
+}
