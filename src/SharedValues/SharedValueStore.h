@@ -86,8 +86,9 @@ template <typename T> const T& SharedValueStore::loaded(const SharedKey<T>& key,
     Q_ASSERT_X(cached || !found.value.has_value(), "SharedValueStore", "one key name declared with two types");
     if (cached == nullptr) {
         found.readProblem.reset();
-        const auto stored = key.kind() == SharedKeyKind::InMemory ? std::nullopt
-                                                                  : readStored(key.kind(), key.name(), found.readProblem);
+        const auto stored = key.kind() == SharedKeyKind::InMemory
+            ? std::nullopt
+            : readStored(key.kind(), key.name(), found.readProblem);
         if (stored && !found.readProblem) {
             if (const int rejected = key.rejectedElements(*stored); rejected > 0) {
                 found.readProblem = rejectedElementsProblem(key.name(), rejected);

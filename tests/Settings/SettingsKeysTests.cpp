@@ -79,5 +79,6 @@ TEST_F(SettingsKeysTest, AStoredPositionOutsideItsCasesReadsAsTheDefault)
     file.setValue("recentHistoriesHotCornerPosition", -1);
     file.sync();
     EXPECT_EQ(SharedValueStore::shared().get(pasteListPositionKey), PasteListPosition::LastPosition);
-    EXPECT_EQ(SharedValueStore::shared().get(recentHistoriesHotCornerPositionKey), RecentHistoriesHotCornerPosition::Right);
+    EXPECT_EQ(
+        SharedValueStore::shared().get(recentHistoriesHotCornerPositionKey), RecentHistoriesHotCornerPosition::Right);
 }

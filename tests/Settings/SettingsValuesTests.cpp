@@ -2,12 +2,12 @@
 #include "Settings/HistoryList.h"
 #include "Settings/HistorySortOrder.h"
 #include "Settings/IgnoreApp.h"
+#include "Settings/PasteListPosition.h"
+#include "Settings/RecentHistoriesHotCornerPosition.h"
 #include "Settings/RecognitionLang.h"
 #include "Settings/RecognitionLanguage.h"
 #include "Settings/SettingPane.h"
 #include "Settings/ShortcutName.h"
-#include "Settings/PasteListPosition.h"
-#include "Settings/RecentHistoriesHotCornerPosition.h"
 
 #include <QLocale>
 
