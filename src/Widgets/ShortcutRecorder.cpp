@@ -127,7 +127,6 @@ void ShortcutRecorder::startRecording()
     m_recording = true;
     m_message->hide();
     m_field->setText(tr("Type Shortcut…"));
-    m_field->setDown(true);
     m_field->setFocus(Qt::OtherFocusReason);
     // Keys another program grabbed never reach a focused window; while the keyboard is ours they do, so
     // such a combination can be refused here instead of silently never arriving.
@@ -146,7 +145,6 @@ void ShortcutRecorder::cancelRecording()
 void ShortcutRecorder::stopRecording()
 {
     m_recording = false;
-    m_field->setDown(false);
     m_field->releaseKeyboard();
     m_shortcuts.setPaused(false);
 }
@@ -207,6 +205,14 @@ bool ShortcutRecorder::eventFilter(QObject* watched, QEvent* event)
     switch (event->type()) {
     case QEvent::KeyPress:
         return handleKey(static_cast<const QKeyEvent&>(*event));
+    case QEvent::KeyRelease: {
+        // The button would take the release of the Space that started listening as a click.
+        const int key = static_cast<const QKeyEvent*>(event)->key();
+        if (m_recording || key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) {
+            return true;
+        }
+        break;
+    }
     case QEvent::ShortcutOverride:
         // While listening every key is ours, also the ones the window uses as shortcuts.
         if (m_recording) {
