@@ -4,6 +4,7 @@
 #include "SharedValues/Shared.h"
 #include "Tutorial/TutorialView.h"
 
+#include <QPushButton>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -28,6 +29,8 @@ void TutorialWindowController::showWindow()
         auto* layout = new QVBoxLayout(m_window.get());
         layout->addWidget(m_view);
         m_window->resize(500, 420);
+        // Return starts, as the page's default action, until the user moves elsewhere.
+        m_view->startButton()->setFocus();
     }
     m_window->show();
     m_window->raise();

@@ -33,6 +33,8 @@ SettingsWindow::SettingsWindow(QWidget* parent)
     });
     m_detail->setWidgetResizable(true);
     m_detail->setFrameShape(QFrame::NoFrame);
+    // Tab from the sidebar goes straight to the pane's first control.
+    m_detail->setFocusPolicy(Qt::NoFocus);
 
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -49,6 +51,10 @@ void SettingsWindow::showPane(SettingPane pane, QWidget* paneWidget)
     {
         const QSignalBlocker block(m_sidebar);
         m_sidebar->setCurrentRow(row);
+    }
+    // The focus must not vanish with the pane it was in.
+    if (m_detail->widget() && m_detail->widget()->isAncestorOf(focusWidget())) {
+        m_sidebar->setFocus();
     }
     delete m_detail->takeWidget();
     m_detail->setWidget(paneWidget);
