@@ -4,12 +4,7 @@
 
 std::optional<PasteListPosition> pasteListPositionFromRawValue(int rawValue)
 {
-    for (const PasteListPosition position : allPasteListPositions) {
-        if (static_cast<int>(position) == rawValue) {
-            return position;
-        }
-    }
-    return std::nullopt;
+    return caseWithIntegerValue(allPasteListPositions, rawValue);
 }
 
 QString title(PasteListPosition position)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Settings/RawValue.h"
 #include "SharedValues/SharedValueTraits.h"
 
 #include <QString>

@@ -4,12 +4,7 @@
 
 std::optional<RecentHistoriesHotCornerPosition> hotCornerPositionFromRawValue(int rawValue)
 {
-    for (const RecentHistoriesHotCornerPosition position : allHotCornerPositions) {
-        if (static_cast<int>(position) == rawValue) {
-            return position;
-        }
-    }
-    return std::nullopt;
+    return caseWithIntegerValue(allHotCornerPositions, rawValue);
 }
 
 QString title(RecentHistoriesHotCornerPosition position)

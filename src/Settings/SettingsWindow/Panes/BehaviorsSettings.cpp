@@ -29,6 +29,23 @@ template <typename T> void select(QComboBox* box, T value)
     box->setCurrentIndex(box->findData(static_cast<int>(value)));
 }
 
+// A menu of an enumeration's cases under their titles; choosing one writes it to `key`.
+template <typename E, std::size_t N>
+QComboBox* choicePicker(const std::array<E, N>& cases, const SharedKey<E>& key, const QString& name, QWidget* parent)
+{
+    auto* box = new QComboBox(parent);
+    box->setObjectName(name);
+    for (const E value : cases) {
+        box->addItem(title(value), static_cast<int>(value));
+    }
+    QObject::connect(box, &QComboBox::activated, box, [box, cases, key] {
+        if (const auto value = caseWithIntegerValue(cases, box->currentData().toInt())) {
+            Shared<E>(key).set(*value);
+        }
+    });
+    return box;
+}
+
 } // namespace
 
 BehaviorsSettings::BehaviorsSettings(std::function<QStringList()> installedLanguages, QWidget* parent)
@@ -63,16 +80,8 @@ QWidget* BehaviorsSettings::makeLinksSection()
     connect(m_previewLinks, &QCheckBox::clicked, this, &BehaviorsSettings::previewLinksClicked);
     section->addRow(m_previewLinks);
 
-    m_pasteListPosition = new QComboBox(section);
-    m_pasteListPosition->setObjectName(QStringLiteral("pasteListPosition"));
-    for (const PasteListPosition position : allPasteListPositions) {
-        m_pasteListPosition->addItem(title(position), static_cast<int>(position));
-    }
-    connect(m_pasteListPosition, &QComboBox::activated, this, [this] {
-        if (const auto position = pasteListPositionFromRawValue(m_pasteListPosition->currentData().toInt())) {
-            Shared<PasteListPosition>(pasteListPositionKey).set(*position);
-        }
-    });
+    m_pasteListPosition
+        = choicePicker(allPasteListPositions, pasteListPositionKey, QStringLiteral("pasteListPosition"), section);
     section->addRow(tr("Show Paste List"), m_pasteListPosition);
     return section;
 }
@@ -121,16 +130,8 @@ QWidget* BehaviorsSettings::makeRecentHistoriesSection()
     section->addRow(m_hotCorner);
     section->addRow(secondaryText(tr("Move the pointer to screen corners to show Recent Histories."), section));
 
-    m_hotCornerPosition = new QComboBox(section);
-    m_hotCornerPosition->setObjectName(QStringLiteral("hotCornerPosition"));
-    for (const RecentHistoriesHotCornerPosition position : allHotCornerPositions) {
-        m_hotCornerPosition->addItem(title(position), static_cast<int>(position));
-    }
-    connect(m_hotCornerPosition, &QComboBox::activated, this, [this] {
-        if (const auto position = hotCornerPositionFromRawValue(m_hotCornerPosition->currentData().toInt())) {
-            Shared<RecentHistoriesHotCornerPosition>(recentHistoriesHotCornerPositionKey).set(*position);
-        }
-    });
+    m_hotCornerPosition = choicePicker(
+        allHotCornerPositions, recentHistoriesHotCornerPositionKey, QStringLiteral("hotCornerPosition"), section);
     section->addRow(tr("Position on screen"), m_hotCornerPosition);
     return section;
 }
