@@ -31,8 +31,7 @@ protected:
     {
         if (!controller) {
             helper = std::make_unique<PermissionHelper>(probe);
-            controller = std::make_unique<TutorialWindowController>(
-                shortcuts, *helper, [this] { ++mainWindowShown; });
+            controller = std::make_unique<TutorialWindowController>(shortcuts, *helper, [this] { ++mainWindowShown; });
             controller->showWindow();
         }
         return *controller;
@@ -85,7 +84,8 @@ TEST_F(TutorialTest, RecordsTheSamePasteListShortcutAsTheShortcutsPane)
     ShortcutRecorder paneRecorder(shortcuts, QStringLiteral("showPasteList"));
     tutorial().view()->recorder()->record(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_V));
     EXPECT_EQ(shortcuts.shortcut(QStringLiteral("showPasteList")), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_V));
-    EXPECT_EQ(paneRecorder.fieldText(), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_V).toString(QKeySequence::NativeText));
+    EXPECT_EQ(
+        paneRecorder.fieldText(), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_V).toString(QKeySequence::NativeText));
 }
 
 } // namespace
