@@ -75,7 +75,8 @@ int main(int argc, char* argv[])
         .keyEventPoster = keyEventPoster,
         .keyMonitor = keyMonitor,
         .accessibilityProbe = accessibilityProbe,
-        .followUps = &followUps });
+        .followUps = &followUps,
+        .textRecognizer = &textRecognizer });
 
     // One instance per user session: a second start hands its request to the first and exits.
     ApplicationCommands commands(delegate, QDBusConnection::sessionBus());

@@ -56,8 +56,8 @@ public:
 
 private:
     KeyboardSimulator m_keyboardSimulator;
-    WindowControllers m_windows;
     GlobalShortcuts m_globalShortcuts;
+    WindowControllers m_windows;
     RecentHistoryPaster m_recentHistoryPaster;
     GlobalShortcutTable m_shortcutTable;
     AppLaunch m_launch;

@@ -8,6 +8,7 @@ class KeyEventPoster;
 class KeyMonitor;
 class Pasteboard;
 class Persistence;
+class TextRecognizer;
 class Workspace;
 
 // What the application works through, made by main() and handed in: the persistence of the data folder
@@ -23,4 +24,6 @@ struct AppServices {
     KeyMonitor& keyMonitor;
     AccessibilityProbe& accessibilityProbe;
     CaptureFollowUps* followUps = nullptr;
+    // Asked which recognition languages are installed (the Behaviors pane); none: not known.
+    TextRecognizer* textRecognizer = nullptr;
 };

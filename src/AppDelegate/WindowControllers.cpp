@@ -1,9 +1,13 @@
 #include "AppDelegate/WindowControllers.h"
 
+#include "AppDelegate/LoginItem.h"
+#include "AppDelegate/UpdateChecker.h"
 #include "PasteList/PasteListWindowController.h"
 #include "PasteStack/PasteStackWindowController.h"
 #include "Permissions/AccessibilityRequiredWindowController.h"
+#include "Permissions/PermissionHelper.h"
 #include "Platform/HotKeys/AppHotKeys.h"
+#include "Platform/TextRecognition/TextRecognizer.h"
 #include "RecentHistories/RecentHistoriesWindowController.h"
 #include "Settings/InMemoryKeys.h"
 #include "Settings/SettingsWindow/SettingsWindowController.h"
@@ -24,8 +28,9 @@ template <typename Controller, typename Make> Controller& onFirstUse(std::unique
 
 } // namespace
 
-WindowControllers::WindowControllers(const AppServices& services)
+WindowControllers::WindowControllers(const AppServices& services, GlobalShortcuts& shortcuts)
     : m_services(services)
+    , m_shortcuts(shortcuts)
     , m_appHotKeys(std::make_unique<AppHotKeys>(services.hotKeyGrabber))
 {
 }
@@ -59,18 +64,42 @@ RecentHistoriesWindowController& WindowControllers::recentHistoriesWindowControl
 
 SettingsWindowController& WindowControllers::settingsWindowController()
 {
-    return onFirstUse(m_settingsWindowController, [] { return std::make_unique<SettingsWindowController>(); });
+    return onFirstUse(m_settingsWindowController, [this] {
+        TextRecognizer* recognizer = m_services.textRecognizer;
+        return std::make_unique<SettingsWindowController>(SettingsWindowServices{ .shortcuts = m_shortcuts,
+            .workspace = m_services.workspace,
+            .permissionHelper = permissionHelper(),
+            .isLaunchAtLoginEnabled = [] { return LoginItem().isEnabled(); },
+            .setLaunchAtLoginEnabled = [](bool enabled) { return LoginItem().setEnabled(enabled); },
+            .checkForUpdates = [this](QWidget* parent) { updateChecker().checkForUpdates(parent); },
+            .installedRecognitionLanguages
+            = [recognizer] { return recognizer ? recognizer->installedLanguages() : QStringList(); } });
+    });
 }
 
 TutorialWindowController& WindowControllers::tutorialWindowController()
 {
-    return onFirstUse(m_tutorialWindowController, [] { return std::make_unique<TutorialWindowController>(); });
+    return onFirstUse(m_tutorialWindowController, [this] {
+        return std::make_unique<TutorialWindowController>(
+            m_shortcuts, permissionHelper(), [this] { windowController().show(); });
+    });
 }
 
 AccessibilityRequiredWindowController& WindowControllers::accessibilityRequiredWindowController()
 {
     return onFirstUse(m_accessibilityRequiredWindowController,
-        [] { return std::make_unique<AccessibilityRequiredWindowController>(); });
+        [this] { return std::make_unique<AccessibilityRequiredWindowController>(permissionHelper()); });
+}
+
+PermissionHelper& WindowControllers::permissionHelper()
+{
+    return onFirstUse(
+        m_permissionHelper, [this] { return std::make_unique<PermissionHelper>(m_services.accessibilityProbe); });
+}
+
+UpdateChecker& WindowControllers::updateChecker()
+{
+    return onFirstUse(m_updateChecker, [] { return std::make_unique<UpdateChecker>(); });
 }
 
 void WindowControllers::toggleMainWindow()

@@ -2,6 +2,8 @@
 
 #include "Settings/HistoryList.h"
 #include "Settings/HistorySortOrder.h"
+#include "Settings/PasteListPosition.h"
+#include "Settings/RecentHistoriesHotCornerPosition.h"
 #include "Settings/SettingPane.h"
 #include "SharedValues/SharedKey.h"
 
@@ -15,6 +17,9 @@ inline const SharedKey<bool> showMenuBarIconKey = SharedKey<bool>::settings(QStr
 inline const SharedKey<bool> isFirstLaunchKey = SharedKey<bool>::settings(QStringLiteral("isFirstLaunch"), true);
 // An HTTPS feed the update check reads; empty: no check.
 inline const SharedKey<QString> updateFeedURLKey = SharedKey<QString>::settings(QStringLiteral("updateFeedURL"), {});
+// Whether the feed is read without being asked (the About pane's switch); off until the user turns it on.
+inline const SharedKey<bool> automaticallyCheckForUpdatesKey
+    = SharedKey<bool>::settings(QStringLiteral("automaticallyCheckForUpdates"), false);
 
 // Recording and enrichment
 inline const SharedKey<int> historyLimitKey = SharedKey<int>::settings(QStringLiteral("historyLimit"), 2000);
@@ -34,6 +39,11 @@ inline const SharedKey<HistorySortOrder> recentHistoriesSortOrderKey
     = SharedKey<HistorySortOrder>::settings(QStringLiteral("recentHistoriesSortOrder"), HistorySortOrder::DateCopied);
 inline const SharedKey<bool> recentHistoriesHotCornerEnabledKey
     = SharedKey<bool>::settings(QStringLiteral("recentHistoriesHotCornerEnabled"), false);
+inline const SharedKey<RecentHistoriesHotCornerPosition> recentHistoriesHotCornerPositionKey
+    = SharedKey<RecentHistoriesHotCornerPosition>::settings(
+        QStringLiteral("recentHistoriesHotCornerPosition"), RecentHistoriesHotCornerPosition::Right);
+inline const SharedKey<PasteListPosition> pasteListPositionKey
+    = SharedKey<PasteListPosition>::settings(QStringLiteral("pasteListPosition"), PasteListPosition::LastPosition);
 
 // Settings window
 inline const SharedKey<SettingPane> selectedSettingPaneKey

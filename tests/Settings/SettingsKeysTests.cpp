@@ -59,10 +59,26 @@ TEST_F(SettingsKeysTest, EverySettingKeepsItsStoredNameFormAndDefault)
         QStringLiteral("ignore-apps"));
     expectKept(updateFeedURLKey, "updateFeedURL", QString(), QStringLiteral("https://example.org/feed.json"),
         QStringLiteral("https://example.org/feed.json"));
+    expectKept(automaticallyCheckForUpdatesKey, "automaticallyCheckForUpdates", false, true, QStringLiteral("true"));
+    expectKept(pasteListPositionKey, "pasteListPosition", PasteListPosition::LastPosition,
+        PasteListPosition::MouseCursor, QStringLiteral("1"));
+    expectKept(recentHistoriesHotCornerPositionKey, "recentHistoriesHotCornerPosition",
+        RecentHistoriesHotCornerPosition::Right, RecentHistoriesHotCornerPosition::Left, QStringLiteral("0"));
 }
 
 TEST_F(SettingsKeysTest, AStoredSortOrderThatNamesNoOrderReadsAsTheDefault)
 {
     QSettings(AppPaths::settingsFile(), QSettings::IniFormat).setValue("historiesSortOrder", "dateModified");
     EXPECT_EQ(SharedValueStore::shared().get(historiesSortOrderKey), HistorySortOrder::DateCopied);
+}
+
+TEST_F(SettingsKeysTest, AStoredPositionOutsideItsCasesReadsAsTheDefault)
+{
+    QSettings file(AppPaths::settingsFile(), QSettings::IniFormat);
+    file.setValue("pasteListPosition", 2);
+    file.setValue("recentHistoriesHotCornerPosition", -1);
+    file.sync();
+    EXPECT_EQ(SharedValueStore::shared().get(pasteListPositionKey), PasteListPosition::LastPosition);
+    EXPECT_EQ(
+        SharedValueStore::shared().get(recentHistoriesHotCornerPositionKey), RecentHistoriesHotCornerPosition::Right);
 }

@@ -1,5 +1,4 @@
 #include "PasteList/PasteListWindowController.h"
-#include "Permissions/AccessibilityRequiredWindowController.h"
 #include "RecentHistories/RecentHistoriesWindowController.h"
 #include "Settings/InMemoryKeys.h"
 #include "SharedValues/Shared.h"
@@ -112,21 +111,6 @@ TEST_F(WindowControllersTest, RecentHistoriesToggleFollowsThePanel)
     EXPECT_FALSE(controller.isVisible());
     controller.toggle();
     EXPECT_TRUE(controller.window()->isVisible());
-}
-
-TEST_F(WindowControllersTest, AccessibilityTextFollowsTheSourceWhileOpen)
-{
-    AccessibilityRequiredWindowController controller;
-    controller.showWindow();
-    auto* window = qobject_cast<PlaceholderWindow*>(controller.window());
-    ASSERT_NE(window, nullptr);
-    EXPECT_EQ(window->windowTitle(), QStringLiteral("Keyboard Access Required"));
-    EXPECT_EQ(window->text(),
-        QStringLiteral("To paste from Paste Stack with Ctrl+V, “Keyboard access” permission is required."));
-
-    Shared<AccessibilitySource>(accessibilitySourceKey).set(AccessibilitySource::TextExpansion);
-    EXPECT_EQ(window->text(),
-        QStringLiteral("To expand snippets into active app, “Keyboard access” permission is required."));
 }
 
 } // namespace

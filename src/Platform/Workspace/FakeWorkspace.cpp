@@ -2,6 +2,8 @@
 
 #include "Platform/Workspace/ApplicationIcon.h"
 
+#include <algorithm>
+
 void FakeWorkspace::setFrontmostApplication(const std::optional<RunningApplication>& application)
 {
     m_frontmost = application;
@@ -42,6 +44,19 @@ QList<RunningApplication> FakeWorkspace::runningApplications()
 {
     m_calls.append(QStringLiteral("runningApplications"));
     return m_running;
+}
+
+QList<DesktopEntry> FakeWorkspace::installedApplications()
+{
+    m_calls.append(QStringLiteral("installedApplications"));
+    QList<DesktopEntry> entries;
+    for (const DesktopEntry& entry : std::as_const(m_entries)) {
+        if (!entry.noDisplay) {
+            entries.append(entry);
+        }
+    }
+    std::sort(entries.begin(), entries.end(), [](const DesktopEntry& a, const DesktopEntry& b) { return a.id < b.id; });
+    return entries;
 }
 
 std::optional<QString> FakeWorkspace::applicationDesktopFile(const QString& bundleIdentifier)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/Workspace/DesktopEntry.h"
 #include "Platform/Workspace/RunningApplication.h"
 
 #include <QByteArray>
@@ -22,6 +23,10 @@ public:
     // The applications with windows on screen in the window manager's order, each once; empty without a
     // display.
     virtual QList<RunningApplication> runningApplications() = 0;
+
+    // The applications installed for the user's menus (desktop entries not marked NoDisplay), each once;
+    // their id is the bundle identifier. Empty when none can be found.
+    virtual QList<DesktopEntry> installedApplications() = 0;
 
     // The path of the desktop entry for a bundle identifier; none when there is no such application.
     virtual std::optional<QString> applicationDesktopFile(const QString& bundleIdentifier) = 0;

@@ -165,6 +165,17 @@ std::optional<RunningApplication> X11Workspace::frontmostApplication()
     return applicationForWindow(identities({ active }).constFirst(), m_entries);
 }
 
+QList<DesktopEntry> X11Workspace::installedApplications()
+{
+    QList<DesktopEntry> shown;
+    for (const DesktopEntry& entry : m_entries.entries()) {
+        if (!entry.noDisplay) {
+            shown.append(entry);
+        }
+    }
+    return shown;
+}
+
 QList<RunningApplication> X11Workspace::runningApplications()
 {
     QList<RunningApplication> applications;
