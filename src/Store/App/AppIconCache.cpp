@@ -23,6 +23,9 @@ public:
     QIcon applicationIcon(const QString&) override { return {}; }
     std::optional<QByteArray> iconPNGData(const QString&) override { return std::nullopt; }
     std::optional<QByteArray> iconPNGData(const RunningApplication&) override { return std::nullopt; }
+    std::optional<WindowID> activeWindow() override { return std::nullopt; }
+    bool activateWindow(WindowID) override { return false; }
+    bool isActiveWindow(WindowID) override { return false; }
 };
 
 Workspace*& sharedWorkspace()
