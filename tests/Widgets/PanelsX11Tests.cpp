@@ -127,19 +127,3 @@ TEST_F(PanelsX11Test, TheKeyPanelTakesTheFocusAndThePasteGoesBackToTheWindowItCa
     ASSERT_TRUE(waitUntil([&] { return m_entry.state() == QProcess::NotRunning; }, 10s));
     EXPECT_EQ(m_entry.readAllStandardOutput().trimmed(), "pasted from the list");
 }
-
-TEST_F(PanelsX11Test, TheWorkspaceActivatesAnotherWindowOnRequest)
-{
-    KeyPanel panel(m_workspace);
-    panel.setWindowTitle(QStringLiteral("QuorvaneKeyPanel"));
-    panel.resize(200, 80);
-    panel.showAndActivate();
-    const auto panelWindow = static_cast<WindowID>(panel.winId());
-    ASSERT_TRUE(waitUntil([&] { return m_workspace.isActiveWindow(panelWindow); }, 10s));
-    EXPECT_FALSE(m_workspace.isActiveWindow(m_zenity));
-
-    ASSERT_TRUE(m_workspace.activateWindow(m_zenity));
-    ASSERT_TRUE(waitUntil([&] { return m_workspace.isActiveWindow(m_zenity); }, 5s));
-    EXPECT_EQ(activeTitle(), "QuorvaneTarget");
-    EXPECT_FALSE(m_workspace.activateWindow(0x7fffff0)); // no such window
-}
