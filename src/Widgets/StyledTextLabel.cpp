@@ -20,6 +20,12 @@ void StyledTextLabel::setStyledText(const StyledText& text)
     update();
 }
 
+void StyledTextLabel::setDefaultColor(std::optional<NamedColor> color)
+{
+    m_defaultColor = color;
+    update();
+}
+
 QSize StyledTextLabel::sizeHint() const
 {
     qreal width = 0;
@@ -69,7 +75,8 @@ void StyledTextLabel::paintEvent(QPaintEvent*)
     for (const StyledRun& run : shown.runs()) {
         const QFont runFont = StyledText::fontOf(run, font());
         painter.setFont(runFont);
-        painter.setPen(run.color ? namedColor(*run.color, palette()) : palette().color(foregroundRole()));
+        const std::optional<NamedColor> color = run.color ? run.color : m_defaultColor;
+        painter.setPen(color ? namedColor(*color, palette()) : palette().color(foregroundRole()));
         painter.drawText(QPointF(x, baseline), run.text);
         x += QFontMetricsF(runFont).horizontalAdvance(run.text);
     }

@@ -17,6 +17,9 @@ public:
     void setStyledText(const StyledText& text);
     QString text() const { return m_text.plainText(); }
 
+    // The colour of runs that name none; none: the palette's text colour.
+    void setDefaultColor(std::optional<NamedColor> color);
+
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
@@ -30,4 +33,5 @@ protected:
 
 private:
     StyledText m_text;
+    std::optional<NamedColor> m_defaultColor;
 };
