@@ -63,6 +63,12 @@ void MouseSelectionTableView::mouseMoveEvent(QMouseEvent* event)
 
 void MouseSelectionTableView::mousePressEvent(QMouseEvent* event)
 {
+    // A secondary press only opens the context menu (a QContextMenuEvent of its own): the menu acts on the
+    // row under it, which is outlined, not selected.
+    if (event->button() != Qt::LeftButton) {
+        event->accept();
+        return;
+    }
     QListView::mousePressEvent(event);
     const QModelIndex index = indexAt(event->position().toPoint());
     if (index.isValid() && m_delegate) {

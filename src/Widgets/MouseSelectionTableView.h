@@ -8,9 +8,10 @@ class MouseSelectionDelegate;
 // The list of every panel and of the main window: one column of rows, one selection, drawn by the
 // window's item delegate. While hover selection is on (the default), the row under the pointer becomes the
 // selected and current row as the pointer moves over it (without scrolling), unless the delegate says no;
-// keyboard and hover act on the same selection, the last one wins. A press on a row is reported to the
-// delegate after the list's own handling; a press below the last row selects and reports nothing.
-// A context menu's row is outlined by menuHighlighting(). Main thread only.
+// keyboard and hover act on the same selection, the last one wins. A left press on a row is reported to the
+// delegate after the list's own handling; a press below the last row selects and reports nothing. Other
+// buttons neither select nor report: a context menu's row (indexAt of the menu's position) is outlined by
+// menuHighlighting() instead. Main thread only.
 class MouseSelectionTableView : public QListView {
     Q_OBJECT
 

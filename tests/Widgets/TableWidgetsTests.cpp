@@ -120,11 +120,15 @@ TEST_F(TableTest, TheDelegateCanHoldTheSelectionAndHoverCanBeTurnedOff)
     EXPECT_EQ(m_delegate.questions, 1);
 }
 
-TEST_F(TableTest, APressOnARowIsReportedAfterItIsSelectedAndBelowTheRowsNothingHappens)
+TEST_F(TableTest, ALeftPressOnARowIsReportedAfterItIsSelectedOtherPressesAndBelowTheRowsNothing)
 {
     send(QEvent::MouseButtonPress, centreOfRow(3), Qt::LeftButton);
     EXPECT_EQ(m_delegate.clicks, QList<int>{ 3 });
     EXPECT_EQ(m_delegate.selectedAtClick, 3);
+
+    send(QEvent::MouseButtonPress, centreOfRow(5), Qt::RightButton);
+    EXPECT_EQ(m_delegate.clicks, QList<int>{ 3 });
+    EXPECT_EQ(selectedRows(), QList<int>{ 3 });
 
     m_model.setStringList({ QStringLiteral("only"), QStringLiteral("two") });
     m_table.clearSelection();
