@@ -1,8 +1,8 @@
 #include "Preview/FilePreviewView.h"
 
 #include "Extensions/MetadataText.h"
-#include "Extensions/NamedColor.h"
 #include "Platform/Pasteboard/TypeRegistry.h"
+#include "Widgets/PlainTextLabel.h"
 #include "Widgets/SymbolIcon.h"
 
 #include <QFileInfo>
@@ -13,16 +13,6 @@
 namespace {
 
 constexpr int iconSide = 64;
-
-QLabel* plainLabel(const QString& text, QWidget* parent)
-{
-    auto* label = new QLabel(parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setText(text);
-    label->setAlignment(Qt::AlignHCenter);
-    label->setWordWrap(true);
-    return label;
-}
 
 QPixmap typeIcon(const QString& type)
 {
@@ -39,7 +29,7 @@ QPixmap typeIcon(const QString& type)
 FilePreviewView::FilePreviewView(const FilePreview& file, QWidget* parent)
     : QWidget(parent)
     , m_picture(new QLabel(this))
-    , m_name(plainLabel(QFileInfo(file.path).fileName(), this))
+    , m_name(makePlainTextLabel(QFileInfo(file.path).fileName(), this))
     , m_detail(nullptr)
 {
     QStringList details;
@@ -50,10 +40,9 @@ FilePreviewView::FilePreviewView(const FilePreview& file, QWidget* parent)
         details.append(byteCountText(*file.size));
     }
     details.removeAll(QString());
-    m_detail = plainLabel(details.join(QStringLiteral(" \u2022 ")), this);
-    QPalette detailPalette = m_detail->palette();
-    detailPalette.setColor(QPalette::WindowText, namedColor(NamedColor::SecondaryLabel, palette()));
-    m_detail->setPalette(detailPalette);
+    m_detail = makePlainTextLabel(details.join(QStringLiteral(" \u2022 ")), this, NamedColor::SecondaryLabel);
+    m_name->setAlignment(Qt::AlignHCenter);
+    m_detail->setAlignment(Qt::AlignHCenter);
 
     m_picture->setAlignment(Qt::AlignCenter);
     m_picture->setPixmap(file.thumbnail ? QPixmap::fromImage(*file.thumbnail) : typeIcon(file.typeIdentifier));

@@ -1,7 +1,7 @@
 #include "Preview/LinkPreviewView.h"
 
 #include "Extensions/DisplayHost.h"
-#include "Extensions/NamedColor.h"
+#include "Widgets/PlainTextLabel.h"
 #include "Widgets/SymbolIcon.h"
 
 #include <QHBoxLayout>
@@ -14,32 +14,19 @@ namespace {
 
 constexpr int faviconSide = 32;
 
-QLabel* plainLabel(const QString& text, QWidget* parent)
-{
-    auto* label = new QLabel(parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setText(text);
-    label->setWordWrap(true);
-    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    return label;
-}
-
 } // namespace
 
 LinkPreviewView::LinkPreviewView(
     const QUrl& url, const std::optional<QString>& pageTitle, const std::optional<QImage>& favicon, QWidget* parent)
     : QWidget(parent)
-    , m_title(plainLabel(pageTitle ? pageTitle->trimmed() : displayHost(url).value_or(QString()), this))
-    , m_address(plainLabel(url.toDisplayString(), this))
+    , m_title(makePlainTextLabel(pageTitle ? pageTitle->trimmed() : displayHost(url).value_or(QString()), this))
+    , m_address(makePlainTextLabel(url.toDisplayString(), this, NamedColor::SecondaryLabel))
     , m_open(new QPushButton(symbolIcon(QStringLiteral("globe")), tr("Open in Browser"), this))
 {
     QFont titleFont = m_title->font();
     titleFont.setPixelSize(13);
     titleFont.setWeight(QFont::Medium);
     m_title->setFont(titleFont);
-    QPalette addressPalette = m_address->palette();
-    addressPalette.setColor(QPalette::WindowText, namedColor(NamedColor::SecondaryLabel, palette()));
-    m_address->setPalette(addressPalette);
 
     auto* icon = new QLabel(this);
     icon->setPixmap(favicon ? QPixmap::fromImage(

@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QFuture>
+#include <QFutureWatcher>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -22,6 +23,18 @@ template <typename Build> QFuture<std::shared_ptr<const PreviewContent>> buildOf
         }
         return std::shared_ptr<const PreviewContent>(std::make_shared<PreviewContent>(std::move(content)));
     });
+}
+
+// Hands the result to `handle` on the context's thread, always on a later turn of its event loop (also when
+// the future has finished already), and not at all once the context is gone.
+template <typename T, typename Handle> void whenFinished(QFuture<T> future, QObject* context, Handle handle)
+{
+    auto* watcher = new QFutureWatcher<T>(context);
+    QObject::connect(watcher, &QFutureWatcherBase::finished, context, [watcher, handle = std::move(handle)] {
+        watcher->deleteLater();
+        handle(watcher->result());
+    });
+    watcher->setFuture(future);
 }
 
 } // namespace
@@ -41,25 +54,27 @@ void makeHistoryPreview(const History& history, const QList<PasteboardItem>& ite
         return;
     }
     const quint64 generation = cache.generation();
-    buildOffMainThread([history, items, environment = PreviewEnvironment::current()] {
+    auto build = [history, items, environment = PreviewEnvironment::current()] {
         return buildHistoryPreviewContent(history, items, environment);
-    })
-        .then(context,
-            [&cache, generation, id = history.id, deliver = std::move(deliver)](
-                std::shared_ptr<const PreviewContent> content) {
-                if (cache.generation() == generation) {
-                    cache.insert(id, content);
-                }
-                deliver(std::move(content));
-            });
+    };
+    whenFinished(buildOffMainThread(std::move(build)), context,
+        [&cache, generation, id = history.id, deliver = std::move(deliver)](
+            std::shared_ptr<const PreviewContent> content) {
+            if (cache.generation() == generation) {
+                cache.insert(id, content);
+            }
+            deliver(std::move(content));
+        });
 }
 
 void makeSnippetPreview(const Snippet& snippet, Desktop& desktop, QObject* context, std::function<void(Preview)> done)
 {
-    buildOffMainThread([snippet, environment = PreviewEnvironment::current()] {
+    auto build = [snippet, environment = PreviewEnvironment::current()] {
         return buildSnippetPreviewContent(snippet, environment);
-    }).then(context, [snippet, &desktop, done = std::move(done)](std::shared_ptr<const PreviewContent> content) {
-        const QSize size = content->size;
-        done(Preview{ std::make_unique<PreviewController>(snippet, std::move(content), desktop), size });
-    });
+    };
+    whenFinished(buildOffMainThread(std::move(build)), context,
+        [snippet, &desktop, done = std::move(done)](std::shared_ptr<const PreviewContent> content) {
+            const QSize size = content->size;
+            done(Preview{ std::make_unique<PreviewController>(snippet, std::move(content), desktop), size });
+        });
 }

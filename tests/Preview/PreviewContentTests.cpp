@@ -1,10 +1,10 @@
 #include "Preview/PreviewContentBuilder.h"
 
+#include "PreviewTestSupport.h"
+
 #include "Extensions/PasteboardType.h"
 #include "ImageFixtures.h"
 #include "QtPrinters.h"
-#include "Store/PasteboardItem/FileBookmark.h"
-#include "Store/Persistence.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -17,32 +17,21 @@
 
 namespace {
 
+using namespace PreviewTestSupport;
+
 PreviewEnvironment environment(std::optional<QSize> screen = QSize(1920, 1080))
 {
-    PreviewEnvironment env;
-    env.screenSize = screen;
-    env.persistence = &Persistence::shared();
-    return env;
+    return testEnvironment(screen);
 }
 
 History history(ContentType type, const QString& title = {}, HistoryMetadata metadata = {})
 {
-    History h;
-    h.id = QUuid::createUuid();
-    h.contentType = type;
-    h.title = title;
-    h.metadata = std::move(metadata);
-    return h;
+    return makeHistory(type, title, std::move(metadata));
 }
 
-PasteboardItem item(const QString& type, const QByteArray& data = {}, std::optional<QByteArray> bookmark = {})
+PasteboardItem item(const QString& type, const QByteArray& data = {})
 {
-    PasteboardItem row;
-    row.id = QUuid::createUuid();
-    row.type = type;
-    row.data = data;
-    row.bookmarkData = std::move(bookmark);
-    return row;
+    return makeRow(type, data);
 }
 
 QString text(const PreviewContent& content)
@@ -173,14 +162,10 @@ TEST(PreviewContent, FilesAreListedWithLinksOnlyWhenTheRowsMatchThePaths)
     QStringList paths;
     QList<PasteboardItem> rows;
     for (const char* name : { "a.txt", "b.txt", "c.txt" }) {
-        QFile file(folder.filePath(QString::fromLatin1(name)));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        paths.append(file.fileName());
-        rows.append(
-            item(QString(PasteboardType::fileURL), {}, FileBookmark::make(QUrl::fromLocalFile(file.fileName()))));
+        paths.append(writeFile(folder, QString::fromLatin1(name)));
+        rows.append(fileRow(paths.back()));
     }
-    HistoryMetadata metadata;
-    metadata.files = paths;
+    const HistoryMetadata metadata = filesMetadata(paths);
 
     const auto listed = buildHistoryPreviewContent(history(ContentType::File, {}, metadata), rows, environment());
     EXPECT_EQ(text(listed), QStringLiteral("•\t") + paths.join(QStringLiteral("\n•\t")));
@@ -195,16 +180,10 @@ TEST(PreviewContent, FilesAreListedWithLinksOnlyWhenTheRowsMatchThePaths)
 TEST(PreviewContent, ASingleFileGetsTheFileViewAndAnImageFileItsThumbnail)
 {
     QTemporaryDir folder;
-    const QString document = folder.filePath(QStringLiteral("notes.txt"));
-    QFile file(document);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("twelve bytes");
-    file.close();
-    HistoryMetadata metadata;
-    metadata.files = QStringList{ document };
-    const auto single = buildHistoryPreviewContent(history(ContentType::File, document, metadata),
-        { item(QString(PasteboardType::fileURL), {}, FileBookmark::make(QUrl::fromLocalFile(document))) },
-        environment());
+    const QString document = writeFile(folder, QStringLiteral("notes.txt"), "twelve bytes");
+    HistoryMetadata metadata = filesMetadata({ document });
+    const auto single = buildHistoryPreviewContent(
+        history(ContentType::File, document, metadata), { fileRow(document) }, environment());
     ASSERT_TRUE(single.file);
     EXPECT_FALSE(single.text);
     EXPECT_FALSE(single.image);
@@ -214,25 +193,19 @@ TEST(PreviewContent, ASingleFileGetsTheFileViewAndAnImageFileItsThumbnail)
     EXPECT_FALSE(single.file->thumbnail);
     EXPECT_EQ(single.size, QSize(350, 130));
 
-    const QString picture = folder.filePath(QStringLiteral("picture.png"));
-    QFile png(picture);
-    ASSERT_TRUE(png.open(QIODevice::WriteOnly));
-    png.write(ImageFixtures::pngBytes(1000, 500));
-    png.close();
+    const QString picture = writeFile(folder, QStringLiteral("picture.png"), ImageFixtures::pngBytes(1000, 500));
     metadata.files = QStringList{ picture };
     metadata.width = 1000;
     metadata.height = 500;
-    const auto thumbnail = buildHistoryPreviewContent(history(ContentType::File, picture, metadata),
-        { item(QString(PasteboardType::fileURL), {}, FileBookmark::make(QUrl::fromLocalFile(picture))) },
-        environment());
+    const auto thumbnail = buildHistoryPreviewContent(
+        history(ContentType::File, picture, metadata), { fileRow(picture) }, environment());
     ASSERT_TRUE(thumbnail.image);
     EXPECT_EQ(thumbnail.image->deviceIndependentSize(), QSizeF(500, 250));
     EXPECT_EQ(thumbnail.size, QSize(500, 280));
 
     QFile::remove(picture); // the file is gone: the one path is listed instead
-    const auto gone = buildHistoryPreviewContent(history(ContentType::File, picture, metadata),
-        { item(QString(PasteboardType::fileURL), {}, FileBookmark::make(QUrl::fromLocalFile(picture))) },
-        environment());
+    const auto gone = buildHistoryPreviewContent(
+        history(ContentType::File, picture, metadata), { fileRow(picture) }, environment());
     EXPECT_EQ(text(gone), QStringLiteral("•\t") + picture);
 }
 

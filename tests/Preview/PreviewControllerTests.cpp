@@ -1,4 +1,5 @@
 #include "Preview/CheckerboardView.h"
+
 #include "Preview/FilePreviewView.h"
 #include "Preview/LinkPreviewView.h"
 #include "Preview/PreviewCache.h"
@@ -8,6 +9,7 @@
 #include "Preview/PreviewImageView.h"
 #include "Preview/PreviewLinkPolicy.h"
 #include "Preview/PreviewTextView.h"
+#include "PreviewTestSupport.h"
 
 #include "Extensions/DateText.h"
 #include "Extensions/NamedColor.h"
@@ -15,8 +17,6 @@
 #include "ImageFixtures.h"
 #include "Platform/Desktop/FakeDesktop.h"
 #include "QtPrinters.h"
-#include "Store/PasteboardItem/FileBookmark.h"
-#include "Store/Persistence.h"
 #include "TestClock.h"
 #include "TestSupport.h"
 
@@ -32,22 +32,16 @@ namespace {
 
 const QString bullet = QStringLiteral("\u2002\u2022\u2002");
 
+using namespace PreviewTestSupport;
+
 History history(ContentType type, const QString& title, HistoryMetadata metadata = {})
 {
-    History h;
-    h.id = QUuid::createUuid();
-    h.contentType = type;
-    h.title = title;
-    h.metadata = std::move(metadata);
-    h.copiedAt = Clock::now();
-    return h;
+    return makeHistory(type, title, std::move(metadata));
 }
 
 PreviewEnvironment environment()
 {
-    PreviewEnvironment env = PreviewEnvironment::current();
-    env.screenSize = QSize(1920, 1080);
-    return env;
+    return testEnvironment();
 }
 
 std::shared_ptr<const PreviewContent> contentOf(const History& h, const QList<PasteboardItem>& items = {})
@@ -135,28 +129,17 @@ TEST_F(ControllerTest, TheMainWindowShowsAWebAddressAsItsLinkAndTheListsAsText)
 
 TEST_F(ControllerTest, ImagesFilesAndNothingEachGetTheirView)
 {
-    History image = history(ContentType::Image, QString());
-    PasteboardItem png;
-    png.type = QString(PasteboardType::png);
-    png.data = ImageFixtures::pngBytes(400, 200);
+    const History image = history(ContentType::Image, QString());
+    const PasteboardItem png = makeRow(QString(PasteboardType::png), ImageFixtures::pngBytes(400, 200));
     PreviewController shown(image, { png }, contentOf(image, { png }), false, m_desktop);
     ASSERT_EQ(shown.kind(), PreviewController::Kind::Image);
     EXPECT_EQ(shown.imageView()->image().deviceIndependentSize(), QSizeF(200, 100));
     EXPECT_EQ(shown.contentSize(), QSize(350, 130));
 
     QTemporaryDir folder;
-    const QString path = folder.filePath(QStringLiteral("report.txt"));
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("1234");
-    file.close();
-    HistoryMetadata metadata;
-    metadata.files = QStringList{ path };
-    PasteboardItem fileRow;
-    fileRow.type = QString(PasteboardType::fileURL);
-    fileRow.bookmarkData = FileBookmark::make(QUrl::fromLocalFile(path));
-    const History oneFile = history(ContentType::File, path, metadata);
-    PreviewController fileView(oneFile, { fileRow }, contentOf(oneFile, { fileRow }), false, m_desktop);
+    const QString path = writeFile(folder, QStringLiteral("report.txt"), "1234");
+    const History oneFile = history(ContentType::File, path, filesMetadata({ path }));
+    PreviewController fileView(oneFile, { fileRow(path) }, contentOf(oneFile, { fileRow(path) }), false, m_desktop);
     ASSERT_EQ(fileView.kind(), PreviewController::Kind::File);
     EXPECT_EQ(fileView.fileView()->nameText(), QStringLiteral("report.txt"));
     EXPECT_TRUE(fileView.fileView()->detailText().endsWith(QStringLiteral("4 bytes")));
@@ -170,15 +153,9 @@ TEST_F(ControllerTest, ImagesFilesAndNothingEachGetTheirView)
 TEST_F(ControllerTest, LinksOpenOnlyWebMailAndTheHistorysOwnFiles)
 {
     QTemporaryDir folder;
-    const QString own = folder.filePath(QStringLiteral("own.txt"));
-    QFile(own).open(QIODevice::WriteOnly);
-    PasteboardItem fileRow;
-    fileRow.type = QString(PasteboardType::fileURL);
-    fileRow.bookmarkData = FileBookmark::make(QUrl::fromLocalFile(own));
-    HistoryMetadata metadata;
-    metadata.files = QStringList{ own, QStringLiteral("/etc/other") };
-    const History files = history(ContentType::File, own, metadata);
-    PreviewController preview(files, { fileRow }, contentOf(files, { fileRow }), false, m_desktop);
+    const QString own = writeFile(folder, QStringLiteral("own.txt"));
+    const History files = history(ContentType::File, own, filesMetadata({ own, QStringLiteral("/etc/other") }));
+    PreviewController preview(files, { fileRow(own) }, contentOf(files, { fileRow(own) }), false, m_desktop);
     QSignalSpy closing(&preview, &PreviewController::closeRequested);
 
     preview.openLink(QUrl(QStringLiteral("javascript:alert(1)")));
