@@ -10,6 +10,7 @@
 #include "Platform/Workspace/X11Workspace.h"
 #include "Widgets/KeyPanel.h"
 #include "Widgets/NonActivatingPanel.h"
+#include "Widgets/PreviewPopover.h"
 
 #include "TestSupport.h"
 
@@ -126,4 +127,32 @@ TEST_F(PanelsX11Test, TheKeyPanelTakesTheFocusAndThePasteGoesBackToTheWindowItCa
     ASSERT_TRUE(poster.postKeyPress(XK_Return, Qt::NoModifier));
     ASSERT_TRUE(waitUntil([&] { return m_entry.state() == QProcess::NotRunning; }, 10s));
     EXPECT_EQ(m_entry.readAllStandardOutput().trimmed(), "pasted from the list");
+}
+
+TEST_F(PanelsX11Test, APreviewBesideTheKeyPanelLeavesItTheFocusAndEscapeClosesIt)
+{
+    KeyPanel panel(m_workspace);
+    panel.setWindowTitle(QStringLiteral("QuorvaneKeyPanel"));
+    auto* search = new QLineEdit(&panel);
+    (new QVBoxLayout(&panel))->addWidget(search);
+    panel.resize(300, 120);
+    panel.move(100, 100);
+    panel.showAndActivate();
+    const auto panelWindow = static_cast<WindowID>(panel.winId());
+    ASSERT_TRUE(waitUntil([&] { return m_workspace.isActiveWindow(panelWindow) && search->hasFocus(); }, 10s));
+
+    PreviewPopover popover(&panel);
+    popover.setContentWidget(new QLabel(QStringLiteral("preview")));
+    popover.setContentSize(QSize(200, 100));
+    popover.showRelativeTo(QRect(panel.mapToGlobal(QPoint(0, 0)), QSize(300, 20)));
+    ASSERT_TRUE(waitUntil([&] { return popover.windowHandle() && popover.windowHandle()->isExposed(); }));
+    TestSupport::spin(300ms);
+    EXPECT_TRUE(m_workspace.isActiveWindow(panelWindow));
+    EXPECT_TRUE(search->hasFocus());
+
+    X11KeyEventPoster poster;
+    constexpr quint32 XK_Escape = 0xff1b;
+    ASSERT_TRUE(poster.postKeyPress(XK_Escape, Qt::NoModifier));
+    ASSERT_TRUE(waitUntil([&] { return !popover.isShown(); }));
+    EXPECT_TRUE(panel.isVisible());
 }
