@@ -50,7 +50,7 @@ private:
     QList<QPointer<QMenu>> m_menus;
 };
 
-// The identifier of an action, the raw value the design gives it ("paste", "deleteFromPasteList"), kept as
+// The identifier of an action, the raw value of the action it performs ("paste", "deleteFromPasteList"), kept as
 // its objectName.
 QString actionIdentifier(const QAction& action);
 void setActionIdentifier(QAction& action, const QString& identifier);
