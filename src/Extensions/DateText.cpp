@@ -1,6 +1,7 @@
 #include "Extensions/DateText.h"
 
 #include <QCoreApplication>
+#include <QLocale>
 
 #include <algorithm>
 #include <limits>
@@ -136,4 +137,26 @@ QString relativeDateText(const QDateTime& date, const QDateTime& now)
 QString itemCountText(qint64 count)
 {
     return QCoreApplication::translate("ItemCount", "%n items", nullptr, clampedCount(count));
+}
+
+QString relativeDateTimeText(const QDateTime& date, const QDateTime& now)
+{
+    if (!date.isValid() || !now.isValid()) {
+        return {};
+    }
+    const QDateTime local = date.toLocalTime();
+    const qint64 days = now.toLocalTime().date().daysTo(local.date());
+    const QLocale locale;
+    QString day;
+    if (days == 0) {
+        day = QCoreApplication::translate("RelativeDateTime", "Today");
+    } else if (days == -1) {
+        day = QCoreApplication::translate("RelativeDateTime", "Yesterday");
+    } else if (days == 1) {
+        day = QCoreApplication::translate("RelativeDateTime", "Tomorrow");
+    } else {
+        day = locale.toString(local.date(), QStringLiteral("MMM d, yyyy"));
+    }
+    return QCoreApplication::translate("RelativeDateTime", "%1 at %2")
+        .arg(day, locale.toString(local.time(), QLocale::ShortFormat));
 }

@@ -14,3 +14,8 @@ QString relativeDateText(const QDateTime& date, const QDateTime& now = Clock::no
 // The subtitle text for a number of items, e.g. "3 items" (context "ItemCount", key "%n items", plural
 // forms come from the translation; without one the key itself is formatted).
 QString itemCountText(qint64 count);
+
+// A date with its time as previews show it, in local time: "Today at 3:04 PM", "Yesterday at 09:15",
+// "Tomorrow at …", else the date in the medium style ("Mar 5, 2024 at 3:04 PM"), as seen from `now`.
+// An invalid date gives "".
+QString relativeDateTimeText(const QDateTime& date, const QDateTime& now = Clock::now());

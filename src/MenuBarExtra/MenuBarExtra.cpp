@@ -5,6 +5,7 @@
 #include "Settings/InMemoryKeys.h"
 #include "SharedValues/ObservationLoop.h"
 #include "SharedValues/Shared.h"
+#include "Widgets/SymbolIcon.h"
 
 #include <QCursor>
 #include <QIcon>
@@ -15,12 +16,6 @@ namespace {
 
 const QString pauseIconName = QStringLiteral("media-playback-pause");
 const QString resumeIconName = QStringLiteral("media-playback-start");
-
-// A freedesktop theme icon, or the bundled drawing of the same name when the theme has none.
-QIcon themeIcon(const QString& name)
-{
-    return QIcon::fromTheme(name, QIcon(QStringLiteral(":/icons/menu/%1.svg").arg(name)));
-}
 
 void setPauseItem(QAction* item, bool paused, const QString& pauseTitle, const QString& resumeTitle)
 {

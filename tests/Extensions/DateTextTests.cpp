@@ -100,3 +100,25 @@ TEST(ItemCountText, FormatsTheCountIntoTheUntranslatedKey)
     EXPECT_EQ(itemCountText(0), u"0 items");
     EXPECT_EQ(itemCountText(12345), u"12345 items");
 }
+
+TEST(RelativeDateTimeText, NamesNearbyDaysAndGivesOthersTheirDate)
+{
+    const QDateTime now(QDate(2024, 3, 15), QTime(12, 0), Qt::LocalTime);
+    const QLocale locale;
+    const auto at = [&](const QDateTime& date) { return locale.toString(date.time(), QLocale::ShortFormat); };
+    struct Case {
+        QDateTime date;
+        QString day;
+    };
+    const Case cases[] = {
+        { now.addSecs(-3600), QStringLiteral("Today") },
+        { QDateTime(QDate(2024, 3, 14), QTime(23, 59), Qt::LocalTime), QStringLiteral("Yesterday") },
+        { QDateTime(QDate(2024, 3, 16), QTime(0, 1), Qt::LocalTime), QStringLiteral("Tomorrow") },
+        { QDateTime(QDate(2024, 3, 13), QTime(9, 30), Qt::LocalTime),
+            locale.toString(QDate(2024, 3, 13), u"MMM d, yyyy") },
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(relativeDateTimeText(c.date.toUTC(), now.toUTC()), c.day + QStringLiteral(" at ") + at(c.date));
+    }
+    EXPECT_EQ(relativeDateTimeText(QDateTime(), now), QString());
+}

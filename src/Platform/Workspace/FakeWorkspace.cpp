@@ -91,3 +91,43 @@ std::optional<QByteArray> FakeWorkspace::iconPNGData(const RunningApplication& a
     const QIcon icon = ApplicationIcon::fromIconName(application.iconName);
     return ApplicationIcon::pngData(icon.isNull() ? iconOf(application.bundleIdentifier) : icon);
 }
+
+void FakeWorkspace::setActiveWindow(std::optional<WindowID> window)
+{
+    m_activeWindow = window;
+}
+
+void FakeWorkspace::setActivatesOnRequest(bool activates)
+{
+    m_activatesOnRequest = activates;
+}
+
+void FakeWorkspace::setWindowGone(WindowID window)
+{
+    m_goneWindows.append(window);
+}
+
+std::optional<WindowID> FakeWorkspace::activeWindow()
+{
+    m_calls.append(QStringLiteral("activeWindow"));
+    return m_activeWindow;
+}
+
+bool FakeWorkspace::activateWindow(WindowID window)
+{
+    m_calls.append(QStringLiteral("activateWindow %1").arg(window));
+    if (window == 0 || m_goneWindows.contains(window)) {
+        return false;
+    }
+    m_activationRequests.append(window);
+    if (m_activatesOnRequest) {
+        m_activeWindow = window;
+    }
+    return true;
+}
+
+bool FakeWorkspace::isActiveWindow(WindowID window)
+{
+    m_calls.append(QStringLiteral("isActiveWindow %1").arg(window));
+    return window != 0 && m_activeWindow == window;
+}
