@@ -4,6 +4,7 @@
 #include "Core/Logging.h"
 #include "PasteList/PasteListWindowController.h"
 #include "PasteStack/PasteStackWindowController.h"
+#include "PasteboardMonitor/PasteboardMonitor.h"
 #include "Settings/InMemoryKeys.h"
 #include "Settings/SettingsWindow/SettingsWindowController.h"
 #include "SharedValues/Shared.h"
@@ -20,6 +21,10 @@ AppDelegate::AppDelegate(AppServices services, QObject* parent)
     , m_shortcutTable(m_windows, m_recentHistoryPaster)
     , m_launch(services, m_windows, m_keyboardSimulator, m_shortcutTable, m_globalShortcuts, *this)
 {
+    // A drop on the main window's list is recorded as a copy by the one clipboard monitor.
+    m_windows.setDropCapture([this](Pasteboard& dropped) {
+        return m_launch.isDatabaseOpen() && m_launch.monitor().capturePasteboard(dropped);
+    });
 }
 
 AppDelegate::~AppDelegate() = default;

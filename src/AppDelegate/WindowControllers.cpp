@@ -1,7 +1,11 @@
 #include "AppDelegate/WindowControllers.h"
 
+#include "Actions/FrontApplicationPaster.h"
 #include "AppDelegate/LoginItem.h"
 #include "AppDelegate/UpdateChecker.h"
+#include "Core/ProcessInstance.h"
+#include "Database/DefaultDatabase.h"
+#include "KeypressMonitor/KeyboardSimulator.h"
 #include "PasteList/PasteListWindowController.h"
 #include "PasteStack/PasteStackWindowController.h"
 #include "Permissions/AccessibilityRequiredWindowController.h"
@@ -12,8 +16,12 @@
 #include "Settings/InMemoryKeys.h"
 #include "Settings/SettingsWindow/SettingsWindowController.h"
 #include "SharedValues/Shared.h"
+#include "Store/App/AppIconCache.h"
+#include "Store/Favicons/FaviconFiles.h"
 #include "Tutorial/TutorialWindowController.h"
 #include "WindowController/WindowController.h"
+
+#include <QApplication>
 
 namespace {
 
@@ -24,6 +32,17 @@ template <typename Controller, typename Make> Controller& onFirstUse(std::unique
         slot = make();
     }
     return *slot;
+}
+
+// The maker's pages of the Help menu have no addresses in this build: their items stay disabled until the
+// actions that open them are wired here.
+bool isMakerLinkAvailable(MakerLink)
+{
+    return false;
+}
+
+void openMakerLink(MakerLink)
+{
 }
 
 } // namespace
@@ -39,7 +58,25 @@ WindowControllers::~WindowControllers() = default;
 
 WindowController& WindowControllers::windowController()
 {
-    return onFirstUse(m_windowController, [] { return std::make_unique<WindowController>(); });
+    return onFirstUse(m_windowController, [this] {
+        m_mainWindowKeyboard = std::make_unique<KeyboardSimulator>(m_services.keyEventPoster, m_services.workspace);
+        m_mainWindowPaster = std::make_unique<FrontApplicationPaster>(m_services.workspace, *m_mainWindowKeyboard,
+            permissionHelper(), [this] { askForKeyboardAccess(AccessibilitySource::MainWindow); });
+        return std::make_unique<WindowController>(MainWindowServices{ .database = DefaultDatabase::get(),
+            .persistence = m_services.persistence,
+            .favicons = FaviconFiles::shared(),
+            .pasteboard = m_services.pasteboard,
+            .desktop = m_services.desktop,
+            .workspace = &m_services.workspace,
+            .paster = m_mainWindowPaster.get(),
+            .appIcons = ProcessInstance<AppIconCache>::isInstalled() ? &AppIconCache::shared() : nullptr,
+            .captureDrop = m_dropCapture,
+            .showSettings = [this] { settingsWindowController().show(); },
+            .quit = [] { QApplication::quit(); },
+            .checkForUpdates = [this] { updateChecker().checkForUpdates(windowController().window()); },
+            .openMakerLink = openMakerLink,
+            .isMakerLinkAvailable = isMakerLinkAvailable });
+    });
 }
 
 PasteListWindowController& WindowControllers::pasteListWindowController()
