@@ -19,10 +19,15 @@
 #include "Settings/SettingsKeys.h"
 #include "SharedValues/Shared.h"
 #include "SharedValues/SharedValueStore.h"
+#include "Store/App/App.h"
 #include "Store/Favicons/FaviconFiles.h"
+#include "Store/History/HistoryActions.h"
+#include "Widgets/ActionTargets.h"
 #include "WindowController/MainWindowServices.h"
 
+#include <QMenu>
 #include <QMimeData>
+#include <QStandardPaths>
 
 #include <deque>
 #include <memory>

@@ -163,7 +163,8 @@ protected:
         s_app->setProcessEnvironment(environment);
         s_app->start(QStringLiteral(QUORVANE_EXECUTABLE), {});
         s_app->waitForStarted(10000);
-        TestSupport::waitUntil([] { return windowVisible(QStringLiteral("Quorvane")); }, 20s);
+        // The main window, titled after its list.
+        TestSupport::waitUntil([] { return windowVisible(QStringLiteral("All — .*")); }, 20s);
         s_editor = new OtherProgram(QStringLiteral("EditorApp"));
     }
 
@@ -383,7 +384,7 @@ TEST_F(CaptureEndToEnd, ASecondStartHandsItsLinkToTheFirst)
             return log.contains("Selecting history " + id.toUtf8());
         },
         10s));
-    EXPECT_TRUE(TestSupport::waitUntil([] { return windowVisible(QStringLiteral("Quorvane")); }, 10s));
+    EXPECT_TRUE(TestSupport::waitUntil([] { return windowVisible(QStringLiteral("All — .*")); }, 10s));
     EXPECT_EQ(s_app->state(), QProcess::Running);
 }
 

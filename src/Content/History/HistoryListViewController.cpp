@@ -107,8 +107,7 @@ HistoryListViewController::HistoryListViewController(const HistoryListServices& 
     connect(m_table, &QAbstractItemView::doubleClicked, this, [this] { openOrCopy(); });
     connect(&NotificationCenter::shared(), &NotificationCenter::shouldSelectHistory, this,
         &HistoryListViewController::selectHistoryIfPossible);
-    connect(qApp, &QGuiApplication::focusWindowChanged, this,
-        [this](QWindow* window) { windowFocusChanged(window != nullptr); });
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, &HistoryListViewController::setFocusWindow);
 
     m_relativeDateTimer.setInterval(relativeDateRefreshInterval);
     connect(
@@ -342,8 +341,7 @@ void HistoryListViewController::selectNextRow()
 {
     const int row = selectedRow();
     if (row >= 0 && row < m_model->rowCount() - 1) {
-        selectRowsAndCenter(m_table, { row + 1 }, false);
-        m_table->setCurrentIndex(m_model->index(row + 1));
+        selectRow(row + 1);
     }
 }
 
@@ -351,9 +349,15 @@ void HistoryListViewController::selectPreviousRow()
 {
     const int row = selectedRow();
     if (row >= 1) {
-        selectRowsAndCenter(m_table, { row - 1 }, false);
-        m_table->setCurrentIndex(m_model->index(row - 1));
+        selectRow(row - 1);
     }
+}
+
+void HistoryListViewController::selectRow(int row)
+{
+    selectRowsAndCenter(m_table, { row }, false);
+    // Not through the view: it would read the modifiers held (Ctrl of Ctrl+N toggles the row off again).
+    m_table->selectionModel()->setCurrentIndex(m_model->index(row), QItemSelectionModel::NoUpdate);
 }
 
 void HistoryListViewController::convertToSnippets(const std::optional<QUuid>& folderID)
@@ -468,9 +472,9 @@ void HistoryListViewController::setSearchText(const QString& text)
     m_searchTimer.start();
 }
 
-void HistoryListViewController::windowFocusChanged(bool anyWindowActive)
+void HistoryListViewController::setFocusWindow(QWindow* window)
 {
-    if (!anyWindowActive) {
+    if (!window) {
         m_relativeDateTimer.stop();
         return;
     }
@@ -506,8 +510,7 @@ void HistoryListViewController::selectHistoryIfPossible(const QUuid& id)
         }
         return;
     }
-    selectRowsAndCenter(m_table, { row }, false);
-    m_table->setCurrentIndex(m_model->index(row));
+    selectRow(row);
     qCInfo(lcInterface, "History list selected history %s", qUtf8Printable(UUIDText::lowercase(id)));
 }
 
@@ -552,7 +555,7 @@ bool HistoryListViewController::historyTableKeyPressed(const QKeyEvent& event)
 
 void HistoryListViewController::historyTableClicked(int row, const QPoint& viewportPosition)
 {
-    const QPoint inView = mapFrom(m_table->viewport(), viewportPosition);
+    const QPoint inView = m_table->viewport()->mapTo(this, viewportPosition);
     const bool inStrip = inView.x() > HistoryRowDelegate::stripStart && inView.x() <= HistoryRowDelegate::stripEnd;
     const bool closedByThisClick = m_preview->wasClosedByCurrentPress();
     if (inStrip) {

@@ -22,6 +22,7 @@ class HistoryPreviewPresenter;
 class HistoryRowDelegate;
 class QAction;
 class QMenu;
+class QWindow;
 
 // The main window's history list: the histories of the selected history filter matching the search, in the
 // chosen order, however many. It keeps the list's query observed (a new filter, search, order or setting
@@ -29,7 +30,7 @@ class QMenu;
 // keeps the relative dates of the rows on screen current while a window of the program is active, selects
 // a history on request, and answers the keys, clicks, drags, drops, menus and toolbar items of the list.
 // Main thread only.
-class HistoryListViewController final : public QWidget, private HistoryTableViewHandler {
+class HistoryListViewController final : public QWidget, public HistoryTableViewHandler {
     Q_OBJECT
 
 public:
@@ -83,6 +84,9 @@ public:
     // Re-tells the relative dates of the rows on screen from now, unless a row is selected or clicked.
     void updateVisibleRowsForRelativeDates();
     bool isRefreshingRelativeDates() const { return m_relativeDateTimer.isActive(); }
+    // The program's active window changed (none: another program is active). While one is active the dates
+    // are refreshed at once and then every minute.
+    void setFocusWindow(QWindow* window);
 
     // Selects that history alone and centres it, when the list shows it; a request that comes before the
     // list has loaded waits for it.
@@ -108,13 +112,14 @@ private:
     void reloadHistories();
     void entriesDelivered(QList<HistoryListEntry> entries);
     void applyHistoriesSnapshot();
-    void windowFocusChanged(bool anyWindowActive);
 
     QList<int> targetRows() const;
     QList<History> historiesAtRows(const QList<int>& rows) const;
     // The histories at the rows, for deciding what applies (see maximumTargetsReadForValidation).
     QList<History> validationHistories(const QList<int>& rows) const;
     int selectedRow() const;
+    // Selects the row alone, makes it current and centres it.
+    void selectRow(int row);
     void validateOpenItem(QAction& action, const QList<History>& targets);
     std::unique_ptr<QMenu> makeFolderMenu();
 
