@@ -62,15 +62,16 @@ WindowController& WindowControllers::windowController()
         m_mainWindowKeyboard = std::make_unique<KeyboardSimulator>(m_services.keyEventPoster, m_services.workspace);
         m_mainWindowPaster = std::make_unique<FrontApplicationPaster>(m_services.workspace, *m_mainWindowKeyboard,
             permissionHelper(), [this] { askForKeyboardAccess(AccessibilitySource::MainWindow); });
-        return std::make_unique<WindowController>(MainWindowServices{ .database = DefaultDatabase::get(),
-            .persistence = m_services.persistence,
-            .favicons = FaviconFiles::shared(),
-            .pasteboard = m_services.pasteboard,
-            .desktop = m_services.desktop,
+        return std::make_unique<WindowController>(MainWindowServices{
+            .list = HistoryListServices{ .database = DefaultDatabase::get(),
+                .persistence = m_services.persistence,
+                .favicons = FaviconFiles::shared(),
+                .pasteboard = m_services.pasteboard,
+                .desktop = m_services.desktop,
+                .appIcons = ProcessInstance<AppIconCache>::isInstalled() ? &AppIconCache::shared() : nullptr,
+                .captureDrop = m_dropCapture },
             .workspace = &m_services.workspace,
             .paster = m_mainWindowPaster.get(),
-            .appIcons = ProcessInstance<AppIconCache>::isInstalled() ? &AppIconCache::shared() : nullptr,
-            .captureDrop = m_dropCapture,
             .showSettings = [this] { settingsWindowController().show(); },
             .quit = [] { QApplication::quit(); },
             .checkForUpdates = [this] { updateChecker().checkForUpdates(windowController().window()); },

@@ -4,7 +4,6 @@
 #include "Actions/SnippetCommands.h"
 #include "Content/History/HistoryListServices.h"
 #include "Content/History/HistoryListViewController.h"
-#include "Content/History/SaveFileChooser.h"
 #include "Content/Snippets/SnippetListViewController.h"
 #include "Content/Snippets/SnippetsSplitViewController.h"
 #include "Content/SplitViewController.h"
@@ -78,10 +77,6 @@ WindowController::WindowController(MainWindowServices services, QObject* parent)
     , m_services(std::move(services))
     , m_window(std::make_unique<QMainWindow>())
 {
-    if (!m_services.fileChooser) {
-        m_dialogChooser = std::make_unique<DialogSaveFileChooser>();
-        m_services.fileChooser = m_dialogChooser.get();
-    }
     setUpWindow();
     m_window->installEventFilter(this);
     updateVisibilityFlag(isMainWindowVisibleKey, false);
@@ -96,21 +91,13 @@ void WindowController::setUpWindow()
 {
     m_window->setObjectName(QStringLiteral("MainWindow"));
     m_window->resize(initialWindowSize);
-    HistoryListServices history{ .database = m_services.database,
-        .persistence = m_services.persistence,
-        .favicons = m_services.favicons,
-        .pasteboard = m_services.pasteboard,
-        .desktop = m_services.desktop,
-        .fileChooser = *m_services.fileChooser,
-        .appIcons = m_services.appIcons,
-        .alert = m_services.alert,
-        .captureDrop = m_services.captureDrop };
+    HistoryListServices history = m_services.list;
     if (m_services.paster) {
         history.canPaste = [this] { return m_pasteTarget.has_value(); };
         history.paste = [this](const QList<History>& histories) { pasteIntoPreviousWindow(histories); };
     }
     auto* historyList = new HistoryListViewController(history);
-    m_tabs = new TabViewController(historyList, new SnippetsSplitViewController, m_services.database);
+    m_tabs = new TabViewController(historyList, new SnippetsSplitViewController, m_services.list.database);
     m_sidebar = new SidebarViewController;
     m_split = new SplitViewController(m_sidebar, m_tabs);
     m_window->setCentralWidget(m_split);
@@ -182,7 +169,7 @@ void WindowController::setUpWindow()
         scheduleValidation();
     });
     m_titleObservation = observe([this] {
-        m_listTitle = RowType::resolve(Shared<QString>(selectedListKey).get(), m_services.database.get()).title();
+        m_listTitle = RowType::resolve(Shared<QString>(selectedListKey).get(), m_services.list.database.get()).title();
         updateTitle();
     });
     m_searchFocusObservation = observe([this] {
@@ -275,10 +262,10 @@ void WindowController::scheduleValidation()
 
 void WindowController::newSnippet()
 {
-    if (!m_services.database) {
+    if (!m_services.list.database) {
         return;
     }
-    DatabaseWriter& database = *m_services.database;
+    DatabaseWriter& database = *m_services.list.database;
     std::optional<QUuid> folderID;
     if (const auto id = UUIDText::parse(Shared<QString>(selectedListKey).get())) {
         const auto folder
@@ -300,7 +287,7 @@ void WindowController::newSnippet()
 void WindowController::newFolder()
 {
     delete m_folderWindow.data();
-    m_folderWindow = new FolderWindowController(m_services.database, m_window.get());
+    m_folderWindow = new FolderWindowController(m_services.list.database, m_window.get());
     m_folderWindow->setAttribute(Qt::WA_DeleteOnClose);
     m_folderWindow->open();
 }
@@ -346,11 +333,11 @@ void WindowController::triggerToolbarItem(ToolbarItem item)
 
 void WindowController::pasteIntoPreviousWindow(const QList<History>& histories)
 {
-    if (!m_services.paster || !m_services.database || !m_pasteTarget) {
+    if (!m_services.paster || !m_services.list.database || !m_pasteTarget) {
         return;
     }
     m_services.paster->paste(
-        m_pasteTarget, [database = m_services.database, histories, &pasteboard = m_services.pasteboard] {
+        m_pasteTarget, [database = m_services.list.database, histories, &pasteboard = m_services.list.pasteboard] {
             return copyToPasteboard(*database, histories, pasteboard);
         });
 }
@@ -360,7 +347,7 @@ void WindowController::pasteIntoPreviousWindow(const QList<History>& histories)
 bool WindowController::validateMenuItem(QAction& action)
 {
     if (MainMenu::isGoToItem(action)) {
-        const RowType row = RowType::resolve(actionIdentifier(action), m_services.database.get());
+        const RowType row = RowType::resolve(actionIdentifier(action), m_services.list.database.get());
         action.setText(row.title());
         action.setIcon(symbolIcon(row.symbolName()));
         action.setVisible(true);
@@ -368,7 +355,7 @@ bool WindowController::validateMenuItem(QAction& action)
         return true;
     }
     if (sortOrderOfAction(action)) {
-        const RowType row = RowType::resolve(Shared<QString>(selectedListKey).get(), m_services.database.get());
+        const RowType row = RowType::resolve(Shared<QString>(selectedListKey).get(), m_services.list.database.get());
         if (!row.isHistoryFilter()) {
             return false;
         }

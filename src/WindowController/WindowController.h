@@ -17,7 +17,6 @@
 #include <optional>
 
 class ActionValidation;
-class DialogSaveFileChooser;
 class HistoryListViewController;
 class MainMenu;
 class MainToolbar;
@@ -98,7 +97,6 @@ private:
     void windowClosed();
 
     MainWindowServices m_services;
-    std::unique_ptr<DialogSaveFileChooser> m_dialogChooser;
     std::unique_ptr<QMainWindow> m_window;
     SidebarViewController* m_sidebar = nullptr;
     TabViewController* m_tabs = nullptr;

@@ -22,16 +22,6 @@ namespace {
 
 class HistoryActionsTest : public MainWindowFixture {
 protected:
-    HistoryListViewController& list()
-    {
-        if (!m_list) {
-            m_list = std::make_unique<HistoryListViewController>(historyServices());
-            m_list->resize(640, 400);
-            m_list->show();
-        }
-        return *m_list;
-    }
-
     // Shows the histories and selects these of them.
     void select(const QList<History>& histories, int listed)
     {
@@ -56,10 +46,6 @@ protected:
     }
 
     bool stored(const History& history) { return fetchHistory(*db, history.id).has_value(); }
-
-    void TearDown() override { m_list.reset(); }
-
-    std::unique_ptr<HistoryListViewController> m_list;
 };
 
 TEST_F(HistoryActionsTest, CopyPutsTheHistoriesBackMarkedTransientAndMovesThemUp)

@@ -23,16 +23,6 @@ namespace {
 
 class HistoryListTest : public MainWindowFixture {
 protected:
-    HistoryListViewController& list()
-    {
-        if (!m_list) {
-            m_list = std::make_unique<HistoryListViewController>(historyServices());
-            m_list->resize(640, 400);
-            m_list->show();
-        }
-        return *m_list;
-    }
-
     QList<QUuid> shownIDs()
     {
         QList<QUuid> ids;
@@ -60,11 +50,9 @@ protected:
 
     void TearDown() override
     {
-        m_list.reset();
+        MainWindowFixture::TearDown();
         PreviewCache::mainWindow().removeAll();
     }
-
-    std::unique_ptr<HistoryListViewController> m_list;
 };
 
 TEST_F(HistoryListTest, ListsTheQueryAndFollowsChangesFilterAndOrder)

@@ -119,16 +119,6 @@ TEST(HistoryValidation, ToolbarItemsNeedASelection)
 
 class HistoryContextMenuTest : public MainWindowFixture {
 protected:
-    HistoryListViewController& list()
-    {
-        if (!m_list) {
-            m_list = std::make_unique<HistoryListViewController>(historyServices());
-            m_list->resize(640, 400);
-            m_list->show();
-        }
-        return *m_list;
-    }
-
     // The context menu as it opens on the row, validated: the identifiers of the items shown.
     QStringList shownItems(int clickedRow)
     {
@@ -163,10 +153,6 @@ protected:
         }
         list().tableView()->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
     }
-
-    void TearDown() override { m_list.reset(); }
-
-    std::unique_ptr<HistoryListViewController> m_list;
 };
 
 TEST_F(HistoryContextMenuTest, ARightClickActsOnTheClickedRowUnlessItIsPartOfTheSelection)

@@ -110,7 +110,7 @@ protected:
             .favicons = FaviconFiles::shared(),
             .pasteboard = pasteboard,
             .desktop = desktop,
-            .fileChooser = chooser,
+            .fileChooser = &chooser,
             .alert = recordAlert(),
             .captureDrop = recordDrop() };
     }
@@ -123,16 +123,7 @@ protected:
             permission = std::make_unique<PermissionHelper>(probe);
             paster = std::make_unique<FrontApplicationPaster>(workspace, *keyboard, *permission, [] {});
         }
-        return MainWindowServices{ .database = db,
-            .persistence = Persistence::shared(),
-            .favicons = FaviconFiles::shared(),
-            .pasteboard = pasteboard,
-            .desktop = desktop,
-            .workspace = &workspace,
-            .paster = paster.get(),
-            .fileChooser = &chooser,
-            .alert = recordAlert(),
-            .captureDrop = recordDrop() };
+        return MainWindowServices{ .list = historyServices(), .workspace = &workspace, .paster = paster.get() };
     }
 
     // Histories "h0" (copied last) to "h<count - 1>", plain text, one row each.
@@ -159,6 +150,20 @@ protected:
         return TestSupport::waitUntil([&] { return list.model()->rowContent(row) != nullptr; });
     }
 
+    // The history list over these services, shown, made on first use.
+    HistoryListViewController& list()
+    {
+        if (!m_list) {
+            m_list = std::make_unique<HistoryListViewController>(historyServices());
+            m_list->resize(640, 400);
+            m_list->show();
+        }
+        return *m_list;
+    }
+
+    void TearDown() override { m_list.reset(); }
+
+    std::unique_ptr<HistoryListViewController> m_list;
     std::unique_ptr<KeyboardSimulator> keyboard;
     std::unique_ptr<PermissionHelper> permission;
     std::unique_ptr<FrontApplicationPaster> paster;

@@ -80,6 +80,7 @@ protected:
     {
         m_tokens.clear();
         m_controller.reset();
+        MainWindowFixture::TearDown();
     }
 
     std::unique_ptr<WindowController> m_controller;

@@ -5,6 +5,7 @@
 #include "Actions/SnippetCommands.h"
 #include "Content/History/HistoryListModel.h"
 #include "Content/History/HistorySaveAs.h"
+#include "Content/History/SaveFileChooser.h"
 #include "Core/Logging.h"
 #include "Database/DatabaseWriter.h"
 #include "Store/History/HistoryActions.h"
@@ -19,7 +20,13 @@ HistoryActionPerformer::HistoryActionPerformer(
     , m_model(model)
     , m_window(std::move(window))
 {
+    if (!m_services.fileChooser) {
+        m_dialogChooser = std::make_unique<DialogSaveFileChooser>();
+        m_services.fileChooser = m_dialogChooser.get();
+    }
 }
+
+HistoryActionPerformer::~HistoryActionPerformer() = default;
 
 void HistoryActionPerformer::copy(const QList<History>& histories)
 {
@@ -72,7 +79,7 @@ void HistoryActionPerformer::saveAs(const History& history)
 {
     if (m_services.database) {
         saveHistoryImage(
-            history, *m_services.database, m_services.persistence, m_services.fileChooser, window(), m_services.alert);
+            history, *m_services.database, m_services.persistence, *m_services.fileChooser, window(), m_services.alert);
     }
 }
 

@@ -12,6 +12,7 @@
 
 class HistoryListModel;
 class QMenu;
+class SaveFileChooser;
 class QWidget;
 
 // What the history list's actions do to the histories they act on: the whole stored histories, read by the
@@ -23,6 +24,7 @@ public:
     // `window` gives the window alerts and dialogs belong to (none: application-modal).
     HistoryActionPerformer(
         const HistoryListServices& services, HistoryListModel& model, std::function<QWidget*()> window);
+    ~HistoryActionPerformer();
 
     // The stored representations go back on the pasteboard, marked transient; copiedAt becomes now.
     void copy(const QList<History>& histories);
@@ -52,6 +54,7 @@ private:
     QWidget* window() const { return m_window ? m_window() : nullptr; }
 
     HistoryListServices m_services;
+    std::unique_ptr<SaveFileChooser> m_dialogChooser;
     HistoryListModel& m_model;
     std::function<QWidget*()> m_window;
 };

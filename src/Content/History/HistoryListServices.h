@@ -16,8 +16,8 @@ class Pasteboard;
 class Persistence;
 class SaveFileChooser;
 
-// What the main window's history list works with, handed in by the window's owner. Every reference must
-// outlive the list.
+// What the main window's history list works with, handed in by the window's owner. Every reference and
+// pointer must outlive the list.
 struct HistoryListServices {
     // Null when the database could not be opened: the list stays empty and no action does anything.
     std::shared_ptr<DatabaseWriter> database;
@@ -25,7 +25,8 @@ struct HistoryListServices {
     const FaviconFiles& favicons;
     Pasteboard& pasteboard;
     Desktop& desktop;
-    SaveFileChooser& fileChooser;
+    // Where Save As asks for a file; null: the desktop's save dialog.
+    SaveFileChooser* fileChooser = nullptr;
     // The applications' icons shown in the rows; null: none.
     AppIconCache* appIcons = nullptr;
     // How failures the user must see are shown.
