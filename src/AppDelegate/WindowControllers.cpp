@@ -45,9 +45,10 @@ PasteListWindowController& WindowControllers::pasteListWindowController()
 PasteStackWindowController& WindowControllers::pasteStackWindowController()
 {
     return onFirstUse(m_pasteStackWindowController, [this] {
-        return std::make_unique<PasteStackWindowController>(m_services.persistence, m_services.pasteboard,
-            m_services.workspace, *m_appHotKeys, m_services.keyEventPoster, m_services.accessibilityProbe,
-            [this] { askForKeyboardAccess(AccessibilitySource::PasteStack); });
+        return std::make_unique<PasteStackWindowController>(
+            m_services.persistence, m_services.pasteboard, m_services.workspace, *m_appHotKeys,
+            m_services.keyEventPoster, m_services.accessibilityProbe,
+            [this] { askForKeyboardAccess(AccessibilitySource::PasteStack); }, m_services.followUps);
     });
 }
 
