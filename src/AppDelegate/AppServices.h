@@ -7,6 +7,7 @@ class HotKeyGrabber;
 class KeyEventPoster;
 class KeyMonitor;
 class Pasteboard;
+class QNetworkAccessManager;
 class Persistence;
 class Workspace;
 
@@ -23,4 +24,6 @@ struct AppServices {
     KeyMonitor& keyMonitor;
     AccessibilityProbe& accessibilityProbe;
     CaptureFollowUps* followUps = nullptr;
+    // What update checks fetch their feed with; a manager of their own when none is given.
+    QNetworkAccessManager* network = nullptr;
 };
