@@ -125,7 +125,8 @@ TEST_F(X11PasteboardTest, AnotherProgramsContentAtStartIsAChangeNotYetSeen)
     ASSERT_TRUE(m_pasteboard.writeItems({ item({ { "public.utf8-plain-text", "ours" } }) }));
     EXPECT_EQ(X11Pasteboard().changeCount(), 0);
     m_pasteboard.clearContents();
-    EXPECT_EQ(X11Pasteboard().changeCount(), 0);
+    // Qt hands the selection back when its connection is next flushed.
+    EXPECT_TRUE(TestSupport::waitUntil([] { return X11Pasteboard().changeCount() == 0; }));
 }
 
 TEST_F(X11PasteboardTest, ReadsALargeImageSentInPieces)
