@@ -2,6 +2,7 @@
 
 #include "AppDelegate/LoginItem.h"
 #include "AppDelegate/UpdateChecker.h"
+#include "Extensions/AppVersion.h"
 #include "PasteList/PasteListWindowController.h"
 #include "PasteStack/PasteStackWindowController.h"
 #include "Permissions/AccessibilityRequiredWindowController.h"
@@ -50,9 +51,10 @@ PasteListWindowController& WindowControllers::pasteListWindowController()
 PasteStackWindowController& WindowControllers::pasteStackWindowController()
 {
     return onFirstUse(m_pasteStackWindowController, [this] {
-        return std::make_unique<PasteStackWindowController>(m_services.persistence, m_services.pasteboard,
-            m_services.workspace, *m_appHotKeys, m_services.keyEventPoster, m_services.accessibilityProbe,
-            [this] { askForKeyboardAccess(AccessibilitySource::PasteStack); });
+        return std::make_unique<PasteStackWindowController>(
+            m_services.persistence, m_services.pasteboard, m_services.workspace, *m_appHotKeys,
+            m_services.keyEventPoster, m_services.accessibilityProbe,
+            [this] { askForKeyboardAccess(AccessibilitySource::PasteStack); }, m_services.followUps);
     });
 }
 
@@ -99,7 +101,8 @@ PermissionHelper& WindowControllers::permissionHelper()
 
 UpdateChecker& WindowControllers::updateChecker()
 {
-    return onFirstUse(m_updateChecker, [] { return std::make_unique<UpdateChecker>(); });
+    return onFirstUse(
+        m_updateChecker, [this] { return std::make_unique<UpdateChecker>(m_services.network, appVersion()); });
 }
 
 void WindowControllers::toggleMainWindow()

@@ -12,7 +12,7 @@
 
 PasteStackWindowController::PasteStackWindowController(const Persistence& persistence, Pasteboard& pasteboard,
     Workspace& workspace, AppHotKeys& hotKeys, KeyEventPoster& keyEventPoster, AccessibilityProbe& accessibility,
-    std::function<void()> askForAccessibility, QObject* parent)
+    std::function<void()> askForAccessibility, CaptureFollowUps* followUps, QObject* parent)
     : QObject(parent)
     , m_persistence(persistence)
     , m_pasteboard(pasteboard)
@@ -21,6 +21,7 @@ PasteStackWindowController::PasteStackWindowController(const Persistence& persis
     , m_keyEventPoster(keyEventPoster)
     , m_accessibility(accessibility)
     , m_askForAccessibility(std::move(askForAccessibility))
+    , m_followUps(followUps)
 {
 }
 
@@ -35,7 +36,7 @@ PasteboardMonitor& PasteStackWindowController::monitor()
 {
     if (!m_monitor) {
         m_monitor = std::make_unique<PasteboardMonitor>(
-            InMemoryDatabase::shared().database(), m_persistence, m_pasteboard, m_workspace);
+            InMemoryDatabase::shared().database(), m_persistence, m_pasteboard, m_workspace, m_followUps);
     }
     return *m_monitor;
 }

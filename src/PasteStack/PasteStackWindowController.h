@@ -9,6 +9,7 @@
 #include <optional>
 
 class AccessibilityProbe;
+class CaptureFollowUps;
 class KeyEventPoster;
 class Pasteboard;
 class PasteboardMonitor;
@@ -17,14 +18,16 @@ class PlaceholderWindow;
 class Workspace;
 
 // The paste stack's panel. While it is open a second pasteboard monitor collects every copy into the
-// in-memory "pasteStack" database, and Ctrl+V is taken system-wide for the stack.
+// in-memory "pasteStack" database, with the same follow-ups (recognised text, link previews) as the
+// program's own monitor, and Ctrl+V is taken system-wide for the stack.
 class PasteStackWindowController final : public QObject {
     Q_OBJECT
 
 public:
+    // The follow-ups, when given, must outlive the controller.
     PasteStackWindowController(const Persistence& persistence, Pasteboard& pasteboard, Workspace& workspace,
         AppHotKeys& hotKeys, KeyEventPoster& keyEventPoster, AccessibilityProbe& accessibility,
-        std::function<void()> askForAccessibility, QObject* parent = nullptr);
+        std::function<void()> askForAccessibility, CaptureFollowUps* followUps = nullptr, QObject* parent = nullptr);
     ~PasteStackWindowController() override;
 
     bool isVisible() const { return m_isVisible; }
@@ -47,6 +50,7 @@ private:
     KeyEventPoster& m_keyEventPoster;
     AccessibilityProbe& m_accessibility;
     std::function<void()> m_askForAccessibility;
+    CaptureFollowUps* m_followUps;
     std::unique_ptr<PasteboardMonitor> m_monitor;
     std::unique_ptr<PlaceholderWindow> m_window;
     std::optional<HotKeyReference> m_hotKey;

@@ -20,6 +20,21 @@ inline const SharedKey<QString> updateFeedURLKey = SharedKey<QString>::settings(
 // Whether the feed is read without being asked (the About pane's switch); off until the user turns it on.
 inline const SharedKey<bool> automaticallyCheckForUpdatesKey
     = SharedKey<bool>::settings(QStringLiteral("automaticallyCheckForUpdates"), false);
+// The maker's pages the application menu links to (an e-mail address for the contact); empty: the link is
+// not offered.
+inline const SharedKey<QString> makerWebsiteURLKey
+    = SharedKey<QString>::settings(QStringLiteral("makerWebsiteURL"), {});
+inline const SharedKey<QString> makerPrivacyPolicyURLKey
+    = SharedKey<QString>::settings(QStringLiteral("makerPrivacyPolicyURL"), {});
+inline const SharedKey<QString> makerTermsOfServiceURLKey
+    = SharedKey<QString>::settings(QStringLiteral("makerTermsOfServiceURL"), {});
+inline const SharedKey<QString> makerContactEmailKey
+    = SharedKey<QString>::settings(QStringLiteral("makerContactEmail"), {});
+inline const SharedKey<QString> makerMoreAppsURLKey
+    = SharedKey<QString>::settings(QStringLiteral("makerMoreAppsURL"), {});
+inline const SharedKey<QString> makerMastodonURLKey
+    = SharedKey<QString>::settings(QStringLiteral("makerMastodonURL"), {});
+inline const SharedKey<QString> makerXURLKey = SharedKey<QString>::settings(QStringLiteral("makerXURL"), {});
 
 // Recording and enrichment
 inline const SharedKey<int> historyLimitKey = SharedKey<int>::settings(QStringLiteral("historyLimit"), 2000);

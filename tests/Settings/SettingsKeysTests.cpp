@@ -64,6 +64,15 @@ TEST_F(SettingsKeysTest, EverySettingKeepsItsStoredNameFormAndDefault)
         PasteListPosition::MouseCursor, QStringLiteral("1"));
     expectKept(recentHistoriesHotCornerPositionKey, "recentHistoriesHotCornerPosition",
         RecentHistoriesHotCornerPosition::Right, RecentHistoriesHotCornerPosition::Left, QStringLiteral("0"));
+    const QString page = QStringLiteral("https://example.org/page");
+    expectKept(makerWebsiteURLKey, "makerWebsiteURL", QString(), page, page);
+    expectKept(makerPrivacyPolicyURLKey, "makerPrivacyPolicyURL", QString(), page, page);
+    expectKept(makerTermsOfServiceURLKey, "makerTermsOfServiceURL", QString(), page, page);
+    expectKept(
+        makerContactEmailKey, "makerContactEmail", QString(), QStringLiteral("a@b.org"), QStringLiteral("a@b.org"));
+    expectKept(makerMoreAppsURLKey, "makerMoreAppsURL", QString(), page, page);
+    expectKept(makerMastodonURLKey, "makerMastodonURL", QString(), page, page);
+    expectKept(makerXURLKey, "makerXURL", QString(), page, page);
 }
 
 TEST_F(SettingsKeysTest, AStoredSortOrderThatNamesNoOrderReadsAsTheDefault)
