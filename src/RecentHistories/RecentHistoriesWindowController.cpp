@@ -72,6 +72,8 @@ void RecentHistoriesWindowController::loadWindow()
 {
     using namespace RecentHistoriesMetrics;
     m_panel = std::make_unique<HistoryPanelFrame>(tr("Recents"));
+    // The window list names it in full; the panel itself is titled "Recents".
+    m_panel->setWindowTitle(tr("Recent Histories"));
     const HistoryPanelList::Services services{ m_services.pasteboard, m_services.desktop, *m_paster,
         m_services.persistence, FaviconFiles::shared() };
     HistoryPanelList::Options options;

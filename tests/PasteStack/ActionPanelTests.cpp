@@ -44,14 +44,7 @@ TEST(ActionPanel, FollowsTheStackWhenItIsResizedAndHidesWithTheToggle)
     TestSupport::resetUserFolders();
     SharedValueStore::shared().reset();
     PanelFakes fakes;
-    PasteStackWindowController stack(PasteStackServices{ .persistence = Persistence::shared(),
-        .pasteboard = fakes.pasteboard,
-        .workspace = fakes.workspace,
-        .desktop = fakes.desktop,
-        .hotKeys = fakes.hotKeys,
-        .keyEventPoster = fakes.poster,
-        .permission = fakes.permission,
-        .askForKeyboardAccess = {} });
+    PasteStackWindowController stack(pasteStackServices(fakes));
     stack.showPanel();
     PasteStackPanel& panel = *stack.panel();
     const QRect screen = panel.screen()->geometry();

@@ -4,6 +4,7 @@
 #include "PasteStack/HistoryRowModel.h"
 #include "PasteStack/PanelTestKit.h"
 #include "PasteStack/PasteStackAction.h"
+#include "Preview/PreviewTestSupport.h"
 #include "Store/Favicons/FaviconFiles.h"
 #include "Store/Persistence.h"
 #include "Store/StoreTestSupport.h"
@@ -21,20 +22,7 @@
 #include <QMenu>
 
 using namespace PanelTestKit;
-
-namespace {
-
-History history(ContentType type, const QString& title = {}, HistoryMetadata metadata = {})
-{
-    History made;
-    made.id = QUuid::createUuid();
-    made.title = title;
-    made.contentType = type;
-    made.metadata = std::move(metadata);
-    return made;
-}
-
-} // namespace
+using PreviewTestSupport::makeHistory;
 
 TEST(HistoryRowText, KeepsTheFirst500CharactersTrimmedWithBlankLinesCollapsed)
 {
@@ -138,12 +126,12 @@ TEST(PasteStackActions, TheirItemsShowForTheHistoriesTheyActOn)
     EXPECT_EQ(identifiers,
         QStringList({ "paste", "pasteAsPlainText", "open", "showInFinder", "quickLook", "deleteFromPasteStack" }));
 
-    const History text = history(ContentType::PlainText, QStringLiteral("text"));
-    const History image = history(ContentType::Image);
+    const History text = makeHistory(ContentType::PlainText, QStringLiteral("text"));
+    const History image = makeHistory(ContentType::Image);
     HistoryMetadata oneFile;
     oneFile.files = QStringList{ QStringLiteral("/tmp/a.txt") };
-    const History file = history(ContentType::File, QStringLiteral("a.txt"), oneFile);
-    const History link = history(ContentType::URL, QStringLiteral("https://example.org"));
+    const History file = makeHistory(ContentType::File, QStringLiteral("a.txt"), oneFile);
+    const History link = makeHistory(ContentType::URL, QStringLiteral("https://example.org"));
     const struct {
         QList<History> targets;
         QString visible; // one letter per item: Paste, plain Text, Open, File manager, Quick look, Delete
@@ -172,7 +160,7 @@ TEST(PasteStackActions, OpenTakesTheApplicationOfOneLinkAndForgetsItForTheNextTa
 {
     QMenu menu;
     QAction* open = addPasteStackActions(menu, [](PasteStackAction) {})[2];
-    const History link = history(ContentType::URL, QStringLiteral("https://example.org"));
+    const History link = makeHistory(ContentType::URL, QStringLiteral("https://example.org"));
     const auto browser = [](const History&) {
         return OpenWith::OpenItem{ QStringLiteral("Open With Browser"), QIcon() };
     };
@@ -180,7 +168,7 @@ TEST(PasteStackActions, OpenTakesTheApplicationOfOneLinkAndForgetsItForTheNextTa
     validatePasteStackAction(*open, PasteStackAction::Open, { link }, browser);
     EXPECT_EQ(open->text(), u"Open With Browser");
     validatePasteStackAction(
-        *open, PasteStackAction::Open, { link, history(ContentType::URL, QStringLiteral("b")) }, browser);
+        *open, PasteStackAction::Open, { link, makeHistory(ContentType::URL, QStringLiteral("b")) }, browser);
     EXPECT_EQ(open->text(), u"Open");
     EXPECT_FALSE(open->icon().isNull());
 }

@@ -3,6 +3,7 @@
 // Fakes and records shared by the tests of the paste stack and of the recent-histories panel.
 #include "Database/DatabaseWriter.h"
 #include "Extensions/PasteboardType.h"
+#include "PasteStack/PasteStackWindowController.h"
 #include "Permissions/PermissionHelper.h"
 #include "Platform/Desktop/FakeDesktop.h"
 #include "Platform/HotKeys/AppHotKeys.h"
@@ -13,6 +14,7 @@
 #include "Platform/Workspace/FakeWorkspace.h"
 #include "Store/History/History.h"
 #include "Store/PasteboardItem/PasteboardItem.h"
+#include "Store/Persistence.h"
 #include "Store/RecordQueries.h"
 
 #include <QDateTime>
@@ -95,6 +97,19 @@ struct PanelFakes {
         return pasteboard.writes().last().first().string(QString(PasteboardType::string));
     }
 };
+
+// The paste stack's services over the fakes; keyboard-access requests are counted.
+inline PasteStackServices pasteStackServices(PanelFakes& fakes)
+{
+    return PasteStackServices{ .persistence = Persistence::shared(),
+        .pasteboard = fakes.pasteboard,
+        .workspace = fakes.workspace,
+        .desktop = fakes.desktop,
+        .hotKeys = fakes.hotKeys,
+        .keyEventPoster = fakes.poster,
+        .permission = fakes.permission,
+        .askForKeyboardAccess = [&fakes] { ++fakes.keyboardAccessRequests; } };
+}
 
 // A history stored directly, with its rows: plain text has one string row, an image one PNG row.
 inline History storeHistory(DatabaseWriter& database, const QString& title, ContentType type, const QDateTime& copiedAt,

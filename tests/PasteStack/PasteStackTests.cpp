@@ -63,14 +63,7 @@ protected:
 
     PasteStackWindowController& makeStack()
     {
-        stack = std::make_unique<PasteStackWindowController>(PasteStackServices{ .persistence = Persistence::shared(),
-            .pasteboard = fakes.pasteboard,
-            .workspace = fakes.workspace,
-            .desktop = fakes.desktop,
-            .hotKeys = fakes.hotKeys,
-            .keyEventPoster = fakes.poster,
-            .permission = fakes.permission,
-            .askForKeyboardAccess = [this] { ++fakes.keyboardAccessRequests; } });
+        stack = std::make_unique<PasteStackWindowController>(pasteStackServices(fakes));
         return *stack;
     }
 
