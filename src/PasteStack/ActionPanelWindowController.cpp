@@ -4,6 +4,7 @@
 #include "Widgets/NonActivatingPanel.h"
 #include "Widgets/SymbolIcon.h"
 
+#include <QFrame>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -27,16 +28,21 @@ void ActionPanelWindowController::makeWindow()
 {
     m_window = std::make_unique<NonActivatingPanel>(nullptr, Qt::FramelessWindowHint);
     m_window->setWindowTitle(tr("Paste Stack Actions"));
-    m_window->setAutoFillBackground(true);
-    auto* layout = new QVBoxLayout(m_window.get());
+    auto* outer = new QVBoxLayout(m_window.get());
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* frame = new QFrame(m_window.get());
+    frame->setFrameShape(QFrame::StyledPanel);
+    frame->setAutoFillBackground(true);
+    outer->addWidget(frame);
+    auto* layout = new QVBoxLayout(frame);
     layout->setContentsMargins(10, 10, 10, 10);
-    auto* title = new QLabel(tr("Next Item"), m_window.get());
+    auto* title = new QLabel(tr("Next Item"), frame);
     QFont titleFont = title->font();
     titleFont.setWeight(QFont::DemiBold);
     title->setFont(titleFont);
     layout->addWidget(title);
     const auto addButton = [&](const QString& text, const QString& symbol) {
-        auto* button = new QPushButton(symbolIcon(symbol), text, m_window.get());
+        auto* button = new QPushButton(symbolIcon(symbol), text, frame);
         button->setFocusPolicy(Qt::NoFocus);
         layout->addWidget(button);
         return button;

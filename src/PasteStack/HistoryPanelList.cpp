@@ -48,6 +48,15 @@ void HistoryPanelList::setUpTable(const Options& options)
     m_table->setContextMenuPolicy(Qt::CustomContextMenu);
     m_table->viewport()->setAutoFillBackground(false);
     connect(m_table, &QWidget::customContextMenuRequested, this, &HistoryPanelList::showContextMenu);
+    if (options.style.fixedHeight == 0) {
+        // A thumbnail that arrives changes its row's height, which the list only learns by laying out again.
+        connect(m_model, &QAbstractItemModel::dataChanged, m_table,
+            [this](const QModelIndex&, const QModelIndex&, const QList<int>& roles) {
+                if (roles.contains(HistoryRowModel::ThumbnailRole)) {
+                    m_table->doItemsLayout();
+                }
+            });
+    }
     // A click is a press and a release on the same row, so a drag that starts on a row pastes nothing.
     connect(m_table, &QAbstractItemView::clicked, this,
         [this](const QModelIndex& index) { clickRow(index.row(), QGuiApplication::queryKeyboardModifiers()); });
