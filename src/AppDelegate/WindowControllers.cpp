@@ -51,17 +51,30 @@ PasteListWindowController& WindowControllers::pasteListWindowController()
 PasteStackWindowController& WindowControllers::pasteStackWindowController()
 {
     return onFirstUse(m_pasteStackWindowController, [this] {
-        return std::make_unique<PasteStackWindowController>(
-            m_services.persistence, m_services.pasteboard, m_services.workspace, *m_appHotKeys,
-            m_services.keyEventPoster, m_services.accessibilityProbe,
-            [this] { askForKeyboardAccess(AccessibilitySource::PasteStack); }, m_services.followUps);
+        return std::make_unique<PasteStackWindowController>(PasteStackServices{ .persistence = m_services.persistence,
+            .pasteboard = m_services.pasteboard,
+            .workspace = m_services.workspace,
+            .desktop = m_services.desktop,
+            .hotKeys = *m_appHotKeys,
+            .keyEventPoster = m_services.keyEventPoster,
+            .permission = permissionHelper(),
+            .askForKeyboardAccess = [this] { askForKeyboardAccess(AccessibilitySource::PasteStack); },
+            .followUps = m_services.followUps });
     });
 }
 
 RecentHistoriesWindowController& WindowControllers::recentHistoriesWindowController()
 {
-    return onFirstUse(
-        m_recentHistoriesWindowController, [] { return std::make_unique<RecentHistoriesWindowController>(); });
+    return onFirstUse(m_recentHistoriesWindowController, [this] {
+        return std::make_unique<RecentHistoriesWindowController>(
+            RecentHistoriesServices{ .persistence = m_services.persistence,
+                .pasteboard = m_services.pasteboard,
+                .workspace = m_services.workspace,
+                .desktop = m_services.desktop,
+                .keyEventPoster = m_services.keyEventPoster,
+                .permission = permissionHelper(),
+                .askForKeyboardAccess = [this] { askForKeyboardAccess(AccessibilitySource::RecentHistories); } });
+    });
 }
 
 SettingsWindowController& WindowControllers::settingsWindowController()

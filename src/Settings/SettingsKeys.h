@@ -3,7 +3,9 @@
 #include "Settings/HistoryList.h"
 #include "Settings/HistorySortOrder.h"
 #include "Settings/PasteListPosition.h"
+#include "Settings/PasteStackSortOption.h"
 #include "Settings/RecentHistoriesHotCornerPosition.h"
+#include "Settings/RecentHistoriesLimit.h"
 #include "Settings/SettingPane.h"
 #include "SharedValues/SharedKey.h"
 
@@ -59,6 +61,12 @@ inline const SharedKey<RecentHistoriesHotCornerPosition> recentHistoriesHotCorne
         QStringLiteral("recentHistoriesHotCornerPosition"), RecentHistoriesHotCornerPosition::Right);
 inline const SharedKey<PasteListPosition> pasteListPositionKey
     = SharedKey<PasteListPosition>::settings(QStringLiteral("pasteListPosition"), PasteListPosition::LastPosition);
+
+// The paste stack and the recent-histories panel
+inline const SharedKey<PasteStackSortOption> pasteStackSortOptionKey = SharedKey<PasteStackSortOption>::settings(
+    QStringLiteral("pasteStackSortOption"), PasteStackSortOption::OldestFirst);
+inline const SharedKey<RecentHistoriesLimit> recentHistoriesLimitKey
+    = SharedKey<RecentHistoriesLimit>::settings(QStringLiteral("recentHistoriesLimit"), RecentHistoriesLimit::Six);
 
 // Settings window
 inline const SharedKey<SettingPane> selectedSettingPaneKey

@@ -3,6 +3,8 @@
 #include "ImageFixtures.h"
 #include "PasteStack/PasteStackWindowController.h"
 #include "PasteboardMonitor/EnrichmentFollowUps.h"
+#include "Permissions/PermissionHelper.h"
+#include "Platform/Desktop/FakeDesktop.h"
 #include "Platform/HotKeys/AppHotKeys.h"
 #include "Platform/HotKeys/FakeHotKeyGrabber.h"
 #include "Platform/Keyboard/FakeAccessibilityProbe.h"
@@ -70,8 +72,17 @@ TEST(PasteStackX11, ACopyMadeWhileTheStackIsOpenGetsItsRecognisedTextInTheStacks
     TesseractTextRecognizer recognizer;
     FakeLinkMetadataProvider links;
     EnrichmentFollowUps followUps(recognizer, links, Persistence::shared(), FaviconFiles::shared());
-    PasteStackWindowController stack(
-        Persistence::shared(), pasteboard, workspace, hotKeys, poster, accessibility, {}, &followUps);
+    FakeDesktop desktop;
+    PermissionHelper permission(accessibility);
+    PasteStackWindowController stack(PasteStackServices{ .persistence = Persistence::shared(),
+        .pasteboard = pasteboard,
+        .workspace = workspace,
+        .desktop = desktop,
+        .hotKeys = hotKeys,
+        .keyEventPoster = poster,
+        .permission = permission,
+        .askForKeyboardAccess = [] {},
+        .followUps = &followUps });
 
     stack.showPanel();
     ASSERT_TRUE(

@@ -73,6 +73,10 @@ TEST_F(SettingsKeysTest, EverySettingKeepsItsStoredNameFormAndDefault)
     expectKept(makerMoreAppsURLKey, "makerMoreAppsURL", QString(), page, page);
     expectKept(makerMastodonURLKey, "makerMastodonURL", QString(), page, page);
     expectKept(makerXURLKey, "makerXURL", QString(), page, page);
+    expectKept(pasteStackSortOptionKey, "pasteStackSortOption", PasteStackSortOption::OldestFirst,
+        PasteStackSortOption::NewestFirst, QStringLiteral("1"));
+    expectKept(recentHistoriesLimitKey, "recentHistoriesLimit", RecentHistoriesLimit::Six, RecentHistoriesLimit::Twelve,
+        QStringLiteral("12"));
 }
 
 TEST_F(SettingsKeysTest, AStoredSortOrderThatNamesNoOrderReadsAsTheDefault)
@@ -86,8 +90,12 @@ TEST_F(SettingsKeysTest, AStoredPositionOutsideItsCasesReadsAsTheDefault)
     QSettings file(AppPaths::settingsFile(), QSettings::IniFormat);
     file.setValue("pasteListPosition", 2);
     file.setValue("recentHistoriesHotCornerPosition", -1);
+    file.setValue("pasteStackSortOption", 2);
+    file.setValue("recentHistoriesLimit", 13);
     file.sync();
     EXPECT_EQ(SharedValueStore::shared().get(pasteListPositionKey), PasteListPosition::LastPosition);
     EXPECT_EQ(
         SharedValueStore::shared().get(recentHistoriesHotCornerPositionKey), RecentHistoriesHotCornerPosition::Right);
+    EXPECT_EQ(SharedValueStore::shared().get(pasteStackSortOptionKey), PasteStackSortOption::OldestFirst);
+    EXPECT_EQ(SharedValueStore::shared().get(recentHistoriesLimitKey), RecentHistoriesLimit::Six);
 }

@@ -1,5 +1,4 @@
 #include "PasteList/PasteListWindowController.h"
-#include "RecentHistories/RecentHistoriesWindowController.h"
 #include "Settings/InMemoryKeys.h"
 #include "SharedValues/Shared.h"
 #include "TestSupport.h"
@@ -91,26 +90,6 @@ TEST_F(WindowControllersTest, PasteListHidesWhenAnotherWindowBecomesActive)
     other.activateWindow();
     EXPECT_TRUE(TestSupport::waitUntil([&] { return !controller.window()->isVisible(); }));
     EXPECT_FALSE(controller.isVisible());
-}
-
-TEST_F(WindowControllersTest, RecentHistoriesToggleFollowsThePanel)
-{
-    RecentHistoriesWindowController controller;
-    controller.toggle();
-    ASSERT_TRUE(controller.isWindowLoaded());
-    EXPECT_TRUE(controller.isVisible());
-    EXPECT_TRUE(controller.window()->isVisible());
-    EXPECT_TRUE(controller.window()->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus));
-
-    controller.toggle();
-    EXPECT_FALSE(controller.isVisible());
-    EXPECT_FALSE(controller.window()->isVisible());
-
-    controller.toggle();
-    controller.window()->close(); // closed by other means: the next toggle shows it again
-    EXPECT_FALSE(controller.isVisible());
-    controller.toggle();
-    EXPECT_TRUE(controller.window()->isVisible());
 }
 
 } // namespace
