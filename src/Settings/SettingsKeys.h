@@ -2,6 +2,7 @@
 
 #include "Settings/HistoryList.h"
 #include "Settings/HistorySortOrder.h"
+#include "Settings/PasteListFilterType.h"
 #include "Settings/PasteListPosition.h"
 #include "Settings/RecentHistoriesHotCornerPosition.h"
 #include "Settings/SettingPane.h"
@@ -44,6 +45,9 @@ inline const SharedKey<RecentHistoriesHotCornerPosition> recentHistoriesHotCorne
         QStringLiteral("recentHistoriesHotCornerPosition"), RecentHistoriesHotCornerPosition::Right);
 inline const SharedKey<PasteListPosition> pasteListPositionKey
     = SharedKey<PasteListPosition>::settings(QStringLiteral("pasteListPosition"), PasteListPosition::LastPosition);
+// What the paste list shows: histories and snippets, or one of them.
+inline const SharedKey<PasteListFilterType> selectedPasteListFilterTypeKey
+    = SharedKey<PasteListFilterType>::settings(QStringLiteral("selectedPasteListFilterType"), PasteListFilterType::All);
 
 // Settings window
 inline const SharedKey<SettingPane> selectedSettingPaneKey
