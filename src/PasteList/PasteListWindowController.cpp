@@ -43,6 +43,14 @@
 
 namespace {
 
+// Selects the row alone, makes it the current row (the one a screen reader reads) and scrolls it to the
+// middle of the list.
+void selectRow(QAbstractItemView* view, int row)
+{
+    selectRowsAndCenter(view, { row }, false);
+    view->selectionModel()->setCurrentIndex(view->model()->index(row, 0), QItemSelectionModel::NoUpdate);
+}
+
 // A migrated database with nothing in it, for a list whose program could not open its own.
 std::shared_ptr<DatabaseWriter> emptyDatabase()
 {
@@ -318,7 +326,7 @@ void PasteListWindowController::restoreSelection(int count, Selection selection,
     }
     const int row = selection == Selection::KeepRecord ? std::clamp(previousRow, 0, std::max(0, count - 1)) : 0;
     if (count > 0) {
-        selectRowsAndCenter(view, { row }, false);
+        selectRow(view, row);
     }
 }
 
@@ -402,7 +410,7 @@ bool PasteListWindowController::selectNextRow()
     if (selected >= count - 1) {
         return false;
     }
-    selectRowsAndCenter(m_panel->listView(), { selected + 1 }, false);
+    selectRow(m_panel->listView(), selected + 1);
     return true;
 }
 
@@ -412,7 +420,7 @@ bool PasteListWindowController::selectPreviousRow()
     if (selected < 1) {
         return false;
     }
-    selectRowsAndCenter(m_panel->listView(), { selected - 1 }, false);
+    selectRow(m_panel->listView(), selected - 1);
     return true;
 }
 
