@@ -1,6 +1,7 @@
 #include "PasteList/PasteListWindowController.h"
 
 #include "Actions/FrontApplicationPaster.h"
+#include "Core/Logging.h"
 #include "Database/DatabaseQueue.h"
 #include "Database/DatabaseWriter.h"
 #include "Database/Migrator.h"
@@ -304,6 +305,7 @@ void PasteListWindowController::refresh(const Listing& listing, Selection select
         fetchPasteListContents(*m_database, listing.query, listing.filter, listing.order), listing.order);
     m_model->applyRows(items);
     restoreSelection(int(items.size()), selection, previousRow);
+    qCDebug(lcInterface) << "The paste list shows" << items.size() << "rows";
 }
 
 // After a delete or a new sort order, the row that was selected (now another record); after new data, the
