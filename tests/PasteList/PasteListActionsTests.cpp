@@ -189,3 +189,35 @@ TEST_F(PasteListActionsTest, ASnippetIsPreviewedAndThePreviewClosesWithThePanel)
     EXPECT_FALSE(popover().isShown());
     EXPECT_EQ(PreviewCache::pasteList().count(), 0);
 }
+
+TEST_F(PasteListActionsTest, OpenWithListsTheApplicationsOfTheFileAndShareOffersEmail)
+{
+    const QUrl file = QUrl::fromLocalFile(folder.filePath("photo.png"));
+    QFile(file.toLocalFile()).open(QIODevice::WriteOnly);
+    DesktopApplication viewer;
+    viewer.desktopId = QStringLiteral("viewer.desktop");
+    viewer.name = QStringLiteral("Viewer");
+    desktop.setApplicationsForFile(file.toLocalFile(), { viewer });
+    HistoryMetadata oneFile;
+    oneFile.files = QStringList{ file.toLocalFile() };
+    addHistory(QStringLiteral("photo.png"), 1, ContentType::File, { fileRow(file) }, oneFile);
+    shown();
+
+    EXPECT_TRUE(menuFor(0).contains("Open With"));
+    QMenu* applications = actions().action(PasteListAction::OpenWith)->menu();
+    ASSERT_NE(applications, nullptr);
+    ASSERT_FALSE(applications->actions().isEmpty());
+    applications->actions().first()->trigger();
+    ASSERT_EQ(desktop.openedWithApplication().size(), 1);
+    EXPECT_EQ(desktop.openedWithApplication().first().files, QList<QUrl>{ file });
+
+    actions().share();
+    auto* share = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(share, nullptr);
+    ASSERT_FALSE(share->actions().isEmpty());
+    EXPECT_EQ(share->actions().first()->text(), "Email");
+    share->actions().first()->trigger();
+    ASSERT_EQ(desktop.emails().size(), 1);
+    EXPECT_EQ(desktop.emails().first().files, QList<QUrl>{ file });
+    share->close();
+}

@@ -4,13 +4,16 @@
 
 #include "PasteList/PasteListActions.h"
 #include "PasteList/PasteListPasting.h"
+#include "PasteList/PasteListPreview.h"
 #include "SharedValues/ObservationLoop.h"
 #include "SharedValues/Shared.h"
 #include "Store/Snippet/SnippetActions.h"
 
 #include <gtest/gtest.h>
 
+#include <QCursor>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QScreen>
 #include <QToolButton>
 
@@ -55,6 +58,12 @@ TEST_F(PasteListWindowTest, TheFirstToggleShowsTheListAndLeavesItVisibleSoTheNex
     EXPECT_EQ(selectedRow(), 0);
     EXPECT_EQ(panel().windowTitle(), "Paste List");
     EXPECT_EQ(panel().previousWindow(), editorWindow);
+    EXPECT_TRUE(view().hasFocus());
+    // What a screen reader names.
+    EXPECT_EQ(view().accessibleName(), "Paste List");
+    EXPECT_EQ(searchField().accessibleName(), "Search");
+    EXPECT_EQ(panel().filterButton()->accessibleName(), "Filter");
+    EXPECT_EQ(view().currentIndex().data(Qt::AccessibleTextRole).toString(), "1, Plain Text, gamma three");
 
     list().toggle();
     EXPECT_FALSE(isShown());
@@ -332,4 +341,27 @@ TEST_F(PasteListWindowTest, AtLastPositionThePanelOpensWhereItWasLeft)
     list().toggle();
     list().toggle();
     EXPECT_EQ(panel().pos(), moved);
+}
+
+TEST_F(PasteListWindowTest, HoveringSelectsOnlyOnceThePointerMovesAndNotWhileAPreviewOpens)
+{
+    addThreeTexts();
+    QCursor::setPos(QPoint(5, 5));
+    shown();
+    const QPoint third = view().visualRect(list().model()->index(2)).center();
+    const auto hover = [&] {
+        QMouseEvent move(QEvent::MouseMove, third, view().viewport()->mapToGlobal(third), Qt::NoButton, Qt::NoButton,
+            Qt::NoModifier);
+        QApplication::sendEvent(view().viewport(), &move);
+    };
+    hover();
+    EXPECT_EQ(selectedRow(), 0) << "a panel opening under a resting pointer keeps its first row";
+
+    QCursor::setPos(QPoint(50, 50));
+    list().actions()->quickLook();
+    hover();
+    EXPECT_EQ(selectedRow(), 0) << "not while a preview opens";
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !list().state().previewPopoverIsAnimating; }, 3s));
+    hover();
+    EXPECT_EQ(selectedRow(), 2);
 }
