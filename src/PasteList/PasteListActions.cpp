@@ -49,7 +49,7 @@ bool hasWebSourceURL(const History& history)
 } // namespace
 
 PasteListActions::PasteListActions(
-    PasteListContext& context, PasteListPasting& pasting, std::function<void(int row)> togglePreview, QObject* parent)
+    PasteListContext& context, PasteListPasting& pasting, std::function<bool(int row)> togglePreview, QObject* parent)
     : QObject(parent)
     , m_context(context)
     , m_pasting(pasting)
@@ -320,10 +320,10 @@ void PasteListActions::deleteContent()
     deleteHistoriesIgnoringErrors(m_context.database, histories);
 }
 
+// Hovering waits while the preview opens, so the pointer on its way to the preview selects no other row.
 void PasteListActions::quickLook()
 {
-    m_context.state.previewPopoverIsAnimating = true;
-    m_togglePreview(currentRow());
+    m_context.state.previewPopoverIsAnimating = m_togglePreview(currentRow());
 }
 
 QRect PasteListActions::currentRowGlobalRect() const

@@ -24,8 +24,8 @@ class PasteListActions final : public QObject {
     Q_OBJECT
 
 public:
-    // `togglePreview` shows or closes a row's preview.
-    PasteListActions(PasteListContext& context, PasteListPasting& pasting, std::function<void(int row)> togglePreview,
+    // `togglePreview` shows or closes a row's preview, and answers whether one is on its way.
+    PasteListActions(PasteListContext& context, PasteListPasting& pasting, std::function<bool(int row)> togglePreview,
         QObject* parent = nullptr);
     ~PasteListActions() override;
 
@@ -78,7 +78,7 @@ private:
 
     PasteListContext& m_context;
     PasteListPasting& m_pasting;
-    std::function<void(int row)> m_togglePreview;
+    std::function<bool(int row)> m_togglePreview;
     std::unique_ptr<QMenu> m_menu;
     std::unique_ptr<QMenu> m_openWithMenu;
     std::unique_ptr<QMenu> m_shareMenu;

@@ -36,22 +36,22 @@ PasteListPreview::PasteListPreview(PasteListContext& context, QObject* parent)
 
 PasteListPreview::~PasteListPreview() = default;
 
-void PasteListPreview::toggle(int row)
+bool PasteListPreview::toggle(int row)
 {
     if (m_popover->isShown() && m_popover->index() == row) {
         m_popover->dismiss();
-        return;
+        return false;
     }
     const PasteListItem* item = m_context.model.itemAt(row);
     PasteListView* view = m_context.panel.listView();
     const QRect rect = item ? view->visualRect(m_context.model.index(row)) : QRect();
     if (!item || rect.isEmpty() || !view->viewport()->rect().intersects(rect)) {
-        return;
+        return false;
     }
     auto done = [this, row](Preview preview) { show(row, std::move(preview)); };
     if (item->snippet) {
         makeSnippetPreview(*item->snippet, m_context.services.desktop, this, std::move(done));
-        return;
+        return true;
     }
     QList<PasteboardItem> rows;
     try {
@@ -61,6 +61,7 @@ void PasteListPreview::toggle(int row)
     }
     makeHistoryPreview(
         *item->history, rows, PreviewCache::pasteList(), false, m_context.services.desktop, this, std::move(done));
+    return true;
 }
 
 void PasteListPreview::show(int row, Preview preview)
@@ -68,6 +69,7 @@ void PasteListPreview::show(int row, Preview preview)
     PasteListView* view = m_context.panel.listView();
     const QRect rect = view->visualRect(m_context.model.index(row));
     if (!m_context.panel.isVisible() || rect.isEmpty()) {
+        m_context.state.previewPopoverIsAnimating = false;
         return; // the panel closed, or the row went, while the preview was being made
     }
     connect(preview.controller.get(), &PreviewController::closeRequested, m_popover.get(),

@@ -26,8 +26,8 @@ public:
     PreviewPopover& popover() const { return *m_popover; }
 
     // Shows the row's preview, or closes it when it is the one shown. Nothing for a row without an item or not
-    // on screen. A preview shown for another row is replaced without closing.
-    void toggle(int row);
+    // on screen. A preview shown for another row is replaced without closing. True when a preview is on its way.
+    bool toggle(int row);
 
     // The selection changed: a shown preview moves to the selected row a moment later.
     void selectionChanged();

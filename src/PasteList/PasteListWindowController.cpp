@@ -131,7 +131,7 @@ void PasteListWindowController::showPanel()
         clearSearch();
     }
     m_isWindowShown = true;
-    m_state.animatingDifference = false;
+    m_state = PasteListState();
     refresh({ QString(), Shared<PasteListFilterType>(selectedPasteListFilterTypeKey).get(),
                 Shared<HistorySortOrder>(historiesSortOrderKey).get() },
         Selection::FirstRow);
@@ -223,7 +223,8 @@ void PasteListWindowController::makeParts()
         .close = [this](PanelClosing closing) { close(closing); } });
     m_pasting = std::make_unique<PasteListPasting>(*m_context);
     m_preview = std::make_unique<PasteListPreview>(*m_context);
-    m_actions = std::make_unique<PasteListActions>(*m_context, *m_pasting, [this](int row) { m_preview->toggle(row); });
+    m_actions = std::make_unique<PasteListActions>(
+        *m_context, *m_pasting, [this](int row) { return m_preview->toggle(row); });
     PasteListView* view = m_panel->listView();
     connect(view, &PasteListView::contextMenuRequested, m_actions.get(), &PasteListActions::popUp);
     connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, m_preview.get(),

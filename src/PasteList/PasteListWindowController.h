@@ -117,9 +117,10 @@ private:
     PasteListState m_state;
     KeyboardSimulator m_keyboard;
     std::unique_ptr<FrontApplicationPaster> m_paster;
-    std::unique_ptr<PasteListPanel> m_panel;
+    // The model and the delegate outlive the panel's list, which uses them until it is gone.
     std::unique_ptr<PasteListModel> m_model;
     std::unique_ptr<PasteItemDelegate> m_delegate;
+    std::unique_ptr<PasteListPanel> m_panel;
     std::unique_ptr<PasteListContext> m_context;
     std::unique_ptr<PasteListPasting> m_pasting;
     std::unique_ptr<PasteListActions> m_actions;
