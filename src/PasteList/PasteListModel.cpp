@@ -14,28 +14,14 @@ QString tr(const char* text, int count = -1)
     return QCoreApplication::translate("PasteListModel", text, nullptr, count);
 }
 
-// The kind of a copy in words, from what is recorded (nothing is read from disk).
+// The kind of a copy in words. A file's own kind would be read from the file: here it is only "File".
 QString kindName(const History& history)
 {
-    switch (history.contentType) {
-    case ContentType::Data:
-        return tr("Data");
-    case ContentType::PlainText:
-        return tr("Plain Text");
-    case ContentType::URL:
-        return tr("Link");
-    case ContentType::RTF:
-        return tr("Rich Text");
-    case ContentType::Image:
-        return tr("Image");
-    case ContentType::File: {
-        const int count = int(history.metadata.files.value_or(QStringList()).size());
-        return count > 1 ? tr("%n files", count) : tr("File");
+    if (history.contentType != ContentType::File) {
+        return typeDescription(history);
     }
-    case ContentType::Color:
-        return tr("Color");
-    }
-    return tr("Data");
+    const int count = int(history.metadata.files.value_or(QStringList()).size());
+    return count > 1 ? tr("%n files", count) : tr("File");
 }
 
 // The icon of a kind of history that needs no file: the shared icons of the store.

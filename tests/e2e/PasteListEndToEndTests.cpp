@@ -20,22 +20,13 @@ using namespace std::chrono_literals;
 
 namespace {
 
-bool run(const QString& program, const QStringList& arguments, QByteArray* output = nullptr)
-{
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForStarted(5000) || !process.waitForFinished(20000)) {
-        return false;
-    }
-    if (output) {
-        *output = process.readAllStandardOutput().trimmed();
-    }
-    return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
-}
-
 bool xdotool(const QStringList& arguments, QByteArray* output = nullptr)
 {
-    return run(QStringLiteral("xdotool"), arguments, output);
+    const bool ran = TestSupport::runProgram(QStringLiteral("xdotool"), arguments, output);
+    if (output) {
+        *output = output->trimmed();
+    }
+    return ran;
 }
 
 QByteArray activeWindowName()
