@@ -204,6 +204,12 @@ void PasteListWindowController::loadWindow()
     });
     connect(m_panel->searchField(), &QLineEdit::textEdited, &m_searchCommit, qOverload<>(&QTimer::start));
     connect(m_panel.get(), &KeyPanel::deactivated, this, &PasteListWindowController::panelDeactivated);
+    // Closed by other means than the flag (the window manager's close): the flag follows.
+    connect(m_panel.get(), &KeyPanel::hidden, this, [this] {
+        if (isVisible()) {
+            close(PanelClosing::LeaveFocus);
+        }
+    });
     m_panel->ensurePolished();
     m_panel->layout()->activate();
     m_model->setContentWidth(PasteRowLayout::contentWidth(view->viewport()->width()));

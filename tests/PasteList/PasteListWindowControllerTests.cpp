@@ -74,6 +74,27 @@ TEST_F(PasteListWindowTest, TheFirstToggleShowsTheListAndLeavesItVisibleSoTheNex
     EXPECT_TRUE(isShown());
 }
 
+TEST_F(PasteListWindowTest, TheFlagMovesOnlyALoadedPanelAndFollowsItWhenItIsClosedOtherwise)
+{
+    const Shared<bool> flag(isPasteListVisibleKey);
+    list();
+    flag.set(true); // before the panel exists the flag moves nothing
+    EXPECT_FALSE(list().isWindowLoaded());
+    flag.set(false);
+
+    shown();
+    EXPECT_TRUE(panel().windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    flag.set(false);
+    EXPECT_FALSE(isShown());
+    flag.set(true);
+    EXPECT_TRUE(isShown());
+
+    panel().close(); // the window manager closed it
+    EXPECT_FALSE(flag.get());
+    list().toggle();
+    EXPECT_TRUE(isShown());
+}
+
 TEST_F(PasteListWindowTest, TypingSearchesOnceAfterAPauseWithTheTrimmedText)
 {
     addThreeTexts();
