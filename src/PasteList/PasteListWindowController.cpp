@@ -8,7 +8,7 @@
 #include "PasteList/PasteItemDelegate.h"
 #include "PasteList/PasteListActions.h"
 #include "PasteList/PasteListContents.h"
-#include "PasteList/PasteListKeys.h"
+#include "PasteList/PasteListKeyboard.h"
 #include "PasteList/PasteListPanel.h"
 #include "PasteList/PasteListPasting.h"
 #include "PasteList/PasteListPreview.h"
@@ -22,17 +22,14 @@
 #include "SharedValues/Shared.h"
 #include "Store/Persistence.h"
 #include "Store/RecordQueries.h"
-#include "Widgets/ActionTargets.h"
 #include "Widgets/HistorySortOrderMenu.h"
 #include "Widgets/SymbolIcon.h"
-#include "Widgets/ViewExtensions.h"
 #include "WindowController/VisibilityFlag.h"
 
 #include <QApplication>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QItemSelectionModel>
-#include <QKeyEvent>
 #include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
@@ -43,14 +40,6 @@
 #include <algorithm>
 
 namespace {
-
-// Selects the row alone, makes it the current row (the one a screen reader reads) and scrolls it to the
-// middle of the list.
-void selectRow(QAbstractItemView* view, int row)
-{
-    selectRowsAndCenter(view, { row }, false);
-    view->selectionModel()->setCurrentIndex(view->model()->index(row, 0), QItemSelectionModel::NoUpdate);
-}
 
 // A migrated database with nothing in it, for a list whose program could not open its own.
 std::shared_ptr<DatabaseWriter> emptyDatabase()
@@ -196,8 +185,6 @@ void PasteListWindowController::loadWindow()
     view->setModel(m_model.get());
     view->setItemDelegate(m_delegate.get());
     view->setMouseSelectionDelegate(this);
-    view->setKeyHandler([this](QKeyEvent& event) { return handleListKey(event); });
-    m_panel->setSearchFieldKeyHandler([this](QKeyEvent& event) { return handleSearchFieldKey(event); });
     connect(view, &PasteListView::rowWidthChanged, this, [this, view](int width) {
         m_model->setContentWidth(PasteRowLayout::contentWidth(width));
         view->relayoutRows();
@@ -232,6 +219,11 @@ void PasteListWindowController::makeParts()
     m_actions = std::make_unique<PasteListActions>(
         *m_context, *m_pasting, [this](int row) { return m_preview->toggle(row); });
     PasteListView* view = m_panel->listView();
+    m_keys = std::make_unique<PasteListKeyboard>(*m_context, *m_pasting, *m_preview, *m_actions,
+        PasteListKeyboard::Commands{
+            .clearSearch = [this] { clearSearch(); }, .switchFilter = [this] { switchFilterType(); } });
+    view->setKeyHandler([this](QKeyEvent& event) { return m_keys->handleListKey(event); });
+    m_panel->setSearchFieldKeyHandler([this](QKeyEvent& event) { return m_keys->handleSearchFieldKey(event); });
     connect(view, &PasteListView::contextMenuRequested, m_actions.get(), &PasteListActions::popUp);
     connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, m_preview.get(),
         &PasteListPreview::selectionChanged);
@@ -307,7 +299,7 @@ void PasteListWindowController::refresh(const Listing& listing, Selection select
         selection = Selection::FirstRow; // another list than the one shown: start at its top
     }
     m_listed = fetched;
-    const int previousRow = selectedRow();
+    const int previousRow = PasteListKeyboard::selectedRow(*m_panel->listView());
     const QList<PasteListItem> items = makePasteListItems(
         fetchPasteListContents(*m_database, listing.query, listing.filter, listing.order), listing.order);
     m_model->applyRows(items);
@@ -330,12 +322,12 @@ void PasteListWindowController::restoreSelection(int count, Selection selection,
         }
         return;
     }
-    if (selection == Selection::KeepRecord && selectedRow() >= 0) {
+    if (selection == Selection::KeepRecord && PasteListKeyboard::selectedRow(*view) >= 0) {
         return;
     }
     const int row = selection == Selection::KeepRecord ? std::clamp(previousRow, 0, std::max(0, count - 1)) : 0;
     if (count > 0) {
-        selectRow(view, row);
+        PasteListKeyboard::selectRow(*view, row);
     }
 }
 
@@ -389,7 +381,7 @@ void PasteListWindowController::updateSortOrder(HistorySortOrder order)
     if (current.get() == order) {
         return;
     }
-    m_state.lastSelectedRow = selectedRow();
+    m_state.lastSelectedRow = PasteListKeyboard::selectedRow(*m_panel->listView());
     m_state.animatingDifference = m_isWindowShown;
     current.set(order);
 }
@@ -404,100 +396,6 @@ void PasteListWindowController::clearSearch()
     m_searchCommit.stop();
     m_panel->searchField()->clear();
     Shared<QString>(pasteListQueryKey).set(QString());
-}
-
-int PasteListWindowController::selectedRow() const
-{
-    const QList<int> rows = selectedRows(*m_panel->listView());
-    return rows.isEmpty() ? -1 : rows.first();
-}
-
-bool PasteListWindowController::selectNextRow()
-{
-    const int selected = selectedRow();
-    const int count = m_model->rowCount();
-    if (selected >= count - 1) {
-        return false;
-    }
-    selectRow(m_panel->listView(), selected + 1);
-    return true;
-}
-
-bool PasteListWindowController::selectPreviousRow()
-{
-    const int selected = selectedRow();
-    if (selected < 1) {
-        return false;
-    }
-    selectRow(m_panel->listView(), selected - 1);
-    return true;
-}
-
-bool PasteListWindowController::handleListKey(QKeyEvent& event)
-{
-    PasteListKeyCommand command = keyEquivalentCommand(event);
-    if (command.kind == PasteListKeyCommand::Kind::None) {
-        command = listKeyCommand(event);
-    }
-    if (command.kind != PasteListKeyCommand::Kind::None) {
-        return perform(command, false);
-    }
-    if (event.key() == Qt::Key_Tab && event.modifiers() == Qt::ControlModifier) {
-        switchFilterType();
-        return true;
-    }
-    return m_actions->handleKey(event);
-}
-
-bool PasteListWindowController::handleSearchFieldKey(QKeyEvent& event)
-{
-    PasteListKeyCommand command = keyEquivalentCommand(event);
-    if (command.kind == PasteListKeyCommand::Kind::None) {
-        command = searchFieldKeyCommand(event, m_panel->searchField()->text().isEmpty());
-    }
-    if (command.kind == PasteListKeyCommand::Kind::None && event.key() == Qt::Key_Tab
-        && event.modifiers() == Qt::ControlModifier) {
-        switchFilterType();
-        return true;
-    }
-    return perform(command, true);
-}
-
-bool PasteListWindowController::perform(const PasteListKeyCommand& command, bool inSearchField)
-{
-    using Kind = PasteListKeyCommand::Kind;
-    switch (command.kind) {
-    case Kind::None:
-        return false;
-    case Kind::Consume:
-        return true;
-    case Kind::PasteRow:
-        m_pasting->pasteItem(command.row);
-        return true;
-    case Kind::PasteSelected:
-        m_pasting->pasteSelectedItem(selectedRow(), command.plainText);
-        return true;
-    case Kind::Reveal:
-        m_pasting->revealItemInMainWindow(selectedRow());
-        return true;
-    case Kind::SelectNext:
-        return selectNextRow() || !inSearchField;
-    case Kind::SelectPrevious:
-        return selectPreviousRow() || !inSearchField;
-    case Kind::FocusSearch:
-        m_panel->searchField()->setFocus();
-        return true;
-    case Kind::QuickLook:
-        m_preview->toggle(m_actions->currentRow());
-        return true;
-    case Kind::ClearSearch:
-        clearSearch();
-        return true;
-    case Kind::Close:
-        close(PanelClosing::ReturnFocus);
-        return true;
-    }
-    return false;
 }
 
 void PasteListWindowController::mouseSelectionTableViewDidClickRow(MouseSelectionTableView&, int row)

@@ -18,11 +18,10 @@
 
 class PasteItemDelegate;
 class PasteListActions;
+class PasteListKeyboard;
 class PasteListPanel;
 class PasteListPasting;
 class PasteListPreview;
-struct PasteListKeyCommand;
-class QKeyEvent;
 class QMenu;
 class QWidget;
 
@@ -105,12 +104,6 @@ private:
     void panelDeactivated();
     void commitSearch();
     void clearSearch();
-    int selectedRow() const;
-    bool selectNextRow();
-    bool selectPreviousRow();
-    bool handleListKey(QKeyEvent& event);
-    bool handleSearchFieldKey(QKeyEvent& event);
-    bool perform(const PasteListKeyCommand& command, bool inSearchField);
 
     PasteListServices m_services;
     std::shared_ptr<DatabaseWriter> m_database;
@@ -125,6 +118,7 @@ private:
     std::unique_ptr<PasteListPasting> m_pasting;
     std::unique_ptr<PasteListActions> m_actions;
     std::unique_ptr<PasteListPreview> m_preview;
+    std::unique_ptr<PasteListKeyboard> m_keys;
     std::unique_ptr<QMenu> m_filterMenu;
     QTimer m_searchCommit;
     ObservedValue<qint64> m_historyCount;
