@@ -1,7 +1,11 @@
 #include "AppDelegate/WindowControllers.h"
 
 #include "AppDelegate/LoginItem.h"
+#include "AppDelegate/URLSchemeActions.h"
+#include "AppDelegate/URLSchemeHandler.h"
 #include "AppDelegate/UpdateChecker.h"
+#include "Core/ProcessInstance.h"
+#include "Database/DefaultDatabase.h"
 #include "Extensions/AppVersion.h"
 #include "PasteList/PasteListWindowController.h"
 #include "PasteStack/PasteStackWindowController.h"
@@ -13,8 +17,12 @@
 #include "Settings/InMemoryKeys.h"
 #include "Settings/SettingsWindow/SettingsWindowController.h"
 #include "SharedValues/Shared.h"
+#include "Store/App/AppIconCache.h"
+#include "Store/Favicons/FaviconFiles.h"
 #include "Tutorial/TutorialWindowController.h"
 #include "WindowController/WindowController.h"
+
+#include <QStandardPaths>
 
 namespace {
 
@@ -25,6 +33,25 @@ template <typename Controller, typename Make> Controller& onFirstUse(std::unique
         slot = make();
     }
     return *slot;
+}
+
+// The program's own links followed from one of its windows, answered as the link handler answers them.
+class OwnLinkActions final : public URLSchemeActions {
+public:
+    explicit OwnLinkActions(WindowControllers& windows)
+        : m_windows(windows)
+    {
+    }
+    void showMainWindow() override { m_windows.windowController().show(); }
+    void showSettings() override { m_windows.settingsWindowController().show(); }
+
+private:
+    WindowControllers& m_windows;
+};
+
+std::optional<QIcon> sourceApplicationIcon(const QUuid& appID)
+{
+    return ProcessInstance<AppIconCache>::isInstalled() ? AppIconCache::shared().icon(appID) : std::nullopt;
 }
 
 } // namespace
@@ -45,7 +72,26 @@ WindowController& WindowControllers::windowController()
 
 PasteListWindowController& WindowControllers::pasteListWindowController()
 {
-    return onFirstUse(m_pasteListWindowController, [] { return std::make_unique<PasteListWindowController>(); });
+    return onFirstUse(m_pasteListWindowController, [this] {
+        return std::make_unique<PasteListWindowController>(PasteListServices{ .database = DefaultDatabase::get(),
+            .pasteboard = m_services.pasteboard,
+            .workspace = m_services.workspace,
+            .desktop = m_services.desktop,
+            .keyEventPoster = m_services.keyEventPoster,
+            .permission = permissionHelper(),
+            .showKeyboardAccessRequired = [this] { askForKeyboardAccess(AccessibilitySource::PasteList); },
+            .openOwnLink =
+                [this](const QUrl& link) {
+                    OwnLinkActions actions(*this);
+                    URLSchemeHandler(actions).handleURL(QList<QUrl>{ link });
+                },
+            .appIcon = &sourceApplicationIcon,
+            .artwork = { .database = nullptr,
+                .persistence = &m_services.persistence,
+                .favicons = &FaviconFiles::shared(),
+                .thumbnailCache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation)
+                    + QStringLiteral("/thumbnails") } });
+    });
 }
 
 PasteStackWindowController& WindowControllers::pasteStackWindowController()
@@ -125,12 +171,7 @@ void WindowControllers::toggleMainWindow()
 
 void WindowControllers::togglePasteList()
 {
-    PasteListWindowController& controller = pasteListWindowController();
-    if (!controller.isWindowLoaded()) {
-        controller.showPanel();
-    } else {
-        Shared<bool>(isPasteListVisibleKey).toggle();
-    }
+    pasteListWindowController().toggle();
 }
 
 void WindowControllers::togglePasteStack()

@@ -2,7 +2,6 @@
 
 #include "Actions/FrontApplicationPaster.h"
 #include "Actions/HistoryCommands.h"
-#include "Core/ErrorReporting.h"
 #include "Core/Logging.h"
 #include "Database/DatabaseWriter.h"
 #include "Extensions/PasteboardType.h"
@@ -92,13 +91,6 @@ void HistoryPanelActions::showInFinder(const QList<History>& histories, QWidget*
 void HistoryPanelActions::remove(const QList<History>& histories)
 {
     if (const std::shared_ptr<DatabaseWriter> database = m_database(); database && !histories.isEmpty()) {
-        // Rows of the in-memory stack hold no files; histories of the file database leave theirs once the
-        // deletion has committed.
-        const auto files = withErrorReporting([&] {
-            return database->write([&](Database& db) { return deleteHistoriesIgnoringErrors(db, histories); });
-        });
-        if (files) {
-            files->remove();
-        }
+        deleteHistoriesIgnoringErrors(*database, histories);
     }
 }

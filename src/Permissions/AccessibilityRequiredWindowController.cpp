@@ -82,6 +82,8 @@ QString AccessibilityRequiredWindowController::textFor(AccessibilitySource sourc
         return tr("To expand snippets into active app, “Keyboard access” permission is required.");
     case AccessibilitySource::RecentHistories:
         return tr("To paste from Recent Histories, “Keyboard access” permission is required.");
+    case AccessibilitySource::PasteList:
+        return tr("To paste from Paste List into active app, “Keyboard access” permission is required.");
     }
     return {};
 }

@@ -2,6 +2,7 @@
 
 #include "Settings/HistoryList.h"
 #include "Settings/HistorySortOrder.h"
+#include "Settings/PasteListFilterType.h"
 #include "Settings/PasteListPosition.h"
 #include "Settings/PasteStackSortOption.h"
 #include "Settings/RecentHistoriesHotCornerPosition.h"
@@ -61,6 +62,9 @@ inline const SharedKey<RecentHistoriesHotCornerPosition> recentHistoriesHotCorne
         QStringLiteral("recentHistoriesHotCornerPosition"), RecentHistoriesHotCornerPosition::Right);
 inline const SharedKey<PasteListPosition> pasteListPositionKey
     = SharedKey<PasteListPosition>::settings(QStringLiteral("pasteListPosition"), PasteListPosition::LastPosition);
+// What the paste list shows: histories and snippets, or one of them.
+inline const SharedKey<PasteListFilterType> selectedPasteListFilterTypeKey
+    = SharedKey<PasteListFilterType>::settings(QStringLiteral("selectedPasteListFilterType"), PasteListFilterType::All);
 
 // The paste stack and the recent-histories panel
 inline const SharedKey<PasteStackSortOption> pasteStackSortOptionKey = SharedKey<PasteStackSortOption>::settings(

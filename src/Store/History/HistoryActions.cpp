@@ -234,6 +234,18 @@ DeletedHistoryFiles deleteHistoriesIgnoringErrors(Database& db, const QList<Hist
     return files;
 }
 
+void deleteHistoriesIgnoringErrors(DatabaseWriter& writer, const QList<History>& histories)
+{
+    if (histories.isEmpty()) {
+        return;
+    }
+    const auto files = withErrorReporting(
+        [&] { return writer.write([&](Database& db) { return deleteHistoriesIgnoringErrors(db, histories); }); });
+    if (files) {
+        files->remove();
+    }
+}
+
 std::optional<History> fetchHistory(Database& db, const QUuid& id)
 {
     const Request request = History::byID(id);

@@ -62,6 +62,10 @@ DeletedHistoryFiles deleteHistories(Database& db, const QList<History>& historie
 // caller commits, and the files given back are those of the histories actually deleted.
 DeletedHistoryFiles deleteHistoriesIgnoringErrors(Database& db, const QList<History>& histories);
 
+// The same in a write transaction of its own, for the lists' Delete: the files of what was deleted are
+// removed once it has committed; errors are logged and dropped.
+void deleteHistoriesIgnoringErrors(DatabaseWriter& writer, const QList<History>& histories);
+
 // The history with that id; none when there is none or the read fails.
 std::optional<History> fetchHistory(Database& db, const QUuid& id);
 std::optional<History> fetchHistory(DatabaseWriter& reader, const QUuid& id);
