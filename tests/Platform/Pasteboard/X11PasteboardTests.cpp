@@ -125,8 +125,10 @@ TEST_F(X11PasteboardTest, AnotherProgramsContentAtStartIsAChangeNotYetSeen)
     ASSERT_TRUE(m_pasteboard.writeItems({ item({ { "public.utf8-plain-text", "ours" } }) }));
     EXPECT_EQ(X11Pasteboard().changeCount(), 0);
     m_pasteboard.clearContents();
-    // Qt hands the selection back when its connection is next flushed.
-    EXPECT_TRUE(TestSupport::waitUntil([] { return X11Pasteboard().changeCount() == 0; }));
+    // Qt hands the selection back when its connection is next flushed. Until then it still owns it, and
+    // its late release would take the clipboard from whoever copies next.
+    EXPECT_TRUE(TestSupport::waitUntil([] { return pasteWithXclip(u"TARGETS"_qs).isEmpty(); }));
+    EXPECT_EQ(X11Pasteboard().changeCount(), 0);
 }
 
 TEST_F(X11PasteboardTest, ReadsALargeImageSentInPieces)
