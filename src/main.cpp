@@ -61,8 +61,8 @@ int main(int argc, char* argv[])
     X11Workspace workspace;
     XdgDesktop desktop;
     X11HotKeyGrabber hotKeyGrabber;
-    X11KeyEventPoster keyEventPoster;
     X11KeyMonitor keyMonitor;
+    X11KeyEventPoster keyEventPoster(&keyMonitor);
     X11AccessibilityProbe accessibilityProbe;
     TesseractTextRecognizer textRecognizer;
     NetworkLinkMetadataProvider linkMetadataProvider;

@@ -7,6 +7,7 @@ class HotKeyGrabber;
 class KeyEventPoster;
 class KeyMonitor;
 class Pasteboard;
+class QNetworkAccessManager;
 class Persistence;
 class TextRecognizer;
 class Workspace;
@@ -26,4 +27,6 @@ struct AppServices {
     CaptureFollowUps* followUps = nullptr;
     // Asked which recognition languages are installed (the Behaviors pane); none: not known.
     TextRecognizer* textRecognizer = nullptr;
+    // What update checks fetch their feed with; a manager of their own when none is given.
+    QNetworkAccessManager* network = nullptr;
 };

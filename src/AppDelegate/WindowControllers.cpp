@@ -1,10 +1,14 @@
 #include "AppDelegate/WindowControllers.h"
 
 #include "Actions/FrontApplicationPaster.h"
+#include "AppDelegate/ApplicationMenu.h"
 #include "AppDelegate/LoginItem.h"
+#include "AppDelegate/URLSchemeActions.h"
+#include "AppDelegate/URLSchemeHandler.h"
 #include "AppDelegate/UpdateChecker.h"
 #include "Core/ProcessInstance.h"
 #include "Database/DefaultDatabase.h"
+#include "Extensions/AppVersion.h"
 #include "KeypressMonitor/KeyboardSimulator.h"
 #include "PasteList/PasteListWindowController.h"
 #include "PasteStack/PasteStackWindowController.h"
@@ -22,6 +26,7 @@
 #include "WindowController/WindowController.h"
 
 #include <QApplication>
+#include <QStandardPaths>
 
 namespace {
 
@@ -34,15 +39,36 @@ template <typename Controller, typename Make> Controller& onFirstUse(std::unique
     return *slot;
 }
 
-// The maker's pages of the Help menu have no addresses in this build: their items stay disabled until the
-// actions that open them are wired here.
-bool isMakerLinkAvailable(MakerLink)
+// The program's own links followed from one of its windows, answered as the link handler answers them.
+class OwnLinkActions final : public URLSchemeActions {
+public:
+    explicit OwnLinkActions(WindowControllers& windows)
+        : m_windows(windows)
+    {
+    }
+    void showMainWindow() override { m_windows.windowController().show(); }
+    void showSettings() override { m_windows.settingsWindowController().show(); }
+
+private:
+    WindowControllers& m_windows;
+};
+
+std::optional<QIcon> sourceApplicationIcon(const QUuid& appID)
 {
-    return false;
+    return ProcessInstance<AppIconCache>::isInstalled() ? AppIconCache::shared().icon(appID) : std::nullopt;
 }
 
-void openMakerLink(MakerLink)
+MainMenu::ApplicationItems applicationItems(const ApplicationMenu* menu)
 {
+    if (!menu) {
+        return {};
+    }
+    MainMenu::ApplicationItems items{ .settings = menu->settingsItem(),
+        .checkForUpdates = menu->checkForUpdateMenuItem() };
+    for (const ApplicationMenu::MakerLink link : ApplicationMenu::makerLinks) {
+        items.makerLinks.append(menu->makerLinkItem(link));
+    }
+    return items;
 }
 
 } // namespace
@@ -72,32 +98,62 @@ WindowController& WindowControllers::windowController()
                 .captureDrop = m_dropCapture },
             .workspace = &m_services.workspace,
             .paster = m_mainWindowPaster.get(),
-            .showSettings = [this] { settingsWindowController().show(); },
             .quit = [] { QApplication::quit(); },
-            .checkForUpdates = [this] { updateChecker().checkForUpdates(windowController().window()); },
-            .openMakerLink = openMakerLink,
-            .isMakerLinkAvailable = isMakerLinkAvailable });
+            .applicationItems = applicationItems(m_applicationMenu) });
     });
 }
 
 PasteListWindowController& WindowControllers::pasteListWindowController()
 {
-    return onFirstUse(m_pasteListWindowController, [] { return std::make_unique<PasteListWindowController>(); });
+    return onFirstUse(m_pasteListWindowController, [this] {
+        return std::make_unique<PasteListWindowController>(PasteListServices{ .database = DefaultDatabase::get(),
+            .pasteboard = m_services.pasteboard,
+            .workspace = m_services.workspace,
+            .desktop = m_services.desktop,
+            .keyEventPoster = m_services.keyEventPoster,
+            .permission = permissionHelper(),
+            .showKeyboardAccessRequired = [this] { askForKeyboardAccess(AccessibilitySource::PasteList); },
+            .openOwnLink =
+                [this](const QUrl& link) {
+                    OwnLinkActions actions(*this);
+                    URLSchemeHandler(actions).handleURL(QList<QUrl>{ link });
+                },
+            .appIcon = &sourceApplicationIcon,
+            .artwork = { .database = nullptr,
+                .persistence = &m_services.persistence,
+                .favicons = &FaviconFiles::shared(),
+                .thumbnailCache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation)
+                    + QStringLiteral("/thumbnails") } });
+    });
 }
 
 PasteStackWindowController& WindowControllers::pasteStackWindowController()
 {
     return onFirstUse(m_pasteStackWindowController, [this] {
-        return std::make_unique<PasteStackWindowController>(m_services.persistence, m_services.pasteboard,
-            m_services.workspace, *m_appHotKeys, m_services.keyEventPoster, m_services.accessibilityProbe,
-            [this] { askForKeyboardAccess(AccessibilitySource::PasteStack); });
+        return std::make_unique<PasteStackWindowController>(PasteStackServices{ .persistence = m_services.persistence,
+            .pasteboard = m_services.pasteboard,
+            .workspace = m_services.workspace,
+            .desktop = m_services.desktop,
+            .hotKeys = *m_appHotKeys,
+            .keyEventPoster = m_services.keyEventPoster,
+            .permission = permissionHelper(),
+            .askForKeyboardAccess = [this] { askForKeyboardAccess(AccessibilitySource::PasteStack); },
+            .followUps = m_services.followUps });
     });
 }
 
 RecentHistoriesWindowController& WindowControllers::recentHistoriesWindowController()
 {
-    return onFirstUse(
-        m_recentHistoriesWindowController, [] { return std::make_unique<RecentHistoriesWindowController>(); });
+    return onFirstUse(m_recentHistoriesWindowController, [this] {
+        return std::make_unique<RecentHistoriesWindowController>(
+            RecentHistoriesServices{ .persistence = m_services.persistence,
+                .pasteboard = m_services.pasteboard,
+                .workspace = m_services.workspace,
+                .desktop = m_services.desktop,
+                .keyEventPoster = m_services.keyEventPoster,
+                .permission = permissionHelper(),
+                .askForKeyboardAccess = [this] { askForKeyboardAccess(AccessibilitySource::RecentHistories); } });
+    });
 }
 
 SettingsWindowController& WindowControllers::settingsWindowController()
@@ -137,7 +193,8 @@ PermissionHelper& WindowControllers::permissionHelper()
 
 UpdateChecker& WindowControllers::updateChecker()
 {
-    return onFirstUse(m_updateChecker, [] { return std::make_unique<UpdateChecker>(); });
+    return onFirstUse(
+        m_updateChecker, [this] { return std::make_unique<UpdateChecker>(m_services.network, appVersion()); });
 }
 
 void WindowControllers::toggleMainWindow()
@@ -147,12 +204,7 @@ void WindowControllers::toggleMainWindow()
 
 void WindowControllers::togglePasteList()
 {
-    PasteListWindowController& controller = pasteListWindowController();
-    if (!controller.isWindowLoaded()) {
-        controller.showPanel();
-    } else {
-        Shared<bool>(isPasteListVisibleKey).toggle();
-    }
+    pasteListWindowController().toggle();
 }
 
 void WindowControllers::togglePasteStack()

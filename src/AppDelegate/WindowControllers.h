@@ -8,6 +8,7 @@
 
 class AccessibilityRequiredWindowController;
 class AppHotKeys;
+class ApplicationMenu;
 class FrontApplicationPaster;
 class KeyboardSimulator;
 class Pasteboard;
@@ -64,6 +65,11 @@ public:
     // which the launch owns). Set before the main window is first used; unset, drops are refused.
     void setDropCapture(std::function<bool(Pasteboard& dropped)> capture) { m_dropCapture = std::move(capture); }
 
+    // The application menu whose items the main window's menu bar places. Set before the main window is
+    // first used; unset, the menu bar has no settings, update or maker-link items. The menu's items may go
+    // before the main window (a deleted QAction leaves the menus it was in).
+    void setApplicationMenu(ApplicationMenu* menu) { m_applicationMenu = menu; }
+
 private:
     AppServices m_services;
     GlobalShortcuts& m_shortcuts;
@@ -73,6 +79,7 @@ private:
     // when it is destroyed.
     std::unique_ptr<AppHotKeys> m_appHotKeys;
     std::function<bool(Pasteboard&)> m_dropCapture;
+    ApplicationMenu* m_applicationMenu = nullptr; // read only when the main window is made
     // The main window's Paste: its own keystrokes into the window the user was in before.
     std::unique_ptr<KeyboardSimulator> m_mainWindowKeyboard;
     std::unique_ptr<FrontApplicationPaster> m_mainWindowPaster;

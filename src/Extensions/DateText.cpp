@@ -129,9 +129,13 @@ QString relativeDateText(const QDateTime& date, const QDateTime& now)
     if (elapsedMs > 0) {
         return phrase(largestSpan(date, reference), true);
     }
-    // Ahead of the reference means at least one second ahead of the present: counted from the present,
-    // so the phrase never reads "in 0 seconds".
-    return phrase(largestSpan(now, date), false);
+    // Ahead of the reference: counted from the reference too, so a date reads the same distance ahead as
+    // its mirror image reads behind. Less than a whole second ahead of it is still "now".
+    const Span ahead = largestSpan(reference, date);
+    if (ahead.unit == Unit::Second && ahead.count == 0) {
+        return QCoreApplication::translate(kContext, "now");
+    }
+    return phrase(ahead, false);
 }
 
 QString itemCountText(qint64 count)

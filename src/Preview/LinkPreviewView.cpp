@@ -19,7 +19,8 @@ constexpr int faviconSide = 32;
 LinkPreviewView::LinkPreviewView(
     const QUrl& url, const std::optional<QString>& pageTitle, const std::optional<QImage>& favicon, QWidget* parent)
     : QWidget(parent)
-    , m_title(makePlainTextLabel(pageTitle ? pageTitle->trimmed() : displayHost(url).value_or(QString()), this))
+    , m_title(makePlainTextLabel(
+          pageTitle ? pageTitle->trimmed() : displayHost(url.toString(QUrl::FullyEncoded)).value_or(QString()), this))
     , m_address(makePlainTextLabel(url.toDisplayString(), this, NamedColor::SecondaryLabel))
     , m_open(new QPushButton(symbolIcon(QStringLiteral("globe")), tr("Open in Browser"), this))
 {

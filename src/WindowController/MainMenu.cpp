@@ -13,7 +13,6 @@
 namespace {
 
 constexpr char goToProperty[] = "goToList";
-constexpr char makerLinkProperty[] = "makerLink";
 
 QString tr(const char* text)
 {
@@ -22,27 +21,6 @@ QString tr(const char* text)
 
 } // namespace
 
-QString makerLinkTitle(MakerLink link)
-{
-    switch (link) {
-    case MakerLink::Website:
-        return tr("Website");
-    case MakerLink::PrivacyPolicy:
-        return tr("Privacy Policy");
-    case MakerLink::TermsOfService:
-        return tr("Terms of Service");
-    case MakerLink::EmailUs:
-        return tr("Email Us");
-    case MakerLink::MoreApps:
-        return tr("More Apps");
-    case MakerLink::Mastodon:
-        return tr("Mastodon");
-    case MakerLink::X:
-        return tr("X");
-    }
-    return {};
-}
-
 QStringList MainMenu::goToLists()
 {
     return { rawValue(HistoryList::All), rawValue(HistoryList::PlainText), rawValue(HistoryList::RichText),
@@ -50,26 +28,20 @@ QStringList MainMenu::goToLists()
         rawValue(HistoryList::Color), QStringLiteral("Snippets") };
 }
 
-MainMenu::MainMenu(QMenuBar& bar, Handlers handlers)
+MainMenu::MainMenu(QMenuBar& bar, Handlers handlers, const ApplicationItems& applicationItems)
     : m_handlers(std::move(handlers))
 {
-    buildFileMenu(bar);
+    buildFileMenu(bar, applicationItems.settings);
     buildEditMenu(bar);
     buildViewMenu(bar);
     buildHistoryMenu(bar);
     buildGoMenu(bar);
-    buildHelpMenu(bar);
+    buildHelpMenu(bar, applicationItems);
 }
 
 bool MainMenu::isGoToItem(const QAction& action)
 {
     return action.property(goToProperty).toBool();
-}
-
-std::optional<MakerLink> MainMenu::makerLinkOf(const QAction& action)
-{
-    const QVariant link = action.property(makerLinkProperty);
-    return link.isValid() ? std::optional(static_cast<MakerLink>(link.toInt())) : std::nullopt;
 }
 
 QMenu* MainMenu::addMenu(QMenuBar& bar, const QString& title)
@@ -103,7 +75,7 @@ QAction* MainMenu::addHistoryItem(QMenu& menu, HistoryAction historyAction, cons
     return action;
 }
 
-void MainMenu::buildFileMenu(QMenuBar& bar)
+void MainMenu::buildFileMenu(QMenuBar& bar, QAction* settings)
 {
     QMenu* menu = addMenu(bar, tr("&File"));
     addItem(*menu, tr("New Snippet"), QKeySequence(Qt::CTRL | Qt::Key_N), m_handlers.newSnippet)
@@ -113,8 +85,13 @@ void MainMenu::buildFileMenu(QMenuBar& bar)
     menu->addSeparator();
     addItem(*menu, tr("Close Window"), QKeySequence(Qt::CTRL | Qt::Key_W), m_handlers.closeWindow);
     menu->addSeparator();
-    addItem(*menu, tr("Settings…"), QKeySequence(Qt::CTRL | Qt::Key_Comma), m_handlers.showSettings);
-    menu->addSeparator();
+    if (settings) {
+        if (settings->shortcut().isEmpty()) {
+            settings->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma));
+        }
+        menu->addAction(settings);
+        menu->addSeparator();
+    }
     addItem(*menu, tr("Quit Quorvane"), QKeySequence(Qt::CTRL | Qt::Key_Q), m_handlers.quit);
 }
 
@@ -180,14 +157,12 @@ void MainMenu::buildGoMenu(QMenuBar& bar)
     }
 }
 
-void MainMenu::buildHelpMenu(QMenuBar& bar)
+void MainMenu::buildHelpMenu(QMenuBar& bar, const ApplicationItems& applicationItems)
 {
     QMenu* menu = addMenu(bar, tr("Hel&p"));
-    addItem(*menu, tr("Check for Updates…"), QKeySequence(), m_handlers.checkForUpdates);
-    menu->addSeparator();
-    for (const MakerLink link : allMakerLinks) {
-        QAction* action = addItem(
-            *menu, makerLinkTitle(link), QKeySequence(), [open = m_handlers.openMakerLink, link] { open(link); });
-        action->setProperty(makerLinkProperty, static_cast<int>(link));
+    if (applicationItems.checkForUpdates) {
+        menu->addAction(applicationItems.checkForUpdates);
+        menu->addSeparator();
     }
+    menu->addActions(applicationItems.makerLinks);
 }

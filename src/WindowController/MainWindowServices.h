@@ -16,10 +16,8 @@ struct MainWindowServices {
     // The window the user was in before the main window, and the paste into it; null: no Paste.
     Workspace* workspace = nullptr;
     FrontApplicationPaster* paster = nullptr;
-    // The application's commands of the menu bar; empty ones leave their items disabled.
-    std::function<void()> showSettings = {};
+    // Quitting the program from the File menu; empty: the item does nothing.
     std::function<void()> quit = {};
-    std::function<void()> checkForUpdates = {};
-    std::function<void(MakerLink)> openMakerLink = {};
-    std::function<bool(MakerLink)> isMakerLinkAvailable = {};
+    // The application menu's items the menu bar places (settings, update check, the maker's links).
+    MainMenu::ApplicationItems applicationItems = {};
 };

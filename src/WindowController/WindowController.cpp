@@ -125,7 +125,6 @@ void WindowController::setUpWindow()
         MainMenu::Handlers{ .newSnippet = [this] { newSnippet(); },
             .newFolder = [this] { newFolder(); },
             .closeWindow = [this] { hide(); },
-            .showSettings = m_services.showSettings,
             .quit = m_services.quit,
             .selectAll =
                 [this] {
@@ -144,9 +143,8 @@ void WindowController::setUpWindow()
             .showToolbar = [this](bool shown) { m_toolbar->setVisible(shown); },
             .perform = [this](HistoryAction action) { performHistoryAction(action); },
             .sortBy = [this](HistorySortOrder order) { updateSortOrder(order); },
-            .goTo = [this](const QString& list) { goTo(list); },
-            .checkForUpdates = m_services.checkForUpdates,
-            .openMakerLink = m_services.openMakerLink });
+            .goTo = [this](const QString& list) { goTo(list); } },
+        m_services.applicationItems);
     m_menuValidation = new ActionValidation([this](QAction& action) { return validateMenuItem(action); }, this);
     for (QMenu* menu : m_menu->menus()) {
         m_menuValidation->watchMenu(menu);
@@ -361,9 +359,6 @@ bool WindowController::validateMenuItem(QAction& action)
         }
         checkSortOrderAction(action, Shared<HistorySortOrder>(historiesSortOrderKey).get());
         return true;
-    }
-    if (const auto link = MainMenu::makerLinkOf(action)) {
-        return m_services.openMakerLink && m_services.isMakerLinkAvailable && m_services.isMakerLinkAvailable(*link);
     }
     if (const auto historyAction = fromRawValue<HistoryAction>(actionIdentifier(action))) {
         if (m_tabs->showsHistoryList()) {

@@ -134,26 +134,6 @@ TEST_F(HistoryListDataTest, EntriesMatchTheStoresQueryAndChangeRevisionWithTheCo
     EXPECT_EQ(after[0].revision, before[0].revision);
 }
 
-TEST_F(HistoryListDataTest, RowTextIsTheTrimmedStartOfTheTitleWithBlankLinesFolded)
-{
-    struct Case {
-        QString title;
-        QString text;
-    };
-    const Case cases[] = {
-        { QStringLiteral("a\n\nb"), QStringLiteral("a\nb") },
-        { QStringLiteral("a\r\n\r\nb"), QStringLiteral("a\nb") },
-        { QStringLiteral("a\n\n\n\nb\nc"), QStringLiteral("a\nb\nc") },
-        { QStringLiteral("a\nb"), QStringLiteral("a\nb") },
-        { QStringLiteral("  \n\t "), QString() },
-        { QStringLiteral("  padded  "), QStringLiteral("padded") },
-        { QString(600, u'x'), QString(maximumTitleLength, u'x') },
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(historyRowText(c.title), c.text) << c.title.left(20).toStdString();
-    }
-}
-
 TEST_F(HistoryListDataTest, RowsKeepTheStartOfTheTitleButDescribeTheWholeOne)
 {
     HistoryMetadata link;

@@ -2,8 +2,8 @@
 // selection on request, search, keys, preview, drag and drop.
 #include "Content/MainWindowTestSupport.h"
 
-#include "Content/History/HistoryPreviewPresenter.h"
-#include "Content/History/HistoryRowDelegate.h"
+#include "Content/History/HistoryListPreviewPresenter.h"
+#include "Content/History/HistoryListRowDelegate.h"
 #include "Core/NotificationCenter.h"
 #include "Preview/PreviewCache.h"
 #include "SharedValues/ObservationLoop.h"
@@ -248,7 +248,7 @@ TEST_F(HistoryListTest, PreviewOpensBesideTheRowTogglesAndFollowsTheSelection)
     addTexts(3);
     ASSERT_TRUE(waitForRows(list(), 3));
     list().tableView()->setCurrentIndex(list().model()->index(0));
-    HistoryPreviewPresenter& preview = list().preview();
+    HistoryListPreviewPresenter& preview = list().preview();
 
     sendKey(Qt::Key_Space, Qt::ShiftModifier);
     TestSupport::spin(100ms);
@@ -272,14 +272,14 @@ TEST_F(HistoryListTest, AClickInTheIconStripOpensThePreviewOnlyInsideIt)
 {
     addTexts(2);
     ASSERT_TRUE(waitForRows(list(), 2));
-    HistoryPreviewPresenter& preview = list().preview();
+    HistoryListPreviewPresenter& preview = list().preview();
     struct Case {
         int x;
         bool opens;
     };
     for (const Case c :
-        { Case{ HistoryRowDelegate::stripStart, false }, Case{ HistoryRowDelegate::stripStart + 1, true },
-            Case{ HistoryRowDelegate::stripEnd, true }, Case{ HistoryRowDelegate::stripEnd + 1, false } }) {
+        { Case{ HistoryListRowDelegate::stripStart, false }, Case{ HistoryListRowDelegate::stripStart + 1, true },
+            Case{ HistoryListRowDelegate::stripEnd, true }, Case{ HistoryListRowDelegate::stripEnd + 1, false } }) {
         SCOPED_TRACE(c.x);
         preview.dismiss();
         clickAt(0, c.x);

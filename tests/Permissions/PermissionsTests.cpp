@@ -100,6 +100,12 @@ TEST_F(PermissionsTest, KeyboardAccessWindowTextFollowsTheSourceWhileOpen)
     Shared<AccessibilitySource>(accessibilitySourceKey).set(AccessibilitySource::TextExpansion);
     EXPECT_EQ(controller.text(),
         QStringLiteral("To expand snippets into active app, “Keyboard access” permission is required."));
+    Shared<AccessibilitySource>(accessibilitySourceKey).set(AccessibilitySource::RecentHistories);
+    EXPECT_EQ(
+        controller.text(), QStringLiteral("To paste from Recent Histories, “Keyboard access” permission is required."));
+    Shared<AccessibilitySource>(accessibilitySourceKey).set(AccessibilitySource::PasteList);
+    EXPECT_EQ(controller.text(),
+        QStringLiteral("To paste from Paste List into active app, “Keyboard access” permission is required."));
 
     // The row inside never repeats what the window already says; it stays open once access comes.
     auto* row = controller.window()->findChild<AccessibilitySettingView*>();

@@ -3,7 +3,9 @@
 #include "Settings/HistorySortOrder.h"
 #include "Settings/IgnoreApp.h"
 #include "Settings/PasteListPosition.h"
+#include "Settings/PasteStackSortOption.h"
 #include "Settings/RecentHistoriesHotCornerPosition.h"
+#include "Settings/RecentHistoriesLimit.h"
 #include "Settings/RecognitionLang.h"
 #include "Settings/RecognitionLanguage.h"
 #include "Settings/SettingPane.h"
@@ -186,6 +188,23 @@ TEST(IntegerPositions, OnlyTheirRawValuesNameACase)
     EXPECT_EQ(hotCornerPositionFromRawValue(3), std::nullopt);
     EXPECT_EQ(title(PasteListPosition::MouseCursor), u"Near Mouse Cursor");
     EXPECT_EQ(title(RecentHistoriesHotCornerPosition::Bottom), u"Bottom");
+    EXPECT_EQ(pasteStackSortOptionFromRawValue(1), PasteStackSortOption::NewestFirst);
+    EXPECT_EQ(pasteStackSortOptionFromRawValue(2), std::nullopt);
+}
+
+TEST(RecentHistoriesLimits, AreTheCountsSixToTwelveTitledByTheirDigits)
+{
+    EXPECT_EQ(recentHistoriesLimitFromRawValue(5), std::nullopt);
+    EXPECT_EQ(recentHistoriesLimitFromRawValue(13), std::nullopt);
+    QStringList titles;
+    for (int count = 6; count <= 12; ++count) {
+        const auto limit = recentHistoriesLimitFromRawValue(count);
+        ASSERT_TRUE(limit.has_value()) << count;
+        EXPECT_EQ(static_cast<int>(*limit), count);
+        titles.append(title(*limit));
+    }
+    EXPECT_EQ(titles.join(u','), u"6,7,8,9,10,11,12");
+    EXPECT_EQ(static_cast<int>(allRecentHistoriesLimits.back()), maximumRecentHistoriesLimit);
 }
 
 class LanguagesSummary : public ::testing::Test {

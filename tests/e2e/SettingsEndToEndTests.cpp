@@ -14,23 +14,12 @@ using namespace std::chrono_literals;
 
 namespace {
 
-bool run(const QString& program, const QStringList& arguments, QByteArray* output = nullptr)
-{
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForStarted(5000) || !process.waitForFinished(20000)) {
-        return false;
-    }
-    if (output) {
-        *output = process.readAllStandardOutput();
-    }
-    return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
-}
+using TestSupport::runProgram;
 
 QByteArray visibleWindow(const QString& title)
 {
     QByteArray out;
-    run(QStringLiteral("xdotool"),
+    runProgram(QStringLiteral("xdotool"),
         { QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
             QLatin1Char('^') + title + QLatin1Char('$') },
         &out);
@@ -47,13 +36,13 @@ bool typeInto(const QString& title, const QStringList& keys)
 {
     const QByteArray window = visibleWindow(title);
     if (window.isEmpty()
-        || !run(QStringLiteral("xdotool"),
+        || !runProgram(QStringLiteral("xdotool"),
             { QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::fromLatin1(window) })) {
         return false;
     }
     for (const QString& key : keys) {
         TestSupport::spin(300ms); // the program reacts to each key before the next one comes
-        if (!run(QStringLiteral("xdotool"), { QStringLiteral("key"), key })) {
+        if (!runProgram(QStringLiteral("xdotool"), { QStringLiteral("key"), key })) {
             return false;
         }
     }
@@ -90,7 +79,7 @@ protected:
     }
 
     // A second start hands the link to the running program over the session bus.
-    static bool openLink(const QString& link) { return run(QStringLiteral(QUORVANE_EXECUTABLE), { link }); }
+    static bool openLink(const QString& link) { return runProgram(QStringLiteral(QUORVANE_EXECUTABLE), { link }); }
 
     static inline QProcess* s_app = nullptr;
 };
@@ -118,7 +107,7 @@ TEST_F(SettingsEndToEnd, AShortcutRecordedInTheShortcutsPaneOpensThePasteList)
     EXPECT_TRUE(visibleWindow(QStringLiteral("Paste List")).isEmpty());
 
     TestSupport::spin(300ms);
-    ASSERT_TRUE(run(QStringLiteral("xdotool"), { QStringLiteral("key"), QStringLiteral("ctrl+alt+p") }));
+    ASSERT_TRUE(runProgram(QStringLiteral("xdotool"), { QStringLiteral("key"), QStringLiteral("ctrl+alt+p") }));
     EXPECT_TRUE(waitForWindow(QStringLiteral("Paste List")));
 }
 

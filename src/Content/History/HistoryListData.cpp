@@ -10,8 +10,6 @@
 #include "Store/RecordQueries.h"
 #include "Store/UUIDText.h"
 
-#include <QRegularExpression>
-
 namespace {
 
 // SQLite takes far more parameters than this; smaller statements keep each read short.
@@ -90,14 +88,6 @@ QList<HistoryListEntry> fetchHistoryListEntries(Database& db, const SqlStatement
             ContentTypes::fromRawValue(row.int64(3)).value_or(ContentType::Data) });
     });
     return entries;
-}
-
-QString historyRowText(const QString& title)
-{
-    static const QRegularExpression blankLines(QStringLiteral("(\\r?\\n){2,}"));
-    QString text = title.left(maximumTitleLength).trimmed();
-    text.replace(blankLines, QStringLiteral("\n"));
-    return text;
 }
 
 QHash<QUuid, std::shared_ptr<const HistoryRowContent>> loadHistoryRows(DatabaseWriter& reader, const QList<QUuid>& ids)

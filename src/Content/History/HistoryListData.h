@@ -2,6 +2,7 @@
 
 #include "Database/SqlStatement.h"
 #include "Extensions/StyledText.h"
+#include "PasteStack/HistoryRowContent.h"
 #include "Settings/HistoryList.h"
 #include "Settings/HistorySortOrder.h"
 #include "Store/History/History.h"
@@ -55,12 +56,8 @@ struct HistoryRowContent {
     bool hasThumbnail = false;
 };
 
-// At most this many characters of a title are prepared for a row.
-inline constexpr qsizetype maximumTitleLength = 500;
-
-// The row text of a title: its first maximumTitleLength characters, trimmed, with every run of two or more
-// line breaks (each an optional carriage return and a line feed) made one line feed.
-QString historyRowText(const QString& title);
+// At most this many characters of a title are prepared for a row (the row text is historyRowText's).
+inline constexpr qsizetype maximumTitleLength = historyRowTextLength;
 
 // The rows of the histories with these ids that still exist, read in one query per few hundred ids.
 QHash<QUuid, std::shared_ptr<const HistoryRowContent>> loadHistoryRows(DatabaseWriter& reader, const QList<QUuid>& ids);

@@ -4,8 +4,8 @@
 #include "Actions/OpenWithHistories.h"
 #include "Content/History/HistoryContextMenu.h"
 #include "Content/History/HistoryListModel.h"
-#include "Content/History/HistoryPreviewPresenter.h"
-#include "Content/History/HistoryRowDelegate.h"
+#include "Content/History/HistoryListPreviewPresenter.h"
+#include "Content/History/HistoryListRowDelegate.h"
 #include "Content/History/HistoryValidation.h"
 #include "Core/Clock.h"
 #include "Core/ErrorReporting.h"
@@ -83,8 +83,8 @@ HistoryListViewController::HistoryListViewController(const HistoryListServices& 
     , m_services(services)
     , m_model(new HistoryListModel(services.database, services.persistence, services.favicons, services.appIcons, this))
     , m_table(new HistoryTableView(this))
-    , m_delegate(new HistoryRowDelegate(*m_model, this))
-    , m_preview(new HistoryPreviewPresenter(*m_table, *m_model, services))
+    , m_delegate(new HistoryListRowDelegate(*m_model, this))
+    , m_preview(new HistoryListPreviewPresenter(*m_table, *m_model, services))
     , m_performer(services, *m_model, [this] { return window(); })
 {
     auto* layout = new QVBoxLayout(this);
@@ -556,7 +556,8 @@ bool HistoryListViewController::historyTableKeyPressed(const QKeyEvent& event)
 void HistoryListViewController::historyTableClicked(int row, const QPoint& viewportPosition)
 {
     const QPoint inView = m_table->viewport()->mapTo(this, viewportPosition);
-    const bool inStrip = inView.x() > HistoryRowDelegate::stripStart && inView.x() <= HistoryRowDelegate::stripEnd;
+    const bool inStrip
+        = inView.x() > HistoryListRowDelegate::stripStart && inView.x() <= HistoryListRowDelegate::stripEnd;
     const bool closedByThisClick = m_preview->wasClosedByCurrentPress();
     if (inStrip) {
         if (closedByThisClick && m_preview->shownRow() == row) {

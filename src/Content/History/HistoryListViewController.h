@@ -18,8 +18,8 @@
 
 class ActionValidation;
 class HistoryListModel;
-class HistoryPreviewPresenter;
-class HistoryRowDelegate;
+class HistoryListPreviewPresenter;
+class HistoryListRowDelegate;
 class QAction;
 class QMenu;
 class QWindow;
@@ -42,7 +42,7 @@ public:
 
     HistoryTableView* tableView() const { return m_table; }
     HistoryListModel* model() const { return m_model; }
-    HistoryPreviewPresenter& preview() const { return *m_preview; }
+    HistoryListPreviewPresenter& preview() const { return *m_preview; }
     QMenu* contextMenu() const { return m_contextMenu.get(); }
 
     // Whether the list's query has delivered since it last changed.
@@ -126,8 +126,8 @@ private:
     HistoryListServices m_services;
     HistoryListModel* m_model;
     HistoryTableView* m_table;
-    HistoryRowDelegate* m_delegate;
-    HistoryPreviewPresenter* m_preview;
+    HistoryListRowDelegate* m_delegate;
+    HistoryListPreviewPresenter* m_preview;
     HistoryActionPerformer m_performer;
     std::unique_ptr<QMenu> m_contextMenu;
     ActionValidation* m_menuValidation = nullptr;

@@ -38,7 +38,14 @@ std::optional<StyledText> textText(const QString& title, bool includesLineCount)
 std::optional<StyledText> linkText(const QString& title)
 {
     const std::optional<QUrl> url = lenientURL(title);
-    const std::optional<QString> host = url ? displayHost(*url) : std::nullopt;
+    if (!url) {
+        return std::nullopt;
+    }
+    // The title as written keeps the case of its host; a title the lenient reading had to complete is
+    // shown through the completed address.
+    const QString written = title.trimmed();
+    const std::optional<QString> host
+        = displayHost(QUrl(written).scheme().isEmpty() ? url->toString(QUrl::FullyEncoded) : written);
     return host ? std::optional(StyledText(*host)) : std::nullopt;
 }
 

@@ -79,7 +79,10 @@ TEST(HistoryMetadataText, RowsAndPreviewLinesByContentType)
         { "data items", history(ContentType::Data, QString(), items(3, { 1000, 2000 })),
             QStringLiteral("3 items") + bullet + QStringLiteral("3 KB"),
             QStringLiteral("3 items") + bullet + QStringLiteral("3 KB") },
+        // A host written "WWW." keeps it and is only lower-cased; "www." as written is left out.
         { "link", history(ContentType::URL, QStringLiteral("https://WWW.Example.com/page")),
+            QStringLiteral("www.example.com"), QStringLiteral("www.example.com") },
+        { "link with www.", history(ContentType::URL, QStringLiteral("https://www.Example.com/page")),
             QStringLiteral("example.com"), QStringLiteral("example.com") },
         { "link that is no URL", history(ContentType::URL, QStringLiteral("not a link")), std::nullopt, std::nullopt },
     };

@@ -12,7 +12,7 @@ class HistoryListModel;
 // right; under them the metadata line "kind • details • relative date"; a separator under every row but the
 // last. Everything is drawn as plain text. Rows whose content has not arrived yet are drawn empty. Main
 // thread only.
-class HistoryRowDelegate final : public QStyledItemDelegate {
+class HistoryListRowDelegate final : public QStyledItemDelegate {
     Q_OBJECT
 
 public:
@@ -22,7 +22,7 @@ public:
     static constexpr int iconSide = 32;
     static constexpr int applicationIconSide = 18;
 
-    explicit HistoryRowDelegate(const HistoryListModel& model, QObject* parent = nullptr);
+    explicit HistoryListRowDelegate(const HistoryListModel& model, QObject* parent = nullptr);
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;

@@ -14,12 +14,12 @@ class HistoryTableView;
 // The preview popover of the history list: shown beside a row, toggled off by asking again for the same
 // row, moved to another row without closing when the selection moves, and kept in the main window's preview
 // cache. The preview is built off the main thread; the list keeps the keyboard. Main thread only.
-class HistoryPreviewPresenter final : public QObject {
+class HistoryListPreviewPresenter final : public QObject {
     Q_OBJECT
 
 public:
-    HistoryPreviewPresenter(HistoryTableView& table, HistoryListModel& model, const HistoryListServices& services);
-    ~HistoryPreviewPresenter() override;
+    HistoryListPreviewPresenter(HistoryTableView& table, HistoryListModel& model, const HistoryListServices& services);
+    ~HistoryListPreviewPresenter() override;
 
     // Shows the row's preview on that side of it; when it is shown already, closes it. A preview of another
     // row is replaced. Nothing for a row without a history or not on screen.

@@ -1,4 +1,4 @@
-#include "Content/History/HistoryPreviewPresenter.h"
+#include "Content/History/HistoryListPreviewPresenter.h"
 
 #include "Content/History/HistoryListData.h"
 #include "Content/History/HistoryListModel.h"
@@ -11,7 +11,7 @@
 
 #include <QTimer>
 
-HistoryPreviewPresenter::HistoryPreviewPresenter(
+HistoryListPreviewPresenter::HistoryListPreviewPresenter(
     HistoryTableView& table, HistoryListModel& model, const HistoryListServices& services)
     : QObject(&table)
     , m_table(table)
@@ -20,12 +20,12 @@ HistoryPreviewPresenter::HistoryPreviewPresenter(
 {
 }
 
-HistoryPreviewPresenter::~HistoryPreviewPresenter()
+HistoryListPreviewPresenter::~HistoryListPreviewPresenter()
 {
     delete m_popover.data();
 }
 
-PreviewPopover& HistoryPreviewPresenter::popoverOnFirstUse()
+PreviewPopover& HistoryListPreviewPresenter::popoverOnFirstUse()
 {
     if (!m_popover) {
         m_popover = new PreviewPopover(&m_table);
@@ -46,17 +46,17 @@ PreviewPopover& HistoryPreviewPresenter::popoverOnFirstUse()
     return *m_popover;
 }
 
-bool HistoryPreviewPresenter::isShown() const
+bool HistoryListPreviewPresenter::isShown() const
 {
     return m_popover && m_popover->isShown();
 }
 
-int HistoryPreviewPresenter::shownRow() const
+int HistoryListPreviewPresenter::shownRow() const
 {
     return m_popover ? m_popover->index() : -1;
 }
 
-void HistoryPreviewPresenter::dismiss()
+void HistoryListPreviewPresenter::dismiss()
 {
     ++m_request;
     if (m_popover) {
@@ -64,7 +64,7 @@ void HistoryPreviewPresenter::dismiss()
     }
 }
 
-void HistoryPreviewPresenter::showPreview(int row, Qt::Edge edge)
+void HistoryListPreviewPresenter::showPreview(int row, Qt::Edge edge)
 {
     PreviewPopover& popover = popoverOnFirstUse();
     if (popover.isShown()) {
@@ -77,7 +77,7 @@ void HistoryPreviewPresenter::showPreview(int row, Qt::Edge edge)
     present(row, edge, ++m_request);
 }
 
-void HistoryPreviewPresenter::followSelection(int row)
+void HistoryListPreviewPresenter::followSelection(int row)
 {
     if (!isShown() || row < 0 || row == shownRow()) {
         return;
@@ -86,7 +86,7 @@ void HistoryPreviewPresenter::followSelection(int row)
     showPreview(row, m_preferredEdge.value_or(Qt::RightEdge));
 }
 
-void HistoryPreviewPresenter::present(int row, Qt::Edge edge, quint64 request)
+void HistoryListPreviewPresenter::present(int row, Qt::Edge edge, quint64 request)
 {
     const QModelIndex index = m_model.index(row);
     if (!index.isValid() || !m_services.database || !m_table.viewport()->rect().intersects(m_table.visualRect(index))) {

@@ -1,4 +1,4 @@
-#include "Content/History/HistoryRowDelegate.h"
+#include "Content/History/HistoryListRowDelegate.h"
 
 #include "Content/History/HistoryListModel.h"
 #include "Extensions/DateText.h"
@@ -16,7 +16,7 @@ namespace {
 constexpr int topPadding = 8;
 constexpr int lineGap = 4;
 constexpr int bottomPadding = 8;
-constexpr int textStart = HistoryRowDelegate::stripEnd + 8;
+constexpr int textStart = HistoryListRowDelegate::stripEnd + 8;
 constexpr int rightInset = 10;
 constexpr int imageGap = 8;
 constexpr int contentLines = 2;
@@ -88,23 +88,24 @@ StyledText metadataLine(const HistoryRowContent& content, const QDateTime& refer
 
 } // namespace
 
-HistoryRowDelegate::HistoryRowDelegate(const HistoryListModel& model, QObject* parent)
+HistoryListRowDelegate::HistoryListRowDelegate(const HistoryListModel& model, QObject* parent)
     : QStyledItemDelegate(parent)
     , m_model(model)
 {
 }
 
-int HistoryRowDelegate::rowHeight(const QFont& font)
+int HistoryListRowDelegate::rowHeight(const QFont& font)
 {
     return topPadding + contentHeight(font) + lineGap + QFontMetrics(metadataFont(font)).height() + bottomPadding;
 }
 
-QSize HistoryRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const
+QSize HistoryListRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const
 {
     return QSize(option.rect.width() > 0 ? option.rect.width() : 300, rowHeight(option.font));
 }
 
-void HistoryRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+void HistoryListRowDelegate::paint(
+    QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     QStyleOptionViewItem background = option;
     background.text.clear();
