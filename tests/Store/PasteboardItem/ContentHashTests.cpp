@@ -1,0 +1,43 @@
+#include "Extensions/DataHashing.h"
+#include "Extensions/PasteboardType.h"
+#include "Store/PasteboardItem/ContentHash.h"
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <utility>
+
+namespace {
+
+const QString text(PasteboardType::string);
+const QString fileURL(PasteboardType::fileURL);
+const QString icns(PasteboardType::icns);
+const QString rfhToken(PasteboardType::chromiumSourceRfhToken);
+
+PasteboardItemData item(std::initializer_list<std::pair<QString, QByteArray>> entries)
+{
+    PasteboardItemData data;
+    for (const auto& [type, bytes] : entries) {
+        data.setData(type, bytes);
+    }
+    return data;
+}
+
+} // namespace
+
+TEST(ContentHash, CoversTypesAndDataInOrder)
+{
+    EXPECT_EQ(contentHash({}), sha256HexString({}));
+    EXPECT_EQ(contentHash({ item({ { text, "hi" } }) }), sha256HexString(text.toUtf8() + "hi"));
+    // Two copies that differ only in the browser's frame token hash alike.
+    EXPECT_EQ(contentHash({ item({ { text, "hi" }, { rfhToken, "1" } }) }),
+        contentHash({ item({ { text, "hi" }, { rfhToken, "2" } }) }));
+    // An icon beside a file URL is left out; on its own it counts.
+    EXPECT_EQ(contentHash({ item({ { fileURL, "file:///a" }, { icns, "icon" } }) }),
+        contentHash({ item({ { fileURL, "file:///a" } }) }));
+    EXPECT_NE(contentHash({ item({ { icns, "icon" } }) }), contentHash({ item({}) }));
+    // A listed type without data still contributes its name.
+    EXPECT_EQ(contentHash({ item({ { text, "" } }) }), sha256HexString(text.toUtf8()));
+    EXPECT_NE(contentHash({ item({ { text, "a" } }), item({ { text, "b" } }) }),
+        contentHash({ item({ { text, "b" } }), item({ { text, "a" } }) }));
+}
