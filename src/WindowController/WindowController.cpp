@@ -12,6 +12,7 @@
 #include "Database/DatabaseWriter.h"
 #include "Extensions/DateText.h"
 #include "Preview/PreviewCache.h"
+#include "RichTextEditor/RichTextEditorWindowController.h"
 #include "Settings/InMemoryKeys.h"
 #include "Settings/SettingsKeys.h"
 #include "SharedValues/ObservationLoop.h"
@@ -23,6 +24,7 @@
 #include "Store/RecordQueries.h"
 #include "Store/Snippet/Snippet.h"
 #include "Store/UUIDText.h"
+#include "TextEditor/TextEditorWindowController.h"
 #include "Widgets/ActionValidation.h"
 #include "Widgets/HistorySortOrderMenu.h"
 #include "Widgets/SymbolIcon.h"
@@ -95,6 +97,9 @@ void WindowController::setUpWindow()
     if (m_services.paster) {
         history.canPaste = [this] { return m_pasteTarget.has_value(); };
         history.paste = [this](const QList<History>& histories) { pasteIntoPreviousWindow(histories); };
+    }
+    if (!history.edit && history.database) {
+        history.edit = [this](const History& edited) { edit(edited); };
     }
     auto* historyList = new HistoryListViewController(history);
     m_tabs = new TabViewController(historyList, new SnippetsSplitViewController, m_services.list.database);
@@ -288,6 +293,33 @@ void WindowController::newFolder()
     m_folderWindow = new FolderWindowController(m_services.list.database, m_window.get());
     m_folderWindow->setAttribute(Qt::WA_DeleteOnClose);
     m_folderWindow->open();
+}
+
+void WindowController::edit(const History& history)
+{
+    HistoryEditorServices services{ .database = m_services.list.database,
+        .persistence = m_services.list.persistence,
+        .favicons = m_services.list.favicons,
+        .alert = m_services.list.alert };
+    EditorSheet* sheet = nullptr;
+    switch (history.contentType) {
+    case ContentType::RTF:
+        sheet = new RichTextEditorWindowController(std::move(services), history, m_window.get());
+        break;
+    case ContentType::PlainText:
+    case ContentType::URL:
+    case ContentType::Color:
+        sheet = new TextEditorWindowController(std::move(services), history, m_window.get());
+        break;
+    case ContentType::Data:
+    case ContentType::Image:
+    case ContentType::File:
+        return;
+    }
+    delete m_editorSheet.data();
+    m_editorSheet = sheet;
+    m_editorSheet->setAttribute(Qt::WA_DeleteOnClose);
+    m_editorSheet->open();
 }
 
 void WindowController::updateSortOrder(HistorySortOrder order)

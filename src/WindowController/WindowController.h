@@ -7,6 +7,7 @@
 #include "SharedValues/ObservationToken.h"
 #include "Sidebar/FolderWindowController.h"
 #include "Store/History/History.h"
+#include "TextEditor/EditorSheet.h"
 #include "WindowController/MainWindowServices.h"
 
 #include <QObject>
@@ -71,6 +72,10 @@ public:
     void newSnippet();
     void newFolder();
     FolderWindowController* folderWindowController() const { return m_folderWindow; }
+    // Opens the editor sheet of a history: the rich-text editor for rich text, the plain-text editor for
+    // text, links and colours; other histories have none. The sheet replaces the one opened before.
+    void edit(const History& history);
+    EditorSheet* editorSheet() const { return m_editorSheet; }
     void updateSortOrder(HistorySortOrder order);
     void performFindPanelAction();
     void goTo(const QString& list);
@@ -105,6 +110,7 @@ private:
     std::unique_ptr<MainMenu> m_menu;
     ActionValidation* m_menuValidation = nullptr;
     QPointer<FolderWindowController> m_folderWindow;
+    QPointer<EditorSheet> m_editorSheet;
     std::optional<WindowID> m_pasteTarget;
     QString m_listTitle;
     qint64 m_itemCount = 0;

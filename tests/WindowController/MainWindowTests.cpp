@@ -9,6 +9,7 @@
 #include "Sidebar/FolderWindowController.h"
 #include "Store/Folder/Folder.h"
 #include "Store/Snippet/Snippet.h"
+#include "TextEditor/EditorSheet.h"
 #include "Widgets/ActionValidation.h"
 #include "WindowController/MainMenu.h"
 #include "WindowController/MainToolbar.h"
@@ -366,6 +367,46 @@ TEST_F(MainWindowControllerTest, NewFolderSheetCreatesAFolderAfterTheOthers)
     ASSERT_EQ(folders.size(), 2);
     EXPECT_EQ(folders[1].title, QStringLiteral("Second"));
     EXPECT_EQ(folders[1].index, 5);
+}
+
+TEST_F(MainWindowControllerTest, EditOpensTheEditorOfTheHistorysKindAsASheet)
+{
+    struct Case {
+        ContentType type;
+        const char* editor; // the sheet's object name; none: no editor
+    };
+    const Case cases[] = {
+        { ContentType::PlainText, "TextEditorWindowController" },
+        { ContentType::URL, "TextEditorWindowController" },
+        { ContentType::Color, "TextEditorWindowController" },
+        { ContentType::RTF, "RichTextEditorWindowController" },
+        { ContentType::Image, nullptr },
+        { ContentType::File, nullptr },
+        { ContentType::Data, nullptr },
+    };
+    controller().show();
+    HistoryListViewController& list = *controller().historyListViewController();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.type));
+        delete controller().editorSheet();
+        db->write([](Database& database) { database.execute(QStringLiteral("DELETE FROM histories")); });
+        ASSERT_TRUE(waitForRows(list, 0));
+        ActionsTest::insertHistory(*db, c.type, QStringLiteral("#ff0000"), { { ActionsTest::text, "#ff0000" } });
+        ASSERT_TRUE(waitForRows(list, 1));
+        list.tableView()->setCurrentIndex(list.model()->index(0));
+        list.perform(HistoryAction::Edit);
+        EditorSheet* sheet = controller().editorSheet();
+        if (!c.editor) {
+            EXPECT_FALSE(sheet);
+            continue;
+        }
+        ASSERT_TRUE(sheet);
+        EXPECT_EQ(sheet->objectName(), QString::fromLatin1(c.editor));
+        EXPECT_EQ(sheet->parentWidget(), controller().window());
+        EXPECT_TRUE(sheet->isVisible());
+        EXPECT_EQ(sheet->windowModality(), Qt::WindowModal);
+        EXPECT_EQ(sheet->history().title, QStringLiteral("#ff0000"));
+    }
 }
 
 TEST_F(MainWindowControllerTest, PasteGoesToTheWindowUsedBeforeTheMainWindowAndCopyAsPlainTextNeverPastes)

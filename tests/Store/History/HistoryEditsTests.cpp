@@ -1,4 +1,3 @@
-#include "Database/DatabasePool.h"
 #include "Extensions/DataHashing.h"
 #include "Extensions/PasteboardType.h"
 #include "RichText/RichTextRuns.h"
@@ -12,6 +11,7 @@
 #include "Store/Persistence.h"
 #include "Store/RecordQueries.h"
 #include "Store/StoreTestSupport.h"
+#include "Store/TemporaryStore.h"
 #include "Store/UUIDText.h"
 
 #include <gtest/gtest.h>
@@ -47,12 +47,8 @@ struct Original {
 };
 
 // Each test gets a file database of its own, with its data folder, assets and favicons.
-class HistoryEditsTest : public ::testing::Test {
+class HistoryEditsTest : public ::testing::Test, protected TemporaryStore {
 protected:
-    QTemporaryDir root;
-    Persistence persistence{ root.path() + QStringLiteral("/data") };
-    FaviconFiles favicons{ root.path() + QStringLiteral("/Favicons") };
-    std::shared_ptr<DatabaseWriter> db = persistence.openDatabase();
     HistoryEditStore store{ *db, persistence, favicons };
 
     // A link history with a plain-text row, a large HTML row kept as an asset, and a favicon.
