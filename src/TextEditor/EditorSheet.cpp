@@ -21,7 +21,7 @@ EditorSheet::EditorSheet(HistoryEditorServices services, History history, QWidge
     : QDialog(parent)
     , m_services(std::move(services))
     , m_history(std::move(history))
-    , m_saveButton(new QPushButton(tr("Save"), this))
+    , m_saveButton(new QPushButton(tr("&Save"), this))
     , m_cancelButton(new QPushButton(tr("Cancel"), this))
     , m_textInfoLabel(new StyledTextLabel(this))
     , m_noticeLabel(new QLabel(this))
@@ -31,7 +31,7 @@ EditorSheet::EditorSheet(HistoryEditorServices services, History history, QWidge
     resize(sheetSize);
     m_saveButton->setEnabled(false);
     m_saveButton->setDefault(true);
-    // Return belongs to the text view; the buttons are pressed with the pointer, Space or Escape.
+    // Return belongs to the text view: Save is pressed with the pointer or Alt+S, Cancel with Escape.
     m_saveButton->setAutoDefault(false);
     m_cancelButton->setAutoDefault(false);
     m_textInfoLabel->setDefaultColor(NamedColor::SecondaryLabel);

@@ -35,7 +35,7 @@ TEST_F(TextEditorTest, OpensOnTheTitleWithItsCountAndSaveDisabled)
     const auto editor = open(history);
     EXPECT_EQ(editor->plainTextView()->toPlainText(), QStringLiteral("a\nb"));
     EXPECT_EQ(editor->textInfoLabel()->text(), QStringLiteral("2 lines\u2002\u2022\u20023 characters"));
-    EXPECT_EQ(editor->saveButton()->text(), QStringLiteral("Save"));
+    EXPECT_EQ(editor->saveButton()->text(), QStringLiteral("&Save")); // Alt+S
     EXPECT_EQ(editor->cancelButton()->text(), QStringLiteral("Cancel"));
     EXPECT_FALSE(editor->saveButton()->isEnabled());
     EXPECT_EQ(editor->windowModality(), Qt::WindowModal);

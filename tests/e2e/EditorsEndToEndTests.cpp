@@ -1,0 +1,172 @@
+// Starts the real program with two stored texts under Xvfb with openbox and a private session bus, edits the
+// latest one in the main window's plain-text editor with keys typed by xdotool, and pastes it from the paste
+// list into a GTK entry dialog (zenity), as a user would.
+#include "Core/AppPaths.h"
+#include "Database/DatabasePool.h"
+#include "Extensions/PasteboardType.h"
+#include "Store/History/History.h"
+#include "Store/PasteboardItem/PasteboardItem.h"
+#include "Store/Persistence.h"
+#include "Store/RecordQueries.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QDateTime>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSettings>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+bool xdotool(const QStringList& arguments, QByteArray* output = nullptr)
+{
+    const bool ran = TestSupport::runProgram(QStringLiteral("xdotool"), arguments, output);
+    if (output) {
+        *output = output->trimmed();
+    }
+    return ran;
+}
+
+QByteArray activeWindowName()
+{
+    QByteArray name;
+    xdotool({ QStringLiteral("getactivewindow"), QStringLiteral("getwindowname") }, &name);
+    return name;
+}
+
+bool waitUntilActive(const QString& pattern)
+{
+    const QRegularExpression name(QLatin1Char('^') + pattern + QLatin1Char('$'));
+    return TestSupport::waitUntil([&] { return name.match(QString::fromUtf8(activeWindowName())).hasMatch(); }, 15s);
+}
+
+QByteArray visibleWindow(const QString& pattern)
+{
+    QByteArray found;
+    xdotool({ QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                QLatin1Char('^') + pattern + QLatin1Char('$') },
+        &found);
+    return found.split('\n').value(0);
+}
+
+// One key, or one combination, as xdotool names it, after the program has answered the one before.
+bool key(const QString& name)
+{
+    TestSupport::spin(300ms);
+    return xdotool({ QStringLiteral("key"), name });
+}
+
+bool type(const QString& text)
+{
+    TestSupport::spin(300ms);
+    return xdotool({ QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("60"), text });
+}
+
+const QString mainWindowTitle = QStringLiteral("All — .*");
+
+class EditorsEndToEnd : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        TestSupport::resetUserFolders();
+        QSettings settings(AppPaths::settingsFile(), QSettings::IniFormat);
+        settings.setValue(QStringLiteral("isFirstLaunch"), false);
+        settings.setValue(QStringLiteral("GlobalShortcuts/showPasteList"), QStringLiteral("Ctrl+Alt+P"));
+        settings.sync();
+        storeTexts({ "older text", "first draft" });
+
+        s_app = new QProcess;
+        s_app->setProcessChannelMode(QProcess::MergedChannels);
+        s_app->start(QStringLiteral(QUORVANE_EXECUTABLE), {});
+        s_app->waitForStarted(10000);
+        TestSupport::waitUntil([] { return !visibleWindow(QStringLiteral("All — 2 items")).isEmpty(); }, 20s);
+    }
+
+    static void TearDownTestSuite()
+    {
+        s_app->terminate();
+        s_app->waitForFinished(5000);
+        delete s_app;
+    }
+
+    // Plain-text histories, the last one copied most recently.
+    static void storeTexts(const QList<const char*>& titles)
+    {
+        auto db = Persistence::shared().openDatabase();
+        db->write([&](Database& d) {
+            const QDateTime start = QDateTime::currentDateTimeUtc().addSecs(-600);
+            for (int i = 0; i < titles.size(); ++i) {
+                History::Draft history;
+                history.id = QUuid::createUuid();
+                history.title = QString::fromUtf8(titles[i]);
+                history.hash = history.title;
+                history.contentType = ContentType::PlainText;
+                history.copiedAt = start.addSecs(i);
+                history.createdAt = history.copiedAt;
+                insertDrafts(d, QList<History::Draft>{ history });
+                PasteboardItem::Draft text;
+                text.id = QUuid::createUuid();
+                text.historyID = *history.id;
+                text.type = PasteboardType::string;
+                text.data = history.title.toUtf8();
+                insertDrafts(d, QList<PasteboardItem::Draft>{ text });
+            }
+        });
+    }
+
+    static QStringList titles()
+    {
+        static auto db = DatabasePool::open(Persistence::shared().databasePath());
+        QStringList found;
+        for (const History& history :
+            db->read([](Database& d) { return fetchAll<History>(d, Request(History::table())); })) {
+            found.append(history.title);
+        }
+        found.sort();
+        return found;
+    }
+
+    static inline QProcess* s_app = nullptr;
+};
+
+} // namespace
+
+TEST_F(EditorsEndToEnd, AnEditSavedInThePlainTextEditorIsWhatThePasteListPastesNext)
+{
+    // The latest history, edited in its sheet: everything typed anew, then Save.
+    const QByteArray mainWindow = visibleWindow(mainWindowTitle);
+    ASSERT_FALSE(mainWindow.isEmpty());
+    ASSERT_TRUE(
+        xdotool({ QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::fromLatin1(mainWindow) }));
+    // A click on the first row, below the menu bar and toolbar and right of the sidebar.
+    ASSERT_TRUE(xdotool({ QStringLiteral("mousemove"), QStringLiteral("--window"), QString::fromLatin1(mainWindow),
+        QStringLiteral("600"), QStringLiteral("95"), QStringLiteral("click"), QStringLiteral("1") }));
+    ASSERT_TRUE(key(QStringLiteral("ctrl+e")));
+    ASSERT_TRUE(waitUntilActive(QStringLiteral("Edit"))) << activeWindowName().toStdString();
+    ASSERT_TRUE(key(QStringLiteral("ctrl+a")));
+    ASSERT_TRUE(type(QStringLiteral("second draft, by hand")));
+    ASSERT_TRUE(key(QStringLiteral("alt+s")));
+    ASSERT_TRUE(TestSupport::waitUntil([] { return visibleWindow(QStringLiteral("Edit")).isEmpty(); }, 10s));
+    EXPECT_TRUE(TestSupport::waitUntil(
+        [] {
+            return titles() == QStringList({ "older text", "second draft, by hand" });
+        },
+        10s))
+        << titles().join(u'|').toStdString();
+
+    // The paste list's first row is the edited history; Return types it into the dialog.
+    QProcess entry;
+    entry.start(QStringLiteral("zenity"), { QStringLiteral("--entry"), QStringLiteral("--title=Entry") });
+    ASSERT_TRUE(entry.waitForStarted());
+    ASSERT_TRUE(waitUntilActive(QStringLiteral("Entry")));
+    ASSERT_TRUE(key(QStringLiteral("ctrl+alt+p")));
+    ASSERT_TRUE(waitUntilActive(QStringLiteral("Paste List")));
+    ASSERT_TRUE(key(QStringLiteral("Return")));
+    ASSERT_TRUE(waitUntilActive(QStringLiteral("Entry")));
+    ASSERT_TRUE(key(QStringLiteral("Return")));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return entry.state() == QProcess::NotRunning; }, 10s));
+    EXPECT_EQ(entry.readAllStandardOutput().trimmed(), QByteArray("second draft, by hand"));
+}
