@@ -17,6 +17,8 @@
 #include <QRegularExpression>
 #include <QSettings>
 
+#include <optional>
+
 using namespace std::chrono_literals;
 
 namespace {
@@ -117,16 +119,30 @@ protected:
         });
     }
 
-    static QStringList titles()
+    static QList<History> histories()
     {
         static auto db = DatabasePool::open(Persistence::shared().databasePath());
+        return db->read([](Database& d) { return fetchAll<History>(d, Request(History::table())); });
+    }
+
+    static QStringList titles()
+    {
         QStringList found;
-        for (const History& history :
-            db->read([](Database& d) { return fetchAll<History>(d, Request(History::table())); })) {
+        for (const History& history : histories()) {
             found.append(history.title);
         }
         found.sort();
         return found;
+    }
+
+    static std::optional<History> history(const QString& title)
+    {
+        for (const History& found : histories()) {
+            if (found.title == title) {
+                return found;
+            }
+        }
+        return std::nullopt;
     }
 
     static inline QProcess* s_app = nullptr;
@@ -169,4 +185,36 @@ TEST_F(EditorsEndToEnd, AnEditSavedInThePlainTextEditorIsWhatThePasteListPastesN
     ASSERT_TRUE(key(QStringLiteral("Return")));
     ASSERT_TRUE(TestSupport::waitUntil([&] { return entry.state() == QProcess::NotRunning; }, 10s));
     EXPECT_EQ(entry.readAllStandardOutput().trimmed(), QByteArray("second draft, by hand"));
+}
+
+// The edited history hashes as a copy of its text does: copying that text again only marks it copied.
+TEST_F(EditorsEndToEnd, CopyingTheEditedTextAgainFindsTheEditedHistory)
+{
+    const QString edited = QStringLiteral("second draft, by hand");
+    const auto before = history(edited);
+    ASSERT_TRUE(before);
+    // Copied in another program: copies made while Quorvane's own window is in front are not recorded.
+    QProcess other;
+    other.start(QStringLiteral("zenity"), { QStringLiteral("--entry"), QStringLiteral("--title=Other") });
+    ASSERT_TRUE(other.waitForStarted());
+    ASSERT_TRUE(waitUntilActive(QStringLiteral("Other")));
+    QProcess xclip;
+    xclip.start(QStringLiteral("xclip"),
+        { QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-t"),
+            QStringLiteral("UTF8_STRING"), QStringLiteral("-i") });
+    ASSERT_TRUE(xclip.waitForStarted());
+    xclip.write(edited.toUtf8());
+    xclip.closeWriteChannel();
+    // xclip leaves a child behind to serve the selection; its own process ends at once.
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return xclip.state() == QProcess::NotRunning; }, 10s));
+
+    EXPECT_TRUE(TestSupport::waitUntil(
+        [&] {
+            const auto now = history(edited);
+            return now && now->copiedAt > before->copiedAt;
+        },
+        10s));
+    EXPECT_EQ(histories().size(), 2);
+    other.kill();
+    other.waitForFinished();
 }
