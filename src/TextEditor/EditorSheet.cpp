@@ -30,14 +30,13 @@ EditorSheet::EditorSheet(HistoryEditorServices services, History history, QWidge
     setWindowTitle(tr("Edit"));
     resize(sheetSize);
     m_saveButton->setEnabled(false);
-    m_saveButton->setDefault(true);
-    // Return belongs to the text view: Save is pressed with the pointer or Alt+S, Cancel with Escape.
+    // Return belongs to the text view, and never saves from elsewhere in the sheet either: Save is pressed
+    // with the pointer, Alt+S or Space, Cancel also with Escape.
     m_saveButton->setAutoDefault(false);
     m_cancelButton->setAutoDefault(false);
     m_textInfoLabel->setDefaultColor(NamedColor::SecondaryLabel);
     QFont countFont = m_textInfoLabel->font();
     countFont.setPointSizeF(countFont.pointSizeF() * 11.0 / 13.0);
-    countFont.setStyleHint(QFont::Monospace);
     m_textInfoLabel->setFont(countFont);
     m_noticeLabel->setTextFormat(Qt::PlainText);
     m_noticeLabel->setWordWrap(true);

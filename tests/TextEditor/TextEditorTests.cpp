@@ -59,6 +59,10 @@ TEST_F(TextEditorTest, SaveAndTheCountFollowTheText)
     QTest::keyClick(view, Qt::Key_Return);
     EXPECT_TRUE(editor->isVisible());
     EXPECT_EQ(view->toPlainText(), QStringLiteral("abc\n"));
+    // Nor does Return save from a button.
+    QTest::keyClick(editor->cancelButton(), Qt::Key_Return);
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_EQ(histories().first().title, QStringLiteral("ab"));
     // An emptied text cannot be saved.
     view->selectAll();
     QTest::keyClick(view, Qt::Key_Backspace);
