@@ -3,16 +3,14 @@
 // list into a GTK entry dialog (zenity), as a user would.
 #include "Core/AppPaths.h"
 #include "Database/DatabasePool.h"
-#include "Extensions/PasteboardType.h"
 #include "Store/History/History.h"
-#include "Store/PasteboardItem/PasteboardItem.h"
 #include "Store/Persistence.h"
 #include "Store/RecordQueries.h"
+#include "StoredTexts.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
-#include <QDateTime>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSettings>
@@ -78,7 +76,7 @@ protected:
         settings.setValue(QStringLiteral("isFirstLaunch"), false);
         settings.setValue(QStringLiteral("GlobalShortcuts/showPasteList"), QStringLiteral("Ctrl+Alt+P"));
         settings.sync();
-        storeTexts({ "older text", "first draft" });
+        storePlainTextHistories({ "older text", "first draft" });
 
         s_app = new QProcess;
         s_app->setProcessChannelMode(QProcess::MergedChannels);
@@ -92,31 +90,6 @@ protected:
         s_app->terminate();
         s_app->waitForFinished(5000);
         delete s_app;
-    }
-
-    // Plain-text histories, the last one copied most recently.
-    static void storeTexts(const QList<const char*>& titles)
-    {
-        auto db = Persistence::shared().openDatabase();
-        db->write([&](Database& d) {
-            const QDateTime start = QDateTime::currentDateTimeUtc().addSecs(-600);
-            for (int i = 0; i < titles.size(); ++i) {
-                History::Draft history;
-                history.id = QUuid::createUuid();
-                history.title = QString::fromUtf8(titles[i]);
-                history.hash = history.title;
-                history.contentType = ContentType::PlainText;
-                history.copiedAt = start.addSecs(i);
-                history.createdAt = history.copiedAt;
-                insertDrafts(d, QList<History::Draft>{ history });
-                PasteboardItem::Draft text;
-                text.id = QUuid::createUuid();
-                text.historyID = *history.id;
-                text.type = PasteboardType::string;
-                text.data = history.title.toUtf8();
-                insertDrafts(d, QList<PasteboardItem::Draft>{ text });
-            }
-        });
     }
 
     static QList<History> histories()

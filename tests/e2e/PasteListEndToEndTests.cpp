@@ -2,17 +2,11 @@
 // openbox and a private session bus, next to a GTK entry dialog (zenity) that the user types in; opens the list
 // with the shortcut, searches, pastes and closes it with xdotool's keys, as a user would.
 #include "Core/AppPaths.h"
-#include "Database/DatabasePool.h"
-#include "Extensions/PasteboardType.h"
-#include "Store/History/History.h"
-#include "Store/PasteboardItem/PasteboardItem.h"
-#include "Store/Persistence.h"
-#include "Store/RecordQueries.h"
+#include "StoredTexts.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
-#include <QDateTime>
 #include <QProcess>
 #include <QSettings>
 
@@ -99,7 +93,7 @@ protected:
         settings.setValue(QStringLiteral("isFirstLaunch"), false);
         settings.setValue(QStringLiteral("GlobalShortcuts/showPasteList"), QStringLiteral("Ctrl+Alt+P"));
         settings.sync();
-        storeHistories({ "blue sky", "red apple pie", "red car", "green apple" });
+        storePlainTextHistories({ "blue sky", "red apple pie", "red car", "green apple" });
 
         s_app = new QProcess;
         s_app->setProcessChannelMode(QProcess::MergedChannels);
@@ -116,31 +110,6 @@ protected:
         s_app->terminate();
         s_app->waitForFinished(5000);
         delete s_app;
-    }
-
-    // Plain-text histories, the last one copied most recently.
-    static void storeHistories(const QList<const char*>& titles)
-    {
-        auto db = Persistence::shared().openDatabase();
-        db->write([&](Database& d) {
-            const QDateTime start = QDateTime::currentDateTimeUtc().addSecs(-600);
-            for (int i = 0; i < titles.size(); ++i) {
-                History::Draft history;
-                history.id = QUuid::createUuid();
-                history.title = QString::fromUtf8(titles[i]);
-                history.hash = history.title;
-                history.contentType = ContentType::PlainText;
-                history.copiedAt = start.addSecs(i);
-                history.createdAt = history.copiedAt;
-                insertDrafts(d, QList<History::Draft>{ history });
-                PasteboardItem::Draft text;
-                text.id = QUuid::createUuid();
-                text.historyID = *history.id;
-                text.type = PasteboardType::string;
-                text.data = history.title.toUtf8();
-                insertDrafts(d, QList<PasteboardItem::Draft>{ text });
-            }
-        });
     }
 
     // Waits until the program has said that the list shows `rows` rows since `since` bytes of its output.
