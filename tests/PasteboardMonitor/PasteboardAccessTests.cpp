@@ -1,6 +1,7 @@
 #include "Extensions/PasteboardType.h"
 #include "ImageFixtures.h"
 #include "KeypressMonitor/PasteboardBackup.h"
+#include "PasteboardItemFixtures.h"
 #include "PasteboardMonitor/PasteboardAccess.h"
 #include "Platform/Pasteboard/FakePasteboard.h"
 #include "Platform/Pasteboard/TypeRegistry.h"
@@ -24,6 +25,8 @@
 
 using ImageFixtures::pngBytes;
 
+using PasteboardItemFixtures::item;
+
 namespace {
 
 const QString text(PasteboardType::string);
@@ -36,15 +39,6 @@ const QString color(PasteboardType::color);
 const QString transient(PasteboardType::transient);
 const QString rfhToken(PasteboardType::chromiumSourceRfhToken);
 const QString chromiumURL(PasteboardType::chromiumSourceURL);
-
-PasteboardItemData item(std::initializer_list<std::pair<QString, QByteArray>> entries)
-{
-    PasteboardItemData data;
-    for (const auto& [type, bytes] : entries) {
-        data.setData(type, bytes);
-    }
-    return data;
-}
 
 QByteArray colorBytes(quint16 r, quint16 g, quint16 b, quint16 a)
 {

@@ -8,6 +8,7 @@
 #include "Store/RecordQueries.h"
 #include "StoredTexts.h"
 #include "TestSupport.h"
+#include "Xdotool.h"
 
 #include <gtest/gtest.h>
 
@@ -20,22 +21,6 @@
 using namespace std::chrono_literals;
 
 namespace {
-
-bool xdotool(const QStringList& arguments, QByteArray* output = nullptr)
-{
-    const bool ran = TestSupport::runProgram(QStringLiteral("xdotool"), arguments, output);
-    if (output) {
-        *output = output->trimmed();
-    }
-    return ran;
-}
-
-QByteArray activeWindowName()
-{
-    QByteArray name;
-    xdotool({ QStringLiteral("getactivewindow"), QStringLiteral("getwindowname") }, &name);
-    return name;
-}
 
 bool waitUntilActive(const QString& pattern)
 {

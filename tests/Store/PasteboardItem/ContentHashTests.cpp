@@ -1,11 +1,11 @@
 #include "Extensions/DataHashing.h"
 #include "Extensions/PasteboardType.h"
+#include "PasteboardItemFixtures.h"
 #include "Store/PasteboardItem/ContentHash.h"
 
 #include <gtest/gtest.h>
 
-#include <initializer_list>
-#include <utility>
+using PasteboardItemFixtures::item;
 
 namespace {
 
@@ -13,15 +13,6 @@ const QString text(PasteboardType::string);
 const QString fileURL(PasteboardType::fileURL);
 const QString icns(PasteboardType::icns);
 const QString rfhToken(PasteboardType::chromiumSourceRfhToken);
-
-PasteboardItemData item(std::initializer_list<std::pair<QString, QByteArray>> entries)
-{
-    PasteboardItemData data;
-    for (const auto& [type, bytes] : entries) {
-        data.setData(type, bytes);
-    }
-    return data;
-}
 
 } // namespace
 
