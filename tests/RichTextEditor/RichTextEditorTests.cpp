@@ -71,6 +71,17 @@ TEST_F(RichTextEditorTest, OpensOnTheStoredRichTextWithItsFormatting)
     }
 }
 
+TEST_F(RichTextEditorTest, RichTextKeptInAnAssetFileOpensToo)
+{
+    const QString name = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+    ASSERT_TRUE(persistence.saveAsset(formattedRtf, name));
+    const History history = addHistory(ContentType::RTF, QStringLiteral("title"), { { rtf, name.toUtf8() } });
+    db->write([&](Database& d) { d.execute(QStringLiteral("UPDATE pasteboardItems SET savedInFileSystem = 1")); });
+    const auto editor = open(history);
+    EXPECT_EQ(runsOf(*editor->richTextView()->document()), runsOf(*RtfReader::read(formattedRtf)));
+    EXPECT_FALSE(editor->richTextView()->isReadOnly());
+}
+
 TEST_F(RichTextEditorTest, SavingKeepsTheFormattingAndStoresOnlyRtf)
 {
     const History history = addFormatted();
