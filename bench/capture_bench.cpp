@@ -2,6 +2,8 @@
 // of several, from the tick until the history is committed and back on the main thread, and how long the
 // tick itself held the main thread), reading the latest 500 histories, a two-term search, and the
 // resident memory of the idle application.
+#include "BenchSupport.h"
+
 #include "Core/AppPaths.h"
 #include "Core/ProcessInstance.h"
 #include "Database/DatabasePool.h"
@@ -134,20 +136,6 @@ CaptureTime medianCapture(
     return { stored[rounds / 2], ticks[rounds / 2] };
 }
 
-qint64 residentKilobytes(qint64 pid)
-{
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly)) {
-        return -1;
-    }
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:")) {
-            return line.mid(6).trimmed().split(' ').first().toLongLong();
-        }
-    }
-    return -1;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -216,7 +204,7 @@ int main(int argc, char** argv)
     if (quorvane.waitForStarted()) {
         QThread::sleep(5);
         std::printf("resident memory of the idle application: %lld KB\n",
-            static_cast<long long>(residentKilobytes(quorvane.processId())));
+            static_cast<long long>(Bench::residentKilobytes(quorvane.processId())));
         quorvane.terminate();
         quorvane.waitForFinished(5000);
     }
