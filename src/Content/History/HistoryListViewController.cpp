@@ -6,6 +6,7 @@
 #include "Content/History/HistoryListModel.h"
 #include "Content/History/HistoryListPreviewPresenter.h"
 #include "Content/History/HistoryListRowDelegate.h"
+#include "Content/History/HistoryRowActions.h"
 #include "Content/History/HistoryValidation.h"
 #include "Core/Clock.h"
 #include "Core/ErrorReporting.h"
@@ -600,6 +601,44 @@ bool HistoryListViewController::historyTableKeyPressed(const QKeyEvent& event)
     default:
         return false;
     }
+}
+
+bool HistoryListViewController::historyTableRowActionPressed(int row, const QPoint& viewportPosition)
+{
+    const QList<HistoryRowAction> actions = historyRowActions(m_model->contentTypeAt(row));
+    const int hit = historyRowActionAt(
+        m_table->visualRect(m_model->index(row)), static_cast<int>(actions.size()), viewportPosition);
+    if (hit < 0) {
+        return false;
+    }
+    const QList<History> histories = historiesAtRows({ row });
+    if (histories.isEmpty()) {
+        return true; // the history went meanwhile: the button does nothing
+    }
+    const History& history = histories.first();
+    switch (actions[hit].action) {
+    case HistoryAction::Copy:
+        m_performer.copy(histories);
+        break;
+    case HistoryAction::CopyAsPlainText:
+        m_performer.copyAsPlainText(histories);
+        break;
+    case HistoryAction::Open:
+        m_performer.open(histories);
+        break;
+    case HistoryAction::ShowInFinder:
+        m_performer.showInFinder(histories);
+        break;
+    case HistoryAction::SaveAs:
+        m_performer.saveAs(history);
+        break;
+    case HistoryAction::Delete:
+        m_performer.remove(histories);
+        break;
+    default:
+        break;
+    }
+    return true;
 }
 
 void HistoryListViewController::historyTableClicked(int row, const QPoint& viewportPosition)

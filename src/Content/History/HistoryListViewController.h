@@ -106,6 +106,7 @@ signals:
 private:
     // HistoryTableViewHandler
     bool historyTableKeyPressed(const QKeyEvent& event) override;
+    bool historyTableRowActionPressed(int row, const QPoint& viewportPosition) override;
     void historyTableClicked(int row, const QPoint& viewportPosition) override;
     QMimeData* historyTableDragData(int row) override;
     bool historyTableAcceptsDrop(const QMimeData& mimeData) override;
