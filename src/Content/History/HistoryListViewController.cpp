@@ -340,11 +340,18 @@ void HistoryListViewController::perform(HistoryAction action)
     default:
         break;
     }
-    const QList<History> targets = clickedOrSelectedHistories();
+    performOn(action, clickedOrSelectedHistories());
+}
+
+void HistoryListViewController::performOn(HistoryAction action, const QList<History>& targets)
+{
     if (targets.isEmpty()) {
         return;
     }
     switch (action) {
+    case HistoryAction::SaveAs:
+        m_performer.saveAs(targets.first());
+        break;
     case HistoryAction::Copy:
         m_performer.copy(targets);
         break;
@@ -611,33 +618,9 @@ bool HistoryListViewController::historyTableRowActionPressed(int row, const QPoi
     if (hit < 0) {
         return false;
     }
+    // Nothing when the history went meanwhile.
     const QList<History> histories = historiesAtRows({ row });
-    if (histories.isEmpty()) {
-        return true; // the history went meanwhile: the button does nothing
-    }
-    const History& history = histories.first();
-    switch (actions[hit].action) {
-    case HistoryAction::Copy:
-        m_performer.copy(histories);
-        break;
-    case HistoryAction::CopyAsPlainText:
-        m_performer.copyAsPlainText(histories);
-        break;
-    case HistoryAction::Open:
-        m_performer.open(histories);
-        break;
-    case HistoryAction::ShowInFinder:
-        m_performer.showInFinder(histories);
-        break;
-    case HistoryAction::SaveAs:
-        m_performer.saveAs(history);
-        break;
-    case HistoryAction::Delete:
-        m_performer.remove(histories);
-        break;
-    default:
-        break;
-    }
+    performOn(actions[hit].action, histories);
     return true;
 }
 

@@ -113,6 +113,8 @@ private:
     bool historyTableDrop(const QMimeData& mimeData) override;
     void historyTableContextMenu(const QPoint& viewportPosition) override;
 
+    // The action on these histories (Save As: on the first); nothing for none.
+    void performOn(HistoryAction action, const QList<History>& targets);
     void reloadHistories();
     void startQueries(const std::optional<SqlStatement>& search);
     void stopQueries();
