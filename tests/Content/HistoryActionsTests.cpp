@@ -342,3 +342,21 @@ TEST_F(HistoryActionsTest, RowButtonsActOnTheirOwnRowAndLeaveTheSelection)
     EXPECT_EQ(list().model()->idAt(selectedRows(*list().tableView()).value(0, -1)), histories[2].id);
     EXPECT_EQ(pasteboard.writes().size(), 1);
 }
+
+TEST_F(HistoryActionsTest, OnlyTheRowUnderThePointerShowsItsButtons)
+{
+    const QList<History> histories = addTexts(2);
+    ASSERT_TRUE(waitForRows(list(), 2));
+    HistoryTableView& table = *list().tableView();
+    table.window()->resize(600, 400);
+    table.window()->show();
+    const auto deleteButton
+        = [&](int row) { return historyRowActionRect(table.visualRect(list().model()->index(row)), 1, 2).center(); };
+    const auto looksRed = [&](const QPoint& point) {
+        const QColor color = table.viewport()->grab().toImage().pixelColor(point);
+        return color.red() > 150 && color.green() < 120 && color.blue() < 120;
+    };
+    QTest::mouseMove(table.viewport(), deleteButton(1) + QPoint(-60, 0));
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return looksRed(deleteButton(1)); }));
+    EXPECT_FALSE(looksRed(deleteButton(0)));
+}
