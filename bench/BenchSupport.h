@@ -1,7 +1,11 @@
 #pragma once
 
-// What the benchmark programs share: a figure of repeated runs, the resident memory of a process, and the
-// PNG bytes of the images they store.
+// What the benchmark programs share: a figure of repeated runs, the resident memory of a process, the PNG
+// bytes of the images they store and the batched insertion of their histories.
+
+#include "Store/History/History.h"
+#include "Store/PasteboardItem/PasteboardItem.h"
+#include "Store/RecordQueries.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -51,6 +55,20 @@ inline QByteArray pngBytes(const QImage& image)
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
     return bytes;
+}
+
+// Inserts the histories and pasteboard items gathered so far, once there are at least `batch` histories
+// (0: whatever there is), and empties the lists.
+inline void insertGathered(
+    Database& db, QList<History::Draft>& histories, QList<PasteboardItem::Draft>& items, qsizetype batch = 0)
+{
+    if (histories.size() < batch) {
+        return;
+    }
+    insertDrafts(db, histories);
+    insertDrafts(db, items);
+    histories.clear();
+    items.clear();
 }
 
 } // namespace Bench

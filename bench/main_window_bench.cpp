@@ -110,15 +110,9 @@ void populate(DatabaseWriter& db)
             h.copiedAt = i % 5 == 0 ? start.addSecs(historyCount + random->bounded(historyCount)) : h.createdAt;
             histories.append(h);
             items.append(item);
-            if (histories.size() == 10'000) {
-                insertDrafts(d, histories);
-                insertDrafts(d, items);
-                histories.clear();
-                items.clear();
-            }
+            Bench::insertGathered(d, histories, items, 10'000);
         }
-        insertDrafts(d, histories);
-        insertDrafts(d, items);
+        Bench::insertGathered(d, histories, items);
     });
 }
 

@@ -94,15 +94,9 @@ void populate(DatabaseWriter& db)
             item.type = image ? QString(PasteboardType::png) : QString(PasteboardType::string);
             item.data = image ? png : history.title.toUtf8();
             items.append(item);
-            if (histories.size() == 10'000) {
-                insertDrafts(d, histories);
-                insertDrafts(d, items);
-                histories.clear();
-                items.clear();
-            }
+            Bench::insertGathered(d, histories, items, 10'000);
         }
-        insertDrafts(d, histories);
-        insertDrafts(d, items);
+        Bench::insertGathered(d, histories, items);
     });
 }
 
