@@ -2,6 +2,8 @@
 // of several, from the tick until the history is committed and back on the main thread, and how long the
 // tick itself held the main thread), reading the latest 500 histories, a two-term search, and the
 // resident memory of the idle application.
+#include "BenchSupport.h"
+
 #include "Core/AppPaths.h"
 #include "Core/ProcessInstance.h"
 #include "Database/DatabasePool.h"
@@ -64,15 +66,9 @@ void populate(DatabaseWriter& db)
             item.type = text;
             item.data = h.title.toUtf8();
             items.append(item);
-            if (histories.size() == 10'000) {
-                insertDrafts(d, histories);
-                insertDrafts(d, items);
-                histories.clear();
-                items.clear();
-            }
+            Bench::insertGathered(d, histories, items, 10'000);
         }
-        insertDrafts(d, histories);
-        insertDrafts(d, items);
+        Bench::insertGathered(d, histories, items);
     });
 }
 
@@ -132,20 +128,6 @@ CaptureTime medianCapture(
     std::sort(stored.begin(), stored.end());
     std::sort(ticks.begin(), ticks.end());
     return { stored[rounds / 2], ticks[rounds / 2] };
-}
-
-qint64 residentKilobytes(qint64 pid)
-{
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly)) {
-        return -1;
-    }
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:")) {
-            return line.mid(6).trimmed().split(' ').first().toLongLong();
-        }
-    }
-    return -1;
 }
 
 } // namespace
@@ -216,7 +198,7 @@ int main(int argc, char** argv)
     if (quorvane.waitForStarted()) {
         QThread::sleep(5);
         std::printf("resident memory of the idle application: %lld KB\n",
-            static_cast<long long>(residentKilobytes(quorvane.processId())));
+            static_cast<long long>(Bench::residentKilobytes(quorvane.processId())));
         quorvane.terminate();
         quorvane.waitForFinished(5000);
     }

@@ -4,6 +4,8 @@
 // thumbnails, the longest any frame kept the main thread. Each figure is the median of repeated runs with the
 // worst beside it. The reads' own share is printed beside the first two: they are the store's queries, and the
 // list's figures can be no better than the indexes behind them. Run by hand: ./build/bench/paste_list_bench [runs]
+#include "BenchSupport.h"
+
 #include "Core/AppPaths.h"
 #include "Core/ProcessInstance.h"
 #include "Database/DatabasePool.h"
@@ -57,11 +59,7 @@ QByteArray photoPng()
     gradient.setColorAt(1, Qt::yellow);
     painter.fillRect(image.rect(), gradient);
     painter.end();
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
+    return Bench::pngBytes(image);
 }
 
 void populate(DatabaseWriter& db)
@@ -96,27 +94,10 @@ void populate(DatabaseWriter& db)
             item.type = image ? QString(PasteboardType::png) : QString(PasteboardType::string);
             item.data = image ? png : history.title.toUtf8();
             items.append(item);
-            if (histories.size() == 10'000) {
-                insertDrafts(d, histories);
-                insertDrafts(d, items);
-                histories.clear();
-                items.clear();
-            }
+            Bench::insertGathered(d, histories, items, 10'000);
         }
-        insertDrafts(d, histories);
-        insertDrafts(d, items);
+        Bench::insertGathered(d, histories, items);
     });
-}
-
-struct Figure {
-    double median = 0;
-    double worst = 0;
-};
-
-Figure figureOf(QList<double> times)
-{
-    std::sort(times.begin(), times.end());
-    return { times[times.size() / 2], times.last() };
 }
 
 double timed(const std::function<void()>& work)
@@ -127,7 +108,7 @@ double timed(const std::function<void()>& work)
     return timer.nsecsElapsed() / 1e6;
 }
 
-void print(const char* what, const Figure& figure, const char* limit)
+void print(const char* what, const Bench::Figure& figure, const char* limit)
 {
     std::printf("%-58s median %7.2f ms, worst %7.2f ms (%s)\n", what, figure.median, figure.worst, limit);
 }
@@ -201,8 +182,8 @@ int main(int argc, char** argv)
     }
     std::printf("rows listed: %d\n", list.model()->rowCount());
     std::printf("%-58s %7.2f ms\n", "first toggle to the panel painted (the panel is made)", first);
-    print("toggle to the panel painted with its rows", figureOf(opens), "aim: under 100 ms");
-    print("  of which reading the 500 histories and 100 snippets", figureOf(reads), "the store's query");
+    print("toggle to the panel painted with its rows", Bench::figureOf(opens), "aim: under 100 ms");
+    print("  of which reading the 500 histories and 100 snippets", Bench::figureOf(reads), "the store's query");
 
     // A committed search until its rows are applied, for a common word, two words and a word nothing has.
     const Shared<QString> query(pasteListQueryKey);
@@ -220,8 +201,8 @@ int main(int argc, char** argv)
             }));
         }
         const QByteArray what = QByteArrayLiteral("search \"") + search + "\" committed until its rows are applied";
-        print(what.constData(), figureOf(times), "aim: under 15 ms");
-        print("  of which the search's read", figureOf(searchReads), "the store's query");
+        print(what.constData(), Bench::figureOf(times), "aim: under 15 ms");
+        print("  of which the search's read", Bench::figureOf(searchReads), "the store's query");
     }
 
     // Scrolling through the 500 rows: each step moves a screenful and paints it; thumbnails arrive from the
@@ -244,9 +225,9 @@ int main(int argc, char** argv)
         const auto artwork = list.model()->artwork(*list.model()->itemAt(row));
         thumbnails += artwork && artwork->image ? 1 : 0;
     }
-    print("scrolling a screenful, first pass (thumbnails on their way)", figureOf(frames[0]),
+    print("scrolling a screenful, first pass (thumbnails on their way)", Bench::figureOf(frames[0]),
         "no file is read on this thread");
-    print("scrolling a screenful, second pass", figureOf(frames[1]), "no file is read on this thread");
+    print("scrolling a screenful, second pass", Bench::figureOf(frames[1]), "no file is read on this thread");
     std::printf("thumbnails made off the main thread while scrolling: %d\n", thumbnails);
     return 0;
 }

@@ -5,7 +5,6 @@
 #include <QSet>
 
 #include <algorithm>
-#include <numeric>
 #include <vector>
 
 namespace {
@@ -61,16 +60,28 @@ DiffableListModel::SnapshotChanges DiffableListModel::applySnapshot(const QList<
         qCWarning(lcInterface) << "A list snapshot named" << changes.duplicatesDropped
                                << "rows twice; each record is listed once";
     }
+    // Where each current row goes (-1: it goes), read once: the steps below look no id up again.
+    QList<int> oldTarget;
+    oldTarget.reserve(m_rows.size());
+    std::vector<bool> kept(static_cast<std::size_t>(target.size()), false);
     for (const RowIdentity& old : std::as_const(m_rows)) {
-        const auto found = targetRow.constFind(old.id);
-        if (found != targetRow.constEnd() && target.at(*found).revision != old.revision) {
-            changes.changed.append(old.id);
+        const int found = targetRow.value(old.id, -1);
+        oldTarget.append(found);
+        if (found >= 0) {
+            kept[static_cast<std::size_t>(found)] = true;
+            if (target.at(found).revision != old.revision) {
+                changes.changed.append(old.id);
+            }
         }
     }
 
-    removeRowsNotIn(targetRow, changes);
-    reorderKept(targetRow, changes);
-    insertRowsOf(target, changes);
+    if (separateRuns(oldTarget, kept) > maximumSeparateRuns) {
+        applyAsLayoutChange(target, targetRow, oldTarget, changes);
+    } else {
+        removeRowsNotIn(oldTarget, changes);
+        reorderKept(oldTarget, changes);
+        insertRowsOf(target, changes);
+    }
 
     Q_ASSERT(std::equal(m_rows.cbegin(), m_rows.cend(), target.cbegin(), target.cend(),
         [](const RowIdentity& a, const RowIdentity& b) { return a.id == b.id; }));
@@ -85,16 +96,68 @@ DiffableListModel::SnapshotChanges DiffableListModel::applySnapshot(const QList<
     return changes;
 }
 
+// How many removals and insertions of neighbouring rows the apply would take one by one.
+int DiffableListModel::separateRuns(const QList<int>& oldTarget, const std::vector<bool>& kept)
+{
+    int runs = 0;
+    bool inRun = false;
+    for (const int target : oldTarget) {
+        const bool removed = target < 0;
+        runs += removed && !inRun ? 1 : 0;
+        inRun = removed;
+    }
+    inRun = false;
+    for (const bool wasListed : kept) {
+        const bool inserted = !wasListed;
+        runs += inserted && !inRun ? 1 : 0;
+        inRun = inserted;
+    }
+    return runs;
+}
+
+// The whole change at once: the rows become the target, every persistent index follows its record or, when
+// the record is gone, becomes invalid.
+void DiffableListModel::applyAsLayoutChange(const QList<RowIdentity>& target, const QHash<QUuid, int>& targetRow,
+    const QList<int>& oldTarget, SnapshotChanges& changes)
+{
+    QList<int> keptTargetRows;
+    keptTargetRows.reserve(oldTarget.size());
+    for (const int row : oldTarget) {
+        if (row >= 0) {
+            keptTargetRows.append(row);
+        } else {
+            ++changes.removed;
+        }
+    }
+    const std::vector<bool> inPlace = longestIncreasingSubsequence(keptTargetRows);
+    changes.moved = static_cast<int>(std::count(inPlace.cbegin(), inPlace.cend(), false));
+    changes.inserted = static_cast<int>(target.size() - keptTargetRows.size());
+    changes.layoutChanged = true;
+
+    emit layoutAboutToBeChanged();
+    const QModelIndexList from = persistentIndexList();
+    QModelIndexList to;
+    to.reserve(from.size());
+    for (const QModelIndex& index : from) {
+        const int row = index.isValid() ? oldTarget.at(index.row()) : -1;
+        to.append(row >= 0 ? createIndex(row, index.column()) : QModelIndex());
+    }
+    m_rows = target;
+    m_rowOf = targetRow; // listeners of the layout change may look rows up
+    changePersistentIndexList(from, to);
+    emit layoutChanged();
+}
+
 // From the bottom up, one removal per run of neighbouring rows.
-void DiffableListModel::removeRowsNotIn(const QHash<QUuid, int>& target, SnapshotChanges& changes)
+void DiffableListModel::removeRowsNotIn(const QList<int>& oldTarget, SnapshotChanges& changes)
 {
     for (int last = static_cast<int>(m_rows.size()) - 1; last >= 0;) {
-        if (target.contains(m_rows.at(last).id)) {
+        if (oldTarget.at(last) >= 0) {
             --last;
             continue;
         }
         int first = last;
-        while (first > 0 && !target.contains(m_rows.at(first - 1).id)) {
+        while (first > 0 && oldTarget.at(first - 1) < 0) {
             --first;
         }
         beginRemoveRows(QModelIndex(), first, last);
@@ -105,12 +168,14 @@ void DiffableListModel::removeRowsNotIn(const QHash<QUuid, int>& target, Snapsho
     }
 }
 
-void DiffableListModel::reorderKept(const QHash<QUuid, int>& target, SnapshotChanges& changes)
+void DiffableListModel::reorderKept(const QList<int>& oldTarget, SnapshotChanges& changes)
 {
-    QList<int> targetRows;
+    QList<int> targetRows; // of the rows left after the removals, in their order
     targetRows.reserve(m_rows.size());
-    for (const RowIdentity& row : std::as_const(m_rows)) {
-        targetRows.append(target.value(row.id));
+    for (const int row : oldTarget) {
+        if (row >= 0) {
+            targetRows.append(row);
+        }
     }
     const std::vector<bool> inPlace = longestIncreasingSubsequence(targetRows);
     changes.moved = static_cast<int>(std::count(inPlace.cbegin(), inPlace.cend(), false));
@@ -165,9 +230,20 @@ void DiffableListModel::moveRowsOneByOne(const QList<int>& targetRows, const std
 void DiffableListModel::reorderAsLayoutChange(const QList<int>& targetRows)
 {
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-    QList<int> order(targetRows.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::sort(order.begin(), order.end(), [&](int a, int b) { return targetRows.at(a) < targetRows.at(b); });
+    // The target rows are distinct: placing each row at its target and closing the gaps sorts them in
+    // linear time.
+    const int span = targetRows.isEmpty() ? 0 : *std::max_element(targetRows.cbegin(), targetRows.cend()) + 1;
+    QList<int> byTarget(span, -1);
+    for (int i = 0; i < targetRows.size(); ++i) {
+        byTarget[targetRows.at(i)] = i;
+    }
+    QList<int> order;
+    order.reserve(targetRows.size());
+    for (const int i : std::as_const(byTarget)) {
+        if (i >= 0) {
+            order.append(i);
+        }
+    }
     QList<int> newRowOf(order.size());
     QList<RowIdentity> reordered;
     reordered.reserve(order.size());

@@ -19,7 +19,9 @@
 //
 // Cost: an apply is linear in the rows (a hash of ids and a longest increasing subsequence of the kept
 // rows); a reorder of more than a few dozen rows becomes one layout change with the persistent indexes
-// remapped, instead of one move per row.
+// remapped, instead of one move per row, and so does a change that would remove or insert rows in more than
+// a few dozen separate places (a filter of a long list): the persistent indexes of removed rows become
+// invalid, the others follow their records.
 class DiffableListModel : public QAbstractListModel {
     Q_OBJECT
 
@@ -40,13 +42,15 @@ public:
         int inserted = 0;
         int removed = 0;
         int moved = 0; // kept rows that changed place, by moves or within the layout change
-        bool layoutChanged = false; // the moves were applied as one layout change
+        bool layoutChanged = false; // the moves (or the whole apply) were applied as one layout change
         QList<QUuid> changed; // kept rows whose revision changed, in their new order
         int duplicatesDropped = 0; // later occurrences of an id already in the snapshot
     };
 
-    // Above this many moved rows the reorder is one layout change.
+    // Above this many moved rows the reorder is one layout change; above this many separate runs of removed
+    // or inserted rows, so is the whole apply.
     static constexpr int maximumSingleMoves = 48;
+    static constexpr int maximumSeparateRuns = 48;
 
     explicit DiffableListModel(QObject* parent = nullptr);
 
@@ -79,11 +83,15 @@ protected:
     virtual QVariant rowData(int row, const QUuid& id, int role) const;
 
 private:
-    void removeRowsNotIn(const QHash<QUuid, int>& target, SnapshotChanges& changes);
-    void reorderKept(const QHash<QUuid, int>& target, SnapshotChanges& changes);
+    // oldTarget: the target row of each current row, -1 for a row that goes.
+    void removeRowsNotIn(const QList<int>& oldTarget, SnapshotChanges& changes);
+    void reorderKept(const QList<int>& oldTarget, SnapshotChanges& changes);
     void moveRowsOneByOne(const QList<int>& targetRows, const std::vector<bool>& inPlace);
     void reorderAsLayoutChange(const QList<int>& targetRows);
     void insertRowsOf(const QList<RowIdentity>& target, SnapshotChanges& changes);
+    static int separateRuns(const QList<int>& oldTarget, const std::vector<bool>& kept);
+    void applyAsLayoutChange(const QList<RowIdentity>& target, const QHash<QUuid, int>& targetRow,
+        const QList<int>& oldTarget, SnapshotChanges& changes);
     void emitChanged(const QList<QUuid>& ids, const QList<int>& roles);
 
     QList<RowIdentity> m_rows;

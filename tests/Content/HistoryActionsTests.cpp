@@ -1,7 +1,9 @@
 // What the history list's actions do to a database of their own, a fake pasteboard and a fake desktop.
 #include "Content/MainWindowTestSupport.h"
 
+#include "Content/History/HistoryRowActions.h"
 #include "Content/History/HistorySaveAs.h"
+#include "Content/History/HistoryTableView.h"
 #include "Core/NotificationCenter.h"
 #include "ImageFixtures.h"
 #include "RichText/RtfReader.h"
@@ -13,6 +15,9 @@
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
+#include <QTest>
+
+#include <algorithm>
 
 using namespace MainWindowTest;
 using namespace ActionsTest;
@@ -265,3 +270,93 @@ TEST_F(HistoryActionsTest, ShareOffersAMailOfTheTextsAndFiles)
 }
 
 } // namespace
+
+TEST(HistoryRowActions, EachKindOffersItsOwnButtonsThenCopyAndDelete)
+{
+    struct Case {
+        ContentType type;
+        QList<HistoryAction> actions;
+    };
+    const Case cases[] = {
+        { ContentType::PlainText, { HistoryAction::Copy, HistoryAction::Delete } },
+        { ContentType::Color, { HistoryAction::Copy, HistoryAction::Delete } },
+        { ContentType::Data, { HistoryAction::Copy, HistoryAction::Delete } },
+        { ContentType::URL, { HistoryAction::Open, HistoryAction::Copy, HistoryAction::Delete } },
+        { ContentType::RTF, { HistoryAction::CopyAsPlainText, HistoryAction::Copy, HistoryAction::Delete } },
+        { ContentType::Image, { HistoryAction::SaveAs, HistoryAction::Copy, HistoryAction::Delete } },
+        { ContentType::File,
+            { HistoryAction::ShowInFinder, HistoryAction::Open, HistoryAction::Copy, HistoryAction::Delete } },
+    };
+    for (const Case& c : cases) {
+        QList<HistoryAction> actions;
+        for (const HistoryRowAction& action : historyRowActions(c.type)) {
+            actions.append(action.action);
+        }
+        EXPECT_EQ(actions, c.actions) << ContentTypes::rawValue(c.type);
+    }
+
+    // Side by side at the right end, inside the row; a point between two buttons hits neither.
+    const QRect row(0, 100, 400, 60);
+    const QRect first = historyRowActionRect(row, 0, 3);
+    const QRect last = historyRowActionRect(row, 2, 3);
+    EXPECT_TRUE(row.contains(first) && row.contains(last));
+    EXPECT_LT(first.right(), historyRowActionRect(row, 1, 3).left() - 1);
+    EXPECT_GT(last.right(), row.right() - 20);
+    EXPECT_EQ(historyRowActionAt(row, 3, last.center()), 2);
+    EXPECT_EQ(historyRowActionAt(row, 3, QPoint(first.right() + 2, first.center().y())), -1);
+    EXPECT_EQ(historyRowActionAt(row, 3, QPoint(row.left() + 100, first.center().y())), -1);
+}
+
+TEST_F(HistoryActionsTest, RowButtonsActOnTheirOwnRowAndLeaveTheSelection)
+{
+    const QList<History> histories = addTexts(3);
+    select({ histories[0] }, 3);
+    const auto press = [&](const History& history, HistoryAction action) {
+        HistoryTableView& table = *list().tableView();
+        const int row = list().model()->rowOf(history.id);
+        const QList<HistoryRowAction> actions = historyRowActions(history.contentType);
+        const auto found = std::find_if(
+            actions.cbegin(), actions.cend(), [&](const HistoryRowAction& a) { return a.action == action; });
+        ASSERT_NE(found, actions.cend());
+        const QRect button = historyRowActionRect(table.visualRect(list().model()->index(row)),
+            static_cast<int>(found - actions.cbegin()), static_cast<int>(actions.size()));
+        QTest::mouseClick(table.viewport(), Qt::LeftButton, Qt::NoModifier, button.center());
+    };
+
+    press(histories[2], HistoryAction::Copy);
+    ASSERT_EQ(pasteboard.writes().size(), 1);
+    ASSERT_EQ(pasteboard.writes().first().size(), 1);
+    EXPECT_EQ(pasteboard.writes().first().first().string(text), QStringLiteral("h2"));
+
+    press(histories[1], HistoryAction::Delete);
+    EXPECT_FALSE(stored(histories[1]));
+    EXPECT_TRUE(stored(histories[0]) && stored(histories[2]));
+    ASSERT_TRUE(waitForRows(list(), 2));
+    ASSERT_EQ(selectedRows(*list().tableView()).size(), 1);
+    EXPECT_EQ(list().model()->idAt(selectedRows(*list().tableView()).first()), histories[0].id);
+
+    // Elsewhere on a row a press selects it as usual.
+    const QRect other = list().tableView()->visualRect(list().model()->indexOf(histories[2].id));
+    QTest::mouseClick(
+        list().tableView()->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(other.left() + 120, other.center().y()));
+    EXPECT_EQ(list().model()->idAt(selectedRows(*list().tableView()).value(0, -1)), histories[2].id);
+    EXPECT_EQ(pasteboard.writes().size(), 1);
+}
+
+TEST_F(HistoryActionsTest, OnlyTheRowUnderThePointerShowsItsButtons)
+{
+    const QList<History> histories = addTexts(2);
+    ASSERT_TRUE(waitForRows(list(), 2));
+    HistoryTableView& table = *list().tableView();
+    table.window()->resize(600, 400);
+    table.window()->show();
+    const auto deleteButton
+        = [&](int row) { return historyRowActionRect(table.visualRect(list().model()->index(row)), 1, 2).center(); };
+    const auto looksRed = [&](const QPoint& point) {
+        const QColor color = table.viewport()->grab().toImage().pixelColor(point);
+        return color.red() > 150 && color.green() < 120 && color.blue() < 120;
+    };
+    QTest::mouseMove(table.viewport(), deleteButton(1) + QPoint(-60, 0));
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return looksRed(deleteButton(1)); }));
+    EXPECT_FALSE(looksRed(deleteButton(0)));
+}

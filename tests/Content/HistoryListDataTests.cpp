@@ -1,5 +1,5 @@
-// What the history list reads: its entries (the store's query narrowed to a few columns), the rows' content
-// and whole histories by id.
+// What the history list reads: every history's entry, listed in memory as the store's query lists them, the
+// ids a search matches, the rows' content and whole histories by id.
 #include "Store/ActionsTestSupport.h"
 
 #include "Content/History/HistoryListData.h"
@@ -37,13 +37,30 @@ protected:
         return *fetchHistory(*db, *draft.id);
     }
 
+    // The titles the list shows, filtered and ordered in memory.
     QStringList listed(const QString& text, HistoryList list, HistorySortOrder order)
     {
-        const SqlStatement statement = historyListEntriesStatement(text, list, order);
+        const SqlStatement statement = historyListEntriesStatement();
         const QList<HistoryListEntry> entries
             = db->read([&](Database& d) { return fetchHistoryListEntries(d, statement); });
+        std::optional<QSet<QUuid>> matches;
+        if (const std::optional<SqlStatement> search = historySearchStatement(text)) {
+            matches = db->read([&](Database& d) { return fetchHistoryIDs(d, *search); });
+        }
+        const QList<HistoryListEntry> shown = listedHistoryEntries(entries, list, order, matches ? &*matches : nullptr);
+        return titlesOf(fetchHistoriesByID(db.get(), idsOf(shown)));
+    }
+
+    // The titles the store's own query lists.
+    QStringList queried(const QString& text, HistoryList list, HistorySortOrder order)
+    {
+        return titlesOf(db->read([&](Database& d) { return fetchAll<History>(d, historiesQuery(text, list, order)); }));
+    }
+
+    static QStringList titlesOf(const QList<History>& histories)
+    {
         QStringList titles;
-        for (const History& history : fetchHistoriesByID(db.get(), idsOf(entries))) {
+        for (const History& history : histories) {
             titles.append(history.title);
         }
         return titles;
@@ -97,6 +114,7 @@ TEST_F(HistoryListDataTest, EntriesFollowTheFilterTheSearchTermsAndTheOrder)
             + rawValue(c.order).toStdString() + (c.extractText ? " / extracting" : ""));
         Shared<bool>(extractTextFromImagesKey).set(c.extractText);
         EXPECT_EQ(listed(QString::fromUtf8(c.text), c.list, c.order), c.expected);
+        EXPECT_EQ(queried(QString::fromUtf8(c.text), c.list, c.order), c.expected);
     }
 }
 
@@ -104,8 +122,11 @@ TEST_F(HistoryListDataTest, EntriesMatchTheStoresQueryAndChangeRevisionWithTheCo
 {
     const History first = addHistory("one", ContentType::PlainText, 10, 20);
     addHistory("two", ContentType::Image, 30, 40);
-    const SqlStatement statement = historyListEntriesStatement({}, HistoryList::All, HistorySortOrder::DateCopied);
-    const auto fetch = [&] { return db->read([&](Database& d) { return fetchHistoryListEntries(d, statement); }); };
+    const SqlStatement statement = historyListEntriesStatement();
+    const auto fetch = [&] {
+        return listedHistoryEntries(db->read([&](Database& d) { return fetchHistoryListEntries(d, statement); }),
+            HistoryList::All, HistorySortOrder::DateCopied, nullptr);
+    };
     const QList<HistoryListEntry> before = fetch();
     const QList<History> stored = db->read([](Database& d) {
         return fetchAll<History>(d, historiesQuery({}, HistoryList::All, HistorySortOrder::DateCopied));

@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModelTester>
+#include <QHeaderView>
 #include <QListView>
 #include <QPersistentModelIndex>
 #include <QSignalSpy>
+#include <QTableView>
 
 #include <memory>
 
@@ -162,6 +164,52 @@ TEST_F(SnapshotTest, ALargeReorderIsOneLayoutChangeThatKeepsSelectionAndCurrentR
     EXPECT_EQ(view.currentIndex().row(), m_model.rowOf(chosen));
     ASSERT_EQ(view.selectionModel()->selectedRows().size(), 1);
     EXPECT_EQ(view.selectionModel()->selectedRows().front().data(DiffableListModel::IDRole).toUuid(), chosen);
+}
+
+TEST_F(SnapshotTest, AChangeInManyPlacesIsOneLayoutChangeThatKeepsTheSurvivingSelection)
+{
+    // Every other row goes and new ones come between the rest, as when a long list is filtered.
+    const auto numbered = [](int number) {
+        return DiffableListModel::RowIdentity{ QUuid(number, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1), 0 };
+    };
+    QList<DiffableListModel::RowIdentity> before;
+    QList<DiffableListModel::RowIdentity> after;
+    for (int i = 0; i < 200; ++i) {
+        before.append(numbered(i));
+        if (i % 2 == 0) {
+            after.append(numbered(1000 + i));
+            after.append(numbered(i));
+        }
+    }
+    m_model.applySnapshot(before);
+    QListView view;
+    view.setModel(&m_model);
+    view.setSelectionMode(QAbstractItemView::ExtendedSelection);
+    view.selectionModel()->select(m_model.index(2), QItemSelectionModel::Select);
+    view.selectionModel()->select(m_model.index(3), QItemSelectionModel::Select);
+    view.selectionModel()->setCurrentIndex(m_model.index(4), QItemSelectionModel::NoUpdate);
+    const QPersistentModelIndex gone(m_model.index(1));
+    QTableView table; // a table's header counts its rows again after the change
+    table.setModel(&m_model);
+    QSignalSpy removed(&m_model, &QAbstractItemModel::rowsRemoved);
+    QSignalSpy inserted(&m_model, &QAbstractItemModel::rowsInserted);
+    QSignalSpy layout(&m_model, &QAbstractItemModel::layoutChanged);
+
+    const auto changes = m_model.applySnapshot(after);
+    EXPECT_TRUE(changes.layoutChanged);
+    EXPECT_EQ(changes.removed, 100);
+    EXPECT_EQ(changes.inserted, 100);
+    EXPECT_EQ(layout.count(), 1);
+    EXPECT_EQ(removed.count(), 0);
+    EXPECT_EQ(inserted.count(), 0);
+    EXPECT_EQ(m_model.snapshot(), after);
+    EXPECT_EQ(table.verticalHeader()->count(), after.size());
+    EXPECT_EQ(m_model.rowOf(numbered(2).id), 3);
+    EXPECT_FALSE(gone.isValid());
+    const QModelIndexList selected = view.selectionModel()->selectedIndexes();
+    ASSERT_EQ(selected.size(), 1);
+    EXPECT_EQ(selected.first().data(DiffableListModel::IDRole).toUuid(), numbered(2).id);
+    EXPECT_EQ(view.currentIndex().data(DiffableListModel::IDRole).toUuid(), numbered(4).id);
 }
 
 TEST_F(SnapshotTest, ContentChangesReachTheViewsWithoutAnApply)

@@ -444,3 +444,48 @@ TEST_F(MainWindowControllerTest, WithoutAnEarlierWindowThereIsNoPaste)
 }
 
 } // namespace
+
+TEST_F(MainWindowControllerTest, TheApplicationsItemsArePlacedAsTheyAreAndKeepTheirState)
+{
+    QAction settings(QStringLiteral("Settings…"));
+    QAction updates(QStringLiteral("Check for Updates…"));
+    QAction website(QStringLiteral("Website"));
+    QAction mastodon(QStringLiteral("Mastodon"));
+    mastodon.setVisible(false); // its address is not set
+    MainWindowServices services = mainWindowServices();
+    services.applicationItems
+        = { .settings = &settings, .checkForUpdates = &updates, .makerLinks = { &website, &mastodon } };
+    WindowController controller(services);
+
+    const QList<QMenu*> menus = controller.mainMenu().menus();
+    const auto menuTitled = [&](const QString& title) -> QMenu* {
+        for (QMenu* menu : menus) {
+            if (menu->title().remove(u'&') == title) {
+                return menu;
+            }
+        }
+        return nullptr;
+    };
+    QMenu* file = menuTitled(QStringLiteral("File"));
+    QMenu* help = menuTitled(QStringLiteral("Help"));
+    ASSERT_TRUE(file && help);
+    EXPECT_TRUE(file->actions().contains(&settings));
+    EXPECT_EQ(settings.shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Comma));
+    QList<QAction*> helpItems;
+    for (QAction* action : help->actions()) {
+        if (!action->isSeparator()) {
+            helpItems.append(action);
+        }
+    }
+    EXPECT_EQ(helpItems, QList<QAction*>({ &updates, &website, &mastodon }));
+
+    // Showing the menus validates their items: the application's keep what the application set.
+    emit help->aboutToShow();
+    emit file->aboutToShow();
+    EXPECT_TRUE(updates.isEnabled() && website.isEnabled() && settings.isEnabled());
+    EXPECT_TRUE(website.isVisible());
+    EXPECT_FALSE(mastodon.isVisible());
+    mastodon.setVisible(true);
+    emit help->aboutToShow();
+    EXPECT_TRUE(mastodon.isVisible());
+}

@@ -10,14 +10,33 @@
 #include "Store/RecordQueries.h"
 #include "Store/UUIDText.h"
 
+#include <algorithm>
+#include <cctype>
+
 namespace {
 
 // SQLite takes far more parameters than this; smaller statements keep each read short.
 constexpr qsizetype idsPerStatement = 400;
 
-size_t revisionOf(qint64 copiedAt, const QString& metadata)
+size_t revisionOf(qint64 copiedAt, const QByteArray& metadata)
 {
     return qHashMulti(0, copiedAt, metadata);
+}
+
+// A stored id read as its bytes: the canonical form only (see UUIDText), without making a QString first.
+std::optional<QUuid> parseID(const QByteArray& text)
+{
+    if (text.size() != 36) {
+        return std::nullopt;
+    }
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        const bool hyphen = i == 8 || i == 13 || i == 18 || i == 23;
+        if (hyphen ? c != '-' : !std::isxdigit(static_cast<unsigned char>(c))) {
+            return std::nullopt;
+        }
+    }
+    return QUuid::fromString(QLatin1StringView(text));
 }
 
 bool hasThumbnail(const History& history)
@@ -65,29 +84,65 @@ template <typename Body> void forEachChunk(const QList<QUuid>& ids, Body body)
 
 } // namespace
 
-SqlStatement historyListEntriesStatement(const QString& text, HistoryList list, HistorySortOrder order)
+SqlStatement historyListEntriesStatement()
 {
-    // SQLite flattens the subquery, so the titles and recognised texts are never read.
-    const SqlStatement rows = historiesQuery(text, list, order).selectStatement();
-    const QString sql = QStringLiteral("SELECT %1, %2, %3, %4 FROM (%5)")
-                            .arg(History::TableColumns::id.quotedName(), History::TableColumns::copiedAt.quotedName(),
-                                History::TableColumns::metadata.quotedName(),
-                                History::TableColumns::contentType.quotedName(), rows.sql);
-    return { sql, rows.arguments };
+    using C = History::TableColumns;
+    const TableDescription entryColumns{ History::table().name,
+        { C::id, C::copiedAt, C::createdAt, C::contentType, C::metadata } };
+    return Request(entryColumns).filter(historyListFilter(HistoryList::All)).selectStatement();
 }
 
 QList<HistoryListEntry> fetchHistoryListEntries(Database& db, const SqlStatement& statement)
 {
     QList<HistoryListEntry> entries;
     db.forEachRow(statement.sql, statement.arguments, [&](const Row& row) {
-        const auto id = UUIDText::parse(row.text(0));
+        const auto id = parseID(row.blob(0));
         if (!id) {
             return; // not one of ours: no row can show it
         }
-        entries.append({ *id, revisionOf(row.int64(1), row.text(2)),
-            ContentTypes::fromRawValue(row.int64(3)).value_or(ContentType::Data) });
+        const qint64 copiedAt = row.int64(1);
+        entries.append({ *id, revisionOf(copiedAt, row.blob(4)),
+            ContentTypes::fromRawValue(row.int64(3)).value_or(ContentType::Data), copiedAt, row.int64(2) });
     });
     return entries;
+}
+
+std::optional<SqlStatement> historySearchStatement(const QString& text)
+{
+    const SqlExpression search = historySearchFilter(text);
+    if (search.isEmpty()) {
+        return std::nullopt;
+    }
+    const TableDescription ids{ History::table().name, { History::TableColumns::id } };
+    return Request(ids).filter(search).selectStatement();
+}
+
+QSet<QUuid> fetchHistoryIDs(Database& db, const SqlStatement& statement)
+{
+    QSet<QUuid> ids;
+    db.forEachRow(statement.sql, statement.arguments, [&](const Row& row) {
+        if (const auto id = parseID(row.blob(0))) {
+            ids.insert(*id);
+        }
+    });
+    return ids;
+}
+
+QList<HistoryListEntry> listedHistoryEntries(
+    const QList<HistoryListEntry>& entries, HistoryList list, HistorySortOrder order, const QSet<QUuid>* matches)
+{
+    const std::optional<ContentType> type = historyListContentType(list);
+    QList<HistoryListEntry> listed;
+    listed.reserve(entries.size());
+    for (const HistoryListEntry& entry : entries) {
+        if ((!type || entry.contentType == *type) && (!matches || matches->contains(entry.id))) {
+            listed.append(entry);
+        }
+    }
+    const auto key = order == HistorySortOrder::DateCopied ? &HistoryListEntry::copiedAt : &HistoryListEntry::createdAt;
+    std::stable_sort(listed.begin(), listed.end(),
+        [key](const HistoryListEntry& a, const HistoryListEntry& b) { return a.*key > b.*key; });
+    return listed;
 }
 
 QHash<QUuid, std::shared_ptr<const HistoryRowContent>> loadHistoryRows(DatabaseWriter& reader, const QList<QUuid>& ids)

@@ -10,6 +10,7 @@
 #include <QDateTime>
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QUuid>
 
@@ -19,25 +20,41 @@
 class Database;
 class DatabaseWriter;
 
-// What the main window's history list reads. The list itself holds only one entry per listed history; what a
-// row shows is read in batches for the rows on screen. Every function here may run on any thread.
+// What the main window's history list reads. The list holds one small entry per history, read in one
+// statement and then filtered and ordered in memory, so that a change of filter or order needs no read; a
+// search reads the ids that match. What a row shows is read in batches for the rows on screen. Every function
+// here may run on any thread, except where it says otherwise.
 
-// One listed history: its id, a number that changes when what its row shows changes (its copy date or its
-// metadata: a link preview or text recognition arriving), and its kind, which the menus decide on.
+// One history as the list orders and filters it: its id, a number that changes when what its row shows
+// changes (its copy date or its metadata: a link preview or text recognition arriving), its kind and its two
+// dates (seconds since 1970).
 struct HistoryListEntry {
     QUuid id;
     size_t revision = 0;
     ContentType contentType = ContentType::Data;
+    qint64 copiedAt = 0;
+    qint64 createdAt = 0;
 
     bool operator==(const HistoryListEntry&) const = default;
 };
 
-// The statement of historiesQuery(text, list, order) narrowed to the few columns an entry needs: the filter,
-// the search and the order are the store's. It reads the setting "extractTextFromImages" now, so it is made
-// on the main thread (inside an observation, the setting's changes re-run it).
-SqlStatement historyListEntriesStatement(const QString& text, HistoryList list, HistorySortOrder order);
-// The entries that statement gives, in its order. Throws DatabaseError.
+// The statement of every history's entry: only the few columns an entry needs are read, in no order.
+SqlStatement historyListEntriesStatement();
+// The entries that statement gives. Throws DatabaseError.
 QList<HistoryListEntry> fetchHistoryListEntries(Database& db, const SqlStatement& statement);
+
+// The statement of the ids of the histories matching the search text (historySearchFilter). It reads the
+// setting "extractTextFromImages" now, so it is made on the main thread (inside an observation, the
+// setting's changes re-run it). Without search terms there is no statement: every history matches.
+std::optional<SqlStatement> historySearchStatement(const QString& text);
+// The ids that statement gives. Throws DatabaseError.
+QSet<QUuid> fetchHistoryIDs(Database& db, const SqlStatement& statement);
+
+// What the list shows of the entries: those of the filter's content type (every one for All) that are among
+// the search's matches (every one without a search), newest copy or newest capture first, as historiesQuery
+// lists them; entries of the same date keep the order they are given in.
+QList<HistoryListEntry> listedHistoryEntries(
+    const QList<HistoryListEntry>& entries, HistoryList list, HistorySortOrder order, const QSet<QUuid>* matches);
 
 // What one row shows, made from the stored history off the main thread.
 struct HistoryRowContent {

@@ -65,13 +65,15 @@ DiffableListModel::SnapshotChanges HistoryListModel::applyEntries(const QList<Hi
 {
     QList<RowIdentity> rows;
     rows.reserve(entries.size());
-    QHash<QUuid, ContentType> contentTypes;
-    contentTypes.reserve(entries.size());
+    // Kinds are updated in place, so that another order or filter of the same histories rebuilds nothing;
+    // those of histories no longer listed go once they are the greater part.
+    if (m_contentTypes.size() > 2 * entries.size() + 1024) {
+        m_contentTypes.clear();
+    }
     for (const HistoryListEntry& entry : entries) {
         rows.append({ entry.id, entry.revision });
-        contentTypes.insert(entry.id, entry.contentType);
+        m_contentTypes.insert(entry.id, entry.contentType);
     }
-    m_contentTypes = std::move(contentTypes);
     return applySnapshot(rows);
 }
 

@@ -1,10 +1,12 @@
 #include "Content/History/HistoryListRowDelegate.h"
 
 #include "Content/History/HistoryListModel.h"
+#include "Content/History/HistoryRowActions.h"
 #include "Extensions/DateText.h"
 #include "Extensions/MetadataText.h"
 #include "Extensions/NamedColor.h"
 #include "Widgets/StyledTextLabel.h"
+#include "Widgets/SymbolIcon.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -191,5 +193,27 @@ void HistoryListRowDelegate::paint(
     const QColor secondary = selected ? textColor : namedColor(NamedColor::SecondaryLabel, palette);
     StyledTextLabel::paintLine(
         *painter, metadataLine(*content, m_model.dateReference(row)), metadataRect, smaller, palette, secondary);
+    if (option.state.testFlag(QStyle::State_MouseOver)) {
+        paintRowActions(*painter, option, type);
+    }
     painter->restore();
+}
+
+// Over the row's right end, on its own background so that no text runs under them.
+void HistoryListRowDelegate::paintRowActions(QPainter& painter, const QStyleOptionViewItem& option, ContentType type)
+{
+    const QList<HistoryRowAction> actions = historyRowActions(type);
+    const QRect first = historyRowActionRect(option.rect, 0, static_cast<int>(actions.size()));
+    const bool selected = option.state.testFlag(QStyle::State_Selected);
+    painter.fillRect(QRect(first.left() - 8, option.rect.top() + 1, option.rect.right() - first.left() + 9,
+                         option.rect.height() - 2),
+        option.palette.color(selected ? QPalette::Highlight : QPalette::Base));
+    painter.setRenderHint(QPainter::Antialiasing);
+    for (int i = 0; i < actions.size(); ++i) {
+        const QRect button = historyRowActionRect(option.rect, i, static_cast<int>(actions.size()));
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(namedColor(actions[i].background, option.palette));
+        painter.drawRoundedRect(button, 6, 6);
+        symbolIcon(actions[i].symbol).paint(&painter, button.adjusted(5, 5, -5, -5), Qt::AlignCenter, QIcon::Selected);
+    }
 }

@@ -6,6 +6,7 @@
 #include "Content/History/HistoryListModel.h"
 #include "Content/History/HistoryListPreviewPresenter.h"
 #include "Content/History/HistoryListRowDelegate.h"
+#include "Content/History/HistoryRowActions.h"
 #include "Content/History/HistoryValidation.h"
 #include "Core/Clock.h"
 #include "Core/ErrorReporting.h"
@@ -152,8 +153,7 @@ void HistoryListViewController::reloadHistories()
     const QString selectedList = Shared<QString>(selectedListKey).get();
     const RowType row = RowType::resolve(selectedList, m_services.database.get());
     if (!row.isHistoryFilter()) {
-        // The snippets show: the list does no work for changes to the histories.
-        m_query.cancel();
+        stopQueries(); // the snippets show: the list does no work for changes to the histories
         if (!m_latest.isEmpty() || m_model->rowCount() > 0) {
             m_latest.clear();
             m_loaded = true;
@@ -161,26 +161,76 @@ void HistoryListViewController::reloadHistories()
         }
         return;
     }
-    const QString text = Shared<QString>(mainWindowSearchQueryKey).get();
-    const HistorySortOrder order = Shared<HistorySortOrder>(historiesSortOrderKey).get();
-    const SqlStatement statement = historyListEntriesStatement(text, row.historyList(), order);
+    m_list = row.historyList();
+    m_order = Shared<HistorySortOrder>(historiesSortOrderKey).get();
+    const std::optional<SqlStatement> search = historySearchStatement(Shared<QString>(mainWindowSearchQueryKey).get());
     if (m_model->rowCount() > 0) {
         m_table->scrollToTop();
     }
-    m_loaded = false;
     if (!m_services.database) {
         return;
     }
-    m_query = m_services.database->observe<QList<HistoryListEntry>>(
-        [statement](Database& db) { return fetchHistoryListEntries(db, statement); },
-        [this](QList<HistoryListEntry> entries) { entriesDelivered(std::move(entries)); },
-        [](std::exception_ptr error) { withErrorReporting([&] { std::rethrow_exception(error); }); });
+    startQueries(search);
+    listEntries();
 }
 
-void HistoryListViewController::entriesDelivered(QList<HistoryListEntry> entries)
+void HistoryListViewController::startQueries(const std::optional<SqlStatement>& search)
 {
-    m_latest = std::move(entries);
-    m_loaded = true;
+    const auto reportError
+        = [](std::exception_ptr error) { withErrorReporting([&] { std::rethrow_exception(error); }); };
+    if (!m_observingEntries) {
+        m_observingEntries = true;
+        m_entriesLoaded = false;
+        m_entriesQuery = m_services.database->observe<QList<HistoryListEntry>>(
+            [statement = historyListEntriesStatement()](
+                Database& db) { return fetchHistoryListEntries(db, statement); },
+            [this](QList<HistoryListEntry> entries) {
+                m_entries = std::move(entries);
+                m_entriesLoaded = true;
+                listEntries();
+            },
+            reportError);
+    }
+    const std::optional<QString> searchSQL = search ? std::optional(search->sql) : std::nullopt;
+    const QList<SqlValue> searchArguments = search ? search->arguments : QList<SqlValue>();
+    if (searchSQL == m_searchSQL && searchArguments == m_searchArguments) {
+        return; // the same search: its observation goes on
+    }
+    m_searchSQL = searchSQL;
+    m_searchArguments = searchArguments;
+    m_searchQuery.cancel();
+    m_matches.reset();
+    if (!search) {
+        return;
+    }
+    m_searchQuery = m_services.database->observe<QSet<QUuid>>(
+        [statement = *search](Database& db) { return fetchHistoryIDs(db, statement); },
+        [this](QSet<QUuid> matches) {
+            m_matches = std::move(matches);
+            listEntries();
+        },
+        reportError);
+}
+
+void HistoryListViewController::stopQueries()
+{
+    m_entriesQuery.cancel();
+    m_searchQuery.cancel();
+    m_observingEntries = false;
+    m_entriesLoaded = false;
+    m_entries.clear();
+    m_matches.reset();
+    m_searchSQL.reset();
+    m_searchArguments.clear();
+}
+
+void HistoryListViewController::listEntries()
+{
+    m_loaded = m_entriesLoaded && (!m_searchSQL || m_matches);
+    if (!m_loaded) {
+        return;
+    }
+    m_latest = listedHistoryEntries(m_entries, m_list, m_order, m_matches ? &*m_matches : nullptr);
     if (Shared<bool>(isMainWindowVisibleKey).get()) {
         applyHistoriesSnapshot();
     }
@@ -290,11 +340,18 @@ void HistoryListViewController::perform(HistoryAction action)
     default:
         break;
     }
-    const QList<History> targets = clickedOrSelectedHistories();
+    performOn(action, clickedOrSelectedHistories());
+}
+
+void HistoryListViewController::performOn(HistoryAction action, const QList<History>& targets)
+{
     if (targets.isEmpty()) {
         return;
     }
     switch (action) {
+    case HistoryAction::SaveAs:
+        m_performer.saveAs(targets.first());
+        break;
     case HistoryAction::Copy:
         m_performer.copy(targets);
         break;
@@ -551,6 +608,20 @@ bool HistoryListViewController::historyTableKeyPressed(const QKeyEvent& event)
     default:
         return false;
     }
+}
+
+bool HistoryListViewController::historyTableRowActionPressed(int row, const QPoint& viewportPosition)
+{
+    const QList<HistoryRowAction> actions = historyRowActions(m_model->contentTypeAt(row));
+    const int hit = historyRowActionAt(
+        m_table->visualRect(m_model->index(row)), static_cast<int>(actions.size()), viewportPosition);
+    if (hit < 0) {
+        return false;
+    }
+    // Nothing when the history went meanwhile.
+    const QList<History> histories = historiesAtRows({ row });
+    performOn(actions[hit].action, histories);
+    return true;
 }
 
 void HistoryListViewController::historyTableClicked(int row, const QPoint& viewportPosition)

@@ -7,6 +7,9 @@
 #include "Content/History/HistoryTableView.h"
 #include "Content/ToolbarItem.h"
 #include "Database/DatabaseObservation.h"
+#include "Database/SqlStatement.h"
+#include "Settings/HistoryList.h"
+#include "Settings/HistorySortOrder.h"
 #include "SharedValues/ObservationToken.h"
 #include "Store/Folder/Folder.h"
 
@@ -103,14 +106,20 @@ signals:
 private:
     // HistoryTableViewHandler
     bool historyTableKeyPressed(const QKeyEvent& event) override;
+    bool historyTableRowActionPressed(int row, const QPoint& viewportPosition) override;
     void historyTableClicked(int row, const QPoint& viewportPosition) override;
     QMimeData* historyTableDragData(int row) override;
     bool historyTableAcceptsDrop(const QMimeData& mimeData) override;
     bool historyTableDrop(const QMimeData& mimeData) override;
     void historyTableContextMenu(const QPoint& viewportPosition) override;
 
+    // The action on these histories (Save As: on the first); nothing for none.
+    void performOn(HistoryAction action, const QList<History>& targets);
     void reloadHistories();
-    void entriesDelivered(QList<HistoryListEntry> entries);
+    void startQueries(const std::optional<SqlStatement>& search);
+    void stopQueries();
+    // The entries of the filter, search and order, applied while the window shows.
+    void listEntries();
     void applyHistoriesSnapshot();
 
     QList<int> targetRows() const;
@@ -136,9 +145,20 @@ private:
     std::unique_ptr<QMenu> m_shareMenu;
     std::unique_ptr<QMenu> m_folderMenu;
 
-    DatabaseObservation m_query;
+    // Every history's entry, observed while a history filter shows, and the ids the search matches.
+    DatabaseObservation m_entriesQuery;
+    bool m_observingEntries = false;
+    bool m_entriesLoaded = false;
+    QList<HistoryListEntry> m_entries;
+    DatabaseObservation m_searchQuery;
+    std::optional<QString> m_searchSQL;
+    QList<SqlValue> m_searchArguments;
+    std::optional<QSet<QUuid>> m_matches;
+    HistoryList m_list = HistoryList::All;
+    HistorySortOrder m_order = HistorySortOrder::DateCopied;
     DatabaseObservation m_folderQuery;
     QList<Folder> m_folders;
+    // The entries listed now; applied to the model while the window shows.
     QList<HistoryListEntry> m_latest;
     bool m_loaded = false;
     std::optional<QUuid> m_pendingSelection;

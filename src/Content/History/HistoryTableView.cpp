@@ -23,6 +23,7 @@ HistoryTableView::HistoryTableView(QWidget* parent)
     setDefaultDropAction(Qt::CopyAction);
     setContextMenuPolicy(Qt::DefaultContextMenu);
     setFrameShape(QFrame::NoFrame);
+    viewport()->setAttribute(Qt::WA_Hover); // the row under the pointer is drawn with its buttons
 }
 
 bool HistoryTableView::event(QEvent* event)
@@ -49,6 +50,13 @@ void HistoryTableView::keyPressEvent(QKeyEvent* event)
 
 void HistoryTableView::mousePressEvent(QMouseEvent* event)
 {
+    if (event->button() == Qt::LeftButton && m_handler) {
+        const QModelIndex pressed = indexAt(event->position().toPoint());
+        if (pressed.isValid() && m_handler->historyTableRowActionPressed(pressed.row(), event->position().toPoint())) {
+            event->accept();
+            return;
+        }
+    }
     MouseSelectionTableView::mousePressEvent(event);
     if (event->button() != Qt::LeftButton || !m_handler) {
         return;

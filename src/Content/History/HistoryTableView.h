@@ -11,6 +11,9 @@ public:
 
     // A key pressed in the table; true when the controller handled it (the table then does not).
     virtual bool historyTableKeyPressed(const QKeyEvent& event) = 0;
+    // A left press on a row at that point of the viewport, before the table selects anything; true when it
+    // pressed one of the row's buttons (HistoryRowActions), which acted: the table then does nothing more.
+    virtual bool historyTableRowActionPressed(int row, const QPoint& viewportPosition) = 0;
     // A left press on a row, after the table selected it, at that point of the viewport.
     virtual void historyTableClicked(int row, const QPoint& viewportPosition) = 0;
     // What dragging the row out offers; null: the row cannot be dragged. The caller owns the result.
@@ -25,7 +28,8 @@ public:
 
 // The main window's history table: many rows of one height, several selectable, rows dragged out as a copy,
 // and drops from other programs taken on the whole table (drags that start in this program are refused).
-// Selection follows clicks and keys only, never the pointer. Main thread only.
+// Selection follows clicks and keys only, never the pointer; the row under the pointer shows its buttons.
+// Main thread only.
 class HistoryTableView final : public MouseSelectionTableView {
     Q_OBJECT
 

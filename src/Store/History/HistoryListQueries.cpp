@@ -5,9 +5,7 @@
 #include "SharedValues/Shared.h"
 #include "Store/History/History.h"
 
-namespace {
-
-ContentType contentTypeOf(HistoryList list)
+std::optional<ContentType> historyListContentType(HistoryList list)
 {
     switch (list) {
     case HistoryList::PlainText:
@@ -23,20 +21,20 @@ ContentType contentTypeOf(HistoryList list)
     case HistoryList::Color:
         return ContentType::Color;
     case HistoryList::Data:
+        return ContentType::Data;
     case HistoryList::All:
         break;
     }
-    return ContentType::Data;
+    return std::nullopt;
 }
-
-} // namespace
 
 SqlExpression historyListFilter(HistoryList list)
 {
-    if (list == HistoryList::All) {
+    const std::optional<ContentType> type = historyListContentType(list);
+    if (!type) {
         return SqlExpression::all();
     }
-    return History::TableColumns::contentType == SqlValue(ContentTypes::rawValue(contentTypeOf(list)));
+    return History::TableColumns::contentType == SqlValue(ContentTypes::rawValue(*type));
 }
 
 SqlExpression historySearchFilter(const QString& text, bool extractTextFromImages)

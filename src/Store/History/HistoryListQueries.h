@@ -4,11 +4,17 @@
 #include "Database/SqlExpression.h"
 #include "Settings/HistoryList.h"
 #include "Settings/HistorySortOrder.h"
+#include "Store/History/ContentType.h"
 
 #include <QString>
 
+#include <optional>
+
 // The statements behind the history lists: the sidebar filter, the search field and the chosen order.
 // Every term is bound as a parameter; "%" and "_" typed into the search keep their LIKE meaning.
+
+// The content type a sidebar filter lists; none for All.
+std::optional<ContentType> historyListContentType(HistoryList list);
 
 // The contentType condition of a sidebar filter; empty (every row) for All.
 SqlExpression historyListFilter(HistoryList list);

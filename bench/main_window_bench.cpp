@@ -1,0 +1,269 @@
+// Measures the main window on a database of 100,000 histories: opening it to its first screen of rows (from
+// making the window until the rows on screen have their content), a sort-order change and a filter change
+// applied to the list (from writing the setting until the list shows the new rows), each the median of
+// several runs with the worst beside it; and the resident memory of the program with its main window open.
+// Run it with QT_QPA_PLATFORM=offscreen when there is no display.
+#include "BenchSupport.h"
+
+#include "Content/History/HistoryListModel.h"
+#include "Content/History/HistoryListViewController.h"
+#include "Content/History/HistoryTableView.h"
+#include "Core/AppPaths.h"
+#include "Core/NotificationCenter.h"
+#include "Core/ProcessInstance.h"
+#include "Database/DatabasePool.h"
+#include "Database/DefaultDatabase.h"
+#include "Extensions/PasteboardType.h"
+#include "Platform/Desktop/FakeDesktop.h"
+#include "Platform/Pasteboard/FakePasteboard.h"
+#include "Settings/InMemoryKeys.h"
+#include "Settings/SettingsKeys.h"
+#include "SharedValues/Shared.h"
+#include "SharedValues/SharedValueStore.h"
+#include "Store/History/History.h"
+#include "Store/PasteboardItem/PasteboardItem.h"
+#include "Store/RecordQueries.h"
+#include "Store/StoreInstances.h"
+#include "WindowController/WindowController.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+constexpr int historyCount = 100'000;
+constexpr int runs = 9;
+constexpr int memoryRuns = 3;
+
+const char* words[] = { "apple", "orange", "meeting", "invoice", "report", "red", "green", "address", "phone", "code" };
+
+QByteArray smallPng()
+{
+    QImage image(64, 48, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    return Bench::pngBytes(image);
+}
+
+// Texts (60 %), links with page titles (20 %), colours (10 %) and images (10 %); one in five was copied
+// again after it was first recorded, so the two orders differ.
+void populate(DatabaseWriter& db)
+{
+    const QByteArray png = smallPng();
+    const QDateTime start = QDateTime::currentDateTimeUtc().addSecs(-2 * historyCount);
+    auto* random = QRandomGenerator::global();
+    db.write([&](Database& d) {
+        QList<History::Draft> histories;
+        QList<PasteboardItem::Draft> items;
+        for (int i = 0; i < historyCount; ++i) {
+            History::Draft h;
+            h.id = QUuid::createUuid();
+            const int kind = i % 10;
+            h.contentType = kind < 6 ? ContentType::PlainText
+                : kind < 8           ? ContentType::URL
+                : kind < 9           ? ContentType::Color
+                                     : ContentType::Image;
+            const QString phrase
+                = QStringLiteral("%1 %2 %3 #%4")
+                      .arg(QLatin1String(words[random->bounded(10)]), QLatin1String(words[random->bounded(10)]),
+                          QLatin1String(words[random->bounded(10)]))
+                      .arg(i);
+            PasteboardItem::Draft item;
+            item.id = QUuid::createUuid();
+            item.historyID = *h.id;
+            item.type = QString(PasteboardType::string);
+            switch (h.contentType) {
+            case ContentType::URL:
+                h.title = QStringLiteral("https://example.com/%1").arg(i);
+                h.metadata.urlName = phrase;
+                break;
+            case ContentType::Color:
+                h.title = QStringLiteral("#%1").arg(i % 0xffffff, 6, 16, QLatin1Char('0'));
+                break;
+            case ContentType::Image:
+                h.metadata.width = 64;
+                h.metadata.height = 48;
+                h.metadata.uti = QString(PasteboardType::png);
+                item.type = QString(PasteboardType::png);
+                break;
+            default:
+                h.title = phrase + QStringLiteral("\nwith a second line of some length to show in the row");
+                break;
+            }
+            item.data = h.contentType == ContentType::Image ? png : h.title.toUtf8();
+            h.hash = QString::number(i);
+            h.createdAt = start.addSecs(i);
+            h.copiedAt = i % 5 == 0 ? start.addSecs(historyCount + random->bounded(historyCount)) : h.createdAt;
+            histories.append(h);
+            items.append(item);
+            Bench::insertGathered(d, histories, items, 10'000);
+        }
+        Bench::insertGathered(d, histories, items);
+    });
+}
+
+// Runs the event loop until the condition holds; false after a minute.
+bool waitFor(const std::function<bool()>& condition)
+{
+    QElapsedTimer limit;
+    limit.start();
+    while (!condition()) {
+        if (limit.elapsed() > 60'000) {
+            return false;
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+    }
+    return true;
+}
+
+bool firstScreenShown(HistoryListViewController& list)
+{
+    HistoryListModel& model = *list.model();
+    if (model.rowCount() != historyCount) {
+        return false;
+    }
+    const QRect visible = list.tableView()->viewport()->rect();
+    const QModelIndex first = list.tableView()->indexAt(visible.topLeft());
+    const QModelIndex last = list.tableView()->indexAt(QPoint(visible.left(), visible.bottom()));
+    if (!first.isValid()) {
+        return false;
+    }
+    for (int row = first.row(); row <= (last.isValid() ? last.row() : first.row()); ++row) {
+        if (!model.rowContent(row)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Milliseconds from `change` until the list has applied new rows (and shows their first screen).
+double timeListChange(HistoryListViewController& list, const std::function<void()>& change)
+{
+    bool applied = false;
+    const QMetaObject::Connection connection
+        = QObject::connect(&list, &HistoryListViewController::itemCountChanged, [&] { applied = true; });
+    QElapsedTimer timer;
+    timer.start();
+    change();
+    waitFor([&] { return applied; });
+    const double elapsed = timer.nsecsElapsed() / 1e6;
+    QObject::disconnect(connection);
+    waitFor([&] { return list.model()->rowCount() == 0 || list.model()->rowContent(0) != nullptr; });
+    return elapsed;
+}
+
+void printFigure(const char* what, const Bench::Figure& figure)
+{
+    std::printf("%-52s median %8.2f ms, worst %8.2f ms (%d runs)\n", what, figure.median, figure.worst, runs);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QTemporaryDir home;
+    for (const char* name : { "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR" }) {
+        const QString path = home.path() + QLatin1Char('/') + QLatin1String(name);
+        QDir().mkpath(path);
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        qputenv(name, path.toUtf8());
+    }
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Quorvane"));
+    SharedValueStore sharedValues;
+    const ProcessInstance<SharedValueStore> sharedValuesInstance(sharedValues);
+    NotificationCenter notifications;
+    const ProcessInstance<NotificationCenter> notificationsInstance(notifications);
+    StoreInstances store(AppPaths::dataDirectory());
+
+    auto db = store.persistence().openDatabase();
+    QElapsedTimer timer;
+    timer.start();
+    populate(*db);
+    std::printf("populated %d histories in %.1f s\n", historyCount, timer.elapsed() / 1000.0);
+    DefaultDatabase::set(db);
+
+    FakePasteboard pasteboard;
+    FakeDesktop desktop;
+    const auto services = [&] {
+        return MainWindowServices{ .list = HistoryListServices{ .database = db,
+                                       .persistence = store.persistence(),
+                                       .favicons = store.faviconFiles(),
+                                       .pasteboard = pasteboard,
+                                       .desktop = desktop } };
+    };
+
+    QList<double> opening;
+    for (int run = 0; run < runs; ++run) {
+        timer.restart();
+        WindowController controller(services());
+        controller.show();
+        waitFor([&] { return firstScreenShown(*controller.historyListViewController()); });
+        opening.append(timer.nsecsElapsed() / 1e6);
+    }
+    printFigure("main window opened to its first screen of rows:", Bench::figureOf(opening));
+
+    WindowController controller(services());
+    controller.show();
+    HistoryListViewController& list = *controller.historyListViewController();
+    waitFor([&] { return firstScreenShown(list); });
+    QList<double> sorting;
+    QList<double> filtering;
+    const Shared<HistorySortOrder> order(historiesSortOrderKey);
+    const Shared<QString> selectedList(selectedListKey);
+    for (int run = 0; run < runs; ++run) {
+        sorting.append(timeListChange(list, [&] {
+            order.set(order.get() == HistorySortOrder::DateCopied ? HistorySortOrder::DateCreated
+                                                                  : HistorySortOrder::DateCopied);
+        }));
+    }
+    for (int run = 0; run < runs; ++run) {
+        filtering.append(timeListChange(list, [&] {
+            selectedList.set(selectedList.get() == QStringLiteral("History") ? QStringLiteral("PlainText")
+                                                                             : QStringLiteral("History"));
+        }));
+    }
+    printFigure("sort-order change applied to the list:", Bench::figureOf(sorting));
+    printFigure("filter change applied to the list:", Bench::figureOf(filtering));
+
+    // The program itself, started on the same data with its main window open.
+    QSettings(AppPaths::settingsFile(), QSettings::IniFormat).setValue(QStringLiteral("isFirstLaunch"), false);
+    db.reset();
+    DefaultDatabase::clear();
+    QProcess quorvane;
+    quorvane.setProgram(QStringLiteral(QUORVANE_EXECUTABLE));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    // Its own session: no bus, so it never meets a Quorvane the user is running.
+    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=/nonexistent"));
+    quorvane.setProcessEnvironment(environment);
+    QList<double> resident;
+    for (int run = 0; run < memoryRuns; ++run) {
+        quorvane.start();
+        if (!quorvane.waitForStarted()) {
+            std::printf("could not start %s\n", QUORVANE_EXECUTABLE);
+            return 1;
+        }
+        QThread::sleep(6); // the launch, the window and its first screen of rows
+        resident.append(Bench::residentKilobytes(quorvane.processId()) / 1024.0);
+        quorvane.terminate();
+        quorvane.waitForFinished(5000);
+    }
+    const Bench::Figure memory = Bench::figureOf(resident);
+    std::printf("resident memory with the main window open:          median %8.1f MiB, worst %8.1f MiB (%d runs)\n",
+        memory.median, memory.worst, memoryRuns);
+    return 0;
+}
