@@ -4,19 +4,20 @@
 #include "Actions/SnippetCommands.h"
 #include "Content/History/HistoryListServices.h"
 #include "Content/History/HistoryListViewController.h"
-#include "Content/Snippets/SnippetListViewController.h"
+#include "Content/Snippets/List/SnippetListViewController.h"
+#include "Content/Snippets/List/SnippetTableView.h"
 #include "Content/Snippets/SnippetsSplitViewController.h"
 #include "Content/SplitViewController.h"
 #include "Content/TabViewController.h"
 #include "Core/ErrorReporting.h"
 #include "Database/DatabaseWriter.h"
 #include "Extensions/DateText.h"
+#include "Folder/Views/FolderWindowController.h"
 #include "Preview/PreviewCache.h"
 #include "Settings/InMemoryKeys.h"
 #include "Settings/SettingsKeys.h"
 #include "SharedValues/ObservationLoop.h"
 #include "SharedValues/Shared.h"
-#include "Sidebar/FolderWindowController.h"
 #include "Sidebar/RowType.h"
 #include "Sidebar/SidebarViewController.h"
 #include "Store/History/HistoryActions.h"
@@ -97,8 +98,15 @@ void WindowController::setUpWindow()
         history.paste = [this](const QList<History>& histories) { pasteIntoPreviousWindow(histories); };
     }
     auto* historyList = new HistoryListViewController(history);
-    m_tabs = new TabViewController(historyList, new SnippetsSplitViewController, m_services.list.database);
-    m_sidebar = new SidebarViewController;
+    auto* snippets = new SnippetsSplitViewController(
+        SnippetListServices{ m_services.list.database, m_services.list.pasteboard, m_services.list.desktop },
+        m_services.list.alert);
+    m_tabs = new TabViewController(historyList, snippets, m_services.list.database);
+    m_sidebar = new SidebarViewController(SidebarServices{ .database = m_services.list.database,
+        .newSnippet = [this] { newSnippet(); },
+        .newFolder = [this] { newFolder(); },
+        .alert = m_services.list.alert });
+    m_sidebar->setSnippetDragSource(snippets->snippetListViewController()->tableView());
     m_split = new SplitViewController(m_sidebar, m_tabs);
     m_window->setCentralWidget(m_split);
 
@@ -160,6 +168,12 @@ void WindowController::setUpWindow()
     connect(historyList, &HistoryListViewController::selectionChanged, this, &WindowController::scheduleValidation);
     connect(historyList, &HistoryListViewController::itemCountChanged, this, [this](qint64 count) {
         m_itemCount = count;
+        updateTitle();
+    });
+    SnippetListViewController* snippetList = snippets->snippetListViewController();
+    connect(snippetList, &SnippetListViewController::selectionChanged, this, &WindowController::scheduleValidation);
+    connect(snippetList, &SnippetListViewController::itemCountChanged, this, [this](qint64 count) {
+        m_snippetCount = count;
         updateTitle();
     });
     connect(m_tabs, &QStackedWidget::currentChanged, this, [this] {
@@ -240,10 +254,8 @@ void WindowController::rememberPasteTarget()
 
 QString WindowController::title() const
 {
-    if (!m_tabs->showsHistoryList()) {
-        return m_listTitle;
-    }
-    return m_listTitle + QStringLiteral(" — ") + itemCountText(m_itemCount);
+    const qint64 count = m_tabs->showsHistoryList() ? m_itemCount : m_snippetCount;
+    return m_listTitle + QStringLiteral(" — ") + itemCountText(count);
 }
 
 void WindowController::updateTitle()
@@ -285,7 +297,8 @@ void WindowController::newSnippet()
 void WindowController::newFolder()
 {
     delete m_folderWindow.data();
-    m_folderWindow = new FolderWindowController(m_services.list.database, m_window.get());
+    m_folderWindow
+        = new FolderWindowController(m_services.list.database, std::nullopt, m_window.get(), m_services.list.alert);
     m_folderWindow->setAttribute(Qt::WA_DeleteOnClose);
     m_folderWindow->open();
 }

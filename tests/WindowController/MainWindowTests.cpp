@@ -4,9 +4,10 @@
 #include "Content/History/HistoryTableView.h"
 #include "Content/TabViewController.h"
 #include "Core/NotificationCenter.h"
+#include "Folder/Views/FolderWindowController.h"
+#include "Folder/Views/FormActions.h"
 #include "Preview/PreviewCache.h"
 #include "SharedValues/ObservationLoop.h"
-#include "Sidebar/FolderWindowController.h"
 #include "Store/Folder/Folder.h"
 #include "Store/Snippet/Snippet.h"
 #include "Widgets/ActionValidation.h"
@@ -124,7 +125,7 @@ TEST_F(MainWindowControllerTest, ClosingEmptiesOnlyTheMainWindowsPreviewCache)
     PreviewCache::pasteList().removeAll();
 }
 
-TEST_F(MainWindowControllerTest, TitleNamesTheListAndTheNumberOfListedHistories)
+TEST_F(MainWindowControllerTest, TitleNamesTheListAndTheNumberOfListedHistoriesOrSnippets)
 {
     addTexts(3);
     controller().show();
@@ -136,7 +137,8 @@ TEST_F(MainWindowControllerTest, TitleNamesTheListAndTheNumberOfListedHistories)
         [&] { return controller().mainWindow()->windowTitle() == QStringLiteral("Plain Text — 3 items"); }));
 
     Shared<QString>(selectedListKey).set(QStringLiteral("Snippets"));
-    EXPECT_EQ(controller().mainWindow()->windowTitle(), QStringLiteral("All"));
+    EXPECT_TRUE(TestSupport::waitUntil(
+        [&] { return controller().mainWindow()->windowTitle() == QStringLiteral("All — 0 items"); }));
     EXPECT_EQ(controller().tabViewController()->currentIndex(), 1);
 }
 
@@ -356,15 +358,15 @@ TEST_F(MainWindowControllerTest, NewFolderSheetCreatesAFolderAfterTheOthers)
     controller().newFolder();
     FolderWindowController* sheet = controller().folderWindowController();
     ASSERT_TRUE(sheet);
-    EXPECT_FALSE(sheet->createButton()->isEnabled());
-    sheet->nameField()->setText(QStringLiteral("  Second  "));
-    ASSERT_TRUE(sheet->createButton()->isEnabled());
-    sheet->createButton()->click();
+    EXPECT_FALSE(sheet->formActions()->defaultButton()->isEnabled());
+    sheet->titleField()->setText(QStringLiteral("  Second  "));
+    ASSERT_TRUE(sheet->formActions()->defaultButton()->isEnabled());
+    sheet->formActions()->defaultButton()->click();
     const QList<Folder> folders = db->read([](Database& database) {
         return fetchAll<Folder>(database, Request(Folder::table()).order({ folderOrdering() }));
     });
     ASSERT_EQ(folders.size(), 2);
-    EXPECT_EQ(folders[1].title, QStringLiteral("Second"));
+    EXPECT_EQ(folders[1].title, QStringLiteral("  Second  ")); // stored as typed
     EXPECT_EQ(folders[1].index, 5);
 }
 
