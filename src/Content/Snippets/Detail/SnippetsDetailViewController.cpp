@@ -83,7 +83,8 @@ void SnippetsDetailViewController::buildViews()
     m_abbreviation->setAccessibleName(tr("Abbreviation"));
     m_abbreviation->setValidator(new AbbreviationFormatter(m_abbreviation));
     for (const SnippetContentType type : SnippetContentTypes::allCases) {
-        m_contentType->addItem(SnippetContentTypes::title(type), QVariant::fromValue(SnippetContentTypes::rawValue(type)));
+        m_contentType->addItem(
+            SnippetContentTypes::title(type), QVariant::fromValue(SnippetContentTypes::rawValue(type)));
     }
     // A snippet keeps the kind it was made with: converting would have to drop or invent formatting.
     m_contentType->setEnabled(false);
@@ -113,8 +114,8 @@ void SnippetsDetailViewController::buildViews()
     layout->addWidget(m_tabs);
 
     connect(m_title, &QLineEdit::editingFinished, this, [this] { saveSnippetEdits(); });
-    connect(m_abbreviation, &QLineEdit::editingFinished, this,
-        &SnippetsDetailViewController::abbreviationEditingFinished);
+    connect(
+        m_abbreviation, &QLineEdit::editingFinished, this, &SnippetsDetailViewController::abbreviationEditingFinished);
     connect(m_text, &QTextEdit::textChanged, this, &SnippetsDetailViewController::updateContentLength);
     m_text->installEventFilter(this);
 }
@@ -144,7 +145,11 @@ void SnippetsDetailViewController::showSnippet(const Snippet& snippet)
 {
     m_snippet = snippet;
     m_title->setText(snippet.title);
+    // Shown as stored: the rule applies to typing, not to what is already there.
+    const QValidator* formatter = m_abbreviation->validator();
+    m_abbreviation->setValidator(nullptr);
     m_abbreviation->setText(snippet.abbreviation);
+    m_abbreviation->setValidator(formatter);
     const QSignalBlocker blocker(m_text);
     m_text->clear();
     std::unique_ptr<QTextDocument> rich;
@@ -172,8 +177,9 @@ bool SnippetsDetailViewController::checkAbbreviationAvailable()
     if (text.isEmpty() || !m_snippet || !m_database) {
         return true;
     }
-    const auto lookup = withErrorReporting(
-        [&] { return m_database->read([&](Database& db) { return fetchSnippetWithAbbreviation(db, m_snippet->id, text); }); });
+    const auto lookup = withErrorReporting([&] {
+        return m_database->read([&](Database& db) { return fetchSnippetWithAbbreviation(db, m_snippet->id, text); });
+    });
     if (lookup && !lookup->failed && !lookup->snippet) {
         return true;
     }
