@@ -1,6 +1,7 @@
 #include "Sidebar/SidebarViewController.h"
 
 #include "Core/ErrorReporting.h"
+#include "Core/Logging.h"
 #include "Database/DatabaseWriter.h"
 #include "Extensions/PasteboardType.h"
 #include "Folder/Views/FolderWindowController.h"
@@ -20,6 +21,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QScopedValueRollback>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -71,6 +73,16 @@ SidebarViewController::SidebarViewController(SidebarServices services, QWidget* 
 }
 
 SidebarViewController::~SidebarViewController() = default;
+
+void SidebarViewController::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // Where the rows begin inside the main window, for tools that drive the window from outside.
+    QTimer::singleShot(0, this, [this] {
+        const QPoint rows = m_outline->viewport()->mapTo(window(), QPoint(0, 0));
+        qCInfo(lcInterface, "Sidebar rows at %d,%d of the window", rows.x(), rows.y());
+    });
+}
 
 void SidebarViewController::configureOutline()
 {
@@ -254,12 +266,7 @@ void SidebarViewController::makeContextMenu()
 
 QAction* SidebarViewController::menuAction(SidebarAction action) const
 {
-    for (QAction* item : m_menu->actions()) {
-        if (actionIdentifier(*item) == rawValue(action)) {
-            return item;
-        }
-    }
-    return nullptr;
+    return actionWithIdentifier(m_menu->actions(), rawValue(action));
 }
 
 void SidebarViewController::showContextMenu(const QModelIndex& clickedRow, const QPoint& position)

@@ -73,6 +73,9 @@ public:
     void renameFolder();
     void deleteFolderConfirm();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void configureOutline();
     void makeContextMenu();

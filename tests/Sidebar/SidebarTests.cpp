@@ -143,18 +143,6 @@ protected:
         return titles;
     }
 
-    void addSnippets(int count, std::optional<QUuid> folder)
-    {
-        QList<Snippet::Draft> drafts;
-        for (int i = 0; i < count; ++i) {
-            Snippet::Draft draft;
-            draft.id = QUuid::createUuid();
-            draft.folderID = folder;
-            drafts.append(draft);
-        }
-        db->write([&](Database& d) { insertDrafts(d, drafts); });
-    }
-
     std::optional<QUuid> folderOf(const QUuid& snippet)
     {
         return db
@@ -178,8 +166,8 @@ TEST_F(SidebarControllerTest, ThreeSectionsWithLiveCountsAndFoldersByIndex)
     ActionsTest::insertHistory(*db, ContentType::RTF, QStringLiteral("r"), {});
     ActionsTest::insertHistory(*db, ContentType::Data, QStringLiteral("d"), {});
     const Folder work = addFolder(QStringLiteral("<b>Work</b>"));
-    addSnippets(2, work.id);
-    addSnippets(1, std::nullopt);
+    insertBlankSnippets(*db, 2, work.id);
+    insertBlankSnippets(*db, 1, std::nullopt);
     make();
 
     ASSERT_TRUE(TestSupport::waitUntil([&] { return count(QStringLiteral("History")) == 2; }));
@@ -267,7 +255,7 @@ TEST_F(SidebarControllerTest, TheSelectedFolderStaysSelectedWhenItsSnippetsChang
     const QString id = UUIDText::uppercase(work.id);
     Shared<QString>(selectedListKey).set(id);
     ASSERT_TRUE(TestSupport::waitUntil([&] { return selected() == id; }));
-    addSnippets(2, work.id);
+    insertBlankSnippets(*db, 2, work.id);
     ASSERT_TRUE(TestSupport::waitUntil([&] { return count(id) == 2; }));
     EXPECT_EQ(selected(), id);
     EXPECT_EQ(Shared<QString>(selectedListKey).get(), id);
@@ -276,7 +264,7 @@ TEST_F(SidebarControllerTest, TheSelectedFolderStaysSelectedWhenItsSnippetsChang
 TEST_F(SidebarControllerTest, DeletingTheSelectedFolderAfterConfirmationUnsortsItsSnippetsAndSelectsAllHistories)
 {
     const Folder work = addFolder(QStringLiteral("Work"));
-    addSnippets(3, work.id);
+    insertBlankSnippets(*db, 3, work.id);
     make();
     const QString id = UUIDText::uppercase(work.id);
     Shared<QString>(selectedListKey).set(id);
@@ -377,7 +365,7 @@ TEST_F(SidebarControllerTest, SnippetsDropOnlyFromTheSnippetListOntoUnsortedOrAF
 TEST_F(SidebarControllerTest, ADropMovesTheSnippetsAndAFailedMoveIsRefused)
 {
     const Folder work = addFolder(QStringLiteral("Work"));
-    addSnippets(2, std::nullopt);
+    insertBlankSnippets(*db, 2, std::nullopt);
     const QList<Snippet> snippets
         = db->read([](Database& d) { return fetchAll<Snippet>(d, Request(Snippet::table())); });
     make();

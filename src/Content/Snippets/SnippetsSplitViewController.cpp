@@ -22,4 +22,6 @@ SnippetsSplitViewController::SnippetsSplitViewController(
     setStretchFactor(0, 1);
     setStretchFactor(1, 2);
     setChildrenCollapsible(false);
+    connect(m_list, &SnippetListViewController::snippetSelectedOnRequest, m_detail,
+        &SnippetsDetailViewController::beginEditing);
 }

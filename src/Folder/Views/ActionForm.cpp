@@ -31,7 +31,8 @@ private:
     QString m_fullText;
 };
 
-QLabel* headingLabel(const QString& text, int pointSize, QFont::Weight weight, QPalette::ColorRole role, QWidget* parent)
+QLabel* headingLabel(
+    const QString& text, int pointSize, QFont::Weight weight, QPalette::ColorRole role, QWidget* parent)
 {
     auto* label = new ElidedLabel(text, parent);
     QFont font = label->font();

@@ -27,18 +27,6 @@ protected:
         return *draft.id;
     }
 
-    void addSnippets(int count, std::optional<QUuid> folder)
-    {
-        QList<Snippet::Draft> drafts;
-        for (int i = 0; i < count; ++i) {
-            Snippet::Draft draft;
-            draft.id = QUuid::createUuid();
-            draft.folderID = folder;
-            drafts.append(draft);
-        }
-        db->write([&](Database& d) { insertDrafts(d, drafts); });
-    }
-
     HistoryListCount histories()
     {
         return db->read([](Database& d) { return fetchHistoryListCount(d); });
@@ -84,9 +72,9 @@ TEST_F(SidebarCounts, FoldersAreListedFlatByIndexWithTheirOwnSnippetsOnly)
     const QUuid work = addFolder(QStringLiteral("Work"), 5);
     addFolder(QStringLiteral("Nested"), 7, work);
     addFolder(QStringLiteral("Empty"), 3);
-    addSnippets(2, work);
-    addSnippets(1, late);
-    addSnippets(3, std::nullopt);
+    insertBlankSnippets(*db, 2, work);
+    insertBlankSnippets(*db, 1, late);
+    insertBlankSnippets(*db, 3, std::nullopt);
 
     using Rows = QList<std::pair<QString, qint64>>;
     EXPECT_EQ(folders(),
@@ -98,8 +86,8 @@ TEST_F(SidebarCounts, FoldersAreListedFlatByIndexWithTheirOwnSnippetsOnly)
 TEST_F(SidebarCounts, DeletingAFolderMakesItsSnippetsUnsorted)
 {
     const QUuid work = addFolder(QStringLiteral("Work"), 0);
-    addSnippets(3, work);
-    addSnippets(1, std::nullopt);
+    insertBlankSnippets(*db, 3, work);
+    insertBlankSnippets(*db, 1, std::nullopt);
     EXPECT_TRUE(db->write([&](Database& d) { return deleteFolder(d, work); }));
     EXPECT_EQ(snippets(), (SnippetListCount{ .all = 4, .unsorted = 4 }));
     EXPECT_TRUE(folders().isEmpty());

@@ -166,6 +166,14 @@ void SnippetsDetailViewController::showSnippet(const Snippet& snippet)
     m_contentType->setCurrentIndex(m_contentType->findData(SnippetContentTypes::rawValue(snippet.contentType)));
 }
 
+void SnippetsDetailViewController::beginEditing()
+{
+    if (m_snippet) {
+        m_title->setFocus(Qt::OtherFocusReason);
+        m_title->selectAll();
+    }
+}
+
 void SnippetsDetailViewController::updateContentLength()
 {
     m_contentLength->setStyledText(lineAndCharacterCountText(m_text->toPlainText()));

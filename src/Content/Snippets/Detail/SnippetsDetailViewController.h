@@ -43,6 +43,9 @@ public:
     // The snippet shown, as last written by the editor.
     const std::optional<Snippet>& snippet() const { return m_snippet; }
 
+    // Puts the cursor in the title field of the snippet shown.
+    void beginEditing();
+
     // Writes what differs from the snippet shown; false when nothing was written.
     bool saveSnippetEdits();
     // Whether the abbreviation field's text may be kept: empty, or used by no other snippet; otherwise shows

@@ -5,6 +5,7 @@
 #include "Content/Snippets/List/SnippetCellDelegate.h"
 #include "Content/Snippets/List/SnippetTableView.h"
 #include "Core/ErrorReporting.h"
+#include "Core/Logging.h"
 #include "Core/MainThread.h"
 #include "Core/NotificationCenter.h"
 #include "Database/DatabaseWriter.h"
@@ -25,6 +26,7 @@
 
 #include <QMenu>
 #include <QPointer>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -165,6 +167,17 @@ void SnippetListViewController::selectSnippetIfPossible(const QUuid& snippetID)
     m_table->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect);
     m_table->selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
     m_table->scrollTo(index, QAbstractItemView::PositionAtCenter);
+    emit snippetSelectedOnRequest();
+}
+
+void SnippetListViewController::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // Where the rows begin inside the main window, for tools that drive the window from outside.
+    QTimer::singleShot(0, this, [this] {
+        const QPoint rows = m_table->viewport()->mapTo(window(), QPoint(0, 0));
+        qCInfo(lcInterface, "Snippet rows at %d,%d of the window", rows.x(), rows.y());
+    });
 }
 
 // MARK: Selection
@@ -306,12 +319,7 @@ void SnippetListViewController::makeContextMenu()
 
 QAction* SnippetListViewController::menuAction(SnippetAction action) const
 {
-    for (QAction* item : m_menu->actions()) {
-        if (actionIdentifier(*item) == rawValue(action)) {
-            return item;
-        }
-    }
-    return nullptr;
+    return actionWithIdentifier(m_menu->actions(), rawValue(action));
 }
 
 void SnippetListViewController::showContextMenu(int clickedRow, const QPoint& position)

@@ -75,6 +75,11 @@ signals:
     // The number of listed snippets, after each new set of rows.
     void itemCountChanged(qint64 count);
     void selectionChanged();
+    // A snippet was selected on request (a new snippet, a link), so that its editor can take the typing.
+    void snippetSelectedOnRequest();
+
+protected:
+    void showEvent(QShowEvent* event) override;
 
 private:
     void configureTableView();
