@@ -47,9 +47,12 @@ bool typeText(const QString& text)
     return typed;
 }
 
-bool mouseTo(const QPoint& point)
+// Moves the pointer to a point of the window (xdotool places it relative to the window itself, whatever frame
+// the window manager put around it).
+bool mouseTo(const QByteArray& window, const QPoint& point)
 {
-    return xdotool({ QStringLiteral("mousemove"), QString::number(point.x()), QString::number(point.y()) });
+    return xdotool({ QStringLiteral("mousemove"), QStringLiteral("--window"), QString::fromLatin1(window),
+        QString::number(point.x()), QString::number(point.y()) });
 }
 
 class SnippetsEndToEnd : public ::testing::Test {
@@ -143,16 +146,15 @@ TEST_F(SnippetsEndToEnd, ASnippetDraggedOntoAFolderMovesThere)
     const std::optional<QPoint> list = rowsOrigin("Snippet");
     ASSERT_TRUE(sidebar && list) << s_output.toStdString();
     TestSupport::spin(500ms);
-    const QPoint origin = geometry(window).topLeft();
-    const QPoint start = origin + *list + QPoint(60, 40); // the first row, "Drag me"
-    const QPoint end = origin + *sidebar + QPoint(50, workFolderCenter);
+    const QPoint start = *list + QPoint(60, 40); // the first row, "Drag me"
+    const QPoint end = *sidebar + QPoint(50, workFolderCenter);
 
-    ASSERT_TRUE(mouseTo(start));
+    ASSERT_TRUE(mouseTo(window, start));
     TestSupport::spin(200ms);
     ASSERT_TRUE(xdotool({ QStringLiteral("mousedown"), QStringLiteral("1") }));
     for (int step = 1; step <= 12; ++step) {
         TestSupport::spin(100ms);
-        ASSERT_TRUE(mouseTo(start + (end - start) * step / 12));
+        ASSERT_TRUE(mouseTo(window, start + (end - start) * step / 12));
     }
     TestSupport::spin(400ms);
     ASSERT_TRUE(xdotool({ QStringLiteral("mouseup"), QStringLiteral("1") }));
@@ -166,7 +168,9 @@ TEST_F(SnippetsEndToEnd, ASnippetDraggedOntoAFolderMovesThere)
             }
             return false;
         },
-        10s));
+        10s))
+        << "dragged from " << start.x() << "," << start.y() << " to " << end.x() << "," << end.y() << "\n"
+        << (s_output += s_app->readAll()).toStdString();
 }
 
 TEST_F(SnippetsEndToEnd, ASnippetWrittenInTheEditorExpandsInAGtkEntry)

@@ -293,6 +293,7 @@ TEST_F(SnippetListTest, DraggingRowsOffersTheirIdsToTheSidebar)
     make();
     ASSERT_TRUE(waitForTitles({ QStringLiteral("first") }));
     select({ 0 });
+    EXPECT_TRUE(list->model()->flags(list->model()->index(0)) & Qt::ItemIsDragEnabled);
     ASSERT_TRUE(list->tableView()->draggedSnippets);
     EXPECT_EQ(list->tableView()->draggedSnippets(), QList<Snippet>{ first });
 }

@@ -54,6 +54,21 @@ QVariant present(const Snippet& snippet, int, int role)
     }
 }
 
+// Snippet rows can be dragged (onto the sidebar's folders).
+class SnippetListModel final : public ItemListModel<Snippet> {
+public:
+    SnippetListModel()
+        : ItemListModel<Snippet>(identify, present)
+    {
+    }
+
+    Qt::ItemFlags flags(const QModelIndex& index) const override
+    {
+        const Qt::ItemFlags flags = ItemListModel<Snippet>::flags(index);
+        return index.isValid() ? flags | Qt::ItemIsDragEnabled : flags;
+    }
+};
+
 // The rows of the list "selectedList" names; none when it names no snippet list or folder.
 std::optional<Request> snippetRequest(const RowType& row, const QStringList& terms)
 {
@@ -77,7 +92,7 @@ std::optional<Request> snippetRequest(const RowType& row, const QStringList& ter
 SnippetListViewController::SnippetListViewController(SnippetListServices services, QWidget* parent)
     : QWidget(parent)
     , m_services(std::move(services))
-    , m_model(std::make_unique<ItemListModel<Snippet>>(identify, present))
+    , m_model(std::make_unique<SnippetListModel>())
     , m_table(new SnippetTableView(this))
 {
     auto* layout = new QVBoxLayout(this);
