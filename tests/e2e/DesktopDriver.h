@@ -81,4 +81,20 @@ inline QRect geometry(const QByteArray& window)
         values.value(QStringLiteral("WIDTH")), values.value(QStringLiteral("HEIGHT")));
 }
 
+#ifdef QUORVANE_EXECUTABLE
+// Starts the program under test, its output and errors merged, with its interface log lines on (the lists say
+// what they select and where their rows are). The caller owns it.
+inline QProcess* startQuorvane()
+{
+    auto* app = new QProcess;
+    app->setProcessChannelMode(QProcess::MergedChannels);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("quorvane.interface.info=true"));
+    app->setProcessEnvironment(environment);
+    app->start(QStringLiteral(QUORVANE_EXECUTABLE), {});
+    app->waitForStarted(10000);
+    return app;
+}
+#endif
+
 } // namespace DesktopDriver

@@ -68,13 +68,7 @@ protected:
         settings.sync();
         prepopulate();
 
-        s_app = new QProcess;
-        s_app->setProcessChannelMode(QProcess::MergedChannels);
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("quorvane.interface.info=true"));
-        s_app->setProcessEnvironment(environment);
-        s_app->start(QStringLiteral(QUORVANE_EXECUTABLE), {});
-        s_app->waitForStarted(10000);
+        s_app = startQuorvane();
         TestSupport::waitUntil([] { return !mainWindow().isEmpty(); }, 20s);
     }
 

@@ -66,7 +66,6 @@ SnippetsDetailViewController::SnippetsDetailViewController(
 SnippetsDetailViewController::~SnippetsDetailViewController()
 {
     m_text->removeEventFilter(this);
-    m_abbreviation->removeEventFilter(this);
 }
 
 void SnippetsDetailViewController::buildViews()
