@@ -332,6 +332,8 @@ void WindowController::performHistoryAction(HistoryAction action)
         historyListViewController()->perform(action);
     } else if (action == HistoryAction::Copy) {
         m_tabs->snippetListViewController()->copySelection();
+    } else if (action == HistoryAction::Delete) {
+        m_tabs->snippetListViewController()->deleteSelection();
     }
 }
 
@@ -377,8 +379,9 @@ bool WindowController::validateMenuItem(QAction& action)
         if (m_tabs->showsHistoryList()) {
             return historyListViewController()->validateAction(action);
         }
-        return *historyAction == HistoryAction::Copy
-            && m_tabs->snippetListViewController()->validateToolbarItem(ToolbarItem::Copy);
+        // Copy and Delete act on the selected snippets too.
+        const bool snippetsSelected = !m_tabs->snippetListViewController()->selectedSnippets().isEmpty();
+        return snippetsSelected && (*historyAction == HistoryAction::Copy || *historyAction == HistoryAction::Delete);
     }
     return true;
 }

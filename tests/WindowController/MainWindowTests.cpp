@@ -2,6 +2,8 @@
 #include "Content/MainWindowTestSupport.h"
 
 #include "Content/History/HistoryTableView.h"
+#include "Content/Snippets/List/SnippetListViewController.h"
+#include "Content/Snippets/List/SnippetTableView.h"
 #include "Content/TabViewController.h"
 #include "Core/NotificationCenter.h"
 #include "Folder/Views/FolderWindowController.h"
@@ -260,6 +262,32 @@ TEST_F(MainWindowControllerTest, HistoryItemsOfTheMenuBarFollowTheListAndAreNeve
     copy->trigger();
     ASSERT_EQ(pasteboard.writes().size(), 1);
     EXPECT_EQ(pasteboard.writes().first().size(), 2);
+}
+
+TEST_F(MainWindowControllerTest, CopyAndDeleteOfTheMenuBarActOnTheSelectedSnippets)
+{
+    Snippet::Draft draft;
+    draft.id = QUuid::createUuid();
+    draft.content = QStringLiteral("snippet text");
+    db->write([&](Database& d) { insertDrafts(d, QList<Snippet::Draft>{ draft }); });
+    Shared<QString>(selectedListKey).set(QStringLiteral("Snippets"));
+    controller().show();
+    SnippetListViewController& list = *controller().tabViewController()->snippetListViewController();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return list.model()->rowCount() == 1; }));
+    QAction* copy = menuItem(QStringLiteral("copy"));
+    QAction* remove = menuItem(QStringLiteral("delete"));
+    ASSERT_TRUE(copy && remove);
+    EXPECT_FALSE(controller().validateMenuItem(*remove)); // nothing selected
+
+    list.tableView()->selectAll();
+    ASSERT_TRUE(controller().validateMenuItem(*copy));
+    ASSERT_TRUE(controller().validateMenuItem(*remove));
+    // Through their keys, which follow the selection.
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return copy->isEnabled() && remove->isEnabled(); }));
+    copy->trigger();
+    EXPECT_EQ(pasteboard.items().value(0).string(ActionsTest::text), std::optional(QStringLiteral("snippet text")));
+    remove->trigger();
+    EXPECT_TRUE(snippets().isEmpty());
 }
 
 TEST_F(MainWindowControllerTest, ToolbarCopyOnSnippetListsAndFoldersIsDisabled)

@@ -246,6 +246,12 @@ void SnippetListViewController::copySelection()
     copy();
 }
 
+void SnippetListViewController::deleteSelection()
+{
+    m_clickedRow = -1;
+    deleteContent();
+}
+
 void SnippetListViewController::duplicate()
 {
     const QList<Snippet> targets = targetSnippets();

@@ -66,6 +66,7 @@ public:
     void deselectAll();
     bool validateToolbarItem(ToolbarItem item) const;
     void copySelection();
+    void deleteSelection();
     std::unique_ptr<QMenu> shareMenuForSelection();
 
     // Selects the snippet alone and centres it, when the list shows it.
