@@ -1,7 +1,7 @@
 #include "Content/TabViewController.h"
 
 #include "Content/History/HistoryListViewController.h"
-#include "Content/Snippets/SnippetListViewController.h"
+#include "Content/Snippets/List/SnippetListViewController.h"
 #include "Content/Snippets/SnippetsSplitViewController.h"
 #include "Settings/SettingsKeys.h"
 #include "SharedValues/ObservationLoop.h"

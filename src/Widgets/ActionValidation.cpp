@@ -71,3 +71,13 @@ void setActionIdentifier(QAction& action, const QString& identifier)
 {
     action.setObjectName(identifier);
 }
+
+QAction* actionWithIdentifier(const QList<QAction*>& actions, const QString& identifier)
+{
+    for (QAction* action : actions) {
+        if (actionIdentifier(*action) == identifier) {
+            return action;
+        }
+    }
+    return nullptr;
+}

@@ -54,3 +54,6 @@ private:
 // its objectName.
 QString actionIdentifier(const QAction& action);
 void setActionIdentifier(QAction& action, const QString& identifier);
+
+// The first of the actions with that identifier; null when none has it.
+QAction* actionWithIdentifier(const QList<QAction*>& actions, const QString& identifier);

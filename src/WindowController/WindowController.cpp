@@ -4,20 +4,21 @@
 #include "Actions/SnippetCommands.h"
 #include "Content/History/HistoryListServices.h"
 #include "Content/History/HistoryListViewController.h"
-#include "Content/Snippets/SnippetListViewController.h"
+#include "Content/Snippets/List/SnippetListViewController.h"
+#include "Content/Snippets/List/SnippetTableView.h"
 #include "Content/Snippets/SnippetsSplitViewController.h"
 #include "Content/SplitViewController.h"
 #include "Content/TabViewController.h"
 #include "Core/ErrorReporting.h"
 #include "Database/DatabaseWriter.h"
 #include "Extensions/DateText.h"
+#include "Folder/Views/FolderWindowController.h"
 #include "Preview/PreviewCache.h"
 #include "RichTextEditor/RichTextEditorWindowController.h"
 #include "Settings/InMemoryKeys.h"
 #include "Settings/SettingsKeys.h"
 #include "SharedValues/ObservationLoop.h"
 #include "SharedValues/Shared.h"
-#include "Sidebar/FolderWindowController.h"
 #include "Sidebar/RowType.h"
 #include "Sidebar/SidebarViewController.h"
 #include "Store/History/HistoryActions.h"
@@ -102,8 +103,15 @@ void WindowController::setUpWindow()
         history.edit = [this](const History& edited) { edit(edited); };
     }
     auto* historyList = new HistoryListViewController(history);
-    m_tabs = new TabViewController(historyList, new SnippetsSplitViewController, m_services.list.database);
-    m_sidebar = new SidebarViewController;
+    auto* snippets = new SnippetsSplitViewController(
+        SnippetListServices{ m_services.list.database, m_services.list.pasteboard, m_services.list.desktop },
+        m_services.list.alert);
+    m_tabs = new TabViewController(historyList, snippets, m_services.list.database);
+    m_sidebar = new SidebarViewController(SidebarServices{ .database = m_services.list.database,
+        .newSnippet = [this] { newSnippet(); },
+        .newFolder = [this] { newFolder(); },
+        .alert = m_services.list.alert });
+    m_sidebar->setSnippetDragSource(snippets->snippetListViewController()->tableView());
     m_split = new SplitViewController(m_sidebar, m_tabs);
     m_window->setCentralWidget(m_split);
 
@@ -165,6 +173,12 @@ void WindowController::setUpWindow()
     connect(historyList, &HistoryListViewController::selectionChanged, this, &WindowController::scheduleValidation);
     connect(historyList, &HistoryListViewController::itemCountChanged, this, [this](qint64 count) {
         m_itemCount = count;
+        updateTitle();
+    });
+    SnippetListViewController* snippetList = snippets->snippetListViewController();
+    connect(snippetList, &SnippetListViewController::selectionChanged, this, &WindowController::scheduleValidation);
+    connect(snippetList, &SnippetListViewController::itemCountChanged, this, [this](qint64 count) {
+        m_snippetCount = count;
         updateTitle();
     });
     connect(m_tabs, &QStackedWidget::currentChanged, this, [this] {
@@ -245,10 +259,8 @@ void WindowController::rememberPasteTarget()
 
 QString WindowController::title() const
 {
-    if (!m_tabs->showsHistoryList()) {
-        return m_listTitle;
-    }
-    return m_listTitle + QStringLiteral(" — ") + itemCountText(m_itemCount);
+    const qint64 count = m_tabs->showsHistoryList() ? m_itemCount : m_snippetCount;
+    return m_listTitle + QStringLiteral(" — ") + itemCountText(count);
 }
 
 void WindowController::updateTitle()
@@ -290,7 +302,8 @@ void WindowController::newSnippet()
 void WindowController::newFolder()
 {
     delete m_folderWindow.data();
-    m_folderWindow = new FolderWindowController(m_services.list.database, m_window.get());
+    m_folderWindow
+        = new FolderWindowController(m_services.list.database, std::nullopt, m_window.get(), m_services.list.alert);
     m_folderWindow->setAttribute(Qt::WA_DeleteOnClose);
     m_folderWindow->open();
 }
@@ -351,6 +364,8 @@ void WindowController::performHistoryAction(HistoryAction action)
         historyListViewController()->perform(action);
     } else if (action == HistoryAction::Copy) {
         m_tabs->snippetListViewController()->copySelection();
+    } else if (action == HistoryAction::Delete) {
+        m_tabs->snippetListViewController()->deleteSelection();
     }
 }
 
@@ -396,8 +411,9 @@ bool WindowController::validateMenuItem(QAction& action)
         if (m_tabs->showsHistoryList()) {
             return historyListViewController()->validateAction(action);
         }
-        return *historyAction == HistoryAction::Copy
-            && m_tabs->snippetListViewController()->validateToolbarItem(ToolbarItem::Copy);
+        // Copy and Delete act on the selected snippets too.
+        const bool snippetsSelected = !m_tabs->snippetListViewController()->selectedSnippets().isEmpty();
+        return snippetsSelected && (*historyAction == HistoryAction::Copy || *historyAction == HistoryAction::Delete);
     }
     return true;
 }

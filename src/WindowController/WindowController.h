@@ -2,10 +2,10 @@
 
 #include "Content/History/HistoryAction.h"
 #include "Content/ToolbarItem.h"
+#include "Folder/Views/FolderWindowController.h"
 #include "Platform/Workspace/Workspace.h"
 #include "Settings/HistorySortOrder.h"
 #include "SharedValues/ObservationToken.h"
-#include "Sidebar/FolderWindowController.h"
 #include "Store/History/History.h"
 #include "TextEditor/EditorSheet.h"
 #include "WindowController/MainWindowServices.h"
@@ -84,8 +84,7 @@ public:
     bool validateMenuItem(QAction& action);
     bool validateToolbarItem(ToolbarItem item);
 
-    // The window's title: the selected list's, followed by the number of listed histories while the history
-    // list shows.
+    // The window's title: the selected list's, followed by the number of histories or snippets it lists.
     QString title() const;
 
 protected:
@@ -114,6 +113,7 @@ private:
     std::optional<WindowID> m_pasteTarget;
     QString m_listTitle;
     qint64 m_itemCount = 0;
+    qint64 m_snippetCount = 0;
     QTimer m_validationTimer;
     ObservationToken m_titleObservation;
     ObservationToken m_searchFocusObservation;

@@ -3,6 +3,8 @@
 #include "Database/DatabaseQueue.h"
 #include "Database/Migrator.h"
 #include "Store/Persistence.h"
+#include "Store/RecordQueries.h"
+#include "Store/Snippet/Snippet.h"
 
 #include <QUuid>
 
@@ -14,4 +16,17 @@ inline std::shared_ptr<DatabaseQueue> makeTestDatabase()
     auto db = DatabaseQueue::openSharedMemory(QStringLiteral("test-") + QUuid::createUuid().toString(QUuid::Id128));
     Persistence::migrator().migrate(*db);
     return db;
+}
+
+// Inserts `count` snippets with nothing but an id, in the folder (none: unsorted).
+inline void insertBlankSnippets(DatabaseWriter& db, int count, std::optional<QUuid> folder)
+{
+    QList<Snippet::Draft> drafts;
+    for (int i = 0; i < count; ++i) {
+        Snippet::Draft draft;
+        draft.id = QUuid::createUuid();
+        draft.folderID = folder;
+        drafts.append(draft);
+    }
+    db.write([&](Database& d) { insertDrafts(d, drafts); });
 }

@@ -2,11 +2,14 @@
 #include "Content/MainWindowTestSupport.h"
 
 #include "Content/History/HistoryTableView.h"
+#include "Content/Snippets/List/SnippetListViewController.h"
+#include "Content/Snippets/List/SnippetTableView.h"
 #include "Content/TabViewController.h"
 #include "Core/NotificationCenter.h"
+#include "Folder/Views/FolderWindowController.h"
+#include "Folder/Views/FormActions.h"
 #include "Preview/PreviewCache.h"
 #include "SharedValues/ObservationLoop.h"
-#include "Sidebar/FolderWindowController.h"
 #include "Store/Folder/Folder.h"
 #include "Store/Snippet/Snippet.h"
 #include "TextEditor/EditorSheet.h"
@@ -125,7 +128,7 @@ TEST_F(MainWindowControllerTest, ClosingEmptiesOnlyTheMainWindowsPreviewCache)
     PreviewCache::pasteList().removeAll();
 }
 
-TEST_F(MainWindowControllerTest, TitleNamesTheListAndTheNumberOfListedHistories)
+TEST_F(MainWindowControllerTest, TitleNamesTheListAndTheNumberOfListedHistoriesOrSnippets)
 {
     addTexts(3);
     controller().show();
@@ -137,7 +140,8 @@ TEST_F(MainWindowControllerTest, TitleNamesTheListAndTheNumberOfListedHistories)
         [&] { return controller().mainWindow()->windowTitle() == QStringLiteral("Plain Text — 3 items"); }));
 
     Shared<QString>(selectedListKey).set(QStringLiteral("Snippets"));
-    EXPECT_EQ(controller().mainWindow()->windowTitle(), QStringLiteral("All"));
+    EXPECT_TRUE(TestSupport::waitUntil(
+        [&] { return controller().mainWindow()->windowTitle() == QStringLiteral("All — 0 items"); }));
     EXPECT_EQ(controller().tabViewController()->currentIndex(), 1);
 }
 
@@ -261,6 +265,32 @@ TEST_F(MainWindowControllerTest, HistoryItemsOfTheMenuBarFollowTheListAndAreNeve
     EXPECT_EQ(pasteboard.writes().first().size(), 2);
 }
 
+TEST_F(MainWindowControllerTest, CopyAndDeleteOfTheMenuBarActOnTheSelectedSnippets)
+{
+    Snippet::Draft draft;
+    draft.id = QUuid::createUuid();
+    draft.content = QStringLiteral("snippet text");
+    db->write([&](Database& d) { insertDrafts(d, QList<Snippet::Draft>{ draft }); });
+    Shared<QString>(selectedListKey).set(QStringLiteral("Snippets"));
+    controller().show();
+    SnippetListViewController& list = *controller().tabViewController()->snippetListViewController();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return list.model()->rowCount() == 1; }));
+    QAction* copy = menuItem(QStringLiteral("copy"));
+    QAction* remove = menuItem(QStringLiteral("delete"));
+    ASSERT_TRUE(copy && remove);
+    EXPECT_FALSE(controller().validateMenuItem(*remove)); // nothing selected
+
+    list.tableView()->selectAll();
+    ASSERT_TRUE(controller().validateMenuItem(*copy));
+    ASSERT_TRUE(controller().validateMenuItem(*remove));
+    // Through their keys, which follow the selection.
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return copy->isEnabled() && remove->isEnabled(); }));
+    copy->trigger();
+    EXPECT_EQ(pasteboard.items().value(0).string(ActionsTest::text), std::optional(QStringLiteral("snippet text")));
+    remove->trigger();
+    EXPECT_TRUE(snippets().isEmpty());
+}
+
 TEST_F(MainWindowControllerTest, ToolbarCopyOnSnippetListsAndFoldersIsDisabled)
 {
     const Folder work = addFolder(QStringLiteral("Work"), 0);
@@ -357,15 +387,15 @@ TEST_F(MainWindowControllerTest, NewFolderSheetCreatesAFolderAfterTheOthers)
     controller().newFolder();
     FolderWindowController* sheet = controller().folderWindowController();
     ASSERT_TRUE(sheet);
-    EXPECT_FALSE(sheet->createButton()->isEnabled());
-    sheet->nameField()->setText(QStringLiteral("  Second  "));
-    ASSERT_TRUE(sheet->createButton()->isEnabled());
-    sheet->createButton()->click();
+    EXPECT_FALSE(sheet->formActions()->defaultButton()->isEnabled());
+    sheet->titleField()->setText(QStringLiteral("  Second  "));
+    ASSERT_TRUE(sheet->formActions()->defaultButton()->isEnabled());
+    sheet->formActions()->defaultButton()->click();
     const QList<Folder> folders = db->read([](Database& database) {
         return fetchAll<Folder>(database, Request(Folder::table()).order({ folderOrdering() }));
     });
     ASSERT_EQ(folders.size(), 2);
-    EXPECT_EQ(folders[1].title, QStringLiteral("Second"));
+    EXPECT_EQ(folders[1].title, QStringLiteral("  Second  ")); // stored as typed
     EXPECT_EQ(folders[1].index, 5);
 }
 

@@ -9,6 +9,7 @@
 #include "Store/RecordQueries.h"
 #include "Store/UUIDText.h"
 #include "TestSupport.h"
+#include "e2e/DesktopDriver.h"
 
 #include <gtest/gtest.h>
 
@@ -26,54 +27,9 @@ using namespace std::chrono_literals;
 
 namespace {
 
+using namespace DesktopDriver;
+
 const QString mainWindowTitle = QStringLiteral("All — .*");
-
-bool run(const QString& program, const QStringList& arguments, QByteArray* output = nullptr)
-{
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForStarted(5000)) {
-        return false;
-    }
-    const bool finished = TestSupport::waitUntil([&] { return process.state() == QProcess::NotRunning; }, 20s);
-    if (output) {
-        *output = process.readAllStandardOutput();
-    }
-    return finished && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
-}
-
-bool xdotool(const QStringList& arguments, QByteArray* output = nullptr)
-{
-    return run(QStringLiteral("xdotool"), arguments, output);
-}
-
-QByteArray visibleWindow(const QString& title)
-{
-    QByteArray out;
-    xdotool({ QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
-                QLatin1Char('^') + title + QLatin1Char('$') },
-        &out);
-    return out.trimmed().split('\n').value(0);
-}
-
-bool activate(const QByteArray& window)
-{
-    return !window.isEmpty()
-        && xdotool({ QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::fromLatin1(window) });
-}
-
-// Types into the active window, one key (or combination) at a time, as a user does.
-bool typeKeys(const QStringList& keys)
-{
-    for (const QString& key : keys) {
-        TestSupport::spin(300ms);
-        if (!xdotool({ QStringLiteral("key"), key })) {
-            return false;
-        }
-    }
-    TestSupport::spin(300ms);
-    return true;
-}
 
 QString clipboardText()
 {
@@ -81,22 +37,6 @@ QString clipboardText()
     run(QStringLiteral("xclip"), { QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard") },
         &out);
     return QString::fromUtf8(out);
-}
-
-// The window's position and size on screen.
-QRect geometry(const QByteArray& window)
-{
-    QByteArray out;
-    xdotool({ QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), QString::fromLatin1(window) }, &out);
-    QHash<QString, int> values;
-    for (const QByteArray& line : out.split('\n')) {
-        const QList<QByteArray> pair = line.split('=');
-        if (pair.size() == 2) {
-            values.insert(QString::fromLatin1(pair[0]), pair[1].toInt());
-        }
-    }
-    return QRect(values.value(QStringLiteral("X")), values.value(QStringLiteral("Y")),
-        values.value(QStringLiteral("WIDTH")), values.value(QStringLiteral("HEIGHT")));
 }
 
 class MainWindowEndToEnd : public ::testing::Test {
@@ -109,13 +49,7 @@ protected:
         settings.sync();
         prepopulate();
 
-        s_app = new QProcess;
-        s_app->setProcessChannelMode(QProcess::MergedChannels);
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("quorvane.interface.info=true"));
-        s_app->setProcessEnvironment(environment);
-        s_app->start(QStringLiteral(QUORVANE_EXECUTABLE), {});
-        s_app->waitForStarted(10000);
+        s_app = startQuorvane();
         TestSupport::waitUntil([] { return !visibleWindow(QStringLiteral("All — 3 items")).isEmpty(); }, 20s);
     }
 

@@ -1,12 +1,27 @@
 #include "Content/Snippets/SnippetsSplitViewController.h"
 
-#include "Content/Snippets/SnippetListViewController.h"
+#include "Content/Snippets/Detail/SnippetsDetailViewController.h"
 
-SnippetsSplitViewController::SnippetsSplitViewController(QWidget* parent)
+namespace {
+
+constexpr int listMinimumWidth = 160;
+constexpr int editorMinimumWidth = 250;
+
+} // namespace
+
+SnippetsSplitViewController::SnippetsSplitViewController(
+    SnippetListServices services, ActionAlert alert, QWidget* parent)
     : QSplitter(Qt::Horizontal, parent)
-    , m_list(new SnippetListViewController(this))
+    , m_list(new SnippetListViewController(services, this))
+    , m_detail(new SnippetsDetailViewController(services.database, std::move(alert), this))
 {
     addWidget(m_list);
-    addWidget(new QWidget(this));
+    addWidget(m_detail);
+    m_list->setMinimumWidth(listMinimumWidth);
+    m_detail->setMinimumWidth(editorMinimumWidth);
+    setStretchFactor(0, 1);
+    setStretchFactor(1, 2);
     setChildrenCollapsible(false);
+    connect(m_list, &SnippetListViewController::snippetSelectedOnRequest, m_detail,
+        &SnippetsDetailViewController::beginEditing);
 }

@@ -1,19 +1,24 @@
 #pragma once
 
+#include "Actions/ActionAlert.h"
+#include "Content/Snippets/List/SnippetListViewController.h"
+
 #include <QSplitter>
 
-class SnippetListViewController;
+class SnippetsDetailViewController;
 
-// The main window's second tab: the snippet list beside the snippet editor (the editor's pane is empty in
-// this form). Main thread only.
+// The main window's second tab: the snippet list beside the snippet editor. Main thread only.
 class SnippetsSplitViewController final : public QSplitter {
     Q_OBJECT
 
 public:
-    explicit SnippetsSplitViewController(QWidget* parent = nullptr);
+    explicit SnippetsSplitViewController(
+        SnippetListServices services, ActionAlert alert = showActionAlert, QWidget* parent = nullptr);
 
     SnippetListViewController* snippetListViewController() const { return m_list; }
+    SnippetsDetailViewController* snippetsDetailViewController() const { return m_detail; }
 
 private:
     SnippetListViewController* m_list;
+    SnippetsDetailViewController* m_detail;
 };

@@ -9,6 +9,7 @@
 #include "RichText/RtfReader.h"
 #include "Store/RecordQueries.h"
 #include "Store/RowCoding.h"
+#include "Store/Snippet/AbbreviationFormatter.h"
 #include "Store/UUIDText.h"
 
 #include <QMimeData>
@@ -177,6 +178,33 @@ bool moveSnippets(Database& db, const QList<Snippet>& snippets, const QUuid& fol
 {
     return withErrorReporting([&] {
         db.run(rowsOf(snippets).updateStatement({ Snippet::TableColumns::folderID.set(RowEncoding::uuid(folderID)) }));
+    });
+}
+
+bool moveSnippetsByID(Database& db, const QList<QUuid>& snippetIDs, const std::optional<QUuid>& folderID)
+{
+    QList<SqlValue> ids;
+    for (const QUuid& id : snippetIDs) {
+        ids.append(RowEncoding::uuid(id));
+    }
+    return withErrorReporting([&] {
+        db.run(Request(Snippet::table())
+                   .filter(Snippet::TableColumns::id.in(ids))
+                   .updateStatement({ Snippet::TableColumns::folderID.set(RowEncoding::uuid(folderID)) }));
+    });
+}
+
+bool saveSnippetEdits(Database& db, const QUuid& snippetID, const SnippetEdits& edits)
+{
+    using C = Snippet::TableColumns;
+    return withErrorReporting([&] {
+        QList<Assignment> assignments{ C::title.set(SqlValue(edits.title)),
+            C::abbreviation.set(SqlValue(AbbreviationFormatter::storedForm(edits.abbreviation))),
+            C::content.set(SqlValue(edits.content)), C::updatedAt.set(RowEncoding::date(Clock::now())) };
+        if (edits.rtfData) {
+            assignments.append(C::rtfData.set(SqlValue(*edits.rtfData)));
+        }
+        db.run(Request(Snippet::table()).filter(C::id == RowEncoding::uuid(snippetID)).updateStatement(assignments));
     });
 }
 

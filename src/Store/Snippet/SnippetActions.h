@@ -62,6 +62,24 @@ std::optional<QUuid> duplicateSnippets(Database& db, const QList<Snippet>& snipp
 // Puts the snippets into the folder; nothing else of them changes. Returns false when the statement failed.
 bool moveSnippets(Database& db, const QList<Snippet>& snippets, const QUuid& folderID);
 
+// The same for snippets named by id (a drop), into a folder or, with none, out of their folders. Ids that
+// name no snippet change nothing. Returns false when the statement failed (a folder deleted meanwhile).
+bool moveSnippetsByID(Database& db, const QList<QUuid>& snippetIDs, const std::optional<QUuid>& folderID);
+
+// What the snippet editor changes of a snippet. A rich-text snippet's RTF is written with its plain text, so
+// the two never disagree; a plain-text snippet has none.
+struct SnippetEdits {
+    QString title;
+    QString abbreviation;
+    QString content;
+    std::optional<QByteArray> rtfData;
+};
+
+// Writes the edited columns (title, abbreviation, content, and rtfData when given) and updatedAt = now; the
+// other columns keep what the store holds. Returns false when the abbreviation breaks the rule (nothing is
+// written) or the statement failed.
+bool saveSnippetEdits(Database& db, const QUuid& snippetID, const SnippetEdits& edits);
+
 // Deletes the snippets' rows. Returns false when the statement failed.
 bool deleteSnippets(Database& db, const QList<Snippet>& snippets);
 

@@ -307,3 +307,60 @@ TEST_F(SnippetWrites, WritesOnAMissingTableReportFailure)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SnippetWrites, MoveByIdTakesSnippetsIntoAndOutOfFoldersAndRefusesAMissingFolder)
+{
+    Snippet filed = old(first);
+    filed.folderID = folder.id;
+    insert({ filed, old(second) });
+    const QUuid unknown = QUuid::createUuid();
+
+    EXPECT_TRUE(db->write([&](Database& d) { return moveSnippetsByID(d, { second.id, unknown }, folder.id); }));
+    EXPECT_EQ(stored(second.id)->folderID, folder.id);
+    EXPECT_EQ(stored(second.id)->updatedAt, old(second).updatedAt);
+
+    EXPECT_TRUE(db->write([&](Database& d) { return moveSnippetsByID(d, { filed.id }, std::nullopt); }));
+    EXPECT_EQ(stored(filed.id)->folderID, std::nullopt);
+
+    EXPECT_FALSE(db->write([&](Database& d) { return moveSnippetsByID(d, { filed.id }, QUuid::createUuid()); }));
+    EXPECT_EQ(stored(filed.id)->folderID, std::nullopt);
+}
+
+TEST_F(SnippetWrites, SavingEditsWritesOnlyTheEditedColumns)
+{
+    Snippet snippet = old(rich);
+    snippet.folderID = folder.id;
+    snippet.usage = 4;
+    insert({ snippet });
+    const QByteArray newRtf = QByteArrayLiteral("{\\rtf1\\ansi Bye {\\b all}}");
+
+    ASSERT_TRUE(db->write([&](Database& d) {
+        return saveSnippetEdits(
+            d, snippet.id, { QStringLiteral("T"), QStringLiteral("ab;"), QStringLiteral("Bye all"), newRtf });
+    }));
+    const Snippet after = *stored(snippet.id);
+    EXPECT_EQ(after.title, QStringLiteral("T"));
+    EXPECT_EQ(after.abbreviation, QStringLiteral("AB;"));
+    EXPECT_EQ(after.content, QStringLiteral("Bye all"));
+    EXPECT_EQ(after.rtfData, newRtf);
+    EXPECT_EQ(after.contentType, SnippetContentType::RichText);
+    EXPECT_EQ(after.folderID, folder.id);
+    EXPECT_EQ(after.usage, 4);
+    EXPECT_EQ(after.createdAt, snippet.createdAt);
+    EXPECT_GT(after.updatedAt, snippet.updatedAt);
+
+    // Without RTF the stored one stays; an abbreviation the rule refuses writes nothing.
+    ASSERT_TRUE(db->write([&](Database& d) {
+        return saveSnippetEdits(d, snippet.id, { QStringLiteral("T2"), QString(), QStringLiteral("x"), std::nullopt });
+    }));
+    EXPECT_EQ(stored(snippet.id)->rtfData, newRtf);
+    EXPECT_FALSE(db->write([&](Database& d) {
+        return saveSnippetEdits(
+            d, snippet.id, { QStringLiteral("T3"), QStringLiteral("a b"), QStringLiteral("y"), std::nullopt });
+    }));
+    EXPECT_EQ(stored(snippet.id)->title, QStringLiteral("T2"));
+}
+
+} // namespace
