@@ -4,7 +4,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 mapfile -t files < <(git ls-files -- '*.h' '*.cpp')
 if ! clang-format --dry-run --Werror "${files[@]}" 2>/tmp/quorvane-format.$$; then
-  grep -o '^[^:]*:' /tmp/quorvane-format.$$ | sort -u | sed 's/:$//; s/^/  needs clang-format: /' >&2
+  grep -oE '^[^:]+:[0-9]+:[0-9]+: (error|warning)' /tmp/quorvane-format.$$ | cut -d: -f1 | sort -u | sed 's/^/  needs clang-format: /' >&2
   rm -f /tmp/quorvane-format.$$
   echo "Run: clang-format -i <file> (the committed .clang-format applies)" >&2
   exit 1

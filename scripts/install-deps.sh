@@ -30,5 +30,31 @@ fi
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 export DEBIAN_FRONTEND=noninteractive
-$SUDO apt-get update -q
-$SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"
+
+# A fresh machine upgrades itself for minutes after boot, holding the package manager's locks. apt-get
+# waits for the dpkg lock by itself (DPkg::Lock::Timeout); a failure over any other lock (the package
+# lists' during an update) is tried again until QUORVANE_APT_LOCK_WAIT seconds have passed.
+lock_wait=${QUORVANE_APT_LOCK_WAIT:-900}
+retry_seconds=${QUORVANE_APT_RETRY_SECONDS:-5}
+apt_get() {
+  local deadline=$((SECONDS + lock_wait)) output status
+  output=$(mktemp)
+  while :; do
+    status=0
+    $SUDO apt-get -o DPkg::Lock::Timeout="$lock_wait" "$@" 2>&1 | tee "$output" || status=${PIPESTATUS[0]}
+    if ((status == 0)); then
+      rm -f "$output"
+      return 0
+    fi
+    if ! grep -qE 'Could not get lock|Unable to acquire the dpkg frontend lock|Unable to lock' "$output" ||
+      ((SECONDS >= deadline)); then
+      rm -f "$output"
+      return "$status"
+    fi
+    echo "Another program is installing packages; waiting for it to finish..." >&2
+    sleep "$retry_seconds"
+  done
+}
+
+apt_get update -q
+apt_get install -y -q --no-install-recommends "${missing[@]}"

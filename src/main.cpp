@@ -61,8 +61,8 @@ int main(int argc, char* argv[])
     X11Workspace workspace;
     XdgDesktop desktop;
     X11HotKeyGrabber hotKeyGrabber;
-    X11KeyEventPoster keyEventPoster;
     X11KeyMonitor keyMonitor;
+    X11KeyEventPoster keyEventPoster(&keyMonitor);
     X11AccessibilityProbe accessibilityProbe;
     TesseractTextRecognizer textRecognizer;
     NetworkLinkMetadataProvider linkMetadataProvider;
@@ -75,7 +75,8 @@ int main(int argc, char* argv[])
         .keyEventPoster = keyEventPoster,
         .keyMonitor = keyMonitor,
         .accessibilityProbe = accessibilityProbe,
-        .followUps = &followUps });
+        .followUps = &followUps,
+        .textRecognizer = &textRecognizer });
 
     // One instance per user session: a second start hands its request to the first and exits.
     ApplicationCommands commands(delegate, QDBusConnection::sessionBus());

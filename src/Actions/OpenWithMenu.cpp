@@ -1,5 +1,7 @@
 #include "Actions/OpenWithMenu.h"
 
+#include "Widgets/SecondaryTextMenuItem.h"
+
 #include <QAction>
 #include <QMenu>
 
@@ -8,8 +10,9 @@ namespace {
 void addApplicationItem(QMenu& menu, Desktop& desktop, const OpenWith::MenuEntry& entry,
     const std::function<void(const DesktopApplication&)>& onChosen)
 {
-    QAction* action = menu.addAction(entry.title);
-    action->setIcon(desktop.applicationIcon(entry.application, OpenWith::menuIconSize));
+    auto* action = new SecondaryTextMenuItem(desktop.applicationIcon(entry.application, OpenWith::menuIconSize),
+        entry.title.plain, entry.title.secondary, &menu);
+    menu.addAction(action);
     action->setData(entry.application.desktopId);
     QObject::connect(action, &QAction::triggered, &menu, [onChosen, application = entry.application] {
         if (onChosen) {

@@ -14,8 +14,9 @@ class QMenu;
 namespace OpenWithMenu {
 
 // The menu of OpenWith::openWithMenuEntries: the leading application followed by a separator, then the
-// others; none when there are no entries. Each item shows the application's 16 x 16 icon, its data is the
-// desktop id, and choosing it calls onChosen with its application. The desktop must outlive the menu.
+// others; none when there are no entries. Each item shows the application's 16 x 16 icon and its title with
+// the version in the secondary text colour, its data is the desktop id, and choosing it calls onChosen with
+// its application. The desktop must outlive the menu.
 std::unique_ptr<QMenu> make(Desktop& desktop, const QList<QUrl>& files, bool defaultFirst,
     std::function<void(const DesktopApplication&)> onChosen);
 

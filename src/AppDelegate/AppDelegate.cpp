@@ -1,10 +1,13 @@
 #include "AppDelegate/AppDelegate.h"
 
 #include "AppDelegate/URLSchemeHandler.h"
+#include "AppDelegate/UpdateChecker.h"
 #include "Core/Logging.h"
+#include "Extensions/AppVersion.h"
 #include "PasteList/PasteListWindowController.h"
 #include "PasteStack/PasteStackWindowController.h"
 #include "Settings/InMemoryKeys.h"
+#include "Settings/SettingsKeys.h"
 #include "Settings/SettingsWindow/SettingsWindowController.h"
 #include "SharedValues/Shared.h"
 #include "WindowController/WindowController.h"
@@ -13,16 +16,37 @@
 
 AppDelegate::AppDelegate(AppServices services, QObject* parent)
     : QObject(parent)
+    , m_services(services)
     , m_keyboardSimulator(services.keyEventPoster, services.workspace)
-    , m_windows(services)
     , m_globalShortcuts(services.hotKeyGrabber)
+    , m_windows(services, m_globalShortcuts)
     , m_recentHistoryPaster(services.pasteboard, m_keyboardSimulator)
     , m_shortcutTable(m_windows, m_recentHistoryPaster)
     , m_launch(services, m_windows, m_keyboardSimulator, m_shortcutTable, m_globalShortcuts, *this)
+    , m_applicationMenu(
+          services.desktop, [this] { checkForUpdates(); }, [this] { showSettings(); })
 {
 }
 
 AppDelegate::~AppDelegate() = default;
+
+void AppDelegate::performLaunch(bool launchedAtLogin)
+{
+    m_launch.performLaunch(launchedAtLogin);
+    if (!Shared<QString>(updateFeedURLKey).get().trimmed().isEmpty()) {
+        updaterController().checkInBackground();
+    }
+}
+
+UpdateChecker& AppDelegate::updaterController()
+{
+    return m_windows.updateChecker();
+}
+
+void AppDelegate::checkForUpdates()
+{
+    updaterController().checkForUpdates();
+}
 
 void AppDelegate::openMainWindow()
 {

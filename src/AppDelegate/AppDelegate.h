@@ -3,6 +3,7 @@
 #include "AppDelegate/AppLaunch.h"
 #include "AppDelegate/AppServices.h"
 #include "AppDelegate/ApplicationCommandHandler.h"
+#include "AppDelegate/ApplicationMenu.h"
 #include "AppDelegate/GlobalShortcutTable.h"
 #include "AppDelegate/RecentHistoryPaster.h"
 #include "AppDelegate/URLSchemeActions.h"
@@ -12,6 +13,10 @@
 #include "Platform/HotKeys/GlobalShortcuts.h"
 
 #include <QObject>
+
+#include <memory>
+
+class UpdateChecker;
 
 // The application: it puts together the launch with its observations (AppLaunch), the owner of the
 // windows (WindowControllers) and the global shortcuts (GlobalShortcutTable), and answers the tray menu,
@@ -26,7 +31,9 @@ public:
     explicit AppDelegate(AppServices services, QObject* parent = nullptr);
     ~AppDelegate() override;
 
-    void performLaunch(bool launchedAtLogin) { m_launch.performLaunch(launchedAtLogin); }
+    // The launch sequence; then, when an update feed is set, one update check that speaks up only when a
+    // newer release exists.
+    void performLaunch(bool launchedAtLogin);
 
     AppLaunch& launch() { return m_launch; }
     WindowControllers& windows() { return m_windows; }
@@ -36,6 +43,13 @@ public:
 
     // Pastes the n-th most recently copied history (1 = the latest) into the application in front.
     bool pasteRecentHistory(int n) { return m_recentHistoryPaster.paste(n); }
+
+    // The update checker, made on first use. It only tells of new releases; it never downloads anything.
+    UpdateChecker& updaterController();
+    // Checks for updates now and tells the user the outcome.
+    void checkForUpdates();
+    // The actions of the application's menu (updates, settings, the maker's pages).
+    ApplicationMenu& applicationMenu() { return m_applicationMenu; }
 
     // MenuBarActions
     void openMainWindow() override;
@@ -55,10 +69,12 @@ public:
     void selectHistory(const QString& id) override;
 
 private:
+    AppServices m_services;
     KeyboardSimulator m_keyboardSimulator;
-    WindowControllers m_windows;
     GlobalShortcuts m_globalShortcuts;
+    WindowControllers m_windows;
     RecentHistoryPaster m_recentHistoryPaster;
     GlobalShortcutTable m_shortcutTable;
     AppLaunch m_launch;
+    ApplicationMenu m_applicationMenu;
 };

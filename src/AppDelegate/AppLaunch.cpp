@@ -104,10 +104,7 @@ PasteboardMonitor& AppLaunch::monitor()
 
 PermissionHelper& AppLaunch::permissionHelper()
 {
-    if (!m_permissionHelper) {
-        m_permissionHelper = std::make_unique<PermissionHelper>(m_services.accessibilityProbe);
-    }
-    return *m_permissionHelper;
+    return m_windows.permissionHelper();
 }
 
 KeypressMonitor* AppLaunch::keypressMonitor()
@@ -156,7 +153,11 @@ void AppLaunch::updateKeypressMonitor()
     }
     if (!permissionHelper().isAccesibilityEnabled()) {
         // X11 has no permission prompt: the user is told why expansion cannot run. No synthetic key is
-        // sent to find out (a synthetic Ctrl+C would reach the application in front).
+        // sent to find out (a synthetic Ctrl+C would reach the application in front). Access can also be
+        // lost while expansion runs, and then it stops.
+        if (m_keypressMonitor) {
+            m_keypressMonitor->stopMonitoring();
+        }
         m_windows.askForKeyboardAccess(AccessibilitySource::TextExpansion);
         return;
     }

@@ -24,10 +24,10 @@ class WindowControllers;
 
 // The launch sequence and the three observations it starts, which keep the tray icon, the clipboard poll
 // and text expansion in step with their settings for the rest of the process. It owns what those
-// observations drive: the tray icon, the clipboard monitor, the keypress monitor and the permission
-// helper, each made on first use; and the application icon cache, made once the launch has opened the
-// database it reads. The keypress monitor and the icon cache are installed as the process's shared ones.
-// Main thread only.
+// observations drive: the tray icon, the clipboard monitor and the keypress monitor, each made on first
+// use (the permission helper they read belongs to WindowControllers, whose windows show it too); and the application
+// icon cache, made once the launch has opened the database it reads. The keypress monitor and the icon cache are
+// installed as the process's shared ones. Main thread only.
 class AppLaunch final {
     Q_DECLARE_TR_FUNCTIONS(AppLaunch)
 
@@ -71,7 +71,6 @@ private:
     std::unique_ptr<AppIconCache> m_appIconCache;
     std::optional<ProcessInstance<AppIconCache>> m_appIconCacheInstance;
     std::unique_ptr<PasteboardMonitor> m_monitor;
-    std::unique_ptr<PermissionHelper> m_permissionHelper;
     EventLoopScheduler m_scheduler;
     std::unique_ptr<KeypressMonitor> m_keypressMonitor;
     std::optional<ProcessInstance<KeypressMonitor>> m_keypressMonitorInstance;

@@ -7,7 +7,9 @@ class HotKeyGrabber;
 class KeyEventPoster;
 class KeyMonitor;
 class Pasteboard;
+class QNetworkAccessManager;
 class Persistence;
+class TextRecognizer;
 class Workspace;
 
 // What the application works through, made by main() and handed in: the persistence of the data folder
@@ -23,4 +25,8 @@ struct AppServices {
     KeyMonitor& keyMonitor;
     AccessibilityProbe& accessibilityProbe;
     CaptureFollowUps* followUps = nullptr;
+    // Asked which recognition languages are installed (the Behaviors pane); none: not known.
+    TextRecognizer* textRecognizer = nullptr;
+    // What update checks fetch their feed with; a manager of their own when none is given.
+    QNetworkAccessManager* network = nullptr;
 };

@@ -3,6 +3,7 @@
 #include "AppDelegate/RecentHistoryPaster.h"
 #include "AppDelegate/WindowControllers.h"
 #include "Platform/HotKeys/GlobalShortcuts.h"
+#include "Settings/ShortcutName.h"
 
 namespace {
 
@@ -12,14 +13,14 @@ constexpr int pastedHistories = 8;
 
 GlobalShortcutTable::GlobalShortcutTable(WindowControllers& windows, RecentHistoryPaster& paster)
     : m_entries{
-        { QStringLiteral("showPasteList"), [&windows] { windows.togglePasteList(); } },
-        { QStringLiteral("showPasteStack"), [&windows] { windows.togglePasteStack(); } },
-        { QStringLiteral("showMainWindow"), [&windows] { windows.toggleMainWindow(); } },
-        { QStringLiteral("showRecentHistories"), [&windows] { windows.toggleRecentHistories(); } },
+        { rawValue(ShortcutName::ShowPasteList), [&windows] { windows.togglePasteList(); } },
+        { rawValue(ShortcutName::ShowPasteStack), [&windows] { windows.togglePasteStack(); } },
+        { rawValue(ShortcutName::ShowMainWindow), [&windows] { windows.toggleMainWindow(); } },
+        { rawValue(ShortcutName::ShowRecentHistories), [&windows] { windows.toggleRecentHistories(); } },
     }
 {
     for (int n = 1; n <= pastedHistories; ++n) {
-        m_entries.push_back({ QStringLiteral("pasteHistory%1").arg(n), [&paster, n] { paster.paste(n); } });
+        m_entries.push_back({ rawValue(pasteHistoryShortcut(n)), [&paster, n] { paster.paste(n); } });
     }
 }
 

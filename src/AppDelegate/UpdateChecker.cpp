@@ -79,6 +79,7 @@ UpdateChecker::~UpdateChecker()
 
 void UpdateChecker::check()
 {
+    m_checking = true;
     if (m_reply) {
         m_reply->disconnect(this);
         m_reply->abort();
@@ -125,7 +126,12 @@ void UpdateChecker::finishWith(const Result& result)
     }
     // Always later, so that a caller connecting to finished() after check() hears the outcome.
     QMetaObject::invokeMethod(
-        this, [this, result] { emit finished(result); }, Qt::QueuedConnection);
+        this,
+        [this, result] {
+            m_checking = false;
+            emit finished(result);
+        },
+        Qt::QueuedConnection);
 }
 
 UpdateChecker::Result UpdateChecker::evaluateFeed(const QByteArray& body, const QString& currentVersion)
@@ -156,6 +162,19 @@ void UpdateChecker::checkForUpdates(QWidget* dialogParent)
     QPointer<QWidget> parent(dialogParent);
     connect(
         this, &UpdateChecker::finished, this, [this, parent](const Result& result) { present(result, parent); },
+        Qt::SingleShotConnection);
+    check();
+}
+
+void UpdateChecker::checkInBackground()
+{
+    connect(
+        this, &UpdateChecker::finished, this,
+        [this](const Result& result) {
+            if (result.status == Result::Status::UpdateAvailable) {
+                present(result, nullptr);
+            }
+        },
         Qt::SingleShotConnection);
     check();
 }

@@ -49,6 +49,13 @@ public:
     // download page. The dialogs do not block the event loop.
     void checkForUpdates(QWidget* dialogParent = nullptr);
 
+    // The check nobody asked for (at launch): says something only when a newer release exists; being up
+    // to date says nothing, and a failure is only logged.
+    void checkInBackground();
+
+    // True from the start of a check until finished() is emitted.
+    bool isChecking() const { return m_checking; }
+
     // What a feed's body says about this build.
     static Result evaluateFeed(const QByteArray& body, const QString& currentVersion);
 
@@ -63,4 +70,5 @@ private:
     QNetworkAccessManager* m_network;
     QString m_currentVersion;
     QPointer<QNetworkReply> m_reply;
+    bool m_checking = false;
 };

@@ -1,15 +1,28 @@
 #include "AppDelegate/WindowControllers.h"
 
+#include "AppDelegate/LoginItem.h"
+#include "AppDelegate/URLSchemeActions.h"
+#include "AppDelegate/URLSchemeHandler.h"
+#include "AppDelegate/UpdateChecker.h"
+#include "Core/ProcessInstance.h"
+#include "Database/DefaultDatabase.h"
+#include "Extensions/AppVersion.h"
 #include "PasteList/PasteListWindowController.h"
 #include "PasteStack/PasteStackWindowController.h"
 #include "Permissions/AccessibilityRequiredWindowController.h"
+#include "Permissions/PermissionHelper.h"
 #include "Platform/HotKeys/AppHotKeys.h"
+#include "Platform/TextRecognition/TextRecognizer.h"
 #include "RecentHistories/RecentHistoriesWindowController.h"
 #include "Settings/InMemoryKeys.h"
 #include "Settings/SettingsWindow/SettingsWindowController.h"
 #include "SharedValues/Shared.h"
+#include "Store/App/AppIconCache.h"
+#include "Store/Favicons/FaviconFiles.h"
 #include "Tutorial/TutorialWindowController.h"
 #include "WindowController/WindowController.h"
+
+#include <QStandardPaths>
 
 namespace {
 
@@ -22,10 +35,30 @@ template <typename Controller, typename Make> Controller& onFirstUse(std::unique
     return *slot;
 }
 
+// The program's own links followed from one of its windows, answered as the link handler answers them.
+class OwnLinkActions final : public URLSchemeActions {
+public:
+    explicit OwnLinkActions(WindowControllers& windows)
+        : m_windows(windows)
+    {
+    }
+    void showMainWindow() override { m_windows.windowController().show(); }
+    void showSettings() override { m_windows.settingsWindowController().show(); }
+
+private:
+    WindowControllers& m_windows;
+};
+
+std::optional<QIcon> sourceApplicationIcon(const QUuid& appID)
+{
+    return ProcessInstance<AppIconCache>::isInstalled() ? AppIconCache::shared().icon(appID) : std::nullopt;
+}
+
 } // namespace
 
-WindowControllers::WindowControllers(const AppServices& services)
+WindowControllers::WindowControllers(const AppServices& services, GlobalShortcuts& shortcuts)
     : m_services(services)
+    , m_shortcuts(shortcuts)
     , m_appHotKeys(std::make_unique<AppHotKeys>(services.hotKeyGrabber))
 {
 }
@@ -39,38 +72,96 @@ WindowController& WindowControllers::windowController()
 
 PasteListWindowController& WindowControllers::pasteListWindowController()
 {
-    return onFirstUse(m_pasteListWindowController, [] { return std::make_unique<PasteListWindowController>(); });
+    return onFirstUse(m_pasteListWindowController, [this] {
+        return std::make_unique<PasteListWindowController>(PasteListServices{ .database = DefaultDatabase::get(),
+            .pasteboard = m_services.pasteboard,
+            .workspace = m_services.workspace,
+            .desktop = m_services.desktop,
+            .keyEventPoster = m_services.keyEventPoster,
+            .permission = permissionHelper(),
+            .showKeyboardAccessRequired = [this] { askForKeyboardAccess(AccessibilitySource::PasteList); },
+            .openOwnLink =
+                [this](const QUrl& link) {
+                    OwnLinkActions actions(*this);
+                    URLSchemeHandler(actions).handleURL(QList<QUrl>{ link });
+                },
+            .appIcon = &sourceApplicationIcon,
+            .artwork = { .database = nullptr,
+                .persistence = &m_services.persistence,
+                .favicons = &FaviconFiles::shared(),
+                .thumbnailCache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation)
+                    + QStringLiteral("/thumbnails") } });
+    });
 }
 
 PasteStackWindowController& WindowControllers::pasteStackWindowController()
 {
     return onFirstUse(m_pasteStackWindowController, [this] {
-        return std::make_unique<PasteStackWindowController>(m_services.persistence, m_services.pasteboard,
-            m_services.workspace, *m_appHotKeys, m_services.keyEventPoster, m_services.accessibilityProbe,
-            [this] { askForKeyboardAccess(AccessibilitySource::PasteStack); });
+        return std::make_unique<PasteStackWindowController>(PasteStackServices{ .persistence = m_services.persistence,
+            .pasteboard = m_services.pasteboard,
+            .workspace = m_services.workspace,
+            .desktop = m_services.desktop,
+            .hotKeys = *m_appHotKeys,
+            .keyEventPoster = m_services.keyEventPoster,
+            .permission = permissionHelper(),
+            .askForKeyboardAccess = [this] { askForKeyboardAccess(AccessibilitySource::PasteStack); },
+            .followUps = m_services.followUps });
     });
 }
 
 RecentHistoriesWindowController& WindowControllers::recentHistoriesWindowController()
 {
-    return onFirstUse(
-        m_recentHistoriesWindowController, [] { return std::make_unique<RecentHistoriesWindowController>(); });
+    return onFirstUse(m_recentHistoriesWindowController, [this] {
+        return std::make_unique<RecentHistoriesWindowController>(
+            RecentHistoriesServices{ .persistence = m_services.persistence,
+                .pasteboard = m_services.pasteboard,
+                .workspace = m_services.workspace,
+                .desktop = m_services.desktop,
+                .keyEventPoster = m_services.keyEventPoster,
+                .permission = permissionHelper(),
+                .askForKeyboardAccess = [this] { askForKeyboardAccess(AccessibilitySource::RecentHistories); } });
+    });
 }
 
 SettingsWindowController& WindowControllers::settingsWindowController()
 {
-    return onFirstUse(m_settingsWindowController, [] { return std::make_unique<SettingsWindowController>(); });
+    return onFirstUse(m_settingsWindowController, [this] {
+        TextRecognizer* recognizer = m_services.textRecognizer;
+        return std::make_unique<SettingsWindowController>(SettingsWindowServices{ .shortcuts = m_shortcuts,
+            .workspace = m_services.workspace,
+            .permissionHelper = permissionHelper(),
+            .isLaunchAtLoginEnabled = [] { return LoginItem().isEnabled(); },
+            .setLaunchAtLoginEnabled = [](bool enabled) { return LoginItem().setEnabled(enabled); },
+            .checkForUpdates = [this](QWidget* parent) { updateChecker().checkForUpdates(parent); },
+            .installedRecognitionLanguages
+            = [recognizer] { return recognizer ? recognizer->installedLanguages() : QStringList(); } });
+    });
 }
 
 TutorialWindowController& WindowControllers::tutorialWindowController()
 {
-    return onFirstUse(m_tutorialWindowController, [] { return std::make_unique<TutorialWindowController>(); });
+    return onFirstUse(m_tutorialWindowController, [this] {
+        return std::make_unique<TutorialWindowController>(
+            m_shortcuts, permissionHelper(), [this] { windowController().show(); });
+    });
 }
 
 AccessibilityRequiredWindowController& WindowControllers::accessibilityRequiredWindowController()
 {
     return onFirstUse(m_accessibilityRequiredWindowController,
-        [] { return std::make_unique<AccessibilityRequiredWindowController>(); });
+        [this] { return std::make_unique<AccessibilityRequiredWindowController>(permissionHelper()); });
+}
+
+PermissionHelper& WindowControllers::permissionHelper()
+{
+    return onFirstUse(
+        m_permissionHelper, [this] { return std::make_unique<PermissionHelper>(m_services.accessibilityProbe); });
+}
+
+UpdateChecker& WindowControllers::updateChecker()
+{
+    return onFirstUse(
+        m_updateChecker, [this] { return std::make_unique<UpdateChecker>(m_services.network, appVersion()); });
 }
 
 void WindowControllers::toggleMainWindow()
@@ -80,12 +171,7 @@ void WindowControllers::toggleMainWindow()
 
 void WindowControllers::togglePasteList()
 {
-    PasteListWindowController& controller = pasteListWindowController();
-    if (!controller.isWindowLoaded()) {
-        controller.showPanel();
-    } else {
-        Shared<bool>(isPasteListVisibleKey).toggle();
-    }
+    pasteListWindowController().toggle();
 }
 
 void WindowControllers::togglePasteStack()

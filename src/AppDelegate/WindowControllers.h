@@ -7,11 +7,14 @@
 
 class AccessibilityRequiredWindowController;
 class AppHotKeys;
+class GlobalShortcuts;
 class PasteListWindowController;
 class PasteStackWindowController;
+class PermissionHelper;
 class RecentHistoriesWindowController;
 class SettingsWindowController;
 class TutorialWindowController;
+class UpdateChecker;
 class WindowController;
 
 // The owner of every window and panel of the program. Each controller is created on its first use, over
@@ -21,7 +24,8 @@ class WindowController;
 // open it, one more toggle. Main thread only.
 class WindowControllers final {
 public:
-    explicit WindowControllers(const AppServices& services);
+    // The shortcuts must outlive the controllers (the recorders of the settings window and tutorial use them).
+    WindowControllers(const AppServices& services, GlobalShortcuts& shortcuts);
     ~WindowControllers();
     WindowControllers(const WindowControllers&) = delete;
     WindowControllers& operator=(const WindowControllers&) = delete;
@@ -33,6 +37,12 @@ public:
     SettingsWindowController& settingsWindowController();
     TutorialWindowController& tutorialWindowController();
     AccessibilityRequiredWindowController& accessibilityRequiredWindowController(); // the keyboard-access window
+
+    // Keyboard access, re-checked every 3 seconds; shared by the launch's observations and the windows
+    // that show it. Made on first use.
+    PermissionHelper& permissionHelper();
+    // The update check the About pane asks for. Made on first use.
+    UpdateChecker& updateChecker();
 
     // The toggles behind the shortcuts, the tray menu and the commands.
     // Hides the main window while it is visible, shows it otherwise.
@@ -48,6 +58,9 @@ public:
 
 private:
     AppServices m_services;
+    GlobalShortcuts& m_shortcuts;
+    std::unique_ptr<PermissionHelper> m_permissionHelper;
+    std::unique_ptr<UpdateChecker> m_updateChecker;
     // Declared before the controllers so it outlives them: the paste stack gives its Ctrl+V grab back
     // when it is destroyed.
     std::unique_ptr<AppHotKeys> m_appHotKeys;

@@ -16,3 +16,4 @@ Q_DECLARE_LOGGING_CATEGORY(lcPasteboard)
 Q_DECLARE_LOGGING_CATEGORY(lcKeyboard)
 Q_DECLARE_LOGGING_CATEGORY(lcNetwork)
 Q_DECLARE_LOGGING_CATEGORY(lcRecognition)
+Q_DECLARE_LOGGING_CATEGORY(lcInterface) // windows, lists, previews and pasting into other programs

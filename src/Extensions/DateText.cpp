@@ -1,6 +1,7 @@
 #include "Extensions/DateText.h"
 
 #include <QCoreApplication>
+#include <QLocale>
 
 #include <algorithm>
 #include <limits>
@@ -128,12 +129,38 @@ QString relativeDateText(const QDateTime& date, const QDateTime& now)
     if (elapsedMs > 0) {
         return phrase(largestSpan(date, reference), true);
     }
-    // Ahead of the reference means at least one second ahead of the present: counted from the present,
-    // so the phrase never reads "in 0 seconds".
-    return phrase(largestSpan(now, date), false);
+    // Ahead of the reference: counted from the reference too, so a date reads the same distance ahead as
+    // its mirror image reads behind. Less than a whole second ahead of it is still "now".
+    const Span ahead = largestSpan(reference, date);
+    if (ahead.unit == Unit::Second && ahead.count == 0) {
+        return QCoreApplication::translate(kContext, "now");
+    }
+    return phrase(ahead, false);
 }
 
 QString itemCountText(qint64 count)
 {
     return QCoreApplication::translate("ItemCount", "%n items", nullptr, clampedCount(count));
+}
+
+QString relativeDateTimeText(const QDateTime& date, const QDateTime& now)
+{
+    if (!date.isValid() || !now.isValid()) {
+        return {};
+    }
+    const QDateTime local = date.toLocalTime();
+    const qint64 days = now.toLocalTime().date().daysTo(local.date());
+    const QLocale locale;
+    QString day;
+    if (days == 0) {
+        day = QCoreApplication::translate("RelativeDateTime", "Today");
+    } else if (days == -1) {
+        day = QCoreApplication::translate("RelativeDateTime", "Yesterday");
+    } else if (days == 1) {
+        day = QCoreApplication::translate("RelativeDateTime", "Tomorrow");
+    } else {
+        day = locale.toString(local.date(), QStringLiteral("MMM d, yyyy"));
+    }
+    return QCoreApplication::translate("RelativeDateTime", "%1 at %2")
+        .arg(day, locale.toString(local.time(), QLocale::ShortFormat));
 }

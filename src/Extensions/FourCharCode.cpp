@@ -1,20 +1,6 @@
 #include "Extensions/FourCharCode.h"
 
-#include <QTextBoundaryFinder>
-
-namespace {
-
-int graphemeCount(const QString& text)
-{
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    int count = 0;
-    while (finder.toNextBoundary() != -1) {
-        ++count;
-    }
-    return count;
-}
-
-} // namespace
+#include "Extensions/GraphemeCount.h"
 
 quint32 fourCharCode(const QString& text)
 {

@@ -24,6 +24,6 @@ std::optional<QColor> leadingForegroundColor(const QTextDocument& document);
 // The tab stop, the default tab distance and the indent of wrapped lines are all `indent`, so a long
 // path wraps under its own start; `paragraphSpacing` separates the items. An item with a URL links
 // exactly its path text. The last paragraph has no trailing line break; an empty list gives an empty
-// document. Main thread only.
+// document. Any thread; the document belongs to the calling thread until moved.
 std::unique_ptr<QTextDocument> fileList(
     const QList<FileItem>& items, const QFont& font, qreal indent, qreal paragraphSpacing);

@@ -9,15 +9,6 @@
 #include "Store/RecordQueries.h"
 #include "Store/Snippet/SnippetActions.h"
 
-namespace {
-
-bool isAbbreviationCharacter(QChar character)
-{
-    return character.unicode() >= 33 && character.unicode() <= 126;
-}
-
-} // namespace
-
 KeypressMonitor& KeypressMonitor::shared()
 {
     return ProcessInstance<KeypressMonitor>::get();
@@ -85,7 +76,7 @@ void KeypressMonitor::handleKeyDown(const KeyEvent& event)
         return;
     }
     const QChar character = event.text.isEmpty() ? QChar() : event.text.front();
-    if (!isAbbreviationCharacter(character) || m_input.size() >= maxBufferLength) {
+    if (!AbbreviationFormatter::isAbbreviationCharacter(character) || m_input.size() >= maxBufferLength) {
         clearInput();
         return;
     }

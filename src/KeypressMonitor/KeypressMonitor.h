@@ -4,6 +4,7 @@
 #include "KeypressMonitor/PasteboardBackup.h"
 #include "KeypressMonitor/Scheduler.h"
 #include "Platform/Keyboard/KeyEvent.h"
+#include "Store/Snippet/AbbreviationFormatter.h"
 #include "Store/Snippet/Snippet.h"
 
 #include <QList>
@@ -30,7 +31,7 @@ public:
     using milliseconds = std::chrono::milliseconds;
 
     // At most this many characters are kept; abbreviations are never longer.
-    static constexpr int maxBufferLength = 12;
+    static constexpr int maxBufferLength = AbbreviationFormatter::maximumLength;
     // A pause this long between two keys starts a new abbreviation.
     static constexpr milliseconds inputResetDelay{ 30'000 };
     // Applications that read the clipboard only a moment after they received the erasing keys.

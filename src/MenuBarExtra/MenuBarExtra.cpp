@@ -5,22 +5,19 @@
 #include "Settings/InMemoryKeys.h"
 #include "SharedValues/ObservationLoop.h"
 #include "SharedValues/Shared.h"
+#include "Widgets/SymbolIcon.h"
 
 #include <QCursor>
 #include <QIcon>
+#include <QKeySequence>
 #include <QMenu>
+#include <QShortcut>
 #include <QSystemTrayIcon>
 
 namespace {
 
 const QString pauseIconName = QStringLiteral("media-playback-pause");
 const QString resumeIconName = QStringLiteral("media-playback-start");
-
-// A freedesktop theme icon, or the bundled drawing of the same name when the theme has none.
-QIcon themeIcon(const QString& name)
-{
-    return QIcon::fromTheme(name, QIcon(QStringLiteral(":/icons/menu/%1.svg").arg(name)));
-}
 
 void setPauseItem(QAction* item, bool paused, const QString& pauseTitle, const QString& resumeTitle)
 {
@@ -69,23 +66,36 @@ QString MenuBarExtra::iconName(bool pasteboardMonitorPaused, bool textExpansionP
 void MenuBarExtra::makeStatusMenu()
 {
     addItem(tr("Open Main Window"), QStringLiteral("window-new"), &MenuBarExtra::openMainWindow);
-    addItem(tr("Show Paste List"), QStringLiteral("edit-paste"), &MenuBarExtra::togglePasteList);
-    addItem(tr("Show Paste Stack"), QStringLiteral("edit-copy"), &MenuBarExtra::togglePasteStack);
-    addItem(tr("Show Recent Histories"), QStringLiteral("document-open-recent"), &MenuBarExtra::toggleRecentHistories);
+    addItem(tr("Show Paste List"), QStringLiteral("edit-paste"), &MenuBarExtra::togglePasteList, Qt::Key_C);
+    addItem(tr("Show Paste Stack"), QStringLiteral("edit-copy"), &MenuBarExtra::togglePasteStack, Qt::Key_V);
+    addItem(tr("Show Recent Histories"), QStringLiteral("document-open-recent"), &MenuBarExtra::toggleRecentHistories,
+        Qt::Key_Y);
     m_menu->addSeparator();
     m_clipboardItem = addItem(tr("Pause Clipboard"), pauseIconName, &MenuBarExtra::toggleClipboard);
     m_textExpansionItem = addItem(tr("Pause Text Expansion"), pauseIconName, &MenuBarExtra::toggleTextExpansion);
     m_menu->addSeparator();
-    addItem(tr("Settings…"), QStringLiteral("preferences-system"), &MenuBarExtra::showSettings);
+    addItem(tr("Settings…"), QStringLiteral("preferences-system"), &MenuBarExtra::showSettings, Qt::Key_Comma);
     m_menu->addSeparator();
-    addItem(tr("Quit Quorvane"), QStringLiteral("application-exit"), &MenuBarExtra::quitApp);
+    addItem(tr("Quit Quorvane"), QStringLiteral("application-exit"), &MenuBarExtra::quitApp, Qt::Key_Q);
     connect(m_menu.get(), &QMenu::aboutToShow, this, &MenuBarExtra::retitlePauseItems);
 }
 
-QAction* MenuBarExtra::addItem(const QString& title, const QString& iconName, void (MenuBarExtra::*slot)())
+QAction* MenuBarExtra::addItem(
+    const QString& title, const QString& iconName, void (MenuBarExtra::*slot)(), std::optional<Qt::Key> key)
 {
     QAction* item = m_menu->addAction(themeIcon(iconName), title);
     connect(item, &QAction::triggered, this, slot);
+    if (key) {
+        const QKeySequence sequence(Qt::CTRL | *key);
+        item->setShortcut(sequence); // shown beside the title
+        // Qt leaves the shortcut of an action that only a menu holds inactive; this one acts while the
+        // menu is open, and closes it as choosing the item would.
+        auto* shortcut = new QShortcut(sequence, m_menu.get());
+        connect(shortcut, &QShortcut::activated, item, [this, item] {
+            m_menu->close();
+            item->trigger();
+        });
+    }
     return item;
 }
 

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 class MenuBarActions;
 class QAction;
@@ -37,7 +38,9 @@ public:
 
 private:
     void makeStatusMenu();
-    QAction* addItem(const QString& title, const QString& iconName, void (MenuBarExtra::*slot)());
+    // An item with the icon of that name and, when a key is given, Ctrl and that key as its key equivalent.
+    QAction* addItem(const QString& title, const QString& iconName, void (MenuBarExtra::*slot)(),
+        std::optional<Qt::Key> key = std::nullopt);
     void updateMenuBarIcon();
     void retitlePauseItems();
 

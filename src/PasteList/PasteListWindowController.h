@@ -1,46 +1,136 @@
 #pragma once
 
+#include "Database/DatabaseObservation.h"
+#include "KeypressMonitor/KeyboardSimulator.h"
+#include "PasteList/PasteListServices.h"
+#include "Settings/HistorySortOrder.h"
+#include "Settings/PasteListFilterType.h"
 #include "SharedValues/ObservationToken.h"
+#include "SharedValues/ObservedValue.h"
+#include "Widgets/MouseSelectionDelegate.h"
 
 #include <QObject>
+#include <QPoint>
+#include <QTimer>
 
 #include <memory>
+#include <optional>
 
-class PlaceholderWindow;
+class PasteItemDelegate;
+class PasteListActions;
+class PasteListKeyboard;
+class PasteListPanel;
+class PasteListPasting;
+class PasteListPreview;
+class QMenu;
 class QWidget;
 
-// The floating paste list's controller. Its panel stays above other windows and takes the keyboard
-// focus; it is created on the first showPanel() and kept.
-class PasteListWindowController final : public QObject {
+// The floating paste list: the latest 500 histories and 100 snippets in one list, newest first, the first
+// ten numbered, with a search field and a filter. It is summoned over the window the user is typing in, driven
+// from the keyboard, and pastes the chosen row back into that window.
+//
+// Its panel is made by the first showPanel() and then only hidden and shown. isPasteListVisible is the
+// requested visibility: once the panel exists, every write of it shows (true) or hides (false) the panel, and
+// showing leaves it true, so the next toggle hides the panel. The list is fetched when the panel shows and
+// again while it is shown whenever the histories, the committed search text (0.3 s after the last keystroke),
+// the filter or the sort order change; a refresh that only brings new data keeps the selected record selected.
+// Losing the focus to another window hides the panel. Main thread only.
+class PasteListWindowController final : public QObject, private MouseSelectionDelegate {
     Q_OBJECT
 
 public:
-    explicit PasteListWindowController(QObject* parent = nullptr);
+    static constexpr int searchDelayMilliseconds = 300;
+    // Near the pointer, the panel's top edge is this far above it.
+    static constexpr int pointerOffset = 70;
+
+    explicit PasteListWindowController(PasteListServices services, QObject* parent = nullptr);
     ~PasteListWindowController() override;
 
-    bool isWindowLoaded() const { return m_window != nullptr; }
-    // Whether the panel is on screen (isPasteListVisibleKey). The panel sets it when it shows, hides, or
-    // stops being the active window; once the panel exists, setting it shows or hides the panel, which is
-    // how the toggles act on a loaded paste list.
+    bool isWindowLoaded() const { return m_panel != nullptr; }
+    // The requested visibility (isPasteListVisible).
     bool isVisible() const;
 
-    // Creates the panel on first use, then shows it raised and active. It does not set isVisible
-    // itself: the panel does when it appears.
+    // Makes the panel on first use; fetches the list with no search, selects its first row, places the panel
+    // (where it last was, or near the pointer, as the setting says), shows it active and gives the list the
+    // keyboard.
     void showPanel();
+    // Hides the panel and empties the search.
     void hidePanel();
-
-    // The paste-list shortcut and the tray menu's "Show Paste List": show a panel never shown
-    // before, otherwise flip isVisible.
+    // The shortcut's, the tray's and the command's toggle: shows a panel never shown, otherwise flips
+    // isPasteListVisible.
     void toggle();
 
     QWidget* window() const; // null until the first showPanel()
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    // The filter and sort order, as the filter button's menu and Ctrl+Tab change them.
+    void switchFilterType();
+    void changeFilterType(PasteListFilterType filter);
+    void updateSortOrder(HistorySortOrder order);
+
+    // Where the panel opens near the pointer: centred on it horizontally, its top 70 pixels above it, and moved
+    // as little as needed to lie wholly inside the screen's available area.
+    static QPoint originNearPointer(const QSize& panelSize, const QPoint& pointer, const QRect& screenArea);
+
+    // The parts, for tests and the benchmark; null until the panel exists.
+    PasteListPanel* panel() const { return m_panel.get(); }
+    PasteListModel* model() const { return m_model.get(); }
+    PasteListActions* actions() const { return m_actions.get(); }
+    PasteListPasting* pasting() const { return m_pasting.get(); }
+    PasteListPreview* preview() const { return m_preview.get(); }
+    QMenu* filterMenu() const { return m_filterMenu.get(); }
+    const PasteListState& state() const { return m_state; }
 
 private:
-    void loadWindow();
+    struct Listing {
+        QString query;
+        PasteListFilterType filter;
+        HistorySortOrder order;
+        bool operator==(const Listing&) const = default;
+    };
+    enum class Selection { FirstRow, KeepRecord };
 
-    std::unique_ptr<PlaceholderWindow> m_window;
+    // MouseSelectionDelegate
+    void mouseSelectionTableViewDidClickRow(MouseSelectionTableView& table, int row) override;
+    bool mouseSelectionTableViewShouldSelectRow(MouseSelectionTableView& table) override;
+
+    void loadWindow();
+    void makeParts();
+    void makeFilterMenu();
+    void startObservations();
+    void refresh(const Listing& listing, Selection selection);
+    void restoreSelection(int count, Selection selection, int previousRow);
+    void place();
+    void close(PanelClosing closing);
+    void panelDeactivated();
+    void commitSearch();
+    void clearSearch();
+
+    PasteListServices m_services;
+    std::shared_ptr<DatabaseWriter> m_database;
+    PasteListState m_state;
+    KeyboardSimulator m_keyboard;
+    std::unique_ptr<FrontApplicationPaster> m_paster;
+    // The model and the delegate outlive the panel's list, which uses them until it is gone.
+    std::unique_ptr<PasteListModel> m_model;
+    std::unique_ptr<PasteItemDelegate> m_delegate;
+    std::unique_ptr<PasteListPanel> m_panel;
+    std::unique_ptr<PasteListContext> m_context;
+    std::unique_ptr<PasteListPasting> m_pasting;
+    std::unique_ptr<PasteListActions> m_actions;
+    std::unique_ptr<PasteListPreview> m_preview;
+    std::unique_ptr<PasteListKeyboard> m_keys;
+    std::unique_ptr<QMenu> m_filterMenu;
+    QTimer m_searchCommit;
+    ObservedValue<qint64> m_historyCount;
+    DatabaseObservation m_historyCountObservation;
+    ObservationToken m_filterObservation;
+    ObservationToken m_refreshObservation;
     ObservationToken m_visibilityObservation;
+    std::optional<Listing> m_listed;
+    std::optional<QPoint> m_lastPosition;
+    QPoint m_pointerAtShow;
+    bool m_pointerMoved = false;
+    bool m_isWindowShown = false;
+    bool m_showing = false;
+    PanelClosing m_closing = PanelClosing::ReturnFocus;
 };

@@ -1,98 +1,328 @@
 #include "PasteStack/PasteStackWindowController.h"
 
+#include "Actions/FrontApplicationPaster.h"
+#include "Core/Logging.h"
 #include "Database/DatabaseQueue.h"
+#include "KeypressMonitor/KeyboardSimulator.h"
+#include "PasteStack/ActionPanelWindowController.h"
+#include "PasteStack/HistoryPanelList.h"
+#include "PasteStack/HistoryRowModel.h"
+#include "PasteStack/PasteStackAction.h"
+#include "PasteStack/PasteStackPanel.h"
 #include "PasteboardMonitor/PasteboardMonitor.h"
-#include "Platform/Keyboard/AccessibilityProbe.h"
+#include "Permissions/PermissionHelper.h"
 #include "Platform/Keyboard/KeyEventPoster.h"
+#include "Platform/Pasteboard/MimeDataPasteboard.h"
 #include "Platform/Pasteboard/Pasteboard.h"
+#include "Preview/PreviewCache.h"
+#include "Settings/InMemoryKeys.h"
+#include "Settings/SettingsKeys.h"
+#include "SharedValues/ObservationLoop.h"
+#include "SharedValues/Shared.h"
+#include "Store/Favicons/FaviconFiles.h"
 #include "Store/InMemoryDatabase.h"
-#include "WindowController/PlaceholderWindow.h"
+#include "Store/RecordQueries.h"
+#include "Widgets/MouseSelectionTableView.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+#include <QScreen>
 
 #include <X11/keysym.h>
 
-PasteStackWindowController::PasteStackWindowController(const Persistence& persistence, Pasteboard& pasteboard,
-    Workspace& workspace, AppHotKeys& hotKeys, KeyEventPoster& keyEventPoster, AccessibilityProbe& accessibility,
-    std::function<void()> askForAccessibility, QObject* parent)
-    : QObject(parent)
-    , m_persistence(persistence)
-    , m_pasteboard(pasteboard)
-    , m_workspace(workspace)
-    , m_hotKeys(hotKeys)
-    , m_keyEventPoster(keyEventPoster)
-    , m_accessibility(accessibility)
-    , m_askForAccessibility(std::move(askForAccessibility))
+namespace {
+
+// Oldest or newest copy first; copies of the same second keep the order they were recorded in.
+QList<Ordering> stackOrdering(PasteStackSortOption option)
 {
+    if (option == PasteStackSortOption::NewestFirst) {
+        return { Ordering{ QStringLiteral("\"copiedAt\" DESC") }, Ordering{ QStringLiteral("\"rowid\" DESC") } };
+    }
+    return { Ordering{ QStringLiteral("\"copiedAt\" ASC") }, Ordering{ QStringLiteral("\"rowid\" ASC") } };
+}
+
+QScreen* screenUnderPointer()
+{
+    QScreen* screen = QGuiApplication::screenAt(QCursor::pos());
+    return screen ? screen : QGuiApplication::primaryScreen();
+}
+
+} // namespace
+
+PasteStackWindowController::PasteStackWindowController(const PasteStackServices& services, QObject* parent)
+    : QObject(parent)
+    , m_services(services)
+    , m_database(InMemoryDatabase::shared().database())
+    , m_keyboard(std::make_unique<KeyboardSimulator>(services.keyEventPoster, services.workspace))
+    , m_paster(std::make_unique<FrontApplicationPaster>(
+          services.workspace, *m_keyboard, services.permission, services.askForKeyboardAccess))
+{
+    m_pauseObservation = observe([this] {
+        Shared<bool>(pasteboardMonitorPausedKey).get();
+        updatePolling();
+    });
 }
 
 PasteStackWindowController::~PasteStackWindowController()
 {
-    if (m_hotKey) {
-        m_hotKeys.unregisterHotKey(*m_hotKey);
-    }
+    releaseHotKey();
 }
 
 PasteboardMonitor& PasteStackWindowController::monitor()
 {
     if (!m_monitor) {
         m_monitor = std::make_unique<PasteboardMonitor>(
-            InMemoryDatabase::shared().database(), m_persistence, m_pasteboard, m_workspace);
+            m_database, m_services.persistence, m_services.pasteboard, m_services.workspace, m_services.followUps);
     }
     return *m_monitor;
+}
+
+ActionPanelWindowController& PasteStackWindowController::actionPanelWindowController()
+{
+    if (!m_actionPanel) {
+        m_actionPanel = std::make_unique<ActionPanelWindowController>();
+        connect(m_actionPanel.get(), &ActionPanelWindowController::pasteNextRequested, this,
+            [this](bool plainText) { pasteNextStackItem(plainText); });
+        connect(m_actionPanel.get(), &ActionPanelWindowController::skipNextRequested, this,
+            &PasteStackWindowController::skipNextItem);
+        connect(m_actionPanel.get(), &ActionPanelWindowController::clearRequested, this,
+            &PasteStackWindowController::clearPasteStack);
+    }
+    return *m_actionPanel;
+}
+
+void PasteStackWindowController::loadWindow()
+{
+    m_panel = std::make_unique<PasteStackPanel>();
+    const HistoryPanelList::Services services{ m_services.pasteboard, m_services.desktop, *m_paster,
+        m_services.persistence, FaviconFiles::shared() };
+    HistoryPanelList::Options options;
+    options.style = HistoryRowStyle{ .fixedHeight = 0, .verticalPadding = 7, .thumbnailHeight = 40 };
+    options.removesPasted = true;
+    m_list = std::make_unique<HistoryPanelList>(
+        [database = m_database] { return database; }, services, options, m_panel.get());
+    m_list->actions().setKeystrokeGuard(
+        [this](const std::function<void()>& keystroke) { withHotKeySuspended(keystroke); });
+    m_list->table().setAccessibleName(tr("Paste Stack"));
+    m_panel->setContent(&m_list->table());
+    m_panel->acceptDrops(m_list->table().viewport(), [this](const QMimeData& data) { return dropContent(data); });
+
+    connect(m_panel.get(), &HistoryPanelFrame::closeRequested, this, &PasteStackWindowController::closePanel);
+    connect(m_panel.get(), &HistoryPanelFrame::geometryChanged, this, &PasteStackWindowController::placeActionPanel);
+    connect(m_panel.get(), &PasteStackPanel::clearRequested, this, &PasteStackWindowController::clearPasteStack);
+    connect(m_panel.get(), &PasteStackPanel::sortRequested, this, &PasteStackWindowController::sortBy);
+    connect(m_panel.get(), &PasteStackPanel::actionPanelToggleRequested, this,
+        &PasteStackWindowController::toggleActionPanel);
+
+    const QRect available = screenUnderPointer()->availableGeometry();
+    m_panel->move(available.right() - m_panel->width() - 24, available.top() + 80);
+
+    // The order is read at once and followed from then on; every change of it fetches the items again.
+    m_sortObservation = observe([this] {
+        const PasteStackSortOption option = Shared<PasteStackSortOption>(pasteStackSortOptionKey).get();
+        if (option != m_sortOption || !m_observingHistories) {
+            m_sortOption = option;
+            m_observingHistories = true;
+            m_scrollDirection
+                = option == PasteStackSortOption::NewestFirst ? ScrollDirection::Up : ScrollDirection::Down;
+            observeHistories(option);
+        }
+        m_panel->setSortOption(option);
+    });
+}
+
+void PasteStackWindowController::observeHistories(PasteStackSortOption option)
+{
+    const Request request = Request(History::table()).order(stackOrdering(option));
+    m_histories
+        = m_database->observe<QList<History>>([request](Database& db) { return fetchAll<History>(db, request); },
+            [this](QList<History> histories) { applyHistories(histories); },
+            [](std::exception_ptr) { qCInfo(lcInterface) << "The paste stack's items could not be read"; });
+}
+
+void PasteStackWindowController::applyHistories(const QList<History>& histories)
+{
+    m_list->applyHistories(histories);
+    MouseSelectionTableView& table = m_list->table();
+    if (m_scrollDirection == ScrollDirection::Up) {
+        table.scrollToTop();
+    } else if (m_list->model().rowCount() > 0) {
+        table.scrollToBottom();
+    }
+    m_scrollDirection = m_sortOption == PasteStackSortOption::OldestFirst ? ScrollDirection::Down : ScrollDirection::Up;
+    const QList<History> shown = items();
+    actionPanelWindowController().setNextItem(!shown.isEmpty(), !shown.isEmpty() && hasPlainText(shown.first()));
+}
+
+QList<History> PasteStackWindowController::items() const
+{
+    return m_list ? m_list->histories() : QList<History>();
 }
 
 void PasteStackWindowController::showPanel()
 {
     m_isVisible = true;
-    // What is on the pasteboard already is not collected.
-    monitor().changeCount = m_pasteboard.changeCount();
-    monitor().startPolling();
-    if (!m_window) {
-        m_window = std::make_unique<PlaceholderWindow>(
-            tr("Paste Stack"), tr("Copies collected while this panel is open."), Qt::Tool | Qt::WindowStaysOnTopHint);
+    if (!m_panel) {
+        loadWindow();
     }
-    m_window->show();
-    m_window->raise();
-    if (!m_accessibility.isTrusted()) {
-        if (m_askForAccessibility) {
-            m_askForAccessibility();
-        }
-        return;
+    updatePolling();
+    m_panel->show();
+    m_panel->raise();
+    if (m_isActionPanelVisible) {
+        placeActionPanel();
     }
-    // Showing an open stack again keeps its one grab.
-    if (!m_hotKey) {
-        m_hotKey = m_hotKeys.registerHotKey(
-            XK_v, AppHotKeys::Modifiers{ AppHotKeys::Modifiers::command }, [this] { pasteThrough(); });
-    }
+    startPasteStackHotKey();
 }
 
 void PasteStackWindowController::closePanel()
 {
-    if (m_window) {
-        m_window->close();
+    if (m_panel) {
+        m_panel->hide();
+    }
+    if (m_actionPanel) {
+        m_actionPanel->detach();
     }
     m_isVisible = false;
-    if (m_monitor) {
-        m_monitor->stopPolling();
-    }
-    if (m_hotKey) {
-        m_hotKeys.unregisterHotKey(*m_hotKey);
-        m_hotKey.reset();
-    }
+    updatePolling();
+    releaseHotKey();
+    PreviewCache::pasteStack().removeAll();
 }
 
 void PasteStackWindowController::togglePanel()
 {
-    if (!m_window || !m_isVisible) {
+    if (!m_panel || !m_isVisible) {
         showPanel();
     } else {
         closePanel();
     }
 }
 
-void PasteStackWindowController::pasteThrough()
+void PasteStackWindowController::updatePolling()
 {
-    // Until the stack's own list pastes its items, Ctrl+V keeps doing what the user expects.
-    m_hotKeys.suspend(*m_hotKey);
-    m_keyEventPoster.postKeyPress(XK_v, Qt::ControlModifier);
-    m_hotKeys.resume(*m_hotKey);
+    const bool collects = m_isVisible && !Shared<bool>(pasteboardMonitorPausedKey).get();
+    if (collects && !monitor().isPolling()) {
+        // Only copies made from now on: neither what is on the clipboard already nor what was copied while
+        // collecting was paused.
+        monitor().changeCount = m_services.pasteboard.changeCount();
+        monitor().startPolling();
+    } else if (!collects && m_monitor) {
+        m_monitor->stopPolling();
+    }
+}
+
+void PasteStackWindowController::startPasteStackHotKey()
+{
+    if (!m_services.permission.isAccesibilityEnabled()) {
+        if (m_services.askForKeyboardAccess) {
+            m_services.askForKeyboardAccess();
+        }
+        closePanel();
+        return;
+    }
+    // Showing an open stack again keeps its one grab.
+    if (!m_hotKey) {
+        m_hotKey = m_services.hotKeys.registerHotKey(
+            XK_v, AppHotKeys::Modifiers{ AppHotKeys::Modifiers::command }, [this] { handleStackHotKey(); });
+    }
+}
+
+void PasteStackWindowController::releaseHotKey()
+{
+    if (m_hotKey) {
+        m_services.hotKeys.unregisterHotKey(*m_hotKey);
+        m_hotKey.reset();
+    }
+}
+
+void PasteStackWindowController::withHotKeySuspended(const std::function<void()>& work)
+{
+    // Our own Ctrl+V must reach the window the user types in, not our grab.
+    if (m_hotKey) {
+        m_services.hotKeys.suspend(*m_hotKey);
+    }
+    work();
+    if (m_hotKey && !m_services.hotKeys.resume(*m_hotKey)) {
+        qCWarning(lcKeyboard) << "Another program took Ctrl+V while the paste stack pasted";
+    }
+}
+
+void PasteStackWindowController::handleStackHotKey()
+{
+    if (!pasteNextStackItem()) {
+        passThrough();
+    }
+    m_scrollDirection = ScrollDirection::Up;
+}
+
+bool PasteStackWindowController::pasteNextStackItem(bool plainText)
+{
+    const QList<History> stack = items();
+    if (stack.isEmpty()) {
+        return false;
+    }
+    m_list->paste({ stack.first() }, plainText);
+    return true;
+}
+
+void PasteStackWindowController::passThrough()
+{
+    withHotKeySuspended([this] { m_services.keyEventPoster.postKeyPress(XK_v, Qt::ControlModifier); });
+}
+
+void PasteStackWindowController::skipNextItem()
+{
+    const QList<History> stack = items();
+    if (!stack.isEmpty()) {
+        m_list->remove({ stack.first() });
+    }
+}
+
+void PasteStackWindowController::clearPasteStack()
+{
+    if (m_list) {
+        m_list->remove(m_list->histories());
+    }
+}
+
+void PasteStackWindowController::sortBy(PasteStackSortOption option)
+{
+    const Shared<PasteStackSortOption> sortOption(pasteStackSortOptionKey);
+    if (sortOption.get() != option) {
+        sortOption.set(option);
+    }
+}
+
+void PasteStackWindowController::toggleActionPanel()
+{
+    if (!m_panel) {
+        return;
+    }
+    m_isActionPanelVisible = !m_isActionPanelVisible;
+    m_panel->setActionPanelShown(m_isActionPanelVisible);
+    if (m_isActionPanelVisible) {
+        placeActionPanel();
+    } else {
+        actionPanelWindowController().detach();
+    }
+}
+
+void PasteStackWindowController::placeActionPanel()
+{
+    if (!m_panel || !m_isActionPanelVisible || !m_panel->isVisible()) {
+        return;
+    }
+    QScreen* screen = m_panel->screen() ? m_panel->screen() : QGuiApplication::primaryScreen();
+    const QRect screenRect = screen ? screen->geometry() : QRect();
+    ActionPanelWindowController& actionPanel = actionPanelWindowController();
+    if (actionPanel.isWindowLoaded() && actionPanel.window().isVisible()) {
+        actionPanel.follow(m_panel->frameGeometry(), screenRect);
+    } else {
+        actionPanel.attach(m_panel->frameGeometry(), screenRect);
+    }
+}
+
+bool PasteStackWindowController::dropContent(const QMimeData& data)
+{
+    MimeDataPasteboard dropped(data);
+    return monitor().capturePasteboard(dropped);
 }

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "Database/DatabaseObservation.h"
 #include "Platform/HotKeys/AppHotKeys.h"
+#include "Settings/PasteStackSortOption.h"
+#include "SharedValues/ObservationToken.h"
+#include "Store/History/History.h"
 
 #include <QObject>
 
@@ -8,47 +12,119 @@
 #include <memory>
 #include <optional>
 
-class AccessibilityProbe;
+class ActionPanelWindowController;
+class CaptureFollowUps;
+class DatabaseWriter;
+class Desktop;
+class FrontApplicationPaster;
+class HistoryPanelList;
 class KeyEventPoster;
+class KeyboardSimulator;
 class Pasteboard;
 class PasteboardMonitor;
+class PasteStackPanel;
+class PermissionHelper;
 class Persistence;
-class PlaceholderWindow;
+class QMimeData;
+class QScreen;
 class Workspace;
 
-// The paste stack's panel. While it is open a second pasteboard monitor collects every copy into the
-// in-memory "pasteStack" database, and Ctrl+V is taken system-wide for the stack.
+// What the paste stack works through; every reference must outlive the controller.
+struct PasteStackServices {
+    const Persistence& persistence;
+    Pasteboard& pasteboard;
+    Workspace& workspace;
+    Desktop& desktop;
+    AppHotKeys& hotKeys;
+    KeyEventPoster& keyEventPoster;
+    PermissionHelper& permission;
+    // Shows the keyboard-access window worded for the paste stack.
+    std::function<void()> askForKeyboardAccess;
+    // The follow-ups of the stack's copies (recognised text, link previews), like those of the main monitor;
+    // none: the stack's copies get none.
+    CaptureFollowUps* followUps = nullptr;
+};
+
+// The paste stack: a floating panel that collects every copy made while it is open into the in-memory
+// "pasteStack" database (through a second pasteboard monitor with the same follow-ups as the main one, which like it
+// rests while "Pause Clipboard" is on) and gives the copies back one by one. While it is open, Ctrl+V is taken
+// system-wide: each press pastes the stack's first item into the window the user is typing in and removes it once
+// pasted; with an empty stack the press goes through as an ordinary paste. The stack keeps its items when it closes;
+// they leave it when they are pasted, deleted or cleared. The panel never takes the focus. Main thread only.
 class PasteStackWindowController final : public QObject {
     Q_OBJECT
 
 public:
-    PasteStackWindowController(const Persistence& persistence, Pasteboard& pasteboard, Workspace& workspace,
-        AppHotKeys& hotKeys, KeyEventPoster& keyEventPoster, AccessibilityProbe& accessibility,
-        std::function<void()> askForAccessibility, QObject* parent = nullptr);
+    // Where the list scrolls after its next update: to the top, or to the last row.
+    enum class ScrollDirection { Up, Down };
+
+    explicit PasteStackWindowController(const PasteStackServices& services, QObject* parent = nullptr);
     ~PasteStackWindowController() override;
 
     bool isVisible() const { return m_isVisible; }
-    bool isWindowLoaded() const { return m_window != nullptr; }
+    bool isWindowLoaded() const { return m_panel != nullptr; }
     bool hasHotKey() const { return m_hotKey.has_value(); }
 
+    // Shows the stack (loading its window the first time), starts collecting copies made from now on and
+    // takes Ctrl+V; without keyboard access it explains that instead and closes again.
     void showPanel();
     void closePanel();
+    // Shows a stack that is not shown, closes it otherwise.
     void togglePanel();
 
     PasteboardMonitor& monitor();
 
-private:
-    void pasteThrough();
+    // The window and its list; null until the first showPanel().
+    PasteStackPanel* panel() const { return m_panel.get(); }
+    HistoryPanelList* list() const { return m_list.get(); }
+    ActionPanelWindowController& actionPanelWindowController();
 
-    const Persistence& m_persistence;
-    Pasteboard& m_pasteboard;
-    Workspace& m_workspace;
-    AppHotKeys& m_hotKeys;
-    KeyEventPoster& m_keyEventPoster;
-    AccessibilityProbe& m_accessibility;
-    std::function<void()> m_askForAccessibility;
+    // The items as the list shows them, the one Ctrl+V pastes next first.
+    QList<History> items() const;
+
+    // What Ctrl+V does while the stack is open.
+    void handleStackHotKey();
+    // Pastes the first item (its plain text when asked) and removes it once pasted; false when the stack is
+    // empty.
+    bool pasteNextStackItem(bool plainText = false);
+
+    void clearPasteStack();
+    // Orders the stack by the option; nothing when it is the current one.
+    void sortBy(PasteStackSortOption option);
+
+    bool isActionPanelVisible() const { return m_isActionPanelVisible; }
+    void toggleActionPanel();
+
+    ScrollDirection scrollDirection() const { return m_scrollDirection; }
+
+private:
+    void loadWindow();
+    void observeHistories(PasteStackSortOption option);
+    void applyHistories(const QList<History>& histories);
+    void updatePolling();
+    void startPasteStackHotKey();
+    void releaseHotKey();
+    void passThrough();
+    void withHotKeySuspended(const std::function<void()>& work);
+    void placeActionPanel();
+    void skipNextItem();
+    bool dropContent(const QMimeData& data);
+
+    PasteStackServices m_services;
+    std::shared_ptr<DatabaseWriter> m_database;
+    std::unique_ptr<KeyboardSimulator> m_keyboard;
+    std::unique_ptr<FrontApplicationPaster> m_paster;
     std::unique_ptr<PasteboardMonitor> m_monitor;
-    std::unique_ptr<PlaceholderWindow> m_window;
+    std::unique_ptr<PasteStackPanel> m_panel;
+    std::unique_ptr<HistoryPanelList> m_list;
+    std::unique_ptr<ActionPanelWindowController> m_actionPanel;
+    DatabaseObservation m_histories;
+    ObservationToken m_sortObservation;
+    ObservationToken m_pauseObservation;
     std::optional<HotKeyReference> m_hotKey;
+    PasteStackSortOption m_sortOption = PasteStackSortOption::OldestFirst;
+    ScrollDirection m_scrollDirection = ScrollDirection::Down;
+    bool m_observingHistories = false;
     bool m_isVisible = false;
+    bool m_isActionPanelVisible = false;
 };

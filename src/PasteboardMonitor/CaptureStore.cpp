@@ -55,7 +55,8 @@ CaptureStore::Outcome CaptureStore::storeInTransaction(Database& db, const Captu
     return { Result::Inserted, id };
 }
 
-// A failure counts as no duplicate: the copy is then stored as a new history.
+// A failure, of the lookup or of the update, counts as no duplicate: the copy is then stored as a new
+// history rather than lost.
 bool CaptureStore::touchDuplicateHistory(Database& db, const QString& hash) const
 {
     const auto touched = withErrorReporting([&] {
@@ -63,7 +64,7 @@ bool CaptureStore::touchDuplicateHistory(Database& db, const QString& hash) cons
         if (!history) {
             return false;
         }
-        markHistoriesCopied(db, { *history });
+        setCopiedAtToNow(db, { *history });
         return true;
     });
     return touched.value_or(false);

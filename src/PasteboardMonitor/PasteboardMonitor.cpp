@@ -77,6 +77,7 @@ PasteboardMonitor::PasteboardMonitor(std::shared_ptr<DatabaseWriter> database, c
     , m_persistence(persistence)
     , m_isInMemory(databaseIsInMemory(*m_database))
     , m_store(std::make_shared<const CaptureStore>(m_database, m_isInMemory, m_persistence))
+    , m_changeCountAtStart(pasteboard.changeCount())
     , m_self(std::make_shared<PasteboardMonitor*>(this))
 {
     m_timer.setInterval(timerInterval);
@@ -133,21 +134,34 @@ void PasteboardMonitor::checkForChangesInPasteboard()
     // Stored before the content is read: a copy made while a slow owner is being read raises the count
     // again and is examined by a later tick.
     changeCount = current;
-    const auto front = m_workspace.frontmostApplication();
-    if (!front || front->bundleIdentifier.isEmpty()) {
-        return;
+    std::optional<RunningApplication> front = m_workspace.frontmostApplication();
+    // Without a window in front (a copy made by a script, a hot-key daemon, a tray-only program, or on an
+    // empty workspace) the copy is still recorded, with no source application; no ignore rule can apply.
+    if (front && front->bundleIdentifier.isEmpty()) {
+        front.reset();
     }
-    const auto ignored = SharedValueStore::shared().get(ignoreAppsFileKey);
-    if (std::any_of(
-            ignored.begin(), ignored.end(), [&](const IgnoreApp& app) { return app.id == front->bundleIdentifier; })) {
+    if (front && isIgnored(*front)) {
         return;
     }
     auto capture = std::make_shared<Capture>();
     capture->read = m_pasteboard.itemsReader();
+    capture->frontIsThisProgram = front && isOwnApplication(front->bundleIdentifier, front->pid);
+    // What was on the clipboard before this monitor started was not copied in this program, even when
+    // its window (shown by the launch) is in front by now; nor does that window tell where it came from.
+    if (capture->frontIsThisProgram && current == m_changeCountAtStart) {
+        capture->frontIsThisProgram = false;
+        front.reset();
+    }
     capture->front = front;
-    capture->frontIsThisProgram = isOwnApplication(front->bundleIdentifier, front->pid);
     capture->historyLimit = historyLimit();
     startCapture(std::move(capture));
+}
+
+bool PasteboardMonitor::isIgnored(const RunningApplication& front)
+{
+    const auto ignored = SharedValueStore::shared().get(ignoreAppsFileKey);
+    return std::any_of(
+        ignored.begin(), ignored.end(), [&](const IgnoreApp& app) { return app.id == front.bundleIdentifier; });
 }
 
 void PasteboardMonitor::startCapture(std::shared_ptr<Capture> capture)

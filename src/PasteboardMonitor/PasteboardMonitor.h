@@ -38,8 +38,9 @@ public:
 
     static constexpr int timerInterval = 500; // milliseconds
 
-    // The last change count the tick examined; 0 after construction. Owners may set it (the paste stack
-    // does, so content already on the pasteboard is not collected).
+    // The last change count the tick examined; 0 after construction, so the first tick examines what is
+    // on the pasteboard already like a new copy. Owners may set it (the paste stack does, so content
+    // already on the pasteboard is not collected).
     qint64 changeCount = 0;
 
     // Restarts the tick (its phase too) or stops it.
@@ -77,6 +78,7 @@ private:
     using Self = std::weak_ptr<PasteboardMonitor*>;
 
     bool isOwnApplication(const QString& bundleIdentifier, qint64 pid) const;
+    static bool isIgnored(const RunningApplication& front);
     // The worker's steps; they reach the monitor only through `self`, on the main thread.
     using WorkerStep = void (*)(const std::shared_ptr<Capture>& capture, const CaptureStore& store, const Self& self);
     static void readOnWorker(const std::shared_ptr<Capture>& capture, const CaptureStore& store, const Self& self);
@@ -98,6 +100,9 @@ private:
     std::shared_ptr<const CaptureStore> m_store;
     QTimer m_timer;
     bool m_capturing = false;
+    // The pasteboard's change count when the monitor was made: a change count still equal to it is a
+    // copy made before the monitor (and, for the program's own monitor, the program) started.
+    qint64 m_changeCountAtStart;
     // The worker's way back: what it hands to the main thread runs only while this monitor exists.
     std::shared_ptr<PasteboardMonitor*> m_self;
     // Declared last, so it is stopped first: a capture under way is finished before the monitor goes.

@@ -1,26 +1,25 @@
 #include "Permissions/PermissionHelper.h"
 
-#include "Platform/Keyboard/AccessibilityProbe.h"
+#include "Core/Logging.h"
 
 PermissionHelper::PermissionHelper(AccessibilityProbe& probe, QObject* parent)
     : QObject(parent)
     , m_probe(probe)
-    , m_enabled(probe.isTrusted())
+    , m_report(probe.keyboardAccess())
+    , m_last(m_report.get())
 {
-    m_timer.setInterval(3000);
+    m_timer.setInterval(recheckInterval);
     connect(&m_timer, &QTimer::timeout, this, &PermissionHelper::recheck);
-    if (!m_enabled.get()) {
-        m_timer.start();
-    }
+    m_timer.start();
 }
 
 void PermissionHelper::recheck()
 {
-    const bool trusted = m_probe.isTrusted();
-    if (trusted) {
-        m_timer.stop();
+    const KeyboardAccessReport report = m_probe.keyboardAccess();
+    if (report == m_last) {
+        return;
     }
-    if (trusted != m_enabled.get()) {
-        m_enabled.set(trusted);
-    }
+    qCInfo(lcKeyboard) << "Keyboard access is now" << (report.isComplete() ? "available" : "missing");
+    m_last = report;
+    m_report.set(report);
 }

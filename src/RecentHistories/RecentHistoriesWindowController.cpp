@@ -1,42 +1,222 @@
 #include "RecentHistories/RecentHistoriesWindowController.h"
 
-#include "WindowController/PlaceholderWindow.h"
+#include "Actions/FrontApplicationPaster.h"
+#include "Core/Logging.h"
+#include "Database/DatabaseWriter.h"
+#include "Database/DefaultDatabase.h"
+#include "KeypressMonitor/KeyboardSimulator.h"
+#include "PasteStack/HistoryPanelFrame.h"
+#include "PasteStack/HistoryPanelList.h"
+#include "PasteStack/HistoryPreviewPresenter.h"
+#include "PasteStack/HistoryRowModel.h"
+#include "RecentHistories/HotCornerHandleWindowController.h"
+#include "RecentHistories/RecentHistoriesHotCorner.h"
+#include "RecentHistories/RecentHistoriesMetrics.h"
+#include "RecentHistories/RecentHistoriesTitleBarMenu.h"
+#include "RecentHistories/RecentHistoryDrag.h"
+#include "Settings/SettingsKeys.h"
+#include "SharedValues/ObservationLoop.h"
+#include "SharedValues/Shared.h"
+#include "Store/Favicons/FaviconFiles.h"
+#include "Store/History/NewestHistories.h"
+#include "Store/RecordQueries.h"
+#include "Widgets/MouseSelectionTableView.h"
 
-#include <QEvent>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QScreen>
 
-RecentHistoriesWindowController::RecentHistoriesWindowController(QObject* parent)
+namespace {
+
+QScreen* screenUnderPointer()
+{
+    QScreen* screen = QGuiApplication::screenAt(QCursor::pos());
+    return screen ? screen : QGuiApplication::primaryScreen();
+}
+
+std::shared_ptr<DatabaseWriter> defaultDatabase()
+{
+    return DefaultDatabase::get();
+}
+
+} // namespace
+
+RecentHistoriesWindowController::RecentHistoriesWindowController(
+    const RecentHistoriesServices& services, QObject* parent)
     : QObject(parent)
+    , m_services(services)
+    , m_keyboard(std::make_unique<KeyboardSimulator>(services.keyEventPoster, services.workspace))
+    , m_paster(std::make_unique<FrontApplicationPaster>(
+          services.workspace, *m_keyboard, services.permission, services.askForKeyboardAccess))
 {
 }
 
-RecentHistoriesWindowController::~RecentHistoriesWindowController()
+RecentHistoriesWindowController::~RecentHistoriesWindowController() = default;
+
+QWidget* RecentHistoriesWindowController::window() const
 {
-    if (m_window) {
-        m_window->removeEventFilter(this);
+    return m_panel.get();
+}
+
+void RecentHistoriesWindowController::loadWindow()
+{
+    using namespace RecentHistoriesMetrics;
+    m_panel = std::make_unique<HistoryPanelFrame>(tr("Recents"));
+    // The window list names it in full; the panel itself is titled "Recents".
+    m_panel->setWindowTitle(tr("Recent Histories"));
+    const HistoryPanelList::Services services{ m_services.pasteboard, m_services.desktop, *m_paster,
+        m_services.persistence, FaviconFiles::shared() };
+    HistoryPanelList::Options options;
+    options.style = HistoryRowStyle{
+        .fixedHeight = rowHeight, .thumbnailHeight = 32, .numbered = true, .dashedSeparators = true
+    };
+    options.numbered = true;
+    options.deselectsAfterPaste = true;
+    m_list = std::make_unique<HistoryPanelList>(defaultDatabase, services, options, m_panel.get());
+    MouseSelectionTableView& table = m_list->table();
+    table.setAccessibleName(tr("Recents"));
+    table.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    table.setDragEnabled(true);
+    table.setDragDropMode(QAbstractItemView::DragOnly);
+    table.setDefaultDropAction(Qt::CopyAction);
+    m_list->model().setDragData([persistence = &m_services.persistence](const History& history) {
+        const std::shared_ptr<DatabaseWriter> database = defaultDatabase();
+        return database ? recentHistoryDragData(*database, *persistence, history) : nullptr;
+    });
+    m_panel->setContent(&table);
+    m_panel->resize(defaultWidth, panelHeight());
+    connect(m_panel.get(), &HistoryPanelFrame::closeRequested, this, &RecentHistoriesWindowController::hidePanel);
+    connect(m_panel.get(), &NonActivatingPanel::hidden, this, &RecentHistoriesWindowController::panelHidden);
+
+    m_titleBarMenu = std::make_unique<RecentHistoriesTitleBarMenu>();
+    m_panel->titleBar()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_panel->titleBar(), &QWidget::customContextMenuRequested, this,
+        [this](const QPoint& position) { m_titleBarMenu->menu().popup(m_panel->titleBar()->mapToGlobal(position)); });
+    connect(m_titleBarMenu.get(), &RecentHistoriesTitleBarMenu::hotCornerToggled, this,
+        &RecentHistoriesWindowController::toggleHotCorner);
+    connect(m_titleBarMenu.get(), &RecentHistoriesTitleBarMenu::hotCornerPositionChosen, this,
+        &RecentHistoriesWindowController::changeHotCornerPosition);
+    connect(m_titleBarMenu.get(), &RecentHistoriesTitleBarMenu::sortOrderChosen, this,
+        &RecentHistoriesWindowController::updateSortOrder);
+    connect(m_titleBarMenu.get(), &RecentHistoriesTitleBarMenu::limitChosen, this,
+        &RecentHistoriesWindowController::changeLimit);
+
+    m_hotCorner = std::make_unique<RecentHistoriesHotCorner>(*m_panel, [this] { return panelHeight(); });
+    m_hotCorner->setScreen(screenUnderPointer());
+    connect(m_hotCorner.get(), &RecentHistoriesHotCorner::willSlideOut, this, [this] { m_list->preview().dismiss(); });
+
+    m_sortObservation = observe([this] {
+        const HistorySortOrder order = Shared<HistorySortOrder>(recentHistoriesSortOrderKey).get();
+        if (order != m_sortOrder) {
+            m_sortOrder = order;
+            observeHistories(order);
+        }
+    });
+    m_limitObservation = observe([this] {
+        Shared<RecentHistoriesLimit>(recentHistoriesLimitKey).get();
+        reloadRecentHistories();
+    });
+    m_hotCornerObservation = observe([this] {
+        const bool enabled = Shared<bool>(recentHistoriesHotCornerEnabledKey).get();
+        const auto position = Shared<RecentHistoriesHotCornerPosition>(recentHistoriesHotCornerPositionKey).get();
+        if (enabled && !m_hotCornerWasEnabled && m_isVisible) {
+            m_hotCorner->setScreen(screenUnderPointer());
+        }
+        m_hotCornerWasEnabled = enabled;
+        m_hotCorner->apply(enabled, position, m_isVisible);
+        if (!enabled && m_isVisible) {
+            // From now on it floats where it is, and the user can drag it away.
+            m_panel->setWindowOpacity(1.0);
+            m_panel->show();
+            m_panel->raise();
+        }
+    });
+}
+
+void RecentHistoriesWindowController::observeHistories(HistorySortOrder order)
+{
+    m_histories = DatabaseObservation();
+    const std::shared_ptr<DatabaseWriter> database = defaultDatabase();
+    if (!database) {
+        return;
+    }
+    const Request request = newestHistoriesRequest(order, maximumRecentHistoriesLimit);
+    m_histories = database->observe<QList<History>>([request](Database& db) { return fetchAll<History>(db, request); },
+        [this](QList<History> histories) {
+            m_fetched = std::move(histories);
+            m_loaded = true;
+            reloadRecentHistories();
+        },
+        [](std::exception_ptr) { qCInfo(lcInterface) << "The recent histories could not be read"; });
+}
+
+void RecentHistoriesWindowController::reloadRecentHistories()
+{
+    if (!m_loaded || !m_isVisible || !m_list) {
+        return;
+    }
+    const int limit = static_cast<int>(Shared<RecentHistoriesLimit>(recentHistoriesLimitKey).get());
+    const int rows = RecentHistoriesMetrics::displayedRowCount(static_cast<int>(m_fetched.size()), limit);
+    m_list->applyHistories(m_fetched.mid(0, rows));
+    m_lastHistoryIndex = m_list->model().rowCount() - 1;
+    resizePanel(m_list->model().rowCount());
+}
+
+int RecentHistoriesWindowController::panelHeight() const
+{
+    return RecentHistoriesMetrics::panelHeight(m_shownRows);
+}
+
+void RecentHistoriesWindowController::resizePanel(int rows)
+{
+    using namespace RecentHistoriesMetrics;
+    m_shownRows = rows;
+    const int height = panelHeight();
+    m_panel->setMinimumSize(minimumWidth, height);
+    m_panel->setMaximumSize(maximumWidth, height);
+    m_panel->resize(m_panel->width(), height);
+    if (m_hotCorner->isEnabled() && !m_hotCorner->isParked()) {
+        m_hotCorner->slideIn(false);
     }
 }
 
 void RecentHistoriesWindowController::showPanel()
 {
-    if (!m_window) {
-        m_window
-            = std::make_unique<PlaceholderWindow>(tr("Recent Histories"), tr("Your most recent copies appear here."),
-                Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus);
-        m_window->setAttribute(Qt::WA_ShowWithoutActivating);
-        m_window->resize(320, 480);
-        m_window->installEventFilter(this);
-    }
     m_isVisible = true;
-    m_window->show();
-    m_window->raise();
+    if (!m_panel) {
+        loadWindow();
+    } else {
+        m_hotCorner->setScreen(screenUnderPointer());
+    }
+    if (Shared<bool>(recentHistoriesHotCornerEnabledKey).get()) {
+        m_hotCorner->apply(
+            true, Shared<RecentHistoriesHotCornerPosition>(recentHistoriesHotCornerPositionKey).get(), true);
+    } else {
+        m_panel->setWindowOpacity(1.0);
+        m_panel->show();
+        m_panel->raise();
+    }
+    // Every showing lists the rows as they are now, also those that changed while the panel was hidden.
+    reloadRecentHistories();
 }
 
 void RecentHistoriesWindowController::hidePanel()
 {
-    if (m_window) {
-        m_window->close();
-    }
     m_isVisible = false;
+    if (m_panel) {
+        m_hotCorner->stop();
+        m_panel->hide();
+    }
+}
+
+void RecentHistoriesWindowController::panelHidden()
+{
+    // Closed by other means than hidePanel() (not parked by the hot corner): the next toggle shows it again.
+    if (m_isVisible && !m_hotCorner->isParking()) {
+        m_isVisible = false;
+        m_hotCorner->stop();
+    }
 }
 
 void RecentHistoriesWindowController::toggle()
@@ -48,15 +228,35 @@ void RecentHistoriesWindowController::toggle()
     }
 }
 
-QWidget* RecentHistoriesWindowController::window() const
+void RecentHistoriesWindowController::toggleHotCorner()
 {
-    return m_window.get();
+    Shared<bool>(recentHistoriesHotCornerEnabledKey).toggle();
 }
 
-bool RecentHistoriesWindowController::eventFilter(QObject* watched, QEvent* event)
+void RecentHistoriesWindowController::changeHotCornerPosition(RecentHistoriesHotCornerPosition position)
 {
-    if (watched == m_window.get() && event->type() == QEvent::Hide) {
-        m_isVisible = false;
+    const Shared<RecentHistoriesHotCornerPosition> current(recentHistoriesHotCornerPositionKey);
+    if (current.get() != position) {
+        current.set(position);
     }
-    return QObject::eventFilter(watched, event);
+}
+
+void RecentHistoriesWindowController::changeLimit(RecentHistoriesLimit limit)
+{
+    const Shared<RecentHistoriesLimit> current(recentHistoriesLimitKey);
+    if (current.get() == limit) {
+        return;
+    }
+    if (m_hotCorner) {
+        m_hotCorner->setResized(true);
+    }
+    current.set(limit);
+}
+
+void RecentHistoriesWindowController::updateSortOrder(HistorySortOrder order)
+{
+    const Shared<HistorySortOrder> current(recentHistoriesSortOrderKey);
+    if (current.get() != order) {
+        current.set(order);
+    }
 }

@@ -55,3 +55,14 @@ template <HasRawValues T> constexpr auto allCases()
     }
     return cases;
 }
+
+// The case of an enumeration stored as its integer value, among `cases`; none for any other number.
+template <typename E, std::size_t N> std::optional<E> caseWithIntegerValue(const std::array<E, N>& cases, int value)
+{
+    for (const E candidate : cases) {
+        if (static_cast<int>(candidate) == value) {
+            return candidate;
+        }
+    }
+    return std::nullopt;
+}

@@ -2,6 +2,8 @@
 
 #include "Settings/RawValue.h"
 
+#include <set>
+
 // The extra text-recognition languages (English is always used), in the order the Behaviors pane
 // lists them. The raw value is the locale identifier stored in "recognition_langs.json"; Vietnamese
 // is stored as "vi-VT", and existing files depend on that spelling.
@@ -41,3 +43,13 @@ template <> struct RawValueTable<RecognitionLanguage> {
 
 // The name of the Tesseract traineddata file for the language, e.g. "fra", "chi_sim".
 QString tesseractLanguage(RecognitionLanguage language);
+
+// The Debian package that installs the language's trained data, e.g. "tesseract-ocr-chi-sim".
+QString tesseractPackage(RecognitionLanguage language);
+
+// "French", "Simplified Chinese", ...
+QString title(RecognitionLanguage language);
+
+// The chosen languages as one line: their titles in plain text order, joined the way the user's
+// language joins a list ("French and Spanish"); empty for none.
+QString languagesSummary(const std::set<RecognitionLanguage>& languages);

@@ -22,3 +22,6 @@ template <>
 struct SharedValueTraits<SettingPane>
     : TextRawValue<SettingPane, &rawValue<SettingPane>, &fromRawValueText<SettingPane>> {
 };
+
+// "General", "Behaviors", "Shortcuts", "Ignore Applications", "About".
+QString title(SettingPane pane);

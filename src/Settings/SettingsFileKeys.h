@@ -5,7 +5,7 @@
 #include "SharedValues/SharedKey.h"
 
 // The two settings kept as JSON lists in the data folder. A list with a bad element keeps its good
-// elements, and the file is only rewritten when the program sets a new list.
+// elements; a file that did not read whole is never rewritten (SharedValueStore::readProblem).
 inline const SharedKey<QList<IgnoreApp>> ignoreAppsFileKey
     = SharedKey<QList<IgnoreApp>>::jsonFile(QString(IgnoreApp::fileName));
 inline const SharedKey<QList<RecognitionLang>> recognitionLangsFileKey

@@ -2,6 +2,11 @@
 
 #include "Settings/HistoryList.h"
 #include "Settings/HistorySortOrder.h"
+#include "Settings/PasteListFilterType.h"
+#include "Settings/PasteListPosition.h"
+#include "Settings/PasteStackSortOption.h"
+#include "Settings/RecentHistoriesHotCornerPosition.h"
+#include "Settings/RecentHistoriesLimit.h"
 #include "Settings/SettingPane.h"
 #include "SharedValues/SharedKey.h"
 
@@ -15,6 +20,24 @@ inline const SharedKey<bool> showMenuBarIconKey = SharedKey<bool>::settings(QStr
 inline const SharedKey<bool> isFirstLaunchKey = SharedKey<bool>::settings(QStringLiteral("isFirstLaunch"), true);
 // An HTTPS feed the update check reads; empty: no check.
 inline const SharedKey<QString> updateFeedURLKey = SharedKey<QString>::settings(QStringLiteral("updateFeedURL"), {});
+// Whether the feed is read without being asked (the About pane's switch); off until the user turns it on.
+inline const SharedKey<bool> automaticallyCheckForUpdatesKey
+    = SharedKey<bool>::settings(QStringLiteral("automaticallyCheckForUpdates"), false);
+// The maker's pages the application menu links to (an e-mail address for the contact); empty: the link is
+// not offered.
+inline const SharedKey<QString> makerWebsiteURLKey
+    = SharedKey<QString>::settings(QStringLiteral("makerWebsiteURL"), {});
+inline const SharedKey<QString> makerPrivacyPolicyURLKey
+    = SharedKey<QString>::settings(QStringLiteral("makerPrivacyPolicyURL"), {});
+inline const SharedKey<QString> makerTermsOfServiceURLKey
+    = SharedKey<QString>::settings(QStringLiteral("makerTermsOfServiceURL"), {});
+inline const SharedKey<QString> makerContactEmailKey
+    = SharedKey<QString>::settings(QStringLiteral("makerContactEmail"), {});
+inline const SharedKey<QString> makerMoreAppsURLKey
+    = SharedKey<QString>::settings(QStringLiteral("makerMoreAppsURL"), {});
+inline const SharedKey<QString> makerMastodonURLKey
+    = SharedKey<QString>::settings(QStringLiteral("makerMastodonURL"), {});
+inline const SharedKey<QString> makerXURLKey = SharedKey<QString>::settings(QStringLiteral("makerXURL"), {});
 
 // Recording and enrichment
 inline const SharedKey<int> historyLimitKey = SharedKey<int>::settings(QStringLiteral("historyLimit"), 2000);
@@ -34,6 +57,20 @@ inline const SharedKey<HistorySortOrder> recentHistoriesSortOrderKey
     = SharedKey<HistorySortOrder>::settings(QStringLiteral("recentHistoriesSortOrder"), HistorySortOrder::DateCopied);
 inline const SharedKey<bool> recentHistoriesHotCornerEnabledKey
     = SharedKey<bool>::settings(QStringLiteral("recentHistoriesHotCornerEnabled"), false);
+inline const SharedKey<RecentHistoriesHotCornerPosition> recentHistoriesHotCornerPositionKey
+    = SharedKey<RecentHistoriesHotCornerPosition>::settings(
+        QStringLiteral("recentHistoriesHotCornerPosition"), RecentHistoriesHotCornerPosition::Right);
+inline const SharedKey<PasteListPosition> pasteListPositionKey
+    = SharedKey<PasteListPosition>::settings(QStringLiteral("pasteListPosition"), PasteListPosition::LastPosition);
+// What the paste list shows: histories and snippets, or one of them.
+inline const SharedKey<PasteListFilterType> selectedPasteListFilterTypeKey
+    = SharedKey<PasteListFilterType>::settings(QStringLiteral("selectedPasteListFilterType"), PasteListFilterType::All);
+
+// The paste stack and the recent-histories panel
+inline const SharedKey<PasteStackSortOption> pasteStackSortOptionKey = SharedKey<PasteStackSortOption>::settings(
+    QStringLiteral("pasteStackSortOption"), PasteStackSortOption::OldestFirst);
+inline const SharedKey<RecentHistoriesLimit> recentHistoriesLimitKey
+    = SharedKey<RecentHistoriesLimit>::settings(QStringLiteral("recentHistoriesLimit"), RecentHistoriesLimit::Six);
 
 // Settings window
 inline const SharedKey<SettingPane> selectedSettingPaneKey

@@ -60,11 +60,13 @@ public:
         return SharedKey(SharedKeyKind::InMemory, std::move(name), std::move(defaultValue), nullptr, nullptr);
     }
 
-    // A missing file reads as the default; elements that do not decode are left out.
+    // A missing file reads as the default; elements that do not decode are left out (and counted by
+    // rejectedElements, so the store knows the file did not read whole).
     static SharedKey jsonFile(QString fileName, T defaultValue = T()) requires JsonRecordList<T>
     {
-        return SharedKey(
-            SharedKeyKind::JsonFile, std::move(fileName), std::move(defaultValue), &decodeList, &encodeList);
+        SharedKey key(SharedKeyKind::JsonFile, std::move(fileName), std::move(defaultValue), &decodeList, &encodeList);
+        key.m_rejected = &countRejected;
+        return key;
     }
 
     SharedKeyKind kind() const { return m_kind; }
@@ -82,6 +84,9 @@ public:
         return m_defaultValue;
     }
     QVariant storedFromValue(const T& value) const { return m_encode ? m_encode(value) : QVariant(); }
+
+    // For the store: how many elements of a JSON-file list do not decode (0 for other keys).
+    int rejectedElements(const QVariant& stored) const { return m_rejected ? m_rejected(stored) : 0; }
 
 private:
     using Decode = std::optional<T> (*)(const QVariant&);
@@ -107,6 +112,15 @@ private:
         return list;
     }
 
+    static int countRejected(const QVariant& stored)
+    {
+        int rejected = 0;
+        for (const QJsonValue& element : stored.toJsonArray()) {
+            rejected += JsonRecordListTraits<T>::Record::fromJson(element) ? 0 : 1;
+        }
+        return rejected;
+    }
+
     static QVariant encodeList(const T& list)
     {
         QJsonArray array;
@@ -121,4 +135,5 @@ private:
     T m_defaultValue;
     Decode m_decode;
     Encode m_encode;
+    int (*m_rejected)(const QVariant&) = nullptr;
 };

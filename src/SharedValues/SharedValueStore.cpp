@@ -4,6 +4,7 @@
 #include "Core/AppPaths.h"
 #include "Core/ProcessInstance.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -37,6 +38,7 @@ void SharedValueStore::reset()
     std::lock_guard lock(m_mutex);
     for (auto& [identity, found] : m_entries) {
         found->value.reset();
+        found->readProblem.reset();
     }
     m_settings.reset();
 }
@@ -50,18 +52,32 @@ SharedValueStore::Entry& SharedValueStore::entry(SharedKeyKind kind, const QStri
     return *slot;
 }
 
-std::optional<QVariant> SharedValueStore::readStored(SharedKeyKind kind, const QString& name)
+std::optional<QVariant> SharedValueStore::readStored(
+    SharedKeyKind kind, const QString& name, std::optional<QString>& problem)
 {
-    return kind == SharedKeyKind::Settings ? readSetting(name) : readJsonFile(name);
+    return kind == SharedKeyKind::Settings ? readSetting(name) : readJsonFile(name, problem);
 }
 
-void SharedValueStore::writeStored(SharedKeyKind kind, const QString& name, const QVariant& stored)
+void SharedValueStore::writeStored(SharedKeyKind kind, const QString& name, const QVariant& stored, const Entry& found)
 {
     if (kind == SharedKeyKind::Settings) {
         writeSetting(name, stored);
+    } else if (found.readProblem) {
+        // Writing now would replace what the user has in the file with a list built from part of it.
+        qCWarning(lcSharedValues).noquote() << "Not writing" << jsonFilePath(name) << "because it did not read whole ("
+                                            << *found.readProblem << "); the change holds until Quorvane quits";
     } else {
         writeJsonFile(name, stored);
     }
+}
+
+QString SharedValueStore::rejectedElementsProblem(const QString& fileName, int rejected)
+{
+    qCWarning(lcSharedValues).noquote() << "Left out" << rejected << "entries of" << jsonFilePath(fileName)
+                                        << "that do not have the expected form";
+    return QCoreApplication::translate("SharedValueStore", "Entries of “%1” that do not have the expected form: %2.")
+        .arg(jsonFilePath(fileName))
+        .arg(rejected);
 }
 
 QSettings& SharedValueStore::settings()
@@ -92,7 +108,7 @@ void SharedValueStore::writeSetting(const QString& name, const QVariant& stored)
     QFile::setPermissions(file.fileName(), ownerReadWrite);
 }
 
-std::optional<QVariant> SharedValueStore::readJsonFile(const QString& fileName) const
+std::optional<QVariant> SharedValueStore::readJsonFile(const QString& fileName, std::optional<QString>& problem) const
 {
     QFile file(jsonFilePath(fileName));
     if (!file.exists()) {
@@ -100,12 +116,19 @@ std::optional<QVariant> SharedValueStore::readJsonFile(const QString& fileName) 
     }
     if (!file.open(QIODevice::ReadOnly)) {
         qCWarning(lcSharedValues) << "Could not read" << file.fileName() << ":" << file.errorString();
+        problem = QCoreApplication::translate("SharedValueStore", "“%1” cannot be read: %2.")
+                      .arg(file.fileName(), file.errorString());
         return std::nullopt;
     }
     QJsonParseError error{};
     const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
     if (error.error != QJsonParseError::NoError || !document.isArray()) {
         qCWarning(lcSharedValues) << file.fileName() << "does not hold a JSON array; using the default";
+        problem = error.error != QJsonParseError::NoError
+            ? QCoreApplication::translate("SharedValueStore", "“%1” is not valid JSON: %2 at byte %3.")
+                  .arg(file.fileName(), error.errorString())
+                  .arg(error.offset)
+            : QCoreApplication::translate("SharedValueStore", "“%1” does not hold a JSON list.").arg(file.fileName());
         return std::nullopt;
     }
     return QVariant(document.array());

@@ -1,5 +1,7 @@
 #include "Widgets/ViewExtensions.h"
 
+#include "Extensions/NamedColor.h"
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QEvent>
@@ -130,6 +132,5 @@ void attachChildWindow(QWidget* parent, QWidget* child, int childWidth, int gap)
 
 bool isDarkMode()
 {
-    const QPalette palette = QApplication::palette();
-    return palette.color(QPalette::Window).lightness() < palette.color(QPalette::WindowText).lightness();
+    return isDarkPalette(QApplication::palette());
 }

@@ -1,4 +1,6 @@
 #include "AppDelegate/AppDelegate.h"
+#include "AppDelegate/UpdateChecker.h"
+#include "CannedNetwork.h"
 #include "Core/AppPaths.h"
 #include "Database/DatabaseWriter.h"
 #include "Database/DefaultDatabase.h"
@@ -27,6 +29,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -56,8 +59,8 @@ protected:
 
     AppDelegate& launch(bool atLogin = false)
     {
-        delegate = std::make_unique<AppDelegate>(
-            AppServices{ Persistence::shared(), pasteboard, workspace, desktop, grabber, poster, keyMonitor, probe });
+        delegate = std::make_unique<AppDelegate>(AppServices{ Persistence::shared(), pasteboard, workspace, desktop,
+            grabber, poster, keyMonitor, probe, nullptr, nullptr, &network });
         delegate->performLaunch(atLogin);
         return *delegate;
     }
@@ -87,10 +90,29 @@ protected:
     FakeKeyEventPoster poster;
     FakeKeyMonitor keyMonitor;
     FakeAccessibilityProbe probe;
+    CannedNetwork network;
     std::unique_ptr<AppDelegate> delegate;
 };
 
 } // namespace
+
+TEST_F(AppDelegateTest, TheLaunchChecksForUpdatesOnlyWhenAFeedIsSet)
+{
+    network.body = R"({"version":"0.0.1","url":"https://example.org/get"})";
+    launch(true);
+    EXPECT_TRUE(network.requested.isEmpty());
+
+    set(updateFeedURLKey, QStringLiteral("https://example.org/feed.json"));
+    AppDelegate& app = launch(true);
+    EXPECT_TRUE(app.updaterController().isChecking());
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return !app.updaterController().isChecking(); }));
+    EXPECT_EQ(network.requested, QList<QUrl>{ QUrl(QStringLiteral("https://example.org/feed.json")) });
+
+    // The menu's item checks again, asked for.
+    app.applicationMenu().checkForUpdateMenuItem()->trigger();
+    EXPECT_TRUE(app.updaterController().isChecking());
+    EXPECT_EQ(app.applicationMenu().checkForUpdateMenuItem()->text(), QStringLiteral("Check for Updates…"));
+}
 
 TEST_F(AppDelegateTest, FirstLaunchPollsAndExplainsMissingKeyboardAccessWithoutSyntheticKeys)
 {
@@ -202,8 +224,8 @@ TEST_F(AppDelegateTest, EachGlobalShortcutRunsTheActionOfItsName)
 {
     probe.setTrusted(true);
     set(isFirstLaunchKey, false);
-    delegate = std::make_unique<AppDelegate>(
-        AppServices{ Persistence::shared(), pasteboard, workspace, desktop, grabber, poster, keyMonitor, probe });
+    delegate = std::make_unique<AppDelegate>(AppServices{ Persistence::shared(), pasteboard, workspace, desktop,
+        grabber, poster, keyMonitor, probe, nullptr, nullptr, &network });
     AppDelegate& app = *delegate;
     // Ctrl+Alt+A, Ctrl+Alt+B, ... recorded for the names in turn, before the launch registers the handlers.
     const QStringList names = app.shortcutTable().names();

@@ -1,80 +1,19 @@
 #include "AppDelegate/UpdateChecker.h"
+#include "CannedNetwork.h"
 #include "Settings/SettingsKeys.h"
 #include "SharedValues/Shared.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
+#include <QApplication>
+#include <QMessageBox>
 
 #include <optional>
 
 namespace {
 
 using Status = UpdateChecker::Result::Status;
-
-// A reply that delivers a fixed body as if it came from the server.
-class CannedReply final : public QNetworkReply {
-public:
-    CannedReply(const QNetworkRequest& request, QByteArray body, QObject* parent)
-        : QNetworkReply(parent)
-        , m_body(std::move(body))
-    {
-        setRequest(request);
-        setUrl(request.url());
-        setOperation(QNetworkAccessManager::GetOperation);
-        setAttribute(QNetworkRequest::HttpStatusCodeAttribute, 200);
-        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                emit downloadProgress(m_body.size(), m_body.size());
-                if (!isFinished()) {
-                    emit readyRead();
-                    setFinished(true);
-                    emit finished();
-                }
-            },
-            Qt::QueuedConnection);
-    }
-
-    void abort() override
-    {
-        m_body.clear();
-        setError(OperationCanceledError, QStringLiteral("Operation canceled"));
-        setFinished(true);
-        emit finished();
-    }
-
-    qint64 bytesAvailable() const override { return m_body.size() - m_offset + QIODevice::bytesAvailable(); }
-
-protected:
-    qint64 readData(char* data, qint64 maxSize) override
-    {
-        const qint64 count = std::min<qint64>(maxSize, m_body.size() - m_offset);
-        std::copy_n(m_body.constData() + m_offset, count, data);
-        m_offset += count;
-        return count;
-    }
-
-private:
-    QByteArray m_body;
-    qint64 m_offset = 0;
-};
-
-class CannedNetwork final : public QNetworkAccessManager {
-public:
-    QByteArray body;
-    QList<QUrl> requested;
-
-protected:
-    QNetworkReply* createRequest(Operation, const QNetworkRequest& request, QIODevice*) override
-    {
-        requested.append(request.url());
-        return new CannedReply(request, body, this);
-    }
-};
 
 class UpdateCheckerTest : public ::testing::Test {
 protected:
@@ -149,6 +88,43 @@ TEST_F(UpdateCheckerTest, FetchesTheFeedAndReportsANewerRelease)
     EXPECT_EQ(result.status, Status::UpdateAvailable);
     EXPECT_EQ(result.latestVersion, QStringLiteral("1.4.0"));
     EXPECT_EQ(result.downloadPage, QUrl(QStringLiteral("https://example.org/quorvane")));
+}
+
+TEST_F(UpdateCheckerTest, ACheckNobodyAskedForSpeaksOnlyOfANewerRelease)
+{
+    const auto notices = [] {
+        QStringList texts;
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible()) {
+                texts.append(box->text());
+                box->close();
+            }
+        }
+        return texts;
+    };
+    struct Case {
+        const char* feedURL;
+        QByteArray body;
+        QStringList notices;
+    };
+    const Case cases[] = {
+        { "https://example.org/feed.json", R"({"version":"1.4.0","url":"https://example.org/get"})",
+            { QStringLiteral("Quorvane 1.4.0 is available.") } },
+        { "https://example.org/feed.json", R"({"version":"1.2.0","url":"https://example.org/get"})", {} },
+        { "https://example.org/feed.json", "not a feed", {} },
+        { "http://example.org/feed.json", R"({"version":"1.4.0","url":"https://example.org/get"})", {} },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.body.constData());
+        Shared<QString>(updateFeedURLKey).set(QString::fromLatin1(c.feedURL));
+        network.body = c.body;
+        UpdateChecker checker(&network, QStringLiteral("1.2.0"));
+        checker.checkInBackground();
+        ASSERT_TRUE(checker.isChecking());
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return !checker.isChecking(); }));
+        TestSupport::spin(std::chrono::milliseconds(20));
+        EXPECT_EQ(notices(), c.notices);
+    }
 }
 
 TEST_F(UpdateCheckerTest, RefusesAnOversizedFeed)

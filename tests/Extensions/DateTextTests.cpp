@@ -15,7 +15,7 @@ QDateTime secondsFromNow(double seconds)
 
 } // namespace
 
-TEST(RelativeDateText, ReadsNowFromAMinuteAgoUpToOneSecondAhead)
+TEST(RelativeDateText, ReadsNowFromAMinuteAgoUpToTwoSecondsAhead)
 {
     struct Case {
         double offsetSeconds;
@@ -28,9 +28,11 @@ TEST(RelativeDateText, ReadsNowFromAMinuteAgoUpToOneSecondAhead)
         { 0.999, "now" },
         { -59.5, "1 minute ago" },
         { -60, "1 minute ago" },
-        { 1, "in 1 second" },
-        { 1.5, "in 1 second" },
-        { 30, "in 30 seconds" },
+        // Ahead of the reference (now + 1 s), measured from it.
+        { 1, "now" },
+        { 1.999, "now" },
+        { 2, "in 1 second" },
+        { 30, "in 29 seconds" },
     };
     for (const auto& c : cases) {
         EXPECT_EQ(relativeDateText(secondsFromNow(c.offsetSeconds), kNow), QString::fromUtf8(c.text))
@@ -50,23 +52,29 @@ TEST(RelativeDateText, NamesTheLargestWholeUnit)
         { secondsFromNow(-3599), "1 hour ago" }, // counted from one second ahead of now
         { secondsFromNow(-5 * 3600), "5 hours ago" },
         { secondsFromNow(-(24 * 3600 - 60)), "23 hours ago" },
-        { secondsFromNow(3 * 3600), "in 3 hours" },
+        // The future is measured from the reference as well: a date one unit ahead of the reference is one
+        // unit away, a date one unit ahead of the present falls a second short of it.
+        { secondsFromNow(3 * 3600 + 1), "in 3 hours" },
+        { secondsFromNow(3 * 3600), "in 2 hours" },
+        { secondsFromNow(3601), "in 1 hour" },
+        { secondsFromNow(3600), "in 59 minutes" },
         { secondsFromNow(61), "in 1 minute" },
         { kNow.addDays(-1), "yesterday" },
-        { kNow.addDays(1), "tomorrow" },
+        { kNow.addDays(1).addSecs(1), "tomorrow" },
+        { kNow.addDays(1), "in 23 hours" },
         { kNow.addDays(-3), "3 days ago" },
         { kNow.addDays(-7), "last week" },
-        { kNow.addDays(7), "next week" },
+        { kNow.addDays(7).addSecs(1), "next week" },
         { kNow.addDays(-21), "3 weeks ago" },
-        { kNow.addDays(14), "in 2 weeks" },
+        { kNow.addDays(14).addSecs(1), "in 2 weeks" },
         { kNow.addMonths(-1), "last month" },
-        { kNow.addMonths(1), "next month" },
+        { kNow.addMonths(1).addSecs(1), "next month" },
         { kNow.addMonths(-5), "5 months ago" },
-        { kNow.addMonths(2), "in 2 months" },
+        { kNow.addMonths(2).addSecs(1), "in 2 months" },
         { kNow.addMonths(-11).addDays(-20), "11 months ago" },
         { kNow.addYears(-1), "last year" },
-        { kNow.addYears(1), "next year" },
-        { kNow.addYears(2), "in 2 years" },
+        { kNow.addYears(1).addSecs(1), "next year" },
+        { kNow.addYears(2).addSecs(1), "in 2 years" },
         { kNow.addYears(-10).addMonths(-3), "10 years ago" },
     };
     for (const auto& c : cases) {
@@ -99,4 +107,26 @@ TEST(ItemCountText, FormatsTheCountIntoTheUntranslatedKey)
     EXPECT_EQ(itemCountText(3), u"3 items");
     EXPECT_EQ(itemCountText(0), u"0 items");
     EXPECT_EQ(itemCountText(12345), u"12345 items");
+}
+
+TEST(RelativeDateTimeText, NamesNearbyDaysAndGivesOthersTheirDate)
+{
+    const QDateTime now(QDate(2024, 3, 15), QTime(12, 0), Qt::LocalTime);
+    const QLocale locale;
+    const auto at = [&](const QDateTime& date) { return locale.toString(date.time(), QLocale::ShortFormat); };
+    struct Case {
+        QDateTime date;
+        QString day;
+    };
+    const Case cases[] = {
+        { now.addSecs(-3600), QStringLiteral("Today") },
+        { QDateTime(QDate(2024, 3, 14), QTime(23, 59), Qt::LocalTime), QStringLiteral("Yesterday") },
+        { QDateTime(QDate(2024, 3, 16), QTime(0, 1), Qt::LocalTime), QStringLiteral("Tomorrow") },
+        { QDateTime(QDate(2024, 3, 13), QTime(9, 30), Qt::LocalTime),
+            locale.toString(QDate(2024, 3, 13), u"MMM d, yyyy") },
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(relativeDateTimeText(c.date.toUTC(), now.toUTC()), c.day + QStringLiteral(" at ") + at(c.date));
+    }
+    EXPECT_EQ(relativeDateTimeText(QDateTime(), now), QString());
 }

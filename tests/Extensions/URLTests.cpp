@@ -73,11 +73,14 @@ TEST(DisplayHost, GivesTheShortTargetOfALink)
         { "HTTP://News.Example.org", "news.example.org" },
         { "https://wwwexample.com", "wwwexample.com" },
         { "https://sub.www.example.com", "sub.www.example.com" },
-        // QUrl folds the host to lower case while parsing, so a capital "WWW." is dropped as well.
-        { "https://WWW.Example.com/a", "example.com" },
-        // url-host-www-only: a host of nothing but "www." leaves no label to show.
-        { "http://WWW.", nullptr },
+        // Only "www." written in lower case is dropped; written otherwise it stays, lower-cased.
+        { "https://WWW.Example.com/a", "www.example.com" },
+        { "https://Www.example.com", "www.example.com" },
+        { "https://user@www.example.com:8080/a", "example.com" },
+        { "https://WWW@www.example.com", "example.com" }, // user information is not the host
+        // A host of nothing but "www." leaves no label to show.
         { "https://www./path", nullptr },
+        { "http://WWW.", "www." },
         { "mailto:x@y.z", "mailto" },
         { "ftp://files.example.org/pub", "ftp" }, // not a web URL: its scheme
         { "https:relative/path", "https" }, // web scheme without a host: its scheme
@@ -88,7 +91,7 @@ TEST(DisplayHost, GivesTheShortTargetOfALink)
         { "", nullptr },
     };
     for (const auto& c : cases) {
-        const auto host = displayHost(QUrl(QString::fromUtf8(c.url)));
+        const auto host = displayHost(QString::fromUtf8(c.url));
         if (c.host == nullptr) {
             EXPECT_FALSE(host.has_value()) << c.url << " gave " << host->toStdString();
         } else {

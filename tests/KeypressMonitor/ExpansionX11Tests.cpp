@@ -19,6 +19,8 @@
 
 #include <QProcess>
 
+#include <functional>
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -65,7 +67,16 @@ bool windowIsActive(const QByteArray& title)
         == title;
 }
 
-TEST(ExpansionX11, ATypedAbbreviationBecomesTheSnippetAndTheClipboardComesBack)
+bool typeWithXdotool(const QString& text)
+{
+    return runToEnd(
+        QStringLiteral("xdotool"), { QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), text })
+        .has_value();
+}
+
+// By hand on the display's own keyboard, and injected through XTest as typing tools, on-screen keyboards and
+// remote-desktop servers do: both expand.
+TEST(ExpansionX11, AnAbbreviationTypedByHandOrByATypingToolBecomesTheSnippetAndTheClipboardComesBack)
 {
     PhysicalKeyboard keyboard;
     ASSERT_TRUE(keyboard.isValid()) << "no non-XTest keyboard on this display";
@@ -80,28 +91,45 @@ TEST(ExpansionX11, ATypedAbbreviationBecomesTheSnippetAndTheClipboardComesBack)
     // The X11 keyboard, clipboard and window list, as the program's main wires them.
     X11KeyMonitor keyMonitor;
     X11Pasteboard pasteboard;
-    X11KeyEventPoster poster;
+    X11KeyEventPoster poster(&keyMonitor);
     X11Workspace workspace;
     KeyboardSimulator simulator(poster, workspace);
     EventLoopScheduler scheduler;
     KeypressMonitor monitor(keyMonitor, pasteboard, simulator, scheduler, database);
     ASSERT_TRUE(waitUntil([&] { return monitor.snippets().size() == 1; }));
     ASSERT_TRUE(monitor.startMonitoring());
-    ASSERT_TRUE(setClipboardText("the user's own copy"));
 
-    QProcess entry;
-    entry.start(QStringLiteral("zenity"), { QStringLiteral("--entry"), QStringLiteral("--title=QuorvaneExpansion") });
-    ASSERT_TRUE(entry.waitForStarted());
-    ASSERT_TRUE(waitUntil([] { return windowIsActive("QuorvaneExpansion"); }, 15s)) << "zenity never got the focus";
+    const struct {
+        const char* typist;
+        std::function<bool()> typeAbbreviation;
+    } cases[] = {
+        { "by hand",
+            [&] {
+                keyboard.type(QStringLiteral("qsig"));
+                return true;
+            } },
+        { "with xdotool type", [] { return typeWithXdotool(QStringLiteral("qsig")); } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typist);
+        const QByteArray usersCopy = QByteArray("the user's own copy, before typing ") + c.typist;
+        ASSERT_TRUE(setClipboardText(usersCopy));
 
-    keyboard.type(QStringLiteral("qsig"));
-    ASSERT_TRUE(waitUntil([&] { return !monitor.isPasteboardRestored(); })) << "the abbreviation did not expand";
-    ASSERT_TRUE(waitUntil([&] { return monitor.isPasteboardRestored(); }));
-    keyboard.tap(XK_Return);
+        QProcess entry;
+        entry.start(
+            QStringLiteral("zenity"), { QStringLiteral("--entry"), QStringLiteral("--title=QuorvaneExpansion") });
+        ASSERT_TRUE(entry.waitForStarted());
+        ASSERT_TRUE(waitUntil([] { return windowIsActive("QuorvaneExpansion"); }, 15s)) << "zenity never got the focus";
 
-    ASSERT_TRUE(waitUntil([&] { return entry.state() == QProcess::NotRunning; }, 10s));
-    EXPECT_EQ(entry.readAllStandardOutput().trimmed(), "Kind regards, Sam");
-    EXPECT_EQ(clipboardText(), "the user's own copy");
+        ASSERT_TRUE(c.typeAbbreviation());
+        ASSERT_TRUE(waitUntil([&] { return !monitor.isPasteboardRestored(); })) << "the abbreviation did not expand";
+        ASSERT_TRUE(waitUntil([&] { return monitor.isPasteboardRestored(); }));
+        keyboard.tap(XK_Return);
+
+        ASSERT_TRUE(waitUntil([&] { return entry.state() == QProcess::NotRunning; }, 10s));
+        EXPECT_EQ(entry.readAllStandardOutput().trimmed(), "Kind regards, Sam");
+        EXPECT_EQ(clipboardText(), usersCopy);
+    }
     monitor.stopMonitoring();
 }
 

@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QSystemTrayIcon>
+#include <QTest>
 
 namespace {
 
@@ -60,6 +61,26 @@ TEST_F(MenuBarExtraTest, ListsTheItemsInOrder)
         "Pause Clipboard", "Pause Text Expansion", "-", "Settings…", "-", "Quit Quorvane" };
     EXPECT_EQ(titles(), expected);
     EXPECT_EQ(extra.trayIcon()->contextMenu(), extra.menu());
+}
+
+TEST_F(MenuBarExtraTest, KeyEquivalentsAreCtrlWithTheirLetters)
+{
+    QStringList shortcuts;
+    for (const QAction* action : extra.menu()->actions()) {
+        if (!action->isSeparator()) {
+            shortcuts.append(action->shortcut().toString(QKeySequence::PortableText));
+        }
+    }
+    EXPECT_EQ(shortcuts, (QStringList{ "", "Ctrl+C", "Ctrl+V", "Ctrl+Y", "", "", "Ctrl+,", "Ctrl+Q" }));
+}
+
+TEST_F(MenuBarExtraTest, AKeyEquivalentActsWhileTheMenuIsOpen)
+{
+    extra.menu()->popup(QPoint(20, 20));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(extra.menu()));
+    QTest::keyClick(extra.menu(), Qt::Key_Comma, Qt::ControlModifier);
+    EXPECT_EQ(actions.calls, QStringList{ QStringLiteral("showSettings") });
+    EXPECT_FALSE(extra.menu()->isVisible());
 }
 
 TEST_F(MenuBarExtraTest, IconAndPauseTitlesFollowTheTwoFlags)

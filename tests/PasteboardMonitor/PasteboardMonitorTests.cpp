@@ -122,8 +122,9 @@ TEST_F(CaptureTest, TickDecisionTable)
     const auto self = app(QLatin1String(AppPaths::applicationId), QCoreApplication::applicationPid());
     const Case cases[] = {
         { "plain copy", editor, { item({ { text, "one" } }) }, true },
-        { "no front application", std::nullopt, { item({ { text, "two" } }) }, false },
-        { "front application without id", app(QString()), { item({ { text, "three" } }) }, false },
+        // A copy from a script, a hot-key daemon or a tray-only program, or on an empty workspace.
+        { "no window in front", std::nullopt, { item({ { text, "two" } }) }, true },
+        { "front window that names no application", app(QString()), { item({ { text, "three" } }) }, true },
         { "ignored application", app(QStringLiteral("org.example.Vault")), { item({ { text, "four" } }) }, false },
         { "our own write-back", editor, { item({ { text, "five" }, { transient, "" } }) }, false },
         { "concealed", editor, { item({ { text, "six" }, { concealed, "" } }) }, false },
@@ -144,6 +145,84 @@ TEST_F(CaptureTest, TickDecisionTable)
         // Whatever the outcome, the change is not looked at again.
         EXPECT_EQ(monitor->changeCount, pasteboard.changeCount());
     }
+}
+
+TEST_F(CaptureTest, ACopyWithNoWindowInFrontHasNoSourceApplicationAndNoIgnoreRule)
+{
+    // Even an ignore entry with an empty id does not stop it.
+    SharedValueStore::shared().set(ignoreAppsFileKey, { IgnoreApp{ QString(), QStringLiteral("Nameless") } });
+    workspace.setFrontmostApplication(std::nullopt);
+    copy({ item({ { text, "from a script" }, { source, "org.example.Writer" } }) });
+    workspace.setFrontmostApplication(app(QString()));
+    copy({ item({ { text, "from a nameless window" } }) });
+
+    const auto stored = histories();
+    ASSERT_EQ(stored.size(), 2);
+    for (const History& history : stored) {
+        EXPECT_FALSE(history.appID) << history.title.toStdString();
+    }
+    EXPECT_TRUE(apps().isEmpty());
+}
+
+TEST_F(CaptureTest, TheFirstTickExaminesWhatWasOnThePasteboardAtStart)
+{
+    const auto editor = app(QStringLiteral("org.example.Editor"));
+    const auto self = app(QLatin1String(AppPaths::applicationId), QCoreApplication::applicationPid());
+    struct Case {
+        const char* name;
+        RunningApplication front;
+        std::optional<QString> attributedTo;
+    };
+    // The launch may have shown the program's main window by the first tick; the copy was not made there.
+    const Case cases[] = {
+        { "another program in front", editor, QStringLiteral("org.example.Editor") },
+        { "this program's window in front", self, std::nullopt },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString title = QStringLiteral("copied before the start, ") + QLatin1String(c.name);
+        pasteboard.setContent({ item({ { text, title.toUtf8() } }) });
+        workspace.setFrontmostApplication(c.front);
+        PasteboardMonitor started(database, Persistence::shared(), pasteboard, workspace);
+        tick(started);
+        std::optional<History> recorded;
+        for (const History& history : histories()) {
+            if (history.title == title) {
+                recorded = history;
+            }
+        }
+        ASSERT_TRUE(recorded);
+        QString bundleIdentifier;
+        for (const App& a : apps()) {
+            if (recorded->appID && a.id == *recorded->appID) {
+                bundleIdentifier = a.bundleIdentifier;
+            }
+        }
+        EXPECT_EQ(recorded->appID.has_value(), c.attributedTo.has_value());
+        EXPECT_EQ(bundleIdentifier, c.attributedTo.value_or(QString()));
+
+        // Text copied in this program after the start is still left out.
+        workspace.setFrontmostApplication(self);
+        const qsizetype before = histories().size();
+        pasteboard.setContent({ item({ { text, "copied in our own window" } }) });
+        tick(started);
+        EXPECT_EQ(histories().size(), before);
+    }
+}
+
+TEST_F(CaptureTest, ADuplicateWhoseUpdateFailsIsStoredAsANewHistory)
+{
+    copy({ item({ { text, "again" } }) });
+    database->write([](Database& db) {
+        db.execute(QStringLiteral(
+            "CREATE TRIGGER refuse BEFORE UPDATE ON histories BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    });
+    QSignalSpy inserted(monitor.get(), &PasteboardMonitor::historyInserted);
+    copy({ item({ { text, "again" } }) });
+    EXPECT_EQ(inserted.count(), 1);
+    const auto stored = histories();
+    ASSERT_EQ(stored.size(), 2);
+    EXPECT_EQ(stored[0].hash, stored[1].hash);
 }
 
 TEST_F(CaptureTest, NothingChangedCostsNoRead)

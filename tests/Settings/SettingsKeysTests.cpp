@@ -59,10 +59,43 @@ TEST_F(SettingsKeysTest, EverySettingKeepsItsStoredNameFormAndDefault)
         QStringLiteral("ignore-apps"));
     expectKept(updateFeedURLKey, "updateFeedURL", QString(), QStringLiteral("https://example.org/feed.json"),
         QStringLiteral("https://example.org/feed.json"));
+    expectKept(automaticallyCheckForUpdatesKey, "automaticallyCheckForUpdates", false, true, QStringLiteral("true"));
+    expectKept(pasteListPositionKey, "pasteListPosition", PasteListPosition::LastPosition,
+        PasteListPosition::MouseCursor, QStringLiteral("1"));
+    expectKept(recentHistoriesHotCornerPositionKey, "recentHistoriesHotCornerPosition",
+        RecentHistoriesHotCornerPosition::Right, RecentHistoriesHotCornerPosition::Left, QStringLiteral("0"));
+    const QString page = QStringLiteral("https://example.org/page");
+    expectKept(makerWebsiteURLKey, "makerWebsiteURL", QString(), page, page);
+    expectKept(makerPrivacyPolicyURLKey, "makerPrivacyPolicyURL", QString(), page, page);
+    expectKept(makerTermsOfServiceURLKey, "makerTermsOfServiceURL", QString(), page, page);
+    expectKept(
+        makerContactEmailKey, "makerContactEmail", QString(), QStringLiteral("a@b.org"), QStringLiteral("a@b.org"));
+    expectKept(makerMoreAppsURLKey, "makerMoreAppsURL", QString(), page, page);
+    expectKept(makerMastodonURLKey, "makerMastodonURL", QString(), page, page);
+    expectKept(makerXURLKey, "makerXURL", QString(), page, page);
+    expectKept(pasteStackSortOptionKey, "pasteStackSortOption", PasteStackSortOption::OldestFirst,
+        PasteStackSortOption::NewestFirst, QStringLiteral("1"));
+    expectKept(recentHistoriesLimitKey, "recentHistoriesLimit", RecentHistoriesLimit::Six, RecentHistoriesLimit::Twelve,
+        QStringLiteral("12"));
 }
 
 TEST_F(SettingsKeysTest, AStoredSortOrderThatNamesNoOrderReadsAsTheDefault)
 {
     QSettings(AppPaths::settingsFile(), QSettings::IniFormat).setValue("historiesSortOrder", "dateModified");
     EXPECT_EQ(SharedValueStore::shared().get(historiesSortOrderKey), HistorySortOrder::DateCopied);
+}
+
+TEST_F(SettingsKeysTest, AStoredPositionOutsideItsCasesReadsAsTheDefault)
+{
+    QSettings file(AppPaths::settingsFile(), QSettings::IniFormat);
+    file.setValue("pasteListPosition", 2);
+    file.setValue("recentHistoriesHotCornerPosition", -1);
+    file.setValue("pasteStackSortOption", 2);
+    file.setValue("recentHistoriesLimit", 13);
+    file.sync();
+    EXPECT_EQ(SharedValueStore::shared().get(pasteListPositionKey), PasteListPosition::LastPosition);
+    EXPECT_EQ(
+        SharedValueStore::shared().get(recentHistoriesHotCornerPositionKey), RecentHistoriesHotCornerPosition::Right);
+    EXPECT_EQ(SharedValueStore::shared().get(pasteStackSortOptionKey), PasteStackSortOption::OldestFirst);
+    EXPECT_EQ(SharedValueStore::shared().get(recentHistoriesLimitKey), RecentHistoriesLimit::Six);
 }

@@ -2,9 +2,16 @@
 #include "Settings/HistoryList.h"
 #include "Settings/HistorySortOrder.h"
 #include "Settings/IgnoreApp.h"
+#include "Settings/PasteListPosition.h"
+#include "Settings/PasteStackSortOption.h"
+#include "Settings/RecentHistoriesHotCornerPosition.h"
+#include "Settings/RecentHistoriesLimit.h"
 #include "Settings/RecognitionLang.h"
 #include "Settings/RecognitionLanguage.h"
 #include "Settings/SettingPane.h"
+#include "Settings/ShortcutName.h"
+
+#include <QLocale>
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -47,6 +54,7 @@ TEST(RawValues, RoundTripForEveryCase)
     expectRawValuesRoundTrip<HistoryList>();
     expectRawValuesRoundTrip<HistorySortOrder>();
     expectRawValuesRoundTrip<RecognitionLanguage>();
+    expectRawValuesRoundTrip<ShortcutName>();
 }
 
 TEST(SettingPane, ReadsOnlyExactRawValues)
@@ -168,4 +176,72 @@ TEST(RecognitionLang, KeepsTheStoredVietnameseSpelling)
     const RecognitionLang lang{ RecognitionLanguage::Vietnamese };
     EXPECT_EQ(compact(lang.toJson()), QByteArray(R"([{"id":"vi-VT"}])"));
     EXPECT_EQ(RecognitionLang::fromJson(lang.toJson()), lang);
+}
+
+TEST(IntegerPositions, OnlyTheirRawValuesNameACase)
+{
+    EXPECT_EQ(pasteListPositionFromRawValue(0), PasteListPosition::LastPosition);
+    EXPECT_EQ(pasteListPositionFromRawValue(1), PasteListPosition::MouseCursor);
+    EXPECT_EQ(pasteListPositionFromRawValue(2), std::nullopt);
+    EXPECT_EQ(pasteListPositionFromRawValue(-1), std::nullopt);
+    EXPECT_EQ(hotCornerPositionFromRawValue(2), RecentHistoriesHotCornerPosition::Right);
+    EXPECT_EQ(hotCornerPositionFromRawValue(3), std::nullopt);
+    EXPECT_EQ(title(PasteListPosition::MouseCursor), u"Near Mouse Cursor");
+    EXPECT_EQ(title(RecentHistoriesHotCornerPosition::Bottom), u"Bottom");
+    EXPECT_EQ(pasteStackSortOptionFromRawValue(1), PasteStackSortOption::NewestFirst);
+    EXPECT_EQ(pasteStackSortOptionFromRawValue(2), std::nullopt);
+}
+
+TEST(RecentHistoriesLimits, AreTheCountsSixToTwelveTitledByTheirDigits)
+{
+    EXPECT_EQ(recentHistoriesLimitFromRawValue(5), std::nullopt);
+    EXPECT_EQ(recentHistoriesLimitFromRawValue(13), std::nullopt);
+    QStringList titles;
+    for (int count = 6; count <= 12; ++count) {
+        const auto limit = recentHistoriesLimitFromRawValue(count);
+        ASSERT_TRUE(limit.has_value()) << count;
+        EXPECT_EQ(static_cast<int>(*limit), count);
+        titles.append(title(*limit));
+    }
+    EXPECT_EQ(titles.join(u','), u"6,7,8,9,10,11,12");
+    EXPECT_EQ(static_cast<int>(allRecentHistoriesLimits.back()), maximumRecentHistoriesLimit);
+}
+
+class LanguagesSummary : public ::testing::Test {
+protected:
+    void SetUp() override { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+    void TearDown() override { QLocale::setDefault(QLocale::c()); }
+};
+
+TEST_F(LanguagesSummary, SortsTitlesInPlainTextOrderAndJoinsThemAsAList)
+{
+    EXPECT_EQ(languagesSummary({}), QString());
+    EXPECT_EQ(languagesSummary({ RecognitionLanguage::German }), u"German");
+    EXPECT_EQ(languagesSummary({ RecognitionLanguage::Spanish, RecognitionLanguage::French }), u"French and Spanish");
+
+    std::set<RecognitionLanguage> all;
+    for (const RecognitionLanguage language : allCases<RecognitionLanguage>()) {
+        all.insert(language);
+    }
+    EXPECT_EQ(languagesSummary(all),
+        u"French, German, Italian, Japanese, Korean, Portuguese, Russian, Simplified Chinese, Spanish, Thai, "
+        u"Traditional Chinese, Ukrainian, and Vietnamese");
+}
+
+TEST(RecognitionLanguage, NamesTheDebianPackageOfItsTrainedData)
+{
+    EXPECT_EQ(tesseractPackage(RecognitionLanguage::French), u"tesseract-ocr-fra");
+    EXPECT_EQ(tesseractPackage(RecognitionLanguage::SimplifiedChinese), u"tesseract-ocr-chi-sim");
+    EXPECT_EQ(tesseractPackage(RecognitionLanguage::Vietnamese), u"tesseract-ocr-vie");
+}
+
+TEST(ShortcutName, TheSeventhAndEighthPasteShortcutsHaveNoRecorderTitle)
+{
+    EXPECT_EQ(rawValue(pasteHistoryShortcut(1)), u"pasteHistory1");
+    EXPECT_EQ(rawValue(pasteHistoryShortcut(8)), u"pasteHistory8");
+    EXPECT_EQ(title(ShortcutName::ShowMainWindow), u"Show main window");
+    EXPECT_EQ(title(ShortcutName::PasteHistory6), u"Paste history 6");
+    EXPECT_TRUE(title(ShortcutName::PasteHistory7).isEmpty());
+    EXPECT_TRUE(title(ShortcutName::PasteHistory8).isEmpty());
+    EXPECT_EQ(allCases<ShortcutName>().size(), 12U);
 }

@@ -2,6 +2,7 @@
 #include "MessageCapture.h"
 
 #include "Core/AppPaths.h"
+#include "SharedValues/ObservationLoop.h"
 #include "SharedValues/Shared.h"
 
 #include <gtest/gtest.h>
@@ -104,8 +105,9 @@ TEST_F(JsonFileKeyTest, FirstWriteCreatesThePrivateDataFolder)
 
 TEST_F(JsonFileKeyTest, FailedWriteIsLoggedAndTheValueStillHolds)
 {
-    // A folder where the file should be: the atomic rename at the end of the write cannot succeed.
-    ASSERT_TRUE(QDir().mkpath(appsPath()));
+    // A file where the data folder should be: the folder cannot be made, so neither can the list's file.
+    QDir(AppPaths::dataDirectory()).removeRecursively();
+    writeFile(AppPaths::dataDirectory(), "not a folder");
     const QList<App> apps{ { QStringLiteral("a"), QStringLiteral("A") } };
     SharedValueStore store;
     {
@@ -114,8 +116,53 @@ TEST_F(JsonFileKeyTest, FailedWriteIsLoggedAndTheValueStillHolds)
         EXPECT_EQ(log.inCategory("quorvane.sharedvalues").size(), 1);
     }
     EXPECT_EQ(store.get(appsKey), apps);
-    EXPECT_TRUE(QFileInfo(appsPath()).isDir());
-    EXPECT_EQ(QDir(AppPaths::dataDirectory()).entryList(QDir::Files), QStringList());
+    EXPECT_EQ(store.readProblem(appsKey), std::nullopt);
+    EXPECT_EQ(readFile(AppPaths::dataDirectory()), QByteArray("not a folder"));
+}
+
+// A file that did not read whole keeps what the user had in it: a new list lives in memory only.
+TEST_F(JsonFileKeyTest, FileThatDidNotReadWholeIsNeverOverwritten)
+{
+    const QByteArray contents[] = {
+        "[{\"id\":\"a\",",
+        R"({"id":"a","name":"A"})",
+        R"([{"id":"a","name":"A"}, {"id":"b"}])",
+    };
+    for (const QByteArray& content : contents) {
+        writeAppsFile(content);
+        SharedValueStore store;
+        const auto problem = store.readProblem(appsKey);
+        ASSERT_TRUE(problem) << content.constData();
+        EXPECT_TRUE(problem->contains(appsPath())) << problem->toStdString();
+
+        const QList<App> edited{ { QStringLiteral("z"), QStringLiteral("Z") } };
+        store.set(appsKey, edited);
+        EXPECT_EQ(store.get(appsKey), edited);
+        EXPECT_EQ(readFile(appsPath()), content);
+        EXPECT_EQ(QDir(AppPaths::dataDirectory()).entryList(QDir::Files), QStringList{ QStringLiteral("apps.json") });
+    }
+}
+
+TEST_F(JsonFileKeyTest, ReloadReadsTheMendedFileAndReRunsObservations)
+{
+    writeAppsFile("[{\"id\":");
+    SharedValueStore store;
+    QList<std::optional<QString>> seenProblems;
+    QList<qsizetype> seenSizes;
+    const ObservationToken token = observe([&] {
+        seenProblems.append(store.readProblem(appsKey));
+        seenSizes.append(store.get(appsKey).size());
+    });
+    ASSERT_EQ(seenProblems.size(), 1);
+    EXPECT_TRUE(seenProblems.last());
+
+    writeAppsFile(R"([{"id":"a","name":"A"}])");
+    store.reload(appsKey);
+    EXPECT_EQ(seenProblems.last(), std::nullopt);
+    EXPECT_EQ(seenSizes.last(), 1);
+
+    store.set(appsKey, {});
+    EXPECT_EQ(readFile(appsPath()), QByteArray("[]"));
 }
 
 } // namespace

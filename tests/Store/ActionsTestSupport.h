@@ -41,14 +41,17 @@ inline StoredRow fileRow(const QUrl& url, qint64 group = 0)
 }
 
 // Inserts a history with its rows (index = position within its group) and gives it back as stored.
+// Without createdAt the history was created when it was copied.
 inline History insertHistory(DatabaseWriter& db, ContentType type, const QString& title, const QList<StoredRow>& rows,
-    const QDateTime& copiedAt = QDateTime::fromSecsSinceEpoch(1'000'000, Qt::UTC))
+    const QDateTime& copiedAt = QDateTime::fromSecsSinceEpoch(1'000'000, Qt::UTC),
+    const std::optional<QDateTime>& createdAt = std::nullopt, const HistoryMetadata& metadata = {})
 {
     History::Draft draft;
     draft.id = QUuid::createUuid();
     draft.title = title;
     draft.contentType = type;
-    draft.createdAt = copiedAt;
+    draft.metadata = metadata;
+    draft.createdAt = createdAt.value_or(copiedAt);
     draft.copiedAt = copiedAt;
     QList<PasteboardItem::Draft> items;
     QHash<qint64, qint64> nextIndex;

@@ -155,6 +155,8 @@ protected:
         ignore.write(R"([{"id":"VaultApp","name":"Vault"}])");
         ignore.close();
         prepopulate();
+        // On the clipboard before the program starts, as after a restart or a crash.
+        copyWithXclip(QStringLiteral("UTF8_STRING"), "copied before the start");
 
         s_app = new QProcess;
         s_app->setProcessChannelMode(QProcess::MergedChannels);
@@ -164,6 +166,8 @@ protected:
         s_app->start(QStringLiteral(QUORVANE_EXECUTABLE), {});
         s_app->waitForStarted(10000);
         TestSupport::waitUntil([] { return windowVisible(QStringLiteral("Quorvane")); }, 20s);
+        // Looked for before anything else is copied, which would replace it before a tick saw it.
+        s_copiedBeforeTheStart = waitForHistory(QStringLiteral("copied before the start")).has_value();
         s_editor = new OtherProgram(QStringLiteral("EditorApp"));
     }
 
@@ -257,6 +261,7 @@ protected:
     static inline QProcess* s_app = nullptr;
     static inline OtherProgram* s_editor = nullptr;
     static inline QString s_oldAsset;
+    static inline bool s_copiedBeforeTheStart = false;
     static inline QByteArray s_output;
 };
 
@@ -271,7 +276,7 @@ TEST_F(CaptureEndToEnd, RecordsTextImageAndFilesWithTheirKinds)
     EXPECT_EQ(text->contentType, ContentType::PlainText);
     EXPECT_TRUE(text->appID);
 
-    // The first recorded copy took the history over 500: the oldest went, with its asset file.
+    // The copies recorded so far took the history over 500: the oldest went, with its asset file.
     EXPECT_EQ(historyCount(), 500);
     EXPECT_FALSE(QFile::exists(Persistence::shared().assetsPath() + QLatin1Char('/') + s_oldAsset));
 
@@ -314,6 +319,29 @@ TEST_F(CaptureEndToEnd, RecordsTextImageAndFilesWithTheirKinds)
     EXPECT_EQ(files->contentType, ContentType::File);
     EXPECT_EQ(files->metadata.files, (QStringList{ a, b }));
     EXPECT_EQ(files->metadata.itemCount, 2);
+}
+
+TEST_F(CaptureEndToEnd, ACopyMadeBeforeTheStartIsRecordedByTheFirstTick)
+{
+    EXPECT_TRUE(s_copiedBeforeTheStart);
+}
+
+TEST_F(CaptureEndToEnd, ACopyMadeWithNoWindowActiveIsRecordedWithNoApplication)
+{
+    // An empty workspace: nothing is active there, as for a script, a hot-key daemon or a tray program.
+    ASSERT_TRUE(run(QStringLiteral("xdotool"), { QStringLiteral("set_desktop"), QStringLiteral("1") }));
+    const bool nothingActive = TestSupport::waitUntil([] {
+        QByteArray active;
+        run(QStringLiteral("xprop"), { QStringLiteral("-root"), QStringLiteral("_NET_ACTIVE_WINDOW") }, {}, &active);
+        return active.trimmed().endsWith("0x0");
+    });
+    const bool copied = nothingActive && copyWithXclip(QStringLiteral("UTF8_STRING"), "copied with no window active");
+    const auto history = copied ? waitForHistory(QStringLiteral("copied with no window active")) : std::nullopt;
+    ASSERT_TRUE(run(QStringLiteral("xdotool"), { QStringLiteral("set_desktop"), QStringLiteral("0") }));
+    ASSERT_TRUE(nothingActive) << "a window stayed active on the empty workspace";
+    ASSERT_TRUE(copied);
+    ASSERT_TRUE(history);
+    EXPECT_FALSE(history->appID);
 }
 
 TEST_F(CaptureEndToEnd, ARepeatedCopyIsStoredOnceAndMovesToTheTop)

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <chrono>
 #include <functional>
@@ -13,6 +15,10 @@ bool waitUntil(
 
 // Runs the event loop for the given time.
 void spin(std::chrono::milliseconds duration);
+
+// Runs another program to its end (for at most 20 seconds); true when it exited normally with status 0. Its
+// standard output goes to `output` when one is given.
+bool runProgram(const QString& program, const QStringList& arguments, QByteArray* output = nullptr);
 
 // The temporary home every test process gets (HOME and the XDG folders point into it).
 QString temporaryHome();

@@ -128,16 +128,16 @@ void openWithApplication(Desktop& desktop, const QList<QUrl>& files, const Deskt
     }
 }
 
-QString applicationMenuTitle(const DesktopApplication& application, bool showVersion)
+MenuTitle applicationMenuTitle(const DesktopApplication& application, bool showVersion)
 {
     if (application.name.isEmpty()) {
-        return displayName(application);
+        return { displayName(application), {} };
     }
     if (!showVersion) {
-        return application.name;
+        return { application.name, {} };
     }
     const QString version = application.version.isEmpty() ? QStringLiteral("⚠️") : application.version;
-    return application.name + QStringLiteral(" (") + version + u')';
+    return { application.name, QStringLiteral(" (") + version + u')' };
 }
 
 QString applicationSortName(const DesktopApplication& application)

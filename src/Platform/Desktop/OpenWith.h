@@ -22,10 +22,19 @@ inline constexpr int menuIconSize = 16;
 // leaves none, the next file starts the list afresh.
 QList<DesktopApplication> openWithCandidates(Desktop& desktop, const QList<QUrl>& files);
 
+// A menu title in two parts: the name, and after it a part drawn in the secondary text colour (the
+// version, " (2.0)"), empty when there is none.
+struct MenuTitle {
+    QString plain;
+    QString secondary;
+
+    QString text() const { return plain + secondary; }
+};
+
 // One application of the Open With menu with the title it is shown under (see applicationMenuTitle).
 struct MenuEntry {
     DesktopApplication application;
-    QString title;
+    MenuTitle title;
 };
 
 // The items of the Open With menu: with defaultFirst the default application leads (the menu puts a
@@ -43,9 +52,10 @@ MenuEntries openWithMenuEntries(Desktop& desktop, const QList<QUrl>& files, bool
 // Opens all the files in the application with one request. Nothing happens without files.
 void openWithApplication(Desktop& desktop, const QList<QUrl>& files, const DesktopApplication& application);
 
-// The application's name; with showVersion followed by " (version)", or " (⚠️)" when the entry has no
-// version. An entry without a name is titled with its file name minus ".desktop", never with a version.
-QString applicationMenuTitle(const DesktopApplication& application, bool showVersion);
+// The application's name; with showVersion followed by the secondary part " (version)", or " (⚠️)" when the
+// entry has no version. An entry without a name is titled with its file name minus ".desktop", never with a
+// version.
+MenuTitle applicationMenuTitle(const DesktopApplication& application, bool showVersion);
 
 // The name candidates are sorted by: the application's name, else its entry's file name.
 QString applicationSortName(const DesktopApplication& application);

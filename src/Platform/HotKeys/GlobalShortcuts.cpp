@@ -61,6 +61,9 @@ bool GlobalShortcuts::setShortcut(const QString& name, const QKeySequence& seque
             return false;
         }
     }
+    if (newGrab && m_paused) {
+        m_grabber.suspend(*newGrab);
+    }
     // The new grab is taken before the old one goes, so a refused combination changes nothing.
     if (entry) {
         if (entry->grab) {
@@ -84,6 +87,45 @@ void GlobalShortcuts::onKeyUp(const QString& name, std::function<void()> handler
     const QKeySequence sequence = shortcut(name);
     if (entry.handler && !sequence.isEmpty()) {
         entry.grab = grabFor(name, sequence);
+        if (entry.grab && m_paused) {
+            m_grabber.suspend(*entry.grab);
+        }
+    }
+}
+
+QString GlobalShortcuts::nameUsing(const QKeySequence& sequence, const QString& except) const
+{
+    if (sequence.isEmpty()) {
+        return {};
+    }
+    QSettings stored = settings();
+    stored.beginGroup(groupName);
+    for (const QString& name : stored.childKeys()) {
+        if (name != except
+            && QKeySequence::fromString(stored.value(name).toString(), QKeySequence::PortableText) == sequence) {
+            return name;
+        }
+    }
+    return {};
+}
+
+void GlobalShortcuts::setPaused(bool paused)
+{
+    if (paused == m_paused) {
+        return;
+    }
+    m_paused = paused;
+    for (auto& [name, entry] : m_entries) {
+        if (!entry.grab) {
+            continue;
+        }
+        if (paused) {
+            m_grabber.suspend(*entry.grab);
+        } else if (!m_grabber.resume(*entry.grab)) {
+            qCWarning(lcKeyboard).noquote() << "Global shortcut" << name << "cannot be used: another program took it";
+            m_grabber.ungrab(*entry.grab);
+            entry.grab.reset();
+        }
     }
 }
 

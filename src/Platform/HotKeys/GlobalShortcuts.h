@@ -32,6 +32,15 @@ public:
     // combination another program holds is logged and stays inactive.
     void onKeyUp(const QString& name, std::function<void()> handler);
 
+    // The name (other than `except`) whose stored combination is `sequence`; empty when none.
+    QString nameUsing(const QKeySequence& sequence, const QString& except = {}) const;
+
+    // While paused, every grab is let go (a shortcut recorder must receive the keys itself) and no
+    // handler runs; combinations set meanwhile are checked against other programs and taken on resume.
+    // A combination another program took meanwhile is logged and stays inactive.
+    void setPaused(bool paused);
+    bool isPaused() const { return m_paused; }
+
 signals:
     // The stored combination of the name changed (every recorder of that name shows it).
     void shortcutChanged(const QString& name);
@@ -46,4 +55,5 @@ private:
 
     HotKeyGrabber& m_grabber;
     std::map<QString, Entry> m_entries;
+    bool m_paused = false;
 };

@@ -1,12 +1,26 @@
 #pragma once
 
-// Whether synthetic keys and the key monitor can work on this display. X11 has no permission
-// prompt: it is a matter of the extensions the display offers.
+// What the display offers for sending synthetic keys and watching keys. X11 has no permission to
+// grant: keyboard access is there when the X server offers these extensions.
+struct KeyboardAccessReport {
+    bool display = false; // connected to an X11 display at all
+    bool xtest = false; // XTest: posting synthetic keys (paste, text expansion)
+    bool xkb = false; // XKB: the keyboard map and detectable autorepeat
+    bool xinput = false; // XInput 2.2: raw key events for text expansion
+
+    bool isComplete() const { return display && xtest && xkb && xinput; }
+    bool operator==(const KeyboardAccessReport&) const = default;
+};
+
+// Whether synthetic keys and the key monitor can work on this display.
 class AccessibilityProbe {
 public:
     virtual ~AccessibilityProbe() = default;
 
-    // True when the display offers what posting keys (XTest) and watching keys (XInput 2.2)
-    // need; false without a display or on a non-X11 platform.
-    virtual bool isTrusted() const = 0;
+    // Asks the display afresh. Without a display, or on a non-X11 platform, nothing is offered.
+    virtual KeyboardAccessReport keyboardAccess() const = 0;
+
+    // True when the display offers everything posting keys (XTest, XKB) and watching keys (XInput 2.2)
+    // need.
+    bool isTrusted() const { return keyboardAccess().isComplete(); }
 };

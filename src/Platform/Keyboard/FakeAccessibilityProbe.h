@@ -2,17 +2,20 @@
 
 #include "Platform/Keyboard/AccessibilityProbe.h"
 
+// Answers what the test set: everything offered, by default. Counts the questions.
 class FakeAccessibilityProbe final : public AccessibilityProbe {
 public:
-    bool isTrusted() const override
+    KeyboardAccessReport keyboardAccess() const override
     {
         ++m_queries;
-        return m_trusted;
+        return m_report;
     }
-    void setTrusted(bool trusted) { m_trusted = trusted; }
+    // Every extension offered, or a display that offers none.
+    void setTrusted(bool trusted) { m_report = { true, trusted, trusted, trusted }; }
+    void setReport(const KeyboardAccessReport& report) { m_report = report; }
     int queries() const { return m_queries; }
 
 private:
-    bool m_trusted = true;
+    KeyboardAccessReport m_report{ true, true, true, true };
     mutable int m_queries = 0;
 };

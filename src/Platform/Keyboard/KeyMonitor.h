@@ -4,8 +4,9 @@
 
 #include <functional>
 
-// Watches the keys typed into other applications, for abbreviation expansion. Synthetic keys
-// (ours or another program's), keys typed into our own windows and modifier keys going down on
+// Watches the keys typed into other applications, for abbreviation expansion. Keys another program
+// injects (on-screen keyboards, remote-desktop servers, typing tools) count like keys typed by hand.
+// This program's own synthetic keys, keys typed into our own windows and modifier keys going down on
 // their own (Shift, Ctrl, CapsLock...) are not reported; the modifiers show in the flags of the
 // key they modify. What is typed is never logged.
 class KeyMonitor {

@@ -5,15 +5,18 @@
 
 #include <xcb/xtest.h>
 
-bool X11AccessibilityProbe::isTrusted() const
+KeyboardAccessReport X11AccessibilityProbe::keyboardAccess() const
 {
     // A private connection: announcing an XInput version on Qt's connection could clash with the
     // version Qt announced there.
     const KeyboardXcb::Connection connection = KeyboardXcb::openPrivateConnection();
     if (!connection) {
-        return false;
+        return {};
     }
     const xcb_query_extension_reply_t* xtest = xcb_get_extension_data(connection.get(), &xcb_test_id);
     const xcb_query_extension_reply_t* xkb = xcb_get_extension_data(connection.get(), &xcb_xkb_id);
-    return xtest && xtest->present && xkb && xkb->present && KeyboardXcb::announceXInput22(connection.get());
+    return KeyboardAccessReport{ .display = true,
+        .xtest = xtest && xtest->present,
+        .xkb = xkb && xkb->present,
+        .xinput = KeyboardXcb::announceXInput22(connection.get()) };
 }

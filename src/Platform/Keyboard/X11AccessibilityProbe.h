@@ -4,5 +4,5 @@
 
 class X11AccessibilityProbe final : public AccessibilityProbe {
 public:
-    bool isTrusted() const override;
+    KeyboardAccessReport keyboardAccess() const override;
 };

@@ -2,6 +2,7 @@
 
 #include "Core/Logging.h"
 #include "Platform/Keyboard/KeyboardXcb.h"
+#include "Platform/Keyboard/X11KeyMonitor.h"
 #include "Platform/Keyboard/X11KeyboardMap.h"
 
 #include <xcb/xtest.h>
@@ -66,8 +67,9 @@ private:
 
 } // namespace
 
-X11KeyEventPoster::X11KeyEventPoster()
+X11KeyEventPoster::X11KeyEventPoster(X11KeyMonitor* keyMonitor)
     : m_connection(KeyboardXcb::qtConnection())
+    , m_keyMonitor(keyMonitor)
 {
 }
 
@@ -103,6 +105,9 @@ bool X11KeyEventPoster::postKeyPress(quint32 keysym, Qt::KeyboardModifiers modif
         input.send(XCB_KEY_RELEASE, *it);
     }
     const bool accepted = input.allAccepted();
+    if (m_keyMonitor) {
+        m_keyMonitor->skipKeysPostedSoFar();
+    }
     if (!accepted) {
         qCWarning(lcKeyboard) << "The display refused a synthetic key event";
     }

@@ -17,7 +17,8 @@ public:
     ~Pasteboard() override = default;
 
     // A counter that rises whenever the content changes, by another program or by this one (clear and
-    // write included). Cheap: no round trip to the display. Starts at 0 and never falls.
+    // write included). Cheap: no round trip to the display. Never falls. It starts at 0, or above 0 when
+    // content this process has not seen was there already, so a reader starting from 0 examines it.
     virtual qint64 changeCount() const = 0;
 
     // The current content, read afresh on every call. Empty when there is nothing (or nothing readable);

@@ -85,6 +85,11 @@ X11Pasteboard::X11Pasteboard(QObject* parent)
     : Pasteboard(parent)
 {
     connect(clipboard(), &QClipboard::changed, this, &X11Pasteboard::handleClipboardChange);
+    // What another program put on the clipboard before this one started is a change nobody has seen yet:
+    // a monitor starting from 0 examines it on its first tick.
+    if (currentOwner() == Owner::AnotherProgram) {
+        m_changeCount = 1;
+    }
 }
 
 X11Pasteboard::~X11Pasteboard() = default;

@@ -10,7 +10,8 @@
 class QMimeData;
 class X11SelectionReader;
 
-// The X11 CLIPBOARD selection (never PRIMARY) as a Pasteboard. Writes go through QClipboard; other
+// The X11 CLIPBOARD selection (never PRIMARY) as a Pasteboard. The change count starts at 1 when another
+// program owns the selection at construction, at 0 otherwise. Writes go through QClipboard; other
 // programs' content is read with X11SelectionReader so that targets and bytes arrive as offered; this
 // process's own content is read back from what it offered. Without an X display (the offscreen
 // platform) everything goes through QClipboard, which then is a clipboard within this process.

@@ -25,3 +25,15 @@ QList<FakeTextRecognizer::Call> FakeTextRecognizer::calls() const
     QMutexLocker lock(&m_mutex);
     return m_calls;
 }
+
+QStringList FakeTextRecognizer::installedLanguages() const
+{
+    const QMutexLocker locker(&m_mutex);
+    return m_installed;
+}
+
+void FakeTextRecognizer::setInstalledLanguages(const QStringList& languages)
+{
+    const QMutexLocker locker(&m_mutex);
+    m_installed = languages;
+}

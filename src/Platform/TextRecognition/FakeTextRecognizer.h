@@ -18,11 +18,15 @@ public:
 
     std::optional<QString> recognizeText(const QImage& image, const QStringList& tesseractLanguages) override;
 
+    QStringList installedLanguages() const override;
+
     void setAnswer(std::optional<QString> answer);
+    void setInstalledLanguages(const QStringList& languages);
     QList<Call> calls() const;
 
 private:
     mutable QMutex m_mutex;
     std::optional<QString> m_answer;
     QList<Call> m_calls;
+    QStringList m_installed{ QStringLiteral("eng") };
 };

@@ -16,7 +16,7 @@ public:
 
     // Names of the installed trained data ("eng", "fra", "script/Latin", ...); empty when English itself
     // cannot be loaded, in which case every recognition returns none.
-    QStringList installedLanguages() const;
+    QStringList installedLanguages() const override;
 
 private:
     void discoverInstalledData() const;

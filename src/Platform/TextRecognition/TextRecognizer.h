@@ -17,4 +17,8 @@ public:
     // names that are not installed are skipped. Returns none when the image holds no text, is null,
     // or recognition failed.
     virtual std::optional<QString> recognizeText(const QImage& image, const QStringList& tesseractLanguages) = 0;
+
+    // The Tesseract language names whose trained data is installed ("eng", "fra", "chi_sim", ...); empty
+    // when none can be loaded. May take a while the first time: call it off the main thread.
+    virtual QStringList installedLanguages() const = 0;
 };

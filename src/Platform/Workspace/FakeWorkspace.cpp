@@ -2,6 +2,8 @@
 
 #include "Platform/Workspace/ApplicationIcon.h"
 
+#include <algorithm>
+
 void FakeWorkspace::setFrontmostApplication(const std::optional<RunningApplication>& application)
 {
     m_frontmost = application;
@@ -44,6 +46,19 @@ QList<RunningApplication> FakeWorkspace::runningApplications()
     return m_running;
 }
 
+QList<DesktopEntry> FakeWorkspace::installedApplications()
+{
+    m_calls.append(QStringLiteral("installedApplications"));
+    QList<DesktopEntry> entries;
+    for (const DesktopEntry& entry : std::as_const(m_entries)) {
+        if (!entry.noDisplay) {
+            entries.append(entry);
+        }
+    }
+    std::sort(entries.begin(), entries.end(), [](const DesktopEntry& a, const DesktopEntry& b) { return a.id < b.id; });
+    return entries;
+}
+
 std::optional<QString> FakeWorkspace::applicationDesktopFile(const QString& bundleIdentifier)
 {
     m_calls.append(QStringLiteral("applicationDesktopFile ") + bundleIdentifier);
@@ -75,4 +90,44 @@ std::optional<QByteArray> FakeWorkspace::iconPNGData(const RunningApplication& a
     m_calls.append(QStringLiteral("iconPNGData ") + application.bundleIdentifier);
     const QIcon icon = ApplicationIcon::fromIconName(application.iconName);
     return ApplicationIcon::pngData(icon.isNull() ? iconOf(application.bundleIdentifier) : icon);
+}
+
+void FakeWorkspace::setActiveWindow(std::optional<WindowID> window)
+{
+    m_activeWindow = window;
+}
+
+void FakeWorkspace::setActivatesOnRequest(bool activates)
+{
+    m_activatesOnRequest = activates;
+}
+
+void FakeWorkspace::setWindowGone(WindowID window)
+{
+    m_goneWindows.append(window);
+}
+
+std::optional<WindowID> FakeWorkspace::activeWindow()
+{
+    m_calls.append(QStringLiteral("activeWindow"));
+    return m_activeWindow;
+}
+
+bool FakeWorkspace::activateWindow(WindowID window)
+{
+    m_calls.append(QStringLiteral("activateWindow %1").arg(window));
+    if (window == 0 || m_goneWindows.contains(window)) {
+        return false;
+    }
+    m_activationRequests.append(window);
+    if (m_activatesOnRequest) {
+        m_activeWindow = window;
+    }
+    return true;
+}
+
+bool FakeWorkspace::isActiveWindow(WindowID window)
+{
+    m_calls.append(QStringLiteral("isActiveWindow %1").arg(window));
+    return window != 0 && m_activeWindow == window;
 }

@@ -17,16 +17,29 @@ public:
     // Overrides the icon of an application (installed or not).
     void setIcon(const QString& bundleIdentifier, const QIcon& icon);
 
+    // The window reported active; none at first.
+    void setActiveWindow(std::optional<WindowID> window);
+    // Whether an activation request makes its window active at once (true at first), as a window manager
+    // would a moment later; a test that wants to see the waiting turns it off and sets the window itself.
+    void setActivatesOnRequest(bool activates);
+    // A window that no longer exists: activating it fails.
+    void setWindowGone(WindowID window);
+    const QList<WindowID>& activationRequests() const { return m_activationRequests; }
+
     // Each question as "method" or "method argument", in call order.
     const QStringList& calls() const { return m_calls; }
 
     std::optional<RunningApplication> frontmostApplication() override;
     QList<RunningApplication> runningApplications() override;
+    QList<DesktopEntry> installedApplications() override;
     std::optional<QString> applicationDesktopFile(const QString& bundleIdentifier) override;
     std::optional<QString> applicationName(const QString& bundleIdentifier) override;
     QIcon applicationIcon(const QString& bundleIdentifier) override;
     std::optional<QByteArray> iconPNGData(const QString& bundleIdentifier) override;
     std::optional<QByteArray> iconPNGData(const RunningApplication& application) override;
+    std::optional<WindowID> activeWindow() override;
+    bool activateWindow(WindowID window) override;
+    bool isActiveWindow(WindowID window) override;
 
 private:
     QIcon iconOf(const QString& bundleIdentifier) const;
@@ -36,4 +49,8 @@ private:
     QHash<QString, DesktopEntry> m_entries;
     QHash<QString, QIcon> m_icons;
     QStringList m_calls;
+    std::optional<WindowID> m_activeWindow;
+    bool m_activatesOnRequest = true;
+    QList<WindowID> m_goneWindows;
+    QList<WindowID> m_activationRequests;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/Workspace/DesktopEntry.h"
 #include "Platform/Workspace/RunningApplication.h"
 
 #include <QByteArray>
@@ -9,8 +10,11 @@
 
 #include <optional>
 
+// A top-level window of any program, by the id the window manager knows it by (an X11 window); 0 is none.
+using WindowID = quint32;
+
 // The desktop around the program: which application is in front, which are running, and what their
-// desktop entries say about them (name, icon, file).
+// desktop entries say about them (name, icon, file); which window is active, and activating another.
 class Workspace {
 public:
     virtual ~Workspace() = default;
@@ -22,6 +26,10 @@ public:
     // The applications with windows on screen in the window manager's order, each once; empty without a
     // display.
     virtual QList<RunningApplication> runningApplications() = 0;
+
+    // The applications installed for the user's menus (desktop entries not marked NoDisplay), each once;
+    // their id is the bundle identifier. Empty when none can be found.
+    virtual QList<DesktopEntry> installedApplications() = 0;
 
     // The path of the desktop entry for a bundle identifier; none when there is no such application.
     virtual std::optional<QString> applicationDesktopFile(const QString& bundleIdentifier) = 0;
@@ -35,4 +43,16 @@ public:
     // The application's icon drawn at 128 x 128 pixels as PNG; none when it has no icon that can be found.
     virtual std::optional<QByteArray> iconPNGData(const QString& bundleIdentifier) = 0;
     virtual std::optional<QByteArray> iconPNGData(const RunningApplication& application) = 0;
+
+    // The window the window manager reports active (_NET_ACTIVE_WINDOW); none without a display or when no
+    // window is active. One round trip.
+    virtual std::optional<WindowID> activeWindow() = 0;
+
+    // Asks the window manager to activate the window (raise it and give it the keyboard), as a pager or
+    // taskbar does. True means asked, not done: isActiveWindow() tells when it is. False without a display
+    // and when the window no longer exists.
+    virtual bool activateWindow(WindowID window) = 0;
+
+    // Whether the window manager reports this window active. False without a display.
+    virtual bool isActiveWindow(WindowID window) = 0;
 };

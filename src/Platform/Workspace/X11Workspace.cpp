@@ -165,6 +165,17 @@ std::optional<RunningApplication> X11Workspace::frontmostApplication()
     return applicationForWindow(identities({ active }).constFirst(), m_entries);
 }
 
+QList<DesktopEntry> X11Workspace::installedApplications()
+{
+    QList<DesktopEntry> shown;
+    for (const DesktopEntry& entry : m_entries.entries()) {
+        if (!entry.noDisplay) {
+            shown.append(entry);
+        }
+    }
+    return shown;
+}
+
 QList<RunningApplication> X11Workspace::runningApplications()
 {
     QList<RunningApplication> applications;
@@ -209,4 +220,44 @@ std::optional<QByteArray> X11Workspace::iconPNGData(const RunningApplication& ap
 {
     const QIcon icon = ApplicationIcon::fromIconName(application.iconName);
     return icon.isNull() ? iconPNGData(application.bundleIdentifier) : ApplicationIcon::pngData(icon);
+}
+
+std::optional<WindowID> X11Workspace::activeWindow()
+{
+    if (!m_connection) {
+        return std::nullopt;
+    }
+    const quint32 active = windowProperty(m_root, "_NET_ACTIVE_WINDOW").value(0);
+    return active == XCB_NONE ? std::nullopt : std::optional<WindowID>(active);
+}
+
+bool X11Workspace::activateWindow(WindowID window)
+{
+    if (!m_connection || window == XCB_NONE) {
+        return false;
+    }
+    // A window that is gone answers with an error instead of its attributes.
+    XcbReply<xcb_get_window_attributes_reply_t> attributes(
+        xcb_get_window_attributes_reply(m_connection, xcb_get_window_attributes(m_connection, window), nullptr));
+    if (!attributes) {
+        return false;
+    }
+    constexpr quint32 sourceIsPager = 2;
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = window;
+    message.type = atom("_NET_ACTIVE_WINDOW");
+    message.data.data32[0] = sourceIsPager;
+    message.data.data32[1] = XCB_CURRENT_TIME;
+    message.data.data32[2] = activeWindow().value_or(XCB_NONE);
+    xcb_send_event(m_connection, 0, m_root, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+        reinterpret_cast<const char*>(&message));
+    xcb_flush(m_connection);
+    return true;
+}
+
+bool X11Workspace::isActiveWindow(WindowID window)
+{
+    return window != XCB_NONE && activeWindow() == window;
 }

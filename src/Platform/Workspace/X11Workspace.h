@@ -6,7 +6,8 @@
 struct xcb_connection_t;
 
 // The workspace of an X11 desktop: windows from the window manager's root properties (_NET_ACTIVE_WINDOW,
-// _NET_CLIENT_LIST), each resolved to the desktop entry of its program. On the offscreen platform there
+// _NET_CLIENT_LIST), each resolved to the desktop entry of its program; activation through the window
+// manager's _NET_ACTIVE_WINDOW request. On the offscreen platform there
 // is no X connection and every window question has no answer; the desktop-entry questions still work.
 class X11Workspace final : public Workspace {
 public:
@@ -23,11 +24,17 @@ public:
 
     std::optional<RunningApplication> frontmostApplication() override;
     QList<RunningApplication> runningApplications() override;
+    QList<DesktopEntry> installedApplications() override;
     std::optional<QString> applicationDesktopFile(const QString& bundleIdentifier) override;
     std::optional<QString> applicationName(const QString& bundleIdentifier) override;
     QIcon applicationIcon(const QString& bundleIdentifier) override;
     std::optional<QByteArray> iconPNGData(const QString& bundleIdentifier) override;
     std::optional<QByteArray> iconPNGData(const RunningApplication& application) override;
+    std::optional<WindowID> activeWindow() override;
+    // Sends _NET_ACTIVE_WINDOW with source indication 2 (a pager), which window managers honour without
+    // their focus-stealing prevention.
+    bool activateWindow(WindowID window) override;
+    bool isActiveWindow(WindowID window) override;
 
     // The application of a window: the desktop entry named by _GTK_APPLICATION_ID, else the one matching
     // WM_CLASS, else the one whose Exec runs the window's executable; without an entry, the WM_CLASS class

@@ -197,31 +197,50 @@ SharingItems sharingItems(DatabaseWriter& reader, const QList<History>& historie
     return items;
 }
 
-DeletedHistoryFiles deleteHistories(Database& db, const QList<History>& histories)
+namespace {
+
+// Deletes the histories part by part, adding to `files` what each part that was deleted leaves to remove, so
+// that a failure in a later part still tells what the earlier parts did. Throws DatabaseError.
+void deleteHistoriesInParts(Database& db, const QList<History>& histories, DeletedHistoryFiles& files)
 {
-    QList<PasteboardItem> assetRows;
     for (qsizetype from = 0; from < histories.size(); from += idsPerStatement) {
         const QList<SqlValue> ids = idValues(histories, from, idsPerStatement);
-        assetRows.append(fetchAll<PasteboardItem>(db,
+        const QList<PasteboardItem> assetRows = fetchAll<PasteboardItem>(db,
             Request(PasteboardItem::table())
                 .filter(PasteboardItem::TableColumns::historyID.in(ids)
-                    && PasteboardItem::TableColumns::savedInFileSystem == RowEncoding::boolean(true))));
-    }
-    for (qsizetype from = 0; from < histories.size(); from += idsPerStatement) {
-        const QList<SqlValue> ids = idValues(histories, from, idsPerStatement);
+                    && PasteboardItem::TableColumns::savedInFileSystem == RowEncoding::boolean(true)));
         db.run(Request(History::table()).filter(History::TableColumns::id.in(ids)).deleteStatement());
+        QStringList favicons;
+        for (qsizetype i = from; i < qMin(from + idsPerStatement, histories.size()); ++i) {
+            favicons.append(UUIDText::uppercase(histories[i].id));
+        }
+        files.append(DeletedHistoryFiles(assetRows, favicons));
     }
-    QStringList favicons;
-    for (const History& history : histories) {
-        favicons.append(UUIDText::uppercase(history.id));
-    }
-    return DeletedHistoryFiles(assetRows, favicons);
+}
+
+} // namespace
+
+DeletedHistoryFiles deleteHistories(Database& db, const QList<History>& histories)
+{
+    DeletedHistoryFiles files;
+    deleteHistoriesInParts(db, histories, files);
+    return files;
+}
+
+DeletedHistoryFiles deleteHistoriesIgnoringErrors(Database& db, const QList<History>& histories)
+{
+    DeletedHistoryFiles files;
+    withErrorReporting([&] { deleteHistoriesInParts(db, histories, files); });
+    return files;
 }
 
 void deleteHistoriesIgnoringErrors(DatabaseWriter& writer, const QList<History>& histories)
 {
+    if (histories.isEmpty()) {
+        return;
+    }
     const auto files = withErrorReporting(
-        [&] { return writer.write([&](Database& db) { return deleteHistories(db, histories); }); });
+        [&] { return writer.write([&](Database& db) { return deleteHistoriesIgnoringErrors(db, histories); }); });
     if (files) {
         files->remove();
     }
@@ -254,17 +273,17 @@ QList<QUrl> historiesFileURLs(DatabaseWriter& reader, const QList<History>& hist
     return urls;
 }
 
+void setCopiedAtToNow(Database& db, const QList<History>& histories)
+{
+    const SqlValue now = RowEncoding::date(Clock::now());
+    for (qsizetype from = 0; from < histories.size(); from += idsPerStatement) {
+        const Request rows = Request(History::table())
+                                 .filter(History::TableColumns::id.in(idValues(histories, from, idsPerStatement)));
+        db.run(rows.updateStatement({ History::TableColumns::copiedAt.set(now) }));
+    }
+}
+
 void markHistoriesCopied(Database& db, const QList<History>& histories)
 {
-    if (histories.isEmpty()) {
-        return;
-    }
-    const SqlValue now = RowEncoding::date(Clock::now());
-    withErrorReporting([&] {
-        for (qsizetype from = 0; from < histories.size(); from += idsPerStatement) {
-            const Request rows = Request(History::table())
-                                     .filter(History::TableColumns::id.in(idValues(histories, from, idsPerStatement)));
-            db.run(rows.updateStatement({ History::TableColumns::copiedAt.set(now) }));
-        }
-    });
+    withErrorReporting([&] { setCopiedAtToNow(db, histories); });
 }

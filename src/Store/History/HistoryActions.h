@@ -58,8 +58,12 @@ SharingItems sharingItems(DatabaseWriter& reader, const QList<History>& historie
 // then left alone.
 DeletedHistoryFiles deleteHistories(Database& db, const QList<History>& histories);
 
-// Deletes in a write transaction of its own, then removes the files. A failure is logged and dropped; the
-// files then stay.
+// The same, with any error logged and dropped: what was deleted before the failure stays deleted when the
+// caller commits, and the files given back are those of the histories actually deleted.
+DeletedHistoryFiles deleteHistoriesIgnoringErrors(Database& db, const QList<History>& histories);
+
+// The same in a write transaction of its own, for the lists' Delete: the files of what was deleted are
+// removed once it has committed; errors are logged and dropped.
 void deleteHistoriesIgnoringErrors(DatabaseWriter& writer, const QList<History>& histories);
 
 // The history with that id; none when there is none or the read fails.
@@ -73,5 +77,8 @@ QList<PasteboardItem> fetchPasteboardItems(Database& db, const QUuid& historyID)
 // read has none.
 QList<QUrl> historiesFileURLs(DatabaseWriter& reader, const QList<History>& histories);
 
-// Sets copiedAt to now for the histories; a failure is logged and dropped.
+// Sets copiedAt to now for the histories. Throws DatabaseError.
+void setCopiedAtToNow(Database& db, const QList<History>& histories);
+
+// The same with a failure logged and dropped.
 void markHistoriesCopied(Database& db, const QList<History>& histories);

@@ -101,7 +101,7 @@ QStringList piecesOf(const QString& term)
 void create(Database& db)
 {
     db.execute(QStringLiteral(R"(CREATE VIRTUAL TABLE "historySearch" USING fts5("title", "textContent", )"
-                              R"(content='', detail='none', tokenize='trigram case_sensitive 0'))"));
+                              R"(content='', columnsize=0, detail='none', tokenize='trigram case_sensitive 0'))"));
     db.execute(
         QStringLiteral(R"(INSERT INTO "historySearch"(rowid, "title", "textContent") SELECT %1 FROM "histories")")
             .arg(indexedValues(QStringLiteral("\"histories\""))));

@@ -5,6 +5,7 @@
 #include "Database/Row.h"
 #include "Store/RecordColumns.h"
 #include "Store/RecordQueries.h"
+#include "Store/Snippet/AbbreviationFormatter.h"
 #include "Store/UUIDText.h"
 
 #include <QCoreApplication>
@@ -67,7 +68,11 @@ Snippet::Draft Snippet::Draft::decode(const Row& row)
 
 QList<SqlValue> Snippet::Draft::encode() const
 {
-    return snippetTable.encode(*this);
+    // Every write of a snippet goes through here: its abbreviation is stored upper-cased, and one the
+    // abbreviation rule refuses fails the write.
+    Draft stored = *this;
+    stored.abbreviation = AbbreviationFormatter::storedForm(abbreviation);
+    return snippetTable.encode(stored);
 }
 
 Snippet Snippet::decode(const Row& row)
@@ -77,7 +82,7 @@ Snippet Snippet::decode(const Row& row)
 
 QList<SqlValue> Snippet::encode() const
 {
-    return snippetTable.encode(Draft::from(*this));
+    return Draft::from(*this).encode();
 }
 
 QUrl Snippet::deepLink() const

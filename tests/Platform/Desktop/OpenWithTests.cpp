@@ -10,10 +10,10 @@ QStringList shape(const OpenWith::MenuEntries& entries)
 {
     QStringList items;
     if (entries.leading) {
-        items << entries.leading->title << QStringLiteral("-");
+        items << entries.leading->title.text() << QStringLiteral("-");
     }
     for (const OpenWith::MenuEntry& entry : entries.others) {
-        items.append(entry.title);
+        items.append(entry.title.text());
     }
     return items;
 }
@@ -109,9 +109,14 @@ TEST_F(OpenWithTest, CopiesOfOneApplicationShowTheirVersions)
     writeUserMimeApps("[Default Applications]\ntext/plain=beta-editor.desktop\n");
 
     // Equal names keep the desktop's order (here the ids' order).
-    EXPECT_EQ(shape(menuFor({ textFile() }, true)),
+    const OpenWith::MenuEntries entries = menuFor({ textFile() }, true);
+    EXPECT_EQ(shape(entries),
         (QStringList{ QStringLiteral("Editor (2.0)"), QStringLiteral("-"), QStringLiteral("Editor (1.0)"),
             QStringLiteral("Editor (⚠️)"), QStringLiteral("Viewer") }));
+    // The version is the part drawn in the secondary colour.
+    EXPECT_EQ(entries.leading->title.plain, QStringLiteral("Editor"));
+    EXPECT_EQ(entries.leading->title.secondary, QStringLiteral(" (2.0)"));
+    EXPECT_EQ(entries.others.last().title.secondary, QString());
 }
 
 TEST(OpenWithCandidates, IntersectionKeepsTheFirstOrderAndRestartsAfterAnEmptyOne)
@@ -162,7 +167,7 @@ TEST(OpenWithNames, SortNamesCompareCodePointsAfterCanonicalComposition)
     const DesktopApplication nameless{ QStringLiteral("kde-tool.desktop"), QStringLiteral("/apps/kde/tool.desktop"),
         QString(), QStringLiteral("4"), {}, {} };
     EXPECT_EQ(OpenWith::applicationSortName(nameless), QStringLiteral("tool.desktop"));
-    EXPECT_EQ(OpenWith::applicationMenuTitle(nameless, true), QStringLiteral("tool"));
+    EXPECT_EQ(OpenWith::applicationMenuTitle(nameless, true).text(), QStringLiteral("tool"));
 }
 
 TEST_F(OpenWithTest, OpenItemNamesTheDefaultApplicationOrFallsBackToOpen)

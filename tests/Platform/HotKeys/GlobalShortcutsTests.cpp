@@ -180,4 +180,48 @@ TEST_F(GlobalShortcutsTest, TellsEveryRecorderWhenACombinationChanges)
     EXPECT_EQ(changed[0][0].toString(), pasteList);
 }
 
+// A recorder listening must receive every key itself, also the ones this program grabbed.
+TEST_F(GlobalShortcutsTest, PausingLetsEveryGrabGoUntilResumed)
+{
+    countKeyUps(pasteList);
+    ASSERT_TRUE(shortcuts->setShortcut(pasteList, ctrlShiftV));
+    shortcuts->setPaused(true);
+    EXPECT_TRUE(grabber.grabbed().empty());
+    grabber.release(ctrlShiftVKey);
+    EXPECT_EQ(keyUps, 0);
+
+    // Set while paused: checked against other programs at once, taken only on resume.
+    const FakeHotKeyGrabber::Key b{ XK_b, Qt::ControlModifier | Qt::AltModifier };
+    grabber.refuse({ XK_a, Qt::ControlModifier | Qt::AltModifier });
+    EXPECT_FALSE(shortcuts->setShortcut(pasteList, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_A)));
+    ASSERT_TRUE(shortcuts->setShortcut(pasteList, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_B)));
+    EXPECT_TRUE(grabber.grabbed().empty());
+
+    shortcuts->setPaused(false);
+    EXPECT_EQ(grabber.grabbed(), std::vector{ b });
+    grabber.release(b);
+    EXPECT_EQ(keyUps, 1);
+}
+
+TEST_F(GlobalShortcutsTest, ACombinationTakenByAnotherProgramWhilePausedStaysInactive)
+{
+    countKeyUps(pasteList);
+    ASSERT_TRUE(shortcuts->setShortcut(pasteList, ctrlShiftV));
+    shortcuts->setPaused(true);
+    grabber.refuse(ctrlShiftVKey);
+    shortcuts->setPaused(false);
+    EXPECT_TRUE(grabber.grabbed().empty());
+    EXPECT_EQ(shortcuts->shortcut(pasteList), ctrlShiftV);
+}
+
+TEST_F(GlobalShortcutsTest, FindsTheOtherNameUsingACombination)
+{
+    const QString pasteStack = QStringLiteral("showPasteStack");
+    ASSERT_TRUE(shortcuts->setShortcut(pasteList, ctrlShiftV));
+    EXPECT_EQ(shortcuts->nameUsing(ctrlShiftV), pasteList);
+    EXPECT_EQ(shortcuts->nameUsing(ctrlShiftV, pasteList), QString());
+    EXPECT_EQ(shortcuts->nameUsing(ctrlShiftV, pasteStack), pasteList);
+    EXPECT_EQ(shortcuts->nameUsing(QKeySequence()), QString());
+}
+
 } // namespace

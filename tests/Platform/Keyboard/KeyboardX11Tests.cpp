@@ -233,14 +233,23 @@ TEST_F(KeyMonitorX11Test, FollowsTheLayoutAndGroupInUse)
     EXPECT_EQ(events[2].text, QStringLiteral("y")) << "the locked group must be followed";
 }
 
-TEST_F(KeyMonitorX11Test, SyntheticKeysOfAnyProgramAreNotReported)
+TEST_F(KeyMonitorX11Test, KeysAnotherProgramInjectsCountButOurOwnPostedKeysDoNot)
 {
+    // xdotool injects through XTest, as on-screen keyboards and remote-desktop servers do.
     ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"), { QStringLiteral("key"), QStringLiteral("a") }), 0);
-    ASSERT_TRUE(X11KeyEventPoster().postKeyPress(XK_b, Qt::NoModifier));
-    keyboard.tap(XK_z);
     settle(1);
-    ASSERT_EQ(events.size(), 1u);
-    EXPECT_EQ(events[0].text, QStringLiteral("z"));
+    ASSERT_TRUE(X11KeyEventPoster(&monitor).postKeyPress(XK_b, Qt::NoModifier));
+    ASSERT_TRUE(X11KeyEventPoster(&monitor).postKeyPress(XK_BackSpace, Qt::NoModifier));
+    ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"), { QStringLiteral("type"), QStringLiteral("Qx") }), 0);
+    keyboard.tap(XK_z);
+    settle(4);
+    QStringList texts;
+    for (const KeyEvent& event : events) {
+        texts.append(event.text);
+    }
+    EXPECT_EQ(texts, (QStringList{ "a", "Q", "x", "z" }));
+    ASSERT_EQ(events.size(), 4u);
+    EXPECT_TRUE(events[1].shift) << "the modifier another program holds around its key shows";
 }
 
 TEST_F(KeyMonitorX11Test, StartingTwiceWatchesOnceAndStoppingEndsIt)
@@ -271,7 +280,7 @@ TEST_F(KeyMonitorX11Test, KeysTypedIntoOurOwnWindowsAreNotReported)
     EXPECT_TRUE(events.empty());
 }
 
-TEST_F(KeyMonitorX11Test, PostedKeysReachAnotherProgramButNotTheMonitor)
+TEST_F(KeyMonitorX11Test, OurPostedKeysReachAnotherProgramButNotTheMonitor)
 {
     QProcess entry;
     entry.start(QStringLiteral("zenity"), { QStringLiteral("--entry"), QStringLiteral("--title=QuorvaneEntry") });
@@ -286,7 +295,7 @@ TEST_F(KeyMonitorX11Test, PostedKeysReachAnotherProgramButNotTheMonitor)
 
     keyboard.tap(XK_x);
     settle(1);
-    X11KeyEventPoster poster;
+    X11KeyEventPoster poster(&monitor);
     for (const quint32 keysym : { XK_h, XK_i, XK_Return }) {
         ASSERT_TRUE(poster.postKeyPress(keysym, Qt::NoModifier));
     }

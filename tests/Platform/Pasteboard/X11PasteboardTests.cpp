@@ -116,6 +116,21 @@ TEST_F(X11PasteboardTest, ReadsWhatAnotherProgramCopied)
     }
 }
 
+TEST_F(X11PasteboardTest, AnotherProgramsContentAtStartIsAChangeNotYetSeen)
+{
+    copyWithXclip(u"UTF8_STRING"_qs, "copied before the start");
+    EXPECT_EQ(X11Pasteboard().changeCount(), 1);
+
+    // This process's own content, and no content at all, are nothing new.
+    ASSERT_TRUE(m_pasteboard.writeItems({ item({ { "public.utf8-plain-text", "ours" } }) }));
+    EXPECT_EQ(X11Pasteboard().changeCount(), 0);
+    m_pasteboard.clearContents();
+    // Qt hands the selection back when its connection is next flushed. Until then it still owns it, and
+    // its late release would take the clipboard from whoever copies next.
+    EXPECT_TRUE(TestSupport::waitUntil([] { return pasteWithXclip(u"TARGETS"_qs).isEmpty(); }));
+    EXPECT_EQ(X11Pasteboard().changeCount(), 0);
+}
+
 TEST_F(X11PasteboardTest, ReadsALargeImageSentInPieces)
 {
     QByteArray large(3 * 1024 * 1024, Qt::Uninitialized);

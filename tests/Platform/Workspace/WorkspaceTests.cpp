@@ -55,6 +55,9 @@ TEST(X11Workspace, WithoutADisplayKnowsNoWindowsButItsDesktopEntries)
     EXPECT_EQ(workspace.applicationName(u"org.example.Other"_qs), std::nullopt);
     EXPECT_TRUE(workspace.applicationIcon(u"org.example.App"_qs).isNull());
     EXPECT_EQ(workspace.iconPNGData(u"org.example.App"_qs), std::nullopt);
+    EXPECT_EQ(workspace.activeWindow(), std::nullopt);
+    EXPECT_FALSE(workspace.activateWindow(42));
+    EXPECT_FALSE(workspace.isActiveWindow(42));
 }
 
 TEST(FakeWorkspace, AnswersFromWhatTheTestSetAndRecordsTheQuestions)

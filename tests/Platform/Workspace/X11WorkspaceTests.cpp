@@ -139,3 +139,22 @@ TEST_F(X11WorkspaceTest, RunningApplicationsListEachApplicationOnce)
     EXPECT_EQ(identifiers, (QStringList{ u"org.example.Probe"_qs, u"UnlistedProbe"_qs }));
     EXPECT_NE(other.process->processId(), 0);
 }
+
+TEST_F(X11WorkspaceTest, AnotherWindowIsActivatedOnRequestAndReportedActive)
+{
+    const Window& first = openWindow(u"FirstProbe"_qs);
+    const Window& second = openWindow(u"SecondProbe"_qs);
+    const auto firstID = static_cast<WindowID>(first.id.toULongLong());
+    const auto secondID = static_cast<WindowID>(second.id.toULongLong());
+    activate(first);
+    ASSERT_EQ(m_workspace.activeWindow(), firstID);
+    EXPECT_TRUE(m_workspace.isActiveWindow(firstID));
+    EXPECT_FALSE(m_workspace.isActiveWindow(secondID));
+
+    ASSERT_TRUE(m_workspace.activateWindow(secondID));
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return m_workspace.isActiveWindow(secondID); }));
+    EXPECT_EQ(m_workspace.frontmostApplication()->pid, second.process->processId());
+
+    EXPECT_FALSE(m_workspace.activateWindow(0x7ffffff0)); // no such window
+    EXPECT_FALSE(m_workspace.activateWindow(0));
+}

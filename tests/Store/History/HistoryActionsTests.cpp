@@ -230,26 +230,44 @@ TEST_F(HistoryActionsTest, DeleteRemovesRowsAndLeavesFilesUntilTheCallerCommits)
     EXPECT_TRUE(fetchHistory(*db, kept.id));
 }
 
-TEST_F(HistoryActionsTest, FailedDeletionKeepsRowsAndFiles)
+TEST_F(HistoryActionsTest, IgnoringErrorsTheCallersTransactionKeepsWhatWasDone)
 {
-    const History history = add(ContentType::Image, "", { { png, QByteArray(50, 'q'), 0, true } });
-    const QString faviconName = UUIDText::uppercase(history.id);
-    ASSERT_TRUE(FaviconFiles::shared().saveFavicon("icon", faviconName));
-    db->write([](Database& d) {
-        d.execute("CREATE TRIGGER refuse BEFORE DELETE ON histories BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    // One more history than one statement deletes, so the deletion runs in two parts; the second is refused.
+    QList<History> histories;
+    db->write([&](Database& d) {
+        QList<History::Draft> drafts;
+        for (int i = 0; i < 500; ++i) {
+            History::Draft draft;
+            draft.id = QUuid::createUuid();
+            draft.hash = QString::number(i);
+            drafts.append(draft);
+        }
+        insertDrafts(d, drafts);
+        histories = fetchAll<History>(d, Request(History::table()));
+    });
+    const History refused = add(ContentType::Image, "", { { png, QByteArray(50, 'q'), 0, true } });
+    histories.append(refused);
+    ASSERT_TRUE(FaviconFiles::shared().saveFavicon("icon", UUIDText::uppercase(refused.id)));
+    db->write([&](Database& d) {
+        d.execute(QStringLiteral("CREATE TRIGGER refuse BEFORE DELETE ON histories WHEN OLD.id = '%1' "
+                                 "BEGIN SELECT RAISE(ABORT, 'refused'); END")
+                      .arg(UUIDText::lowercase(refused.id)));
     });
 
-    deleteHistoriesIgnoringErrors(*db, { history });
+    const DeletedHistoryFiles files = db->write([&](Database& d) {
+        d.execute("UPDATE histories SET title = 'touched by the caller'");
+        return deleteHistoriesIgnoringErrors(d, histories);
+    });
+    files.remove();
 
-    EXPECT_EQ(historyCount(), 1);
+    EXPECT_EQ(historyCount(), 1) << "the first part stays deleted";
+    const auto left = fetchHistory(*db, refused.id);
+    ASSERT_TRUE(left);
+    EXPECT_EQ(left->title, "touched by the caller") << "the caller's own change is committed";
+    EXPECT_EQ(files.faviconNames().size(), 500) << "only the deleted histories' files are handed back";
+    EXPECT_FALSE(files.faviconNames().contains(UUIDText::uppercase(refused.id)));
     EXPECT_EQ(QDir(Persistence::shared().assetsPath()).entryList(QDir::Files).size(), 1);
-    EXPECT_TRUE(FaviconFiles::shared().faviconData(faviconName));
-
-    db->write([](Database& d) { d.execute("DROP TRIGGER refuse"); });
-    deleteHistoriesIgnoringErrors(*db, { history });
-    EXPECT_EQ(historyCount(), 0);
-    EXPECT_EQ(QDir(Persistence::shared().assetsPath()).entryList(QDir::Files).size(), 0);
-    EXPECT_FALSE(FaviconFiles::shared().faviconData(faviconName));
+    EXPECT_TRUE(FaviconFiles::shared().faviconData(UUIDText::uppercase(refused.id)));
 }
 
 TEST_F(HistoryActionsTest, SharedReads)

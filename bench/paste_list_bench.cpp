@@ -1,0 +1,211 @@
+// Measures the paste list on a database of 100,000 histories (one in ten an image): from the toggle (what the
+// shortcut calls) until the panel has painted its rows; a committed search (what the search field does 0.3 s
+// after the last keystroke) until its rows are applied; and, while scrolling through the 500 rows with their
+// thumbnails, the longest any frame kept the main thread. Each figure is the median of repeated runs with the
+// worst beside it. The reads' own share is printed beside the first two: they are the store's queries, and the
+// list's figures can be no better than the indexes behind them. Run by hand: ./build/bench/paste_list_bench [runs]
+#include "BenchHistories.h"
+#include "Core/AppPaths.h"
+#include "Core/ProcessInstance.h"
+#include "Database/DatabasePool.h"
+#include "Extensions/PasteboardType.h"
+#include "PasteList/PasteListContents.h"
+#include "PasteList/PasteListModel.h"
+#include "PasteList/PasteListPanel.h"
+#include "PasteList/PasteListView.h"
+#include "PasteList/PasteListWindowController.h"
+#include "Permissions/PermissionHelper.h"
+#include "Platform/Desktop/FakeDesktop.h"
+#include "Platform/Keyboard/FakeAccessibilityProbe.h"
+#include "Platform/Keyboard/FakeKeyEventPoster.h"
+#include "Platform/Pasteboard/FakePasteboard.h"
+#include "Platform/Workspace/FakeWorkspace.h"
+#include "Settings/InMemoryKeys.h"
+#include "SharedValues/Shared.h"
+#include "SharedValues/SharedValueStore.h"
+#include "Store/History/History.h"
+#include "Store/PasteboardItem/PasteboardItem.h"
+#include "Store/RecordQueries.h"
+#include "Store/StoreInstances.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QLoggingCategory>
+#include <QPainter>
+#include <QRandomGenerator>
+#include <QScrollBar>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+constexpr int historyCount = 100'000;
+
+QByteArray photoPng()
+{
+    QImage image(1200, 800, QImage::Format_RGB32);
+    QPainter painter(&image);
+    QLinearGradient gradient(0, 0, 1200, 800);
+    gradient.setColorAt(0, Qt::darkBlue);
+    gradient.setColorAt(1, Qt::yellow);
+    painter.fillRect(image.rect(), gradient);
+    painter.end();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+struct Figure {
+    double median = 0;
+    double worst = 0;
+};
+
+Figure figureOf(QList<double> times)
+{
+    std::sort(times.begin(), times.end());
+    return { times[times.size() / 2], times.last() };
+}
+
+double timed(const std::function<void()>& work)
+{
+    QElapsedTimer timer;
+    timer.start();
+    work();
+    return timer.nsecsElapsed() / 1e6;
+}
+
+void print(const char* what, const Figure& figure, const char* limit)
+{
+    std::printf("%-58s median %7.2f ms, worst %7.2f ms (%s)\n", what, figure.median, figure.worst, limit);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QTemporaryDir home;
+    for (const char* name : { "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME" }) {
+        const QString path = home.path() + QLatin1Char('/') + QLatin1String(name);
+        QDir().mkpath(path);
+        qputenv(name, path.toUtf8());
+    }
+    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication app(argc, argv);
+    QLoggingCategory::setFilterRules(QStringLiteral("quorvane.*.debug=false"));
+    const int runs = argc > 1 ? std::max(3, QString::fromLocal8Bit(argv[1]).toInt()) : 15;
+    SharedValueStore sharedValues;
+    const ProcessInstance<SharedValueStore> sharedValuesInstance(sharedValues);
+    StoreInstances store(AppPaths::dataDirectory());
+
+    std::shared_ptr<DatabaseWriter> db = store.persistence().openDatabase();
+    QElapsedTimer populating;
+    populating.start();
+    BenchHistoryOptions options;
+    options.count = historyCount;
+    options.imageEvery = 10;
+    options.image = photoPng();
+    const BenchSearches searches = populateHistories(*db, options);
+    std::printf("populated %d histories in %.1f s\n", historyCount, populating.elapsed() / 1000.0);
+
+    FakePasteboard pasteboard;
+    FakeWorkspace workspace;
+    FakeDesktop desktop;
+    FakeKeyEventPoster poster;
+    FakeAccessibilityProbe probe;
+    PermissionHelper permission(probe);
+    PasteListWindowController list(PasteListServices{ .database = db,
+        .pasteboard = pasteboard,
+        .workspace = workspace,
+        .desktop = desktop,
+        .keyEventPoster = poster,
+        .permission = permission,
+        .showKeyboardAccessRequired = {},
+        .openOwnLink = {},
+        .appIcon = {},
+        .artwork = { .database = nullptr,
+            .persistence = &store.persistence(),
+            .favicons = &store.faviconFiles(),
+            .thumbnailCache = QString() } });
+
+    // From the toggle until the rows are painted: the list is fetched, merged, applied and laid out, the panel
+    // placed and shown, and every visible row drawn.
+    const double first = timed([&] {
+        list.toggle();
+        list.panel()->repaint();
+    });
+    QList<double> opens;
+    for (int run = 0; run < runs; ++run) {
+        list.toggle();
+        QCoreApplication::processEvents();
+        opens.append(timed([&] {
+            list.toggle();
+            list.panel()->repaint();
+        }));
+        QCoreApplication::processEvents();
+    }
+    QList<double> reads;
+    for (int run = 0; run < runs; ++run) {
+        reads.append(timed(
+            [&] { fetchPasteListContents(*db, QString(), PasteListFilterType::All, HistorySortOrder::DateCopied); }));
+    }
+    std::printf("rows listed: %d\n", list.model()->rowCount());
+    std::printf("%-58s %7.2f ms\n", "first toggle to the panel painted (the panel is made)", first);
+    print("toggle to the panel painted with its rows", figureOf(opens), "aim: under 100 ms");
+    print("  of which reading the 500 histories and 100 snippets", figureOf(reads), "the store's query");
+
+    // A committed search until its rows are applied, for a common word, two words and a word nothing has.
+    const Shared<QString> query(pasteListQueryKey);
+    const QString commonWord = searches.few.section(u' ', 0, 0).left(3);
+    for (const QString& search : { commonWord, searches.few, QStringLiteral("nowhere") }) {
+        QList<double> times;
+        for (int run = 0; run < runs; ++run) {
+            times.append(timed([&] { query.set(search); }));
+            query.set(QString());
+        }
+        QList<double> searchReads;
+        for (int run = 0; run < runs; ++run) {
+            searchReads.append(timed(
+                [&] { fetchPasteListContents(*db, search, PasteListFilterType::All, HistorySortOrder::DateCopied); }));
+        }
+        const QByteArray what
+            = QByteArrayLiteral("search \"") + search.toUtf8() + "\" committed until its rows are applied";
+        print(what.constData(), figureOf(times), "aim: under 15 ms");
+        print("  of which the search's read", figureOf(searchReads), "the store's query");
+    }
+
+    // Scrolling through the 500 rows: each step moves a screenful and paints it; thumbnails arrive from the
+    // workers between frames.
+    PasteListView* view = list.panel()->listView();
+    QScrollBar* bar = view->verticalScrollBar();
+    QList<double> frames[2];
+    for (QList<double>& pass : frames) {
+        bar->setValue(0);
+        while (bar->value() < bar->maximum()) {
+            pass.append(timed([&] {
+                bar->setValue(bar->value() + view->viewport()->height());
+                view->viewport()->repaint();
+            }));
+            QCoreApplication::processEvents();
+        }
+    }
+    int thumbnails = 0;
+    for (int row = 0; row < list.model()->rowCount(); ++row) {
+        const auto artwork = list.model()->artwork(*list.model()->itemAt(row));
+        thumbnails += artwork && artwork->image ? 1 : 0;
+    }
+    print("scrolling a screenful, first pass (thumbnails on their way)", figureOf(frames[0]),
+        "no file is read on this thread");
+    print("scrolling a screenful, second pass", figureOf(frames[1]), "no file is read on this thread");
+    std::printf("thumbnails made off the main thread while scrolling: %d\n", thumbnails);
+    return 0;
+}

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "Platform/Workspace/Workspace.h"
+#include "Store/History/History.h"
+#include "Store/Snippet/Snippet.h"
+
+#include <QObject>
+#include <QTimer>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+
+class DatabaseWriter;
+class KeyboardSimulator;
+class Pasteboard;
+class PermissionHelper;
+
+// How a paste ended.
+enum class PasteOutcome {
+    Pasted, // written back and the paste keystroke sent
+    NothingWritten, // the write-back wrote nothing: no keystroke
+    NoKeyboardAccess, // written back; the keyboard-access window was shown instead of the keystroke
+    KeystrokeFailed, // written back; the keystroke could not be posted
+    Superseded, // written back; a later paste replaced this one before its keystroke
+};
+
+// Pastes into the application the user was working in, as every list does: the caller has hidden its panel;
+// the item is written back to the pasteboard; the window that was active when the panel opened is
+// activated again and, once the window manager reports it active (at most 300 ms later, waited for on the
+// event loop, never blocking), the paste keystroke goes to it (Ctrl+V, or Ctrl+Shift+V in a terminal). The
+// keystroke is sent only after a successful write-back, and only with keyboard access; without it the
+// keyboard-access window is shown. Main thread only.
+class FrontApplicationPaster final : public QObject {
+    Q_OBJECT
+
+public:
+    // Puts the item on the pasteboard, marked transient; true when something was written.
+    using WriteBack = std::function<bool()>;
+    using Completion = std::function<void(PasteOutcome)>;
+
+    static constexpr std::chrono::milliseconds activationTimeout{ 300 };
+    static constexpr std::chrono::milliseconds activationPollInterval{ 10 };
+
+    // Every reference must outlive the paster. showKeyboardAccessRequired shows the window that explains the
+    // missing keyboard access.
+    FrontApplicationPaster(Workspace& workspace, KeyboardSimulator& keyboard, PermissionHelper& permission,
+        std::function<void()> showKeyboardAccessRequired, QObject* parent = nullptr);
+
+    // Writes the item back at once, then sends the keystroke to `target` (the panel's previous window; none
+    // for a panel that never took the focus: the keystroke goes to the active window at once). When the
+    // target does not become active in time the keystroke is sent anyway, to whatever is active then.
+    // `completion` runs once with the outcome, before paste() returns unless the paste waits for the target.
+    // A paste that starts while another waits replaces it (the earlier one ends Superseded, without keystroke).
+    void paste(std::optional<WindowID> target, const WriteBack& writeBack, Completion completion = {});
+
+    // Whether a paste is waiting for its window.
+    bool isWaiting() const { return m_poll.isActive(); }
+
+private:
+    void pollTarget();
+    void sendKeystroke();
+    void finish(PasteOutcome outcome);
+
+    Workspace& m_workspace;
+    KeyboardSimulator& m_keyboard;
+    PermissionHelper& m_permission;
+    std::function<void()> m_showKeyboardAccessRequired;
+    QTimer m_poll;
+    std::optional<WindowID> m_target;
+    std::chrono::steady_clock::time_point m_deadline;
+    Completion m_completion;
+};
+
+// The write-backs of the lists' items.
+// A history with every stored representation; copiedAt becomes now.
+FrontApplicationPaster::WriteBack historyWriteBack(
+    DatabaseWriter& writer, const History& history, Pasteboard& pasteboard);
+// A text, link, rich-text or colour history's plain text; nothing for other histories.
+FrontApplicationPaster::WriteBack historyPlainTextWriteBack(
+    DatabaseWriter& writer, const History& history, Pasteboard& pasteboard);
+// A snippet: a rich-text snippet with its RTF and its plain text, a plain-text one with its text.
+FrontApplicationPaster::WriteBack snippetWriteBack(const Snippet& snippet, Pasteboard& pasteboard);
+// A snippet's plain text, also for a rich-text snippet.
+FrontApplicationPaster::WriteBack snippetPlainTextWriteBack(const Snippet& snippet, Pasteboard& pasteboard);

@@ -1,0 +1,234 @@
+#include "PasteList/PasteItemDelegate.h"
+
+#include "Extensions/NamedColor.h"
+#include "PasteList/PasteListModel.h"
+#include "PasteList/PasteRowLayout.h"
+#include "Widgets/SymbolIcon.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QTextLayout>
+
+using namespace PasteRowLayout;
+
+namespace {
+
+constexpr int leadingMargin = 12;
+constexpr int orderBoxWidth = 24;
+constexpr int orderBoxHeight = 20;
+constexpr int gap = 8;
+constexpr int contentPixelSize = 13;
+constexpr int orderPixelSize = 12;
+
+QColor withAlpha(QColor color, qreal alpha)
+{
+    color.setAlphaF(alpha);
+    return color;
+}
+
+QIcon snippetStar(const QPalette& palette)
+{
+    return symbolIcon(QStringLiteral("star.circle.fill"), { Qt::white, namedColor(NamedColor::Orange, palette) });
+}
+
+// The line at `width` from `start` to the end of the paragraph, cut with "…" when the paragraph goes on or
+// more paragraphs follow.
+QString lastLine(const QString& paragraph, qsizetype start, bool moreFollows, const QFont& font, int width)
+{
+    QString rest = paragraph.mid(start);
+    if (moreFollows) {
+        rest += QChar(0x2026);
+    }
+    return QFontMetrics(font).elidedText(rest, Qt::ElideRight, width);
+}
+
+} // namespace
+
+// Where the parts of one row go.
+struct PasteItemDelegate::Layout {
+    QRect orderBox;
+    QRect typeIcon;
+    QRect appIcon;
+    QRect thumbnail; // empty: none
+    QRect text; // empty: none
+    std::optional<QImage> image;
+    bool imageIsFavicon = false;
+};
+
+PasteItemDelegate::PasteItemDelegate(PasteListModel& model, QObject* parent)
+    : QStyledItemDelegate(parent)
+    , m_model(model)
+{
+}
+
+QFont PasteItemDelegate::contentFont(const QFont& base, bool isTitleEmpty)
+{
+    QFont font = base;
+    font.setPixelSize(contentPixelSize);
+    font.setWeight(isTitleEmpty ? QFont::Medium : QFont::Normal);
+    return font;
+}
+
+QFont PasteItemDelegate::orderFont(const QFont& base)
+{
+    QFont font = base;
+    font.setPixelSize(orderPixelSize);
+    font.setWeight(QFont::Medium);
+    return font;
+}
+
+QStringList PasteItemDelegate::wrappedLines(const QString& text, const QFont& font, int width)
+{
+    QStringList lines;
+    const QStringList paragraphs = text.split(u'\n');
+    for (qsizetype p = 0; p < paragraphs.size() && lines.size() < maximumLines; ++p) {
+        const QString& paragraph = paragraphs[p];
+        QTextLayout layout(paragraph, font);
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            if (lines.size() == maximumLines - 1) {
+                const bool more = line.textStart() + line.textLength() < paragraph.size() || p + 1 < paragraphs.size();
+                lines.append(lastLine(paragraph, line.textStart(), more, font, width));
+                break;
+            }
+            lines.append(paragraph.mid(line.textStart(), line.textLength()).trimmed());
+        }
+        layout.endLayout();
+        if (paragraph.isEmpty() && lines.size() < maximumLines) {
+            lines.append(QString());
+        }
+    }
+    return lines;
+}
+
+PasteItemDelegate::Layout PasteItemDelegate::layoutOf(const PasteListItem& item, const QRect& rect) const
+{
+    Layout layout;
+    const int middle = rect.center().y();
+    const auto centred
+        = [middle](int x, const QSize& size) { return QRect(QPoint(x, middle - size.height() / 2), size); };
+    int x = rect.left() + leadingMargin;
+    layout.orderBox = centred(x, QSize(orderBoxWidth, orderBoxHeight));
+    x += orderBoxWidth + gap;
+    layout.typeIcon = centred(x, QSize(iconSide, iconSide));
+    x += iconSide + gap;
+    const int width = contentWidth(rect.width());
+    layout.appIcon = centred(x + width + gap, QSize(iconSide, iconSide));
+
+    const History* history = item.history ? &*item.history : nullptr;
+    const auto artwork = m_model.artwork(item);
+    layout.image = artwork ? artwork->image : std::nullopt;
+    if (history && history->contentType == ContentType::Image && !artwork) {
+        return layout; // its thumbnail is on its way: neither text nor image yet
+    }
+    if (history && history->contentType == ContentType::URL) {
+        layout.imageIsFavicon = layout.image.has_value();
+        if (layout.imageIsFavicon) {
+            layout.typeIcon = centred(layout.typeIcon.left(), QSize(faviconSide, faviconSide));
+        }
+    } else if (history && history->contentType == ContentType::Image && layout.image) {
+        layout.thumbnail = centred(x, fittedSize(layout.image->size(), imageThumbnailSize(history->metadata, width)));
+        return layout;
+    } else if (history && hasFileThumbnail(*history) && layout.image) {
+        const QSize size = fittedSize(layout.image->size(), fileThumbnailSize(*history, width));
+        layout.thumbnail = centred(x, size);
+        layout.text = QRect(x + size.width() + gap, rect.top(), width - size.width() - gap, rect.height());
+        return layout;
+    }
+    layout.text = QRect(x, rect.top(), width, rect.height());
+    return layout;
+}
+
+void PasteItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    const PasteListItem* item = m_model.itemAt(index.row());
+    if (!item) {
+        return;
+    }
+    const QPalette& palette = option.palette;
+    const bool selected = option.state.testFlag(QStyle::State_Selected);
+    const PasteListModel::CellText text = m_model.cellText(*item);
+    const Layout layout = layoutOf(*item, option.rect);
+
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setRenderHint(QPainter::SmoothPixmapTransform);
+    if (selected) {
+        painter->fillRect(option.rect, namedColor(NamedColor::Accent, palette));
+    }
+    painter->setPen(namedColor(NamedColor::TertiaryFill, palette));
+    painter->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
+
+    const QColor onAccent = namedColor(NamedColor::SelectedText, palette);
+    if (item->order) {
+        painter->setPen(
+            QPen(selected ? withAlpha(onAccent, 0.4) : namedColor(NamedColor::QuaternaryLabel, palette), 1));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRoundedRect(QRectF(layout.orderBox).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
+        painter->setFont(orderFont(option.font));
+        painter->setPen(selected ? withAlpha(onAccent, 0.7) : namedColor(NamedColor::SecondaryLabel, palette));
+        painter->drawText(layout.orderBox, Qt::AlignCenter, QString::number(*item->order));
+    }
+
+    if (layout.imageIsFavicon) {
+        painter->drawImage(layout.typeIcon, *layout.image);
+    } else {
+        m_model.contentTypeIcon(*item).paint(painter, layout.typeIcon);
+    }
+    if (!layout.thumbnail.isEmpty() && layout.image) {
+        painter->drawImage(layout.thumbnail, *layout.image);
+    }
+    if (!layout.text.isEmpty()) {
+        const QFont font = contentFont(option.font, text.isTitleEmpty);
+        QColor color = text.isTitleEmpty ? namedColor(NamedColor::TertiaryLabel, palette)
+                                         : namedColor(NamedColor::Text, palette);
+        if (selected) {
+            color = text.isTitleEmpty ? withAlpha(onAccent, 0.8) : onAccent;
+        }
+        const QStringList lines = wrappedLines(text.text, font, layout.text.width());
+        const int lineHeight = QFontMetrics(font).lineSpacing();
+        const int top = layout.text.center().y() - int(lines.size()) * lineHeight / 2;
+        painter->setFont(font);
+        painter->setPen(color);
+        for (int i = 0; i < lines.size(); ++i) {
+            painter->drawText(QRect(layout.text.left(), top + i * lineHeight, layout.text.width(), lineHeight),
+                Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, lines[i]);
+        }
+    }
+
+    if (item->snippet) {
+        snippetStar(palette).paint(painter, layout.appIcon);
+    } else if (const auto icon = m_model.appIcon(*item)) {
+        icon->paint(painter, layout.appIcon);
+    }
+    painter->restore();
+}
+
+QSize PasteItemDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    const PasteListItem* item = m_model.itemAt(index.row());
+    const int rowWidth = option.rect.width() > 0 ? option.rect.width() : m_model.contentWidth() + reservedWidth;
+    if (!item) {
+        return QSize(rowWidth, iconSide + 2 * verticalPadding);
+    }
+    const int width = contentWidth(rowWidth);
+    const PasteListModel::CellText text = m_model.cellText(*item);
+    const QFont font = contentFont(option.font, text.isTitleEmpty);
+    int textWidth = width;
+    int height = iconSide;
+    if (item->history && item->history->contentType == ContentType::Image) {
+        height = std::max(height, imageThumbnailSize(item->history->metadata, width).height());
+    } else if (item->history && hasFileThumbnail(*item->history)) {
+        const QSize thumbnail = fileThumbnailSize(*item->history, width);
+        height = std::max(height, thumbnail.height());
+        textWidth -= thumbnail.width() + gap;
+    }
+    const QFontMetrics metrics(font);
+    const bool twoLines = text.text.contains(u'\n') || metrics.horizontalAdvance(text.text) > textWidth;
+    height = std::max(height, (twoLines ? 2 : 1) * metrics.lineSpacing());
+    return QSize(rowWidth, height + 2 * verticalPadding);
+}

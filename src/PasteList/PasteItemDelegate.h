@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QStyledItemDelegate>
+
+class PasteListModel;
+struct PasteListItem;
+
+// Draws a paste-list row, left to right: the number in a small box (the first ten rows), the kind icon (a
+// link's favicon replaces it), the content (two lines of text, an image's thumbnail, or a media file's
+// thumbnail beside its text) and the source application's icon (a star for snippets). A selected row is
+// filled with the accent colour and its texts turn white. Everything it draws comes from the model's memory.
+// Main thread only.
+class PasteItemDelegate final : public QStyledItemDelegate {
+    Q_OBJECT
+
+public:
+    // The model must outlive the delegate.
+    explicit PasteItemDelegate(PasteListModel& model, QObject* parent = nullptr);
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+    // The fonts of the row's text, of a "No Preview" text and of the number, in device-independent pixels.
+    static QFont contentFont(const QFont& base, bool isTitleEmpty);
+    static QFont orderFont(const QFont& base);
+
+    // The text as laid out in at most two lines of `width`: the lines, the last one cut with "…" when the text
+    // goes on.
+    static QStringList wrappedLines(const QString& text, const QFont& font, int width);
+
+private:
+    struct Layout;
+    Layout layoutOf(const PasteListItem& item, const QRect& rect) const;
+
+    PasteListModel& m_model;
+};

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "PasteList/PasteListAction.h"
+#include "PasteList/PasteListServices.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+
+class ActionValidation;
+class PasteListPasting;
+class QAction;
+class QKeyEvent;
+class QMenu;
+
+// The row actions of the paste list: its context menu (Paste, Paste As Plain Text, Open, Open With, Show In
+// File Manager, Preview, Share, Open Source URL, Delete), the keys that copy and delete, and what each does.
+// The menu shows only the items that apply to the records it would act on: the row it was opened on alone
+// when that row is not selected, else the selection. Main thread only.
+class PasteListActions final : public QObject {
+    Q_OBJECT
+
+public:
+    // `togglePreview` shows or closes a row's preview, and answers whether one is on its way.
+    PasteListActions(PasteListContext& context, PasteListPasting& pasting, std::function<bool(int row)> togglePreview,
+        QObject* parent = nullptr);
+    ~PasteListActions() override;
+
+    QMenu& menu() const { return *m_menu; }
+    // The context menu's item of an action.
+    QAction* action(PasteListAction action) const;
+
+    // Shows the menu for a row (-1: no row, the selection is acted on), without waiting for it to close.
+    void popUp(int row, const QPoint& globalPosition);
+
+    // The row a context menu is open for, -1 when none.
+    int clickedRow() const { return m_clickedRow; }
+    void setClickedRow(int row) { m_clickedRow = row; }
+    // The row the row actions act on: the clicked row, else the selected one; -1 for none.
+    int currentRow() const;
+
+    struct Targets {
+        QList<History> histories;
+        QList<Snippet> snippets;
+    };
+    // The records an action acts on (see the class comment). Records the selected row as the one to select
+    // again after a delete.
+    Targets targets();
+
+    // Shows, hides, retitles the items as the targets call for; answers whether the item is enabled.
+    bool validate(QAction& action);
+
+    // The keys of the list that run actions: Ctrl+C copies, Ctrl+Shift+C copies as plain text, Delete deletes.
+    // Answers whether the key was one of them.
+    bool handleKey(const QKeyEvent& event);
+
+    // The actions.
+    void paste();
+    void pasteAsPlainText();
+    void copy();
+    void copyAsPlainText();
+    void open();
+    void showInFinder();
+    void openSourceURL();
+    void share();
+    void deleteContent();
+    void quickLook();
+
+private:
+    void makeMenu();
+    bool validateRowAction(QAction& item, PasteListAction action, const Targets& targets);
+    void configureOpenItem(QAction& item, const QList<History>& histories);
+    void configureOpenWithItem(QAction& item, const QList<History>& histories);
+    QRect currentRowGlobalRect() const;
+
+    PasteListContext& m_context;
+    PasteListPasting& m_pasting;
+    std::function<bool(int row)> m_togglePreview;
+    std::unique_ptr<QMenu> m_menu;
+    std::unique_ptr<QMenu> m_openWithMenu;
+    std::unique_ptr<QMenu> m_shareMenu;
+    ActionValidation* m_validation = nullptr;
+    int m_clickedRow = -1;
+};

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "PasteList/PasteListItem.h"
+#include "Settings/HistorySortOrder.h"
+#include "Settings/PasteListFilterType.h"
+
+#include <QList>
+#include <QString>
+
+class DatabaseWriter;
+
+// What the paste list lists: the latest histories and snippets matching the search, merged by date and
+// numbered. Main thread only; the reads are the blocking ones of the database layer.
+
+inline constexpr int pasteListHistoryLimit = 500;
+inline constexpr int pasteListSnippetLimit = 100;
+
+struct PasteListContents {
+    QList<History> histories;
+    QList<Snippet> snippets;
+};
+
+// The search text without the spaces and tabs at its ends (line breaks are kept: they can be searched for).
+QString trimmedPasteListQuery(const QString& query);
+
+// Up to 500 histories whose title holds every term of the query (or, when text is taken from images, whose
+// title or recognised text does), in the sort order; and up to 100 snippets holding every term in their
+// title, text or abbreviation, last used first. The filter leaves out one of the two reads. A read that
+// fails gives an empty list for its kind, logged.
+PasteListContents fetchPasteListContents(
+    DatabaseWriter& reader, const QString& query, PasteListFilterType filter, HistorySortOrder order);
+
+// One row per record: histories, then snippets, each in the order read, then sorted newest first by the date
+// of the sort order (copiedAt or lastUsedAt for DateCopied, createdAt for DateCreated) with equal dates
+// keeping that order. The first ten rows are numbered 1 to 9 and 0.
+QList<PasteListItem> makePasteListItems(const PasteListContents& contents, HistorySortOrder order);
+
+// The number of the row at a position: 1 to 9 at 0 to 8, 0 at 9, none from 10 on.
+std::optional<int> pasteListOrder(int position);

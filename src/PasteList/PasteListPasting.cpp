@@ -1,0 +1,113 @@
+#include "PasteList/PasteListPasting.h"
+
+#include "Actions/FrontApplicationPaster.h"
+#include "Core/Logging.h"
+#include "Database/DatabaseWriter.h"
+#include "PasteList/PasteListPanel.h"
+#include "Store/History/HistoryActions.h"
+#include "Store/History/HistoryPresentation.h"
+#include "Store/Snippet/SnippetActions.h"
+
+#include <exception>
+
+namespace {
+
+// Records a paste of the snippet once the paste wrote it; a failed write leaves its count as it was.
+FrontApplicationPaster::Completion markUsedWhenWritten(DatabaseWriter& database, const Snippet& snippet)
+{
+    return [&database, snippet](PasteOutcome outcome) {
+        if (outcome == PasteOutcome::NothingWritten) {
+            return;
+        }
+        try {
+            database.write([&](Database& db) { markSnippetsUsed(db, { snippet }); });
+        } catch (const std::exception& error) {
+            qCWarning(lcInterface) << "A pasted snippet could not be marked used:" << error.what();
+        }
+    };
+}
+
+} // namespace
+
+PasteListPasting::PasteListPasting(PasteListContext& context)
+    : m_context(context)
+{
+}
+
+bool PasteListPasting::pasteItem(int row)
+{
+    return paste(row, false);
+}
+
+bool PasteListPasting::pasteItemAsPlainText(int row)
+{
+    return paste(row, true);
+}
+
+bool PasteListPasting::pasteSelectedItem(int selectedRow, bool asPlainText)
+{
+    return paste(selectedRow, asPlainText);
+}
+
+bool PasteListPasting::paste(int row, bool asPlainText)
+{
+    const PasteListItem* found = m_context.model.itemAt(row);
+    if (!found) {
+        return false;
+    }
+    const PasteListItem item = *found;
+    const auto target = m_context.panel.previousWindow();
+    m_context.close(PanelClosing::LeaveFocus);
+    Pasteboard& pasteboard = m_context.services.pasteboard;
+    DatabaseWriter& database = m_context.database;
+    if (item.history) {
+        m_context.paster.paste(target,
+            asPlainText ? historyPlainTextWriteBack(database, *item.history, pasteboard)
+                        : historyWriteBack(database, *item.history, pasteboard));
+    } else {
+        m_context.paster.paste(target,
+            asPlainText ? snippetPlainTextWriteBack(*item.snippet, pasteboard)
+                        : snippetWriteBack(*item.snippet, pasteboard),
+            markUsedWhenWritten(database, *item.snippet));
+    }
+    return true;
+}
+
+bool PasteListPasting::pasteHistoriesAsPlainText(const QList<History>& histories)
+{
+    if (histories.isEmpty()) {
+        return false;
+    }
+    const auto target = m_context.panel.previousWindow();
+    m_context.close(PanelClosing::LeaveFocus);
+    DatabaseWriter& database = m_context.database;
+    Pasteboard& pasteboard = m_context.services.pasteboard;
+    m_context.paster.paste(
+        target, [&database, histories, &pasteboard] { return copyAsPlainText(database, histories, pasteboard); });
+    return true;
+}
+
+void PasteListPasting::revealItemInMainWindow(int row)
+{
+    const PasteListItem* item = m_context.model.itemAt(row);
+    if (!item) {
+        return;
+    }
+    const QUrl link = item->history ? deepLink(*item->history) : item->snippet->deepLink();
+    m_context.close(PanelClosing::LeaveFocus);
+    if (m_context.services.openOwnLink) {
+        m_context.services.openOwnLink(link);
+    }
+}
+
+void PasteListPasting::didClickRow(int row, Qt::KeyboardModifiers modifiers)
+{
+    const bool shiftOrAlt = modifiers & (Qt::ShiftModifier | Qt::AltModifier);
+    if (shiftOrAlt) {
+        pasteItemAsPlainText(row);
+    } else if (modifiers.testFlag(Qt::ControlModifier)) {
+        revealItemInMainWindow(row);
+    } else {
+        pasteItem(row);
+    }
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "Store/History/History.h"
+#include "Widgets/AsyncRowCache.h"
+#include "Widgets/ItemListModel.h"
+
+#include <QHash>
+#include <QIcon>
+#include <QImage>
+#include <QMimeData>
+
+#include <functional>
+#include <memory>
+
+class DatabaseWriter;
+class FaviconFiles;
+class Persistence;
+
+// The rows of the paste stack and of the recent-histories panel: whole histories in memory, each row
+// answering its text (or "No Preview"), its kind icon or favicon, and for image histories a thumbnail. The
+// thumbnails and favicons are read and decoded on worker threads (AsyncRowCache) and arrive through
+// rowsContentChanged. Main thread only.
+class HistoryRowModel final : public ItemListModel<History> {
+    Q_OBJECT
+
+public:
+    enum Role {
+        PlaceholderRole = IDRole + 1, // bool: the row has no text and says "No Preview"
+        ThumbnailRole, // QImage: an image history's thumbnail once it is loaded; null otherwise
+        NumberRole, // int: the row's number from 1 when numbered rows are on and the row is among the first six
+        LastRowRole, // bool: the last row
+    };
+
+    // The first this many rows carry a number.
+    static constexpr int numberedRowCount = 6;
+    // Thumbnails are decoded to fit this many pixels; the rows scale them down further.
+    static constexpr QSize thumbnailPixels{ 1200, 80 };
+    static constexpr int faviconPixels = 32;
+
+    // `database` gives the database the histories live in; it is called on worker threads.
+    HistoryRowModel(std::function<std::shared_ptr<DatabaseWriter>()> database, const Persistence& persistence,
+        const FaviconFiles& favicons, QObject* parent = nullptr);
+
+    void setNumbered(bool numbered) { m_numbered = numbered; }
+
+    // Rows can be dragged to other programs, carrying what `dragData` makes of their history (nothing: the
+    // row cannot be dragged).
+    using DragData = std::function<std::unique_ptr<QMimeData>(const History& history)>;
+    void setDragData(DragData dragData) { m_dragData = std::move(dragData); }
+
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    QStringList mimeTypes() const override;
+    QMimeData* mimeData(const QModelIndexList& indexes) const override;
+    Qt::DropActions supportedDragActions() const override { return Qt::CopyAction; }
+
+    // The histories of the rows, in row order; rows out of range are skipped.
+    QList<History> histories(const QList<int>& rows) const;
+
+private:
+    QVariant present(const History& history, int row, int role) const;
+    QIcon icon(const History& history) const;
+
+    bool m_numbered = false;
+    DragData m_dragData;
+    mutable QHash<QUuid, QIcon> m_icons;
+    mutable AsyncRowCache<QImage> m_thumbnails;
+    mutable AsyncRowCache<QImage> m_favicons;
+};

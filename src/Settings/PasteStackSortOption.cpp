@@ -1,0 +1,6 @@
+#include "Settings/PasteStackSortOption.h"
+
+std::optional<PasteStackSortOption> pasteStackSortOptionFromRawValue(int rawValue)
+{
+    return caseWithIntegerValue(allPasteStackSortOptions, rawValue);
+}

@@ -1,0 +1,20 @@
+#include "Settings/SettingPane.h"
+
+#include <QCoreApplication>
+
+QString title(SettingPane pane)
+{
+    switch (pane) {
+    case SettingPane::General:
+        return QCoreApplication::translate("SettingPane", "General");
+    case SettingPane::Behaviors:
+        return QCoreApplication::translate("SettingPane", "Behaviors");
+    case SettingPane::Shortcuts:
+        return QCoreApplication::translate("SettingPane", "Shortcuts");
+    case SettingPane::IgnoreApps:
+        return QCoreApplication::translate("SettingPane", "Ignore Applications");
+    case SettingPane::About:
+        return QCoreApplication::translate("SettingPane", "About");
+    }
+    return {};
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "SharedValues/ObservationToken.h"
+
+#include <QWidget>
+
+#include <functional>
+
+class PermissionHelper;
+class QCheckBox;
+class QLabel;
+class QSlider;
+
+// The General pane: keyboard access while it is missing, launch at login, the history limit, and the
+// tray and taskbar icons. Every control writes its setting at once.
+class GeneralSettings final : public QWidget {
+    Q_OBJECT
+
+public:
+    // The slider's positions: 1000 to 10000 in steps of 1000.
+    static constexpr int historyLimitStep = 1000;
+
+    GeneralSettings(PermissionHelper& permissionHelper, std::function<bool()> isLaunchAtLoginEnabled,
+        std::function<bool(bool)> setLaunchAtLoginEnabled, QWidget* parent = nullptr);
+    ~GeneralSettings() override;
+
+private:
+    void setLaunchAtLogin(bool enabled);
+
+    std::function<bool()> m_isLaunchAtLoginEnabled;
+    std::function<bool(bool)> m_setLaunchAtLoginEnabled;
+    QWidget* m_permissions;
+    QCheckBox* m_launchAtLogin;
+    QLabel* m_launchAtLoginError;
+    QSlider* m_historyLimit;
+    QLabel* m_historyLimitValue;
+    QCheckBox* m_showMenuBarIcon;
+    QCheckBox* m_showDockIcon;
+    ObservationToken m_observation;
+};

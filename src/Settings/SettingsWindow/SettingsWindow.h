@@ -1,0 +1,32 @@
+#pragma once
+
+#include "Settings/SettingPane.h"
+
+#include <QWidget>
+
+class QListWidget;
+class QScrollArea;
+
+// The settings window: a sidebar of the five panes, 200 pixels wide, beside the selected pane.
+// It only shows what it is given; the controller decides which pane that is.
+class SettingsWindow final : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit SettingsWindow(QWidget* parent = nullptr);
+
+    // Marks the pane in the sidebar (without emitting paneChosen) and shows its widget, replacing and
+    // deleting the pane shown before.
+    void showPane(SettingPane pane, QWidget* paneWidget);
+
+    QListWidget* sidebar() const { return m_sidebar; }
+    QWidget* pane() const;
+
+signals:
+    // The user chose a pane in the sidebar.
+    void paneChosen(SettingPane pane);
+
+private:
+    QListWidget* m_sidebar;
+    QScrollArea* m_detail;
+};

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QStringList>
+
+#include <functional>
+
+class GlobalShortcuts;
+class PermissionHelper;
+class QWidget;
+class Workspace;
+
+// What the settings panes act on besides the shared values. WindowControllers fills it from the
+// facilities main handed in; tests fill it with fakes. Everything referenced outlives the settings window.
+struct SettingsWindowServices {
+    GlobalShortcuts& shortcuts;
+    Workspace& workspace;
+    PermissionHelper& permissionHelper;
+    // Launch at login: whether it is on, and turning it on or off (false when that failed).
+    std::function<bool()> isLaunchAtLoginEnabled;
+    std::function<bool(bool)> setLaunchAtLoginEnabled;
+    // Checks for a newer release now, telling the user what came of it (dialogs over `parent`).
+    std::function<void(QWidget* parent)> checkForUpdates;
+    // The installed Tesseract languages ("eng", "fra", ...). Called off the main thread.
+    std::function<QStringList()> installedRecognitionLanguages;
+};

@@ -1,0 +1,279 @@
+#include "Widgets/DiffableListModel.h"
+
+#include "Core/Logging.h"
+
+#include <QSet>
+
+#include <algorithm>
+#include <numeric>
+#include <vector>
+
+namespace {
+
+// Marks a longest strictly increasing subsequence of `values`: the elements that may stay where they are
+// while every other one moves.
+std::vector<bool> longestIncreasingSubsequence(const QList<int>& values)
+{
+    const std::size_t count = static_cast<std::size_t>(values.size());
+    std::vector<std::size_t> tails; // tails[k]: index of the smallest last element of an increasing run of length k + 1
+    std::vector<std::ptrdiff_t> previous(count, -1);
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto position = std::lower_bound(tails.cbegin(), tails.cend(), values.at(i),
+            [&values](std::size_t index, int value) { return values.at(index) < value; });
+        const auto length = static_cast<std::size_t>(position - tails.cbegin());
+        previous[i] = length > 0 ? static_cast<std::ptrdiff_t>(tails[length - 1]) : -1;
+        if (length == tails.size()) {
+            tails.push_back(i);
+        } else {
+            tails[length] = i;
+        }
+    }
+    std::vector<bool> kept(count, false);
+    for (std::ptrdiff_t i = tails.empty() ? -1 : static_cast<std::ptrdiff_t>(tails.back()); i >= 0; i = previous[i]) {
+        kept[static_cast<std::size_t>(i)] = true;
+    }
+    return kept;
+}
+
+} // namespace
+
+DiffableListModel::DiffableListModel(QObject* parent)
+    : QAbstractListModel(parent)
+{
+}
+
+DiffableListModel::SnapshotChanges DiffableListModel::applySnapshot(const QList<RowIdentity>& rows)
+{
+    SnapshotChanges changes;
+    QList<RowIdentity> target;
+    target.reserve(rows.size());
+    QHash<QUuid, int> targetRow;
+    targetRow.reserve(rows.size());
+    for (const RowIdentity& row : rows) {
+        if (targetRow.contains(row.id)) {
+            ++changes.duplicatesDropped;
+            continue;
+        }
+        targetRow.insert(row.id, static_cast<int>(target.size()));
+        target.append(row);
+    }
+    if (changes.duplicatesDropped > 0) {
+        qCWarning(lcInterface) << "A list snapshot named" << changes.duplicatesDropped
+                               << "rows twice; each record is listed once";
+    }
+    for (const RowIdentity& old : std::as_const(m_rows)) {
+        const auto found = targetRow.constFind(old.id);
+        if (found != targetRow.constEnd() && target.at(*found).revision != old.revision) {
+            changes.changed.append(old.id);
+        }
+    }
+
+    removeRowsNotIn(targetRow, changes);
+    reorderKept(targetRow, changes);
+    insertRowsOf(target, changes);
+
+    Q_ASSERT(std::equal(m_rows.cbegin(), m_rows.cend(), target.cbegin(), target.cend(),
+        [](const RowIdentity& a, const RowIdentity& b) { return a.id == b.id; }));
+    m_rows = std::move(target);
+    m_rowOf = std::move(targetRow);
+    std::sort(changes.changed.begin(), changes.changed.end(),
+        [this](const QUuid& a, const QUuid& b) { return m_rowOf.value(a) < m_rowOf.value(b); });
+    if (!changes.changed.isEmpty()) {
+        emit rowContentWillChange(changes.changed);
+        emitChanged(changes.changed, {});
+    }
+    return changes;
+}
+
+// From the bottom up, one removal per run of neighbouring rows.
+void DiffableListModel::removeRowsNotIn(const QHash<QUuid, int>& target, SnapshotChanges& changes)
+{
+    for (int last = static_cast<int>(m_rows.size()) - 1; last >= 0;) {
+        if (target.contains(m_rows.at(last).id)) {
+            --last;
+            continue;
+        }
+        int first = last;
+        while (first > 0 && !target.contains(m_rows.at(first - 1).id)) {
+            --first;
+        }
+        beginRemoveRows(QModelIndex(), first, last);
+        m_rows.remove(first, last - first + 1);
+        endRemoveRows();
+        changes.removed += last - first + 1;
+        last = first - 1;
+    }
+}
+
+void DiffableListModel::reorderKept(const QHash<QUuid, int>& target, SnapshotChanges& changes)
+{
+    QList<int> targetRows;
+    targetRows.reserve(m_rows.size());
+    for (const RowIdentity& row : std::as_const(m_rows)) {
+        targetRows.append(target.value(row.id));
+    }
+    const std::vector<bool> inPlace = longestIncreasingSubsequence(targetRows);
+    changes.moved = static_cast<int>(std::count(inPlace.cbegin(), inPlace.cend(), false));
+    if (changes.moved == 0) {
+        return;
+    }
+    if (changes.moved > maximumSingleMoves) {
+        changes.layoutChanged = true;
+        reorderAsLayoutChange(targetRows);
+    } else {
+        moveRowsOneByOne(targetRows, inPlace);
+    }
+}
+
+// Each row outside the subsequence, taken in its new order, goes right after the placed row that comes
+// before it in the new order; the placed rows therefore always stand in their new order.
+void DiffableListModel::moveRowsOneByOne(const QList<int>& targetRows, const std::vector<bool>& inPlace)
+{
+    QList<int> current = targetRows; // the target row of each row as it now stands
+    QSet<int> placed;
+    QList<int> toMove;
+    for (qsizetype i = 0; i < targetRows.size(); ++i) {
+        if (inPlace[static_cast<std::size_t>(i)]) {
+            placed.insert(targetRows.at(i));
+        } else {
+            toMove.append(targetRows.at(i));
+        }
+    }
+    std::sort(toMove.begin(), toMove.end());
+    for (const int moving : std::as_const(toMove)) {
+        const int from = static_cast<int>(current.indexOf(moving));
+        int predecessor = -1;
+        for (int i = 0; i < current.size(); ++i) {
+            if (current.at(i) < moving && placed.contains(current.at(i))
+                && (predecessor < 0 || current.at(i) > current.at(predecessor))) {
+                predecessor = i;
+            }
+        }
+        placed.insert(moving);
+        const int destination = predecessor + 1; // before the row that now stands there
+        if (destination == from) {
+            continue;
+        }
+        beginMoveRows(QModelIndex(), from, from, QModelIndex(), destination);
+        const int to = from < destination ? destination - 1 : destination;
+        m_rows.move(from, to);
+        current.move(from, to);
+        endMoveRows();
+    }
+}
+
+void DiffableListModel::reorderAsLayoutChange(const QList<int>& targetRows)
+{
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    QList<int> order(targetRows.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::sort(order.begin(), order.end(), [&](int a, int b) { return targetRows.at(a) < targetRows.at(b); });
+    QList<int> newRowOf(order.size());
+    QList<RowIdentity> reordered;
+    reordered.reserve(order.size());
+    for (int newRow = 0; newRow < order.size(); ++newRow) {
+        newRowOf[order.at(newRow)] = newRow;
+        reordered.append(m_rows.at(order.at(newRow)));
+    }
+    m_rows = std::move(reordered);
+    const QModelIndexList from = persistentIndexList();
+    QModelIndexList to;
+    to.reserve(from.size());
+    for (const QModelIndex& index : from) {
+        to.append(index.isValid() ? createIndex(newRowOf.at(index.row()), index.column()) : QModelIndex());
+    }
+    changePersistentIndexList(from, to);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+// The kept rows now stand in their new order: the new ones go into the gaps, one insertion per run.
+void DiffableListModel::insertRowsOf(const QList<RowIdentity>& target, SnapshotChanges& changes)
+{
+    int row = 0;
+    for (qsizetype next = 0; next < target.size();) {
+        if (row < m_rows.size() && m_rows.at(row).id == target.at(next).id) {
+            ++row;
+            ++next;
+            continue;
+        }
+        qsizetype end = next + 1;
+        while (end < target.size() && (row >= m_rows.size() || m_rows.at(row).id != target.at(end).id)) {
+            ++end;
+        }
+        const int count = static_cast<int>(end - next);
+        beginInsertRows(QModelIndex(), row, row + count - 1);
+        const qsizetype tail = m_rows.size() - row;
+        m_rows.resize(m_rows.size() + count);
+        std::move_backward(m_rows.begin() + row, m_rows.begin() + row + tail, m_rows.end());
+        std::copy(target.cbegin() + next, target.cbegin() + end, m_rows.begin() + row);
+        endInsertRows();
+        changes.inserted += count;
+        row += count;
+        next = end;
+    }
+}
+
+QUuid DiffableListModel::idAt(int row) const
+{
+    return row >= 0 && row < m_rows.size() ? m_rows.at(row).id : QUuid();
+}
+
+int DiffableListModel::rowOf(const QUuid& id) const
+{
+    return m_rowOf.value(id, -1);
+}
+
+QModelIndex DiffableListModel::indexOf(const QUuid& id) const
+{
+    const int row = rowOf(id);
+    return row >= 0 ? index(row) : QModelIndex();
+}
+
+void DiffableListModel::rowContentChanged(const QUuid& id, const QList<int>& roles)
+{
+    rowsContentChanged({ id }, roles);
+}
+
+void DiffableListModel::rowsContentChanged(const QList<QUuid>& ids, const QList<int>& roles)
+{
+    QList<QUuid> listed;
+    for (const QUuid& id : ids) {
+        if (m_rowOf.contains(id)) {
+            listed.append(id);
+        }
+    }
+    std::sort(listed.begin(), listed.end(), [this](const QUuid& a, const QUuid& b) { return rowOf(a) < rowOf(b); });
+    emitChanged(listed, roles);
+}
+
+// One dataChanged per run of neighbouring rows; `ids` are in row order.
+void DiffableListModel::emitChanged(const QList<QUuid>& ids, const QList<int>& roles)
+{
+    for (qsizetype i = 0; i < ids.size();) {
+        const int first = rowOf(ids.at(i));
+        int last = first;
+        while (++i < ids.size() && rowOf(ids.at(i)) == last + 1) {
+            ++last;
+        }
+        emit dataChanged(index(first), index(last), roles);
+    }
+}
+
+int DiffableListModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
+}
+
+QVariant DiffableListModel::data(const QModelIndex& index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)) {
+        return {};
+    }
+    const QUuid& id = m_rows.at(index.row()).id;
+    return role == IDRole ? QVariant::fromValue(id) : rowData(index.row(), id, role);
+}
+
+QVariant DiffableListModel::rowData(int, const QUuid&, int) const
+{
+    return {};
+}

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <QAbstractListModel>
+#include <QHash>
+#include <QList>
+#include <QUuid>
+
+#include <vector>
+
+// A list model whose rows are records identified by id. A new snapshot (the ids in their new order, each
+// with a revision that changes whenever what its row shows changes) is applied as the smallest set of
+// removals, moves and insertions, then dataChanged for the kept rows whose revision changed; the model is
+// never reset, so selections, the current row and the scroll position follow the records.
+//
+// The model knows ids only. What a row shows comes from rowData(), which subclasses answer from memory:
+// ItemListModel keeps whole records, a long list keeps ids and asks an AsyncRowCache that loads rows off the
+// main thread and reports them back through rowContentChanged(). rowData() never reads the database or a
+// file. Main thread only.
+//
+// Cost: an apply is linear in the rows (a hash of ids and a longest increasing subsequence of the kept
+// rows); a reorder of more than a few dozen rows becomes one layout change with the persistent indexes
+// remapped, instead of one move per row.
+class DiffableListModel : public QAbstractListModel {
+    Q_OBJECT
+
+public:
+    // The role under which every row answers its id (QUuid). Roles of subclasses start above it.
+    static constexpr int IDRole = Qt::UserRole;
+
+    struct RowIdentity {
+        QUuid id;
+        // Any number that differs when the row's content differs (a hash of the fields shown).
+        size_t revision = 0;
+
+        bool operator==(const RowIdentity&) const = default;
+    };
+
+    // What one apply did.
+    struct SnapshotChanges {
+        int inserted = 0;
+        int removed = 0;
+        int moved = 0; // kept rows that changed place, by moves or within the layout change
+        bool layoutChanged = false; // the moves were applied as one layout change
+        QList<QUuid> changed; // kept rows whose revision changed, in their new order
+        int duplicatesDropped = 0; // later occurrences of an id already in the snapshot
+    };
+
+    // Above this many moved rows the reorder is one layout change.
+    static constexpr int maximumSingleMoves = 48;
+
+    explicit DiffableListModel(QObject* parent = nullptr);
+
+    // Applies the snapshot. An id that occurs twice keeps its first place; the later ones are dropped (and
+    // logged), since two rows cannot be one record.
+    SnapshotChanges applySnapshot(const QList<RowIdentity>& rows);
+
+    const QList<RowIdentity>& snapshot() const { return m_rows; }
+    // The id of a row; a null id out of range.
+    QUuid idAt(int row) const;
+    // The row of an id; -1 when it is not listed.
+    int rowOf(const QUuid& id) const;
+    QModelIndex indexOf(const QUuid& id) const;
+
+    // Tells the views that a row's content arrived or changed (a thumbnail was made, a row was loaded);
+    // nothing when the id is not listed. Empty roles: every role.
+    void rowContentChanged(const QUuid& id, const QList<int>& roles = {});
+    void rowsContentChanged(const QList<QUuid>& ids, const QList<int>& roles = {});
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+
+signals:
+    // Sent during an apply, before dataChanged, with the kept rows whose revision changed: caches of row
+    // content drop those ids here so the views ask for them again.
+    void rowContentWillChange(const QList<QUuid>& ids);
+
+protected:
+    // What a row shows for a role other than IDRole. The default answers nothing.
+    virtual QVariant rowData(int row, const QUuid& id, int role) const;
+
+private:
+    void removeRowsNotIn(const QHash<QUuid, int>& target, SnapshotChanges& changes);
+    void reorderKept(const QHash<QUuid, int>& target, SnapshotChanges& changes);
+    void moveRowsOneByOne(const QList<int>& targetRows, const std::vector<bool>& inPlace);
+    void reorderAsLayoutChange(const QList<int>& targetRows);
+    void insertRowsOf(const QList<RowIdentity>& target, SnapshotChanges& changes);
+    void emitChanged(const QList<QUuid>& ids, const QList<int>& roles);
+
+    QList<RowIdentity> m_rows;
+    QHash<QUuid, int> m_rowOf;
+};

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "Platform/Workspace/Workspace.h"
+
+#include <QWidget>
+
+#include <optional>
+
+// The paste list's panel: it floats above other windows and takes the keyboard focus (X11 has no panel that
+// receives keys while another window stays active), so it remembers the window that was active when it was
+// shown, the window a paste goes to (see FrontApplicationPaster). Main thread only.
+class KeyPanel : public QWidget {
+    Q_OBJECT
+
+public:
+    // The workspace must outlive the panel.
+    explicit KeyPanel(Workspace& workspace, QWidget* parent = nullptr, Qt::WindowFlags extraFlags = {});
+
+    // Remembers the active window, then shows the panel raised and active. Showing it while it is shown
+    // and active keeps the window remembered before.
+    void showAndActivate();
+
+    // The window that was active before the panel was shown; none when no window was, or without a display.
+    std::optional<WindowID> previousWindow() const { return m_previousWindow; }
+
+signals:
+    void shown();
+    void hidden();
+    // The panel became the active window, or stopped being it (another window was activated).
+    void activated();
+    void deactivated();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    Workspace& m_workspace;
+    std::optional<WindowID> m_previousWindow;
+};

@@ -1,0 +1,86 @@
+#include "Widgets/MouseSelectionTableView.h"
+
+#include "Widgets/MenuHighlighting.h"
+#include "Widgets/MouseSelectionDelegate.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+MouseSelectionTableView::MouseSelectionTableView(QWidget* parent)
+    : QListView(parent)
+{
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setMouseTracking(true);
+    viewport()->setMouseTracking(true);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+}
+
+MouseSelectionTableView::~MouseSelectionTableView() = default;
+
+void MouseSelectionTableView::selectRowUnderMouse(const QPoint& viewportPosition)
+{
+    if (m_delegate && !m_delegate->mouseSelectionTableViewShouldSelectRow(*this)) {
+        return;
+    }
+    const QModelIndex index = indexAt(viewportPosition);
+    if (!index.isValid() || !selectionModel()
+        || (index == currentIndex() && selectionModel()->isSelected(index)
+            && selectionModel()->selectedIndexes().size() == 1)) {
+        return;
+    }
+    // A current row that changes scrolls it into view; a row being pointed at is in view already, and
+    // scrolling under the pointer would select the next row.
+    const bool scrolls = hasAutoScroll();
+    setAutoScroll(false);
+    selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    setAutoScroll(scrolls);
+}
+
+MenuHighlighting& MouseSelectionTableView::menuHighlighting()
+{
+    if (!m_menuHighlighting) {
+        m_menuHighlighting = new MenuHighlighting(this);
+    }
+    return *m_menuHighlighting;
+}
+
+bool MouseSelectionTableView::viewportEvent(QEvent* event)
+{
+    if (event->type() == QEvent::Enter && m_selectsOnHover) {
+        selectRowUnderMouse(static_cast<QEnterEvent*>(event)->position().toPoint());
+    }
+    return QListView::viewportEvent(event);
+}
+
+void MouseSelectionTableView::mouseMoveEvent(QMouseEvent* event)
+{
+    QListView::mouseMoveEvent(event);
+    if (m_selectsOnHover && event->buttons() == Qt::NoButton) {
+        selectRowUnderMouse(event->position().toPoint());
+    }
+}
+
+void MouseSelectionTableView::mousePressEvent(QMouseEvent* event)
+{
+    // A secondary press only opens the context menu (a QContextMenuEvent of its own): the menu acts on the
+    // row under it, which is outlined, not selected.
+    if (event->button() != Qt::LeftButton) {
+        event->accept();
+        return;
+    }
+    QListView::mousePressEvent(event);
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (index.isValid() && m_delegate) {
+        m_delegate->mouseSelectionTableViewDidClickRow(*this, index.row());
+    }
+}
+
+void MouseSelectionTableView::paintEvent(QPaintEvent* event)
+{
+    QListView::paintEvent(event);
+    if (m_menuHighlighting && m_menuHighlighting->highlightedRow() >= 0) {
+        QPainter painter(viewport());
+        m_menuHighlighting->drawContextMenuHighlight(painter, m_menuHighlighting->highlightedRow());
+    }
+}

@@ -1,0 +1,91 @@
+#include "Widgets/StyledTextLabel.h"
+
+#include <QEvent>
+#include <QFontMetricsF>
+#include <QPainter>
+
+#include <cmath>
+
+StyledTextLabel::StyledTextLabel(QWidget* parent)
+    : QWidget(parent)
+{
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+}
+
+void StyledTextLabel::setStyledText(const StyledText& text)
+{
+    m_text = text;
+    setAccessibleName(text.plainText());
+    updateGeometry();
+    update();
+}
+
+void StyledTextLabel::setDefaultColor(std::optional<NamedColor> color)
+{
+    m_defaultColor = color;
+    update();
+}
+
+QSize StyledTextLabel::sizeHint() const
+{
+    qreal width = 0;
+    qreal height = QFontMetricsF(font()).height();
+    for (const StyledRun& run : m_text.runs()) {
+        const QFontMetricsF metrics(StyledText::fontOf(run, font()));
+        width += metrics.horizontalAdvance(run.text);
+        height = std::max(height, metrics.height());
+    }
+    return QSize(static_cast<int>(std::ceil(width)), static_cast<int>(std::ceil(height)));
+}
+
+QSize StyledTextLabel::minimumSizeHint() const
+{
+    return QSize(0, sizeHint().height());
+}
+
+StyledText StyledTextLabel::elidedText(int width) const
+{
+    StyledText shown;
+    qreal left = width;
+    for (const StyledRun& run : m_text.runs()) {
+        const QFontMetricsF metrics(StyledText::fontOf(run, font()));
+        const qreal runWidth = metrics.horizontalAdvance(run.text);
+        if (runWidth <= left) {
+            shown.append(run);
+            left -= runWidth;
+            continue;
+        }
+        StyledRun cut = run;
+        cut.text = metrics.elidedText(run.text, Qt::ElideRight, left);
+        if (cut.text.isEmpty()) {
+            cut.text = QStringLiteral("…");
+        }
+        shown.append(cut);
+        break;
+    }
+    return shown;
+}
+
+void StyledTextLabel::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    const StyledText shown = elidedText(width());
+    const qreal baseline = (height() + QFontMetricsF(font()).ascent() - QFontMetricsF(font()).descent()) / 2.0;
+    qreal x = 0;
+    for (const StyledRun& run : shown.runs()) {
+        const QFont runFont = StyledText::fontOf(run, font());
+        painter.setFont(runFont);
+        const std::optional<NamedColor> color = run.color ? run.color : m_defaultColor;
+        painter.setPen(color ? namedColor(*color, palette()) : palette().color(foregroundRole()));
+        painter.drawText(QPointF(x, baseline), run.text);
+        x += QFontMetricsF(runFont).horizontalAdvance(run.text);
+    }
+}
+
+void StyledTextLabel::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::FontChange) {
+        updateGeometry();
+    }
+    QWidget::changeEvent(event);
+}

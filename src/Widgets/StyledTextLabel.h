@@ -1,0 +1,37 @@
+#pragma once
+
+#include "Extensions/StyledText.h"
+
+#include <QWidget>
+
+// One line of StyledText (a metadata line), cut with "…" at the end when it is wider than the label.
+// Colours are resolved against the label's palette when it paints, so the line follows the theme. The
+// accessible name is the plain text. Main thread only.
+class StyledTextLabel final : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit StyledTextLabel(QWidget* parent = nullptr);
+
+    const StyledText& styledText() const { return m_text; }
+    void setStyledText(const StyledText& text);
+    QString text() const { return m_text.plainText(); }
+
+    // The colour of runs that name none; none: the palette's text colour.
+    void setDefaultColor(std::optional<NamedColor> color);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+    // The runs as drawn in `width` pixels: whole runs while they fit, then the run that does not, cut and
+    // ended with "…"; the rest is left out.
+    StyledText elidedText(int width) const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    StyledText m_text;
+    std::optional<NamedColor> m_defaultColor;
+};

@@ -1,0 +1,223 @@
+// The context menu of the paste list's rows, what its items do, and the preview beside a row.
+#include "PasteListTestSupport.h"
+
+#include "ImageFixtures.h"
+#include "PasteList/PasteListActions.h"
+#include "PasteList/PasteListPreview.h"
+#include "Preview/PreviewCache.h"
+#include "Widgets/ActionValidation.h"
+#include "Widgets/PreviewPopover.h"
+
+#include <gtest/gtest.h>
+
+#include <QMenu>
+
+using namespace PasteListTest;
+using namespace std::chrono_literals;
+
+namespace {
+
+class PasteListActionsTest : public PasteListFixture {
+protected:
+    PasteListActions& actions() { return *list().actions(); }
+
+    // The context menu as it shows for a row: the titles of its visible items.
+    QStringList menuFor(int row)
+    {
+        actions().setClickedRow(row);
+        ActionValidation([&](QAction& item) { return actions().validate(item); }).validateMenu(actions().menu());
+        QStringList shown;
+        for (const QAction* item : actions().menu().actions()) {
+            if (!item->isSeparator() && item->isVisible()) {
+                shown.append(item->text());
+            }
+        }
+        actions().setClickedRow(-1);
+        return shown;
+    }
+
+    HistoryMetadata withSource(const QString& url)
+    {
+        HistoryMetadata metadata;
+        metadata.sourceURL = url;
+        return metadata;
+    }
+
+    PreviewPopover& popover() { return list().preview()->popover(); }
+};
+
+} // namespace
+
+TEST_F(PasteListActionsTest, TheMenuShowsOnlyWhatAppliesToTheRowItWasOpenedOn)
+{
+    const QUrl file = QUrl::fromLocalFile(folder.filePath("notes.txt"));
+    QFile(file.toLocalFile()).open(QIODevice::WriteOnly);
+    HistoryMetadata oneFile;
+    oneFile.files = QStringList{ file.toLocalFile() };
+
+    addSnippet(QStringLiteral("snippet"), QStringLiteral("text"), 1);
+    addHistory(QStringLiteral("plain"), 2);
+    addHistory(QStringLiteral("not a link"), 3, ContentType::URL, { { text, "not a link" } });
+    addHistory(QString(), 4, ContentType::Image, { { png, ImageFixtures::pngBytes(4, 4) } });
+    addHistory(QString(), 5, ContentType::Image, { { png, ImageFixtures::pngBytes(4, 4) } },
+        withSource(QStringLiteral("https://example.com/page")));
+    addHistory(QStringLiteral("notes.txt"), 6, ContentType::File, { fileRow(file) }, oneFile);
+    addHistory(QStringLiteral("#ff0000"), 7, ContentType::Color, { { text, "#ff0000" } });
+    addHistory(QString(), 8, ContentType::Data, { { QStringLiteral("com.example.private"), "x" } });
+    shown();
+
+    const std::pair<const char*, QStringList> expected[] = {
+        { "data", { "Paste", "Preview", "Delete" } },
+        { "colour", { "Paste", "Paste As Plain Text", "Preview", "Delete" } },
+        { "file", { "Paste", "Open", "Show In File Manager", "Preview", "Share", "Delete" } },
+        { "image with a source page", { "Paste", "Preview", "Share", "Open Source URL", "Delete" } },
+        { "image", { "Paste", "Preview", "Share", "Delete" } },
+        { "link", { "Paste", "Paste As Plain Text", "Open", "Preview", "Share", "Delete" } },
+        { "plain text", { "Paste", "Paste As Plain Text", "Preview", "Share", "Delete" } },
+        { "snippet", { "Paste", "Preview", "Share" } },
+    };
+    for (int row = 0; row < int(std::size(expected)); ++row) {
+        EXPECT_EQ(menuFor(row), expected[row].second) << expected[row].first;
+    }
+}
+
+TEST_F(PasteListActionsTest, TheOpenItemNamesTheApplicationForOneLinkAndIsPlainOpenAgainForAnythingElse)
+{
+    DesktopApplication browser;
+    browser.desktopId = QStringLiteral("browser.desktop");
+    browser.name = QStringLiteral("Browser");
+    desktop.setDefaultApplicationForURL(QUrl(QStringLiteral("https://example.com")), browser);
+    addHistory(QStringLiteral("https://example.com"), 1, ContentType::URL, { { text, "https://example.com" } });
+    HistoryMetadata twoFiles;
+    twoFiles.files = QStringList{ "/tmp/a", "/tmp/b" };
+    addHistory(QStringLiteral("a b"), 2, ContentType::File, {}, twoFiles);
+    shown();
+
+    QAction* open = actions().action(PasteListAction::Open);
+    menuFor(1);
+    EXPECT_EQ(open->text(), "Open With Browser");
+    menuFor(0);
+    EXPECT_EQ(open->text(), "Open");
+}
+
+TEST_F(PasteListActionsTest, CopyWritesAndClosesButASnippetAloneIsNotCopied)
+{
+    addSnippet(QStringLiteral("snippet"), QStringLiteral("text"), 1);
+    addHistory(QStringLiteral("copied"), 0);
+    shown();
+    press(view(), Qt::Key_C, Qt::ControlModifier, 54);
+    EXPECT_TRUE(pasteboard.writes().isEmpty());
+    EXPECT_TRUE(isShown());
+
+    press(view(), Qt::Key_Down, Qt::NoModifier, 116);
+    press(view(), Qt::Key_C, Qt::ControlModifier, 54);
+    EXPECT_EQ(lastWrittenText(), "copied");
+    EXPECT_FALSE(isShown());
+    EXPECT_TRUE(poster.posted().empty()) << "a copy sends no keystroke";
+}
+
+TEST_F(PasteListActionsTest, PasteAsPlainTextOfAnImageClosesWithoutAKeystroke)
+{
+    addHistory(QString(), 1, ContentType::Image, { { png, ImageFixtures::pngBytes(4, 4) } });
+    shown();
+    actions().action(PasteListAction::PasteAsPlainText)->trigger();
+    EXPECT_FALSE(isShown());
+    TestSupport::spin(50ms);
+    EXPECT_TRUE(poster.posted().empty());
+}
+
+TEST_F(PasteListActionsTest, OpeningNothingAlertsAndKeepsTheListOpeningALinkClosesIt)
+{
+    addHistory(QStringLiteral("words only"), 1, ContentType::PlainText);
+    addHistory(QStringLiteral("https://example.com"), 2, ContentType::URL, { { text, "https://example.com" } });
+    shown();
+    actions().open();
+    EXPECT_EQ(desktop.openedURLs(), QList<QUrl>{ QUrl(QStringLiteral("https://example.com")) });
+    EXPECT_FALSE(isShown());
+
+    shown();
+    press(view(), Qt::Key_Down, Qt::NoModifier, 116);
+    actions().open();
+    EXPECT_EQ(alerts, QStringList({ "Failed to Open" }));
+    EXPECT_TRUE(isShown());
+}
+
+TEST_F(PasteListActionsTest, DeletingTheThirdRowSelectsTheRowThatTakesItsPlace)
+{
+    for (int i = 0; i < 5; ++i) {
+        addHistory(QStringLiteral("h%1").arg(i), 10 - i);
+    }
+    shown();
+    press(view(), Qt::Key_Down, Qt::NoModifier, 116);
+    press(view(), Qt::Key_Down, Qt::NoModifier, 116);
+    press(view(), Qt::Key_Delete);
+    EXPECT_TRUE(list().state().isPasteListAnimating);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return rowTexts().size() == 4; }));
+    EXPECT_EQ(rowTexts(), QStringList({ "h0", "h1", "h3", "h4" }));
+    EXPECT_EQ(selectedRow(), 2);
+    EXPECT_TRUE(isShown());
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return !list().state().isPasteListAnimating; }));
+}
+
+TEST_F(PasteListActionsTest, SpacePreviewsTheRowAndAgainClosesItAndThePreviewFollowsTheSelection)
+{
+    addHistory(QStringLiteral("first"), 2);
+    addHistory(QStringLiteral("second"), 1);
+    shown();
+    press(view(), Qt::Key_Space);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return popover().isShown(); }));
+    EXPECT_EQ(popover().index(), 0);
+    EXPECT_TRUE(view().hasFocus()) << "the preview leaves the keyboard to the list";
+
+    press(view(), Qt::Key_Down, Qt::NoModifier, 116);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return popover().index() == 1; }));
+    EXPECT_TRUE(popover().isShown());
+
+    press(view(), Qt::Key_Space);
+    EXPECT_FALSE(popover().isShown());
+    EXPECT_EQ(popover().contentWidget(), nullptr);
+}
+
+TEST_F(PasteListActionsTest, ASnippetIsPreviewedAndThePreviewClosesWithThePanel)
+{
+    addSnippet(QStringLiteral("Greeting"), QStringLiteral("Hello there"), 1);
+    shown();
+    actions().quickLook();
+    EXPECT_TRUE(list().state().previewPopoverIsAnimating) << "hovering waits while the preview opens";
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return popover().isShown(); }));
+    list().toggle();
+    EXPECT_FALSE(popover().isShown());
+    EXPECT_EQ(PreviewCache::pasteList().count(), 0);
+}
+
+TEST_F(PasteListActionsTest, OpenWithListsTheApplicationsOfTheFileAndShareOffersEmail)
+{
+    const QUrl file = QUrl::fromLocalFile(folder.filePath("photo.png"));
+    QFile(file.toLocalFile()).open(QIODevice::WriteOnly);
+    DesktopApplication viewer;
+    viewer.desktopId = QStringLiteral("viewer.desktop");
+    viewer.name = QStringLiteral("Viewer");
+    desktop.setApplicationsForFile(file.toLocalFile(), { viewer });
+    HistoryMetadata oneFile;
+    oneFile.files = QStringList{ file.toLocalFile() };
+    addHistory(QStringLiteral("photo.png"), 1, ContentType::File, { fileRow(file) }, oneFile);
+    shown();
+
+    EXPECT_TRUE(menuFor(0).contains("Open With"));
+    QMenu* applications = actions().action(PasteListAction::OpenWith)->menu();
+    ASSERT_NE(applications, nullptr);
+    ASSERT_FALSE(applications->actions().isEmpty());
+    applications->actions().first()->trigger();
+    ASSERT_EQ(desktop.openedWithApplication().size(), 1);
+    EXPECT_EQ(desktop.openedWithApplication().first().files, QList<QUrl>{ file });
+
+    actions().share();
+    auto* share = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(share, nullptr);
+    ASSERT_FALSE(share->actions().isEmpty());
+    EXPECT_EQ(share->actions().first()->text(), "Email");
+    share->actions().first()->trigger();
+    ASSERT_EQ(desktop.emails().size(), 1);
+    EXPECT_EQ(desktop.emails().first().files, QList<QUrl>{ file });
+    share->close();
+}

@@ -1,0 +1,388 @@
+// The paste list driven as a user would: shown by its toggle, searched, moved through with keys, and pasted
+// from into the window the user was in, on fakes of the desktop.
+#include "PasteListTestSupport.h"
+
+#include "PasteList/PasteListActions.h"
+#include "PasteList/PasteListPasting.h"
+#include "PasteList/PasteListPreview.h"
+#include "SharedValues/ObservationLoop.h"
+#include "SharedValues/Shared.h"
+#include "Store/Snippet/SnippetActions.h"
+
+#include <gtest/gtest.h>
+
+#include <QCursor>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QToolButton>
+
+using namespace PasteListTest;
+using namespace std::chrono_literals;
+
+namespace {
+
+class PasteListWindowTest : public PasteListFixture {
+protected:
+    // Three texts, newest first: "gamma three", "beta two", "alpha one".
+    void addThreeTexts()
+    {
+        addHistory(QStringLiteral("alpha one"), 1);
+        addHistory(QStringLiteral("beta two"), 2);
+        addHistory(QStringLiteral("gamma three"), 3);
+    }
+
+    qint64 usageOf(const Snippet& snippet)
+    {
+        return db
+            ->read([&](Database& d) {
+                return fetchFirst<Snippet>(d,
+                    Request(Snippet::table())
+                        .filter(Snippet::TableColumns::id == SqlValue(UUIDText::lowercase(snippet.id))));
+            })
+            ->usage;
+    }
+};
+
+} // namespace
+
+TEST_F(PasteListWindowTest, TheFirstToggleShowsTheListAndLeavesItVisibleSoTheNextHidesIt)
+{
+    addThreeTexts();
+    activateEditor();
+    list().toggle();
+    ASSERT_TRUE(isShown());
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return panel().isActiveWindow(); }));
+    EXPECT_TRUE(list().isVisible()) << "isPasteListVisible stays true while the panel is shown";
+    EXPECT_EQ(rowTexts(), QStringList({ "gamma three", "beta two", "alpha one" }));
+    EXPECT_EQ(selectedRow(), 0);
+    EXPECT_EQ(panel().windowTitle(), "Paste List");
+    EXPECT_EQ(panel().previousWindow(), editorWindow);
+    EXPECT_TRUE(view().hasFocus());
+    // What a screen reader names.
+    EXPECT_EQ(view().accessibleName(), "Paste List");
+    EXPECT_EQ(searchField().accessibleName(), "Search");
+    EXPECT_EQ(panel().filterButton()->accessibleName(), "Filter");
+    EXPECT_EQ(view().currentIndex().data(Qt::AccessibleTextRole).toString(), "1, Plain Text, gamma three");
+
+    list().toggle();
+    EXPECT_FALSE(isShown());
+    EXPECT_FALSE(list().isVisible());
+    EXPECT_EQ(workspace.activationRequests(), QList<WindowID>{ editorWindow }) << "the keyboard goes back";
+
+    list().toggle();
+    EXPECT_TRUE(isShown());
+}
+
+TEST_F(PasteListWindowTest, TheFlagMovesOnlyALoadedPanelAndFollowsItWhenItIsClosedOtherwise)
+{
+    const Shared<bool> flag(isPasteListVisibleKey);
+    list();
+    flag.set(true); // before the panel exists the flag moves nothing
+    EXPECT_FALSE(list().isWindowLoaded());
+    flag.set(false);
+
+    shown();
+    EXPECT_TRUE(panel().windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    flag.set(false);
+    EXPECT_FALSE(isShown());
+    flag.set(true);
+    EXPECT_TRUE(isShown());
+
+    panel().close(); // the window manager closed it
+    EXPECT_FALSE(flag.get());
+    list().toggle();
+    EXPECT_TRUE(isShown());
+}
+
+TEST_F(PasteListWindowTest, TypingSearchesOnceAfterAPauseWithTheTrimmedText)
+{
+    addThreeTexts();
+    shown();
+    QStringList committed;
+    const ObservationToken watch = observe([&] { committed.append(Shared<QString>(pasteListQueryKey).get()); });
+    committed.clear();
+
+    press(view(), Qt::Key_Slash, Qt::NoModifier, 61, QStringLiteral("/"));
+    ASSERT_TRUE(searchField().hasFocus());
+    EXPECT_TRUE(panel().isSearchFieldActive());
+    for (const QString& typed : { QStringLiteral(" "), QStringLiteral("t"), QStringLiteral("w") }) {
+        press(searchField(), typed == u" " ? Qt::Key_Space : Qt::Key_A + (typed[0].unicode() - u'a'), Qt::NoModifier, 0,
+            typed);
+    }
+    EXPECT_EQ(searchField().text(), " tw");
+    EXPECT_TRUE(committed.isEmpty()) << "nothing is searched while typing goes on";
+    EXPECT_EQ(rowTexts().size(), 3);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !committed.isEmpty(); }));
+    EXPECT_EQ(committed, QStringList({ " tw" }));
+    EXPECT_EQ(rowTexts(), QStringList({ "beta two" }));
+    EXPECT_EQ(selectedRow(), 0);
+
+    // Escape empties the field and shows everything at once; a second Escape closes the list.
+    press(searchField(), Qt::Key_Escape);
+    EXPECT_EQ(searchField().text(), "");
+    EXPECT_EQ(rowTexts().size(), 3);
+    EXPECT_TRUE(isShown());
+    press(searchField(), Qt::Key_Escape);
+    EXPECT_FALSE(isShown());
+}
+
+TEST_F(PasteListWindowTest, ADigitPastesItsRowIntoTheWindowTheUserWasIn)
+{
+    addThreeTexts();
+    shown();
+    pressDigit(view(), 2);
+    EXPECT_FALSE(isShown());
+    EXPECT_FALSE(list().isVisible());
+    EXPECT_EQ(lastWrittenText(), "beta two");
+    EXPECT_TRUE(lastWriteIsTransient()) << "a pasted copy is not recorded again";
+    EXPECT_EQ(workspace.activationRequests(), QList<WindowID>{ editorWindow });
+    ASSERT_TRUE(waitForKeystroke());
+    EXPECT_EQ(poster.posted(), std::vector{ ctrlV });
+    EXPECT_TRUE(workspace.isActiveWindow(editorWindow));
+}
+
+TEST_F(PasteListWindowTest, KeysOfRowsThatDoNotExistOrOfAnEmptyListDoNothing)
+{
+    addHistory(QStringLiteral("one"), 1);
+    addHistory(QStringLiteral("two"), 2);
+    shown();
+    pressDigit(view(), 3, Qt::ControlModifier);
+    pressDigit(view(), 3);
+    EXPECT_TRUE(isShown());
+    EXPECT_TRUE(pasteboard.writes().isEmpty());
+
+    SharedValueStore::shared().set(pasteListQueryKey, QStringLiteral("nothing matches"));
+    ASSERT_EQ(rowTexts(), QStringList());
+    press(view(), Qt::Key_Return, Qt::NoModifier, 36);
+    EXPECT_TRUE(isShown());
+    EXPECT_TRUE(pasteboard.writes().isEmpty());
+    EXPECT_TRUE(poster.posted().empty());
+}
+
+TEST_F(PasteListWindowTest, TheArrowsJKAndCtrlNPMoveTheSelectionWithinTheList)
+{
+    addThreeTexts();
+    shown();
+    press(view(), Qt::Key_Up, Qt::NoModifier, 111);
+    EXPECT_EQ(selectedRow(), 0);
+    press(view(), Qt::Key_Down, Qt::NoModifier, 116);
+    press(view(), Qt::Key_J, Qt::NoModifier, 44);
+    EXPECT_EQ(selectedRow(), 2);
+    press(view(), Qt::Key_N, Qt::ControlModifier, 57);
+    EXPECT_EQ(selectedRow(), 2) << "the last row stays selected";
+    press(view(), Qt::Key_K, Qt::NoModifier, 45);
+    press(view(), Qt::Key_P, Qt::ControlModifier, 33);
+    EXPECT_EQ(selectedRow(), 0);
+    press(view(), Qt::Key_J, Qt::ShiftModifier, 44);
+    EXPECT_EQ(selectedRow(), 0);
+
+    view().clearSelection();
+    press(view(), Qt::Key_Down, Qt::NoModifier, 116);
+    EXPECT_EQ(selectedRow(), 0);
+
+    press(view(), Qt::Key_F, Qt::ShiftModifier, 41);
+    EXPECT_FALSE(searchField().hasFocus());
+    press(view(), Qt::Key_F, Qt::NoModifier, 41);
+    EXPECT_TRUE(searchField().hasFocus());
+    // In the field, Down moves the list; Up on the first row is left to the field.
+    press(searchField(), Qt::Key_Down);
+    EXPECT_EQ(selectedRow(), 1);
+    press(searchField(), Qt::Key_Up);
+    press(searchField(), Qt::Key_Up);
+    EXPECT_EQ(selectedRow(), 0);
+    press(searchField(), Qt::Key_Return);
+    EXPECT_EQ(lastWrittenText(), "gamma three");
+}
+
+TEST_F(PasteListWindowTest, ReturnPastesAndItsModifiersChooseHowOrReveal)
+{
+    const History image = addHistory(QString(), 1, ContentType::Image, { { png, QByteArray("not really a png") } });
+    shown();
+    press(view(), Qt::Key_Return, Qt::ShiftModifier, 36);
+    EXPECT_FALSE(isShown()) << "the panel closes all the same";
+    EXPECT_TRUE(poster.posted().empty()) << "an image has no plain text to paste";
+
+    shown();
+    press(view(), Qt::Key_Return, Qt::NoModifier, 36);
+    ASSERT_TRUE(waitForKeystroke());
+    ASSERT_FALSE(pasteboard.writes().isEmpty());
+    EXPECT_TRUE(pasteboard.writes().last().first().hasType(png));
+
+    shown();
+    const int writes = int(pasteboard.writes().size());
+    press(view(), Qt::Key_Return, Qt::ControlModifier, 36);
+    EXPECT_FALSE(isShown());
+    EXPECT_EQ(ownLinks, QList<QUrl>{ QUrl(QStringLiteral("quorvane://history/") + UUIDText::uppercase(image.id)) });
+    EXPECT_EQ(pasteboard.writes().size(), writes) << "revealing writes nothing";
+}
+
+TEST_F(PasteListWindowTest, AClickPastesAsItsModifiersSay)
+{
+    addHistory(QStringLiteral("clicked"), 1, ContentType::RTF, { { text, "clicked" }, { rtf, "{\\rtf1 clicked}" } });
+    const std::pair<Qt::KeyboardModifiers, const char*> clicks[] = {
+        { Qt::NoModifier, "paste" },
+        { Qt::ShiftModifier, "plain text" },
+        { Qt::AltModifier, "plain text" },
+        { Qt::ControlModifier | Qt::ShiftModifier, "plain text" },
+        { Qt::ControlModifier | Qt::AltModifier, "plain text" },
+        { Qt::ControlModifier, "reveal" },
+    };
+    for (const auto& [modifiers, expected] : clicks) {
+        shown();
+        ownLinks.clear();
+        const qsizetype writes = pasteboard.writes().size();
+        list().pasting()->didClickRow(0, modifiers);
+        const QString done = !ownLinks.isEmpty()              ? QStringLiteral("reveal")
+            : pasteboard.writes().size() == writes            ? QStringLiteral("nothing")
+            : pasteboard.writes().last().first().hasType(rtf) ? QStringLiteral("paste")
+                                                              : QStringLiteral("plain text");
+        EXPECT_EQ(done, expected) << int(modifiers);
+        EXPECT_FALSE(isShown());
+    }
+}
+
+TEST_F(PasteListWindowTest, ARefreshWhileTheListIsOpenKeepsTheSelectedRecordSelected)
+{
+    addThreeTexts();
+    shown();
+    press(view(), Qt::Key_Down, Qt::NoModifier, 116);
+    ASSERT_EQ(view().currentIndex().data().toString(), "beta two");
+
+    addHistory(QStringLiteral("copied meanwhile"), 10);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return rowTexts().size() == 4; }));
+    EXPECT_EQ(rowTexts().first(), "copied meanwhile");
+    EXPECT_EQ(view().currentIndex().data().toString(), "beta two");
+    press(view(), Qt::Key_Return, Qt::NoModifier, 36);
+    EXPECT_EQ(lastWrittenText(), "beta two");
+}
+
+TEST_F(PasteListWindowTest, AnotherFilterOrSearchStartsAtTheTopWhileANewSortOrderKeepsTheRow)
+{
+    addThreeTexts();
+    addSnippet(QStringLiteral("snippet"), QStringLiteral("from a snippet"), 0);
+    shown();
+    press(view(), Qt::Key_Down, Qt::NoModifier, 116);
+    press(view(), Qt::Key_Down, Qt::NoModifier, 116);
+    list().changeFilterType(PasteListFilterType::Snippets);
+    EXPECT_EQ(rowTexts(), QStringList({ "from a snippet" }));
+    EXPECT_EQ(selectedRow(), 0);
+    EXPECT_EQ(panel().filterButton()->accessibleDescription(), "Snippets");
+    list().switchFilterType();
+    EXPECT_EQ(rowTexts().size(), 4);
+
+    press(view(), Qt::Key_Down, Qt::NoModifier, 116);
+    list().updateSortOrder(HistorySortOrder::DateCreated);
+    EXPECT_EQ(selectedRow(), 1);
+    EXPECT_EQ(SharedValueStore::shared().get(historiesSortOrderKey), HistorySortOrder::DateCreated);
+}
+
+TEST_F(PasteListWindowTest, TheFilterMenuChecksTheCurrentFilterAndSortOrder)
+{
+    shown();
+    const auto checked = [&] {
+        QStringList titles;
+        for (const QAction* item : list().filterMenu()->actions()) {
+            if (item->isChecked()) {
+                titles.append(item->text());
+            }
+        }
+        return titles;
+    };
+    EXPECT_EQ(checked(), QStringList({ "All", "Date Copied" }));
+    SharedValueStore::shared().set(selectedPasteListFilterTypeKey, PasteListFilterType::History);
+    SharedValueStore::shared().set(historiesSortOrderKey, HistorySortOrder::DateCreated);
+    EXPECT_EQ(checked(), QStringList({ "History", "Date Created" }));
+    list().filterMenu()->actions().at(2)->trigger();
+    EXPECT_EQ(SharedValueStore::shared().get(selectedPasteListFilterTypeKey), PasteListFilterType::Snippets);
+}
+
+TEST_F(PasteListWindowTest, ASnippetPastesItsRichTextAndIsMarkedUsedOnlyWhenWritten)
+{
+    const Snippet rich = addSnippet(QStringLiteral("rich"), QStringLiteral("bold words"), 1,
+        SnippetContentType::RichText, QByteArray("{\\rtf1 {\\b bold} words}"));
+    shown();
+    pressDigit(view(), 1);
+    ASSERT_FALSE(pasteboard.writes().isEmpty());
+    const PasteboardItemData written = pasteboard.writes().last().first();
+    EXPECT_TRUE(written.hasType(rtf));
+    EXPECT_EQ(written.string(text), "bold words");
+    ASSERT_TRUE(waitForKeystroke());
+    EXPECT_EQ(usageOf(rich), 1);
+
+    pasteboard.setFailWrites(true);
+    poster.clear();
+    shown();
+    pressDigit(view(), 1);
+    TestSupport::spin(100ms);
+    EXPECT_TRUE(poster.posted().empty()) << "no keystroke after a failed write";
+    EXPECT_EQ(usageOf(rich), 1);
+}
+
+TEST_F(PasteListWindowTest, WithoutKeyboardAccessTheUserIsToldInsteadOfAKeystroke)
+{
+    addThreeTexts();
+    probe.setTrusted(false);
+    permission->recheck();
+    shown();
+    pressDigit(view(), 1);
+    EXPECT_EQ(lastWrittenText(), "gamma three");
+    EXPECT_TRUE(poster.posted().empty());
+    EXPECT_EQ(keyboardAccessWindows, 1);
+}
+
+TEST_F(PasteListWindowTest, AnotherWindowTakingTheFocusHidesTheList)
+{
+    addThreeTexts();
+    shown();
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !isShown(); }));
+    EXPECT_FALSE(list().isVisible());
+    EXPECT_TRUE(workspace.activationRequests().isEmpty()) << "the keyboard stays where the user put it";
+}
+
+TEST(PasteListPlacement, NearThePointerTheWholePanelStaysOnItsScreen)
+{
+    const QSize size(400, 500);
+    const QRect screen(0, 0, 1280, 1024);
+    EXPECT_EQ(PasteListWindowController::originNearPointer(size, QPoint(640, 400), screen), QPoint(440, 330));
+    EXPECT_EQ(PasteListWindowController::originNearPointer(size, QPoint(500, 30), screen), QPoint(300, 0));
+    EXPECT_EQ(PasteListWindowController::originNearPointer(size, QPoint(1270, 1000), screen), QPoint(880, 524));
+    EXPECT_EQ(PasteListWindowController::originNearPointer(size, QPoint(2000, 400), QRect(1280, 0, 1920, 1080)),
+        QPoint(1800, 330));
+}
+
+TEST_F(PasteListWindowTest, AtLastPositionThePanelOpensWhereItWasLeft)
+{
+    shown();
+    panel().move(panel().pos() + QPoint(37, 23));
+    const QPoint moved = panel().pos();
+    list().toggle();
+    list().toggle();
+    EXPECT_EQ(panel().pos(), moved);
+}
+
+TEST_F(PasteListWindowTest, HoveringSelectsOnlyOnceThePointerMovesAndNotWhileAPreviewOpens)
+{
+    addThreeTexts();
+    QCursor::setPos(QPoint(5, 5));
+    shown();
+    const QPoint third = view().visualRect(list().model()->index(2)).center();
+    const auto hover = [&] {
+        QMouseEvent move(QEvent::MouseMove, third, view().viewport()->mapToGlobal(third), Qt::NoButton, Qt::NoButton,
+            Qt::NoModifier);
+        QApplication::sendEvent(view().viewport(), &move);
+    };
+    hover();
+    EXPECT_EQ(selectedRow(), 0) << "a panel opening under a resting pointer keeps its first row";
+
+    QCursor::setPos(QPoint(50, 50));
+    list().actions()->quickLook();
+    hover();
+    EXPECT_EQ(selectedRow(), 0) << "not while a preview opens";
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !list().state().previewPopoverIsAnimating; }, 3s));
+    hover();
+    EXPECT_EQ(selectedRow(), 2);
+}

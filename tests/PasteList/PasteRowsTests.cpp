@@ -1,0 +1,305 @@
+// What a paste-list row shows: its text, its measures, its images made off the main thread, and its drawing.
+#include "PasteListTestSupport.h"
+
+#include "Extensions/NamedColor.h"
+#include "ImageFixtures.h"
+#include "PasteList/PasteItemDelegate.h"
+#include "PasteList/PasteListContents.h"
+#include "PasteList/PasteListModel.h"
+#include "PasteList/PasteRowArtwork.h"
+#include "PasteList/PasteRowLayout.h"
+#include "Store/Favicons/FaviconFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractItemModelTester>
+#include <QCoreApplication>
+#include <QListView>
+#include <QPainter>
+#include <QSignalSpy>
+#include <QThread>
+
+using namespace PasteListTest;
+using namespace PasteRowLayout;
+
+namespace {
+
+constexpr int rowWidth = 400;
+const int width = contentWidth(rowWidth);
+
+History imageHistory(qint64 pixelWidth, qint64 pixelHeight)
+{
+    History history;
+    history.id = QUuid::createUuid();
+    history.contentType = ContentType::Image;
+    history.metadata.width = pixelWidth;
+    history.metadata.height = pixelHeight;
+    return history;
+}
+
+History fileHistory(const QStringList& files, const QString& type)
+{
+    History history;
+    history.id = QUuid::createUuid();
+    history.contentType = ContentType::File;
+    history.metadata.files = files;
+    history.metadata.uti = type;
+    return history;
+}
+
+PasteListItem row(const History& history, std::optional<int> order = std::nullopt)
+{
+    PasteListItem item;
+    item.history = history;
+    item.order = order;
+    return item;
+}
+
+PasteListItem row(const Snippet& snippet)
+{
+    PasteListItem item;
+    item.snippet = snippet;
+    return item;
+}
+
+class PasteRowsTest : public PasteListFixture {
+protected:
+    PasteRowArtwork::Sources sources()
+    {
+        return { .database = db,
+            .persistence = &Persistence::shared(),
+            .favicons = &FaviconFiles::shared(),
+            .thumbnailCache = QString() };
+    }
+
+    std::unique_ptr<PasteListModel> makeModel()
+    {
+        auto model = std::make_unique<PasteListModel>(sources(), [](const QUuid&) { return std::nullopt; });
+        model->setContentWidth(width);
+        return model;
+    }
+};
+
+} // namespace
+
+TEST(PasteRowLayout, TextsAreCutTrimmedAndBlankLinesFolded)
+{
+    const std::pair<QString, QString> cases[] = {
+        { "a\n\nb", "a\nb" },
+        { "a\r\n\r\nb", "a\nb" },
+        { "a\nb", "a\nb" },
+        { "  \n padded \t\n ", "padded" },
+        { " \n\n ", "" },
+    };
+    for (const auto& [text, shown] : cases) {
+        EXPECT_EQ(cellText(text, historyTextLimit), shown) << text.toStdString();
+    }
+    // The cut comes first: the spaces in front count towards it.
+    const QString long_ = QString(5, u' ') + QString(600, u'x');
+    EXPECT_EQ(cellText(long_, historyTextLimit), QString(495, u'x'));
+    EXPECT_EQ(cellText(QString(250, u'y'), snippetTextLimit).size(), 200);
+}
+
+TEST(PasteRowLayout, ThumbnailsFitTheirBoxesWithoutGrowing)
+{
+    EXPECT_EQ(contentWidth(rowWidth), rowWidth - 108);
+    EXPECT_EQ(imageThumbnailSize(imageHistory(1200, 800).metadata, 292), QSize(90, 60));
+    EXPECT_EQ(imageThumbnailSize(imageHistory(100, 40).metadata, 292), QSize(100, 40));
+    EXPECT_EQ(imageThumbnailSize(imageHistory(3000, 100).metadata, 292), QSize(292, 10));
+    EXPECT_EQ(imageThumbnailSize(HistoryMetadata(), 292), QSize(292, 60));
+
+    History photo = fileHistory({ "/tmp/photo.png" }, "public.png");
+    photo.metadata.width = 400;
+    photo.metadata.height = 300;
+    EXPECT_TRUE(hasFileThumbnail(photo));
+    EXPECT_EQ(fileThumbnailSize(photo, 292), QSize(80, 60));
+    History drawing = fileHistory({ "/tmp/drawing.svg" }, "public.svg-image");
+    EXPECT_EQ(fileThumbnailSize(drawing, 292), QSize(146, 32));
+    EXPECT_TRUE(hasFileThumbnail(fileHistory({ "/tmp/film.mp4" }, "video/mp4")));
+    EXPECT_EQ(fileThumbnailSize(fileHistory({ "/tmp/film.mp4" }, "video/mp4"), 292), QSize(146, 60));
+    EXPECT_FALSE(hasFileThumbnail(fileHistory({ "/tmp/a.png", "/tmp/b.png" }, "public.png")));
+    EXPECT_FALSE(hasFileThumbnail(fileHistory({ "/tmp/notes.txt" }, "public.plain-text")));
+}
+
+TEST_F(PasteRowsTest, CellTextsAndWhatAScreenReaderHears)
+{
+    auto model = makeModel();
+    QAbstractItemModelTester tester(model.get(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    History untitled;
+    untitled.id = QUuid::createUuid();
+    History blank = untitled;
+    blank.id = QUuid::createUuid();
+    blank.title = QStringLiteral(" \n ");
+    History text = blank;
+    text.id = QUuid::createUuid();
+    text.title = QStringLiteral("hello\n\n\nworld");
+    Snippet snippet;
+    snippet.id = QUuid::createUuid();
+    snippet.title = QStringLiteral("not shown");
+    snippet.content = QString(250, u's');
+    model->applyRows({ row(untitled, 1), row(blank, 2), row(text, 3), row(snippet) });
+
+    EXPECT_EQ(model->index(0).data().toString(), "No Preview");
+    EXPECT_TRUE(model->index(0).data(PasteListModel::TitleEmptyRole).toBool());
+    EXPECT_EQ(model->index(1).data().toString(), "");
+    EXPECT_FALSE(model->index(1).data(PasteListModel::TitleEmptyRole).toBool());
+    EXPECT_EQ(model->index(2).data().toString(), "hello\nworld");
+    EXPECT_EQ(model->index(3).data().toString(), QString(200, u's'));
+    EXPECT_EQ(model->index(2).data(PasteListModel::OrderRole), 3);
+    EXPECT_FALSE(model->index(3).data(PasteListModel::OrderRole).isValid());
+
+    EXPECT_EQ(model->index(0).data(Qt::AccessibleTextRole).toString(), "1, Data");
+    EXPECT_EQ(model->index(2).data(Qt::AccessibleTextRole).toString(), "3, Data, hello\nworld");
+    EXPECT_TRUE(model->index(3).data(Qt::AccessibleTextRole).toString().startsWith("Snippet, sss"));
+}
+
+TEST_F(PasteRowsTest, RenumberedRowsAreRepaintedAndTheSelectionStaysOnItsRecord)
+{
+    auto model = makeModel();
+    QListView view;
+    view.setModel(model.get());
+    QList<PasteListItem> items;
+    for (int i = 0; i < 12; ++i) {
+        History history;
+        history.id = QUuid::createUuid();
+        history.title = QStringLiteral("h%1").arg(i);
+        items.append(row(history, pasteListOrder(i)));
+    }
+    model->applyRows(items);
+    view.setCurrentIndex(model->index(4));
+    const QUuid selected = items[4].id();
+
+    History newest;
+    newest.id = QUuid::createUuid();
+    QList<PasteListItem> next{ row(newest, 1) };
+    for (int i = 0; i < 12; ++i) {
+        PasteListItem item = items[i];
+        item.order = pasteListOrder(i + 1);
+        next.append(item);
+    }
+    QSignalSpy changed(model.get(), &QAbstractItemModel::dataChanged);
+    model->applyRows(next);
+    EXPECT_EQ(view.currentIndex().data(DiffableListModel::IDRole).toUuid(), selected);
+    EXPECT_EQ(view.currentIndex().row(), 5);
+    EXPECT_EQ(view.currentIndex().data(PasteListModel::OrderRole), 6);
+    // The new first row, the nine that moved down a number and the one that lost its number.
+    int repainted = 0;
+    for (const QList<QVariant>& signal : changed) {
+        const auto from = signal[0].value<QModelIndex>();
+        const auto to = signal[1].value<QModelIndex>();
+        repainted += to.row() - from.row() + 1;
+    }
+    EXPECT_EQ(repainted, 11);
+}
+
+TEST_F(PasteRowsTest, ImagesAndFileKindsAreMadeOffTheMainThread)
+{
+    const History image
+        = addHistory(QString(), 1, ContentType::Image, { { png, ImageFixtures::pngBytes(1200, 800, Qt::red) } }, [] {
+              HistoryMetadata metadata;
+              metadata.width = 1200;
+              metadata.height = 800;
+              return metadata;
+          }());
+    HistoryMetadata withFavicon;
+    withFavicon.faviconUrl = QStringLiteral("https://example.com/favicon.ico");
+    const History link = addHistory(QStringLiteral("https://example.com"), 2, ContentType::URL, {}, withFavicon);
+    FaviconFiles::shared().saveFavicon(ImageFixtures::pngBytes(64, 64, Qt::green), UUIDText::uppercase(link.id));
+    const History missingFavicon
+        = addHistory(QStringLiteral("https://example.org"), 3, ContentType::URL, {}, withFavicon);
+    HistoryMetadata folderFiles;
+    folderFiles.files = QStringList{ folder.path() };
+    const History folderCopy = addHistory(QStringLiteral("folder"), 4, ContentType::File, {}, folderFiles);
+
+    auto model = makeModel();
+    model->applyRows({ row(image), row(link), row(missingFavicon), row(folderCopy) });
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_FALSE(model->artwork(*model->itemAt(i))) << "nothing is read on the main thread at first";
+    }
+    ASSERT_TRUE(TestSupport::waitUntil([&] {
+        for (int i = 0; i < 4; ++i) {
+            if (!model->artwork(*model->itemAt(i))) {
+                return false;
+            }
+        }
+        return true;
+    }));
+    const QImage thumbnail = *model->artwork(*model->itemAt(0))->image;
+    EXPECT_EQ(thumbnail.size(), QSize(180, 120)) << "90 x 60 at two pixels per point";
+    EXPECT_EQ(thumbnail.pixelColor(90, 60), QColor(Qt::red));
+    EXPECT_EQ(model->artwork(*model->itemAt(1))->image->size(), QSize(40, 40));
+    EXPECT_FALSE(model->artwork(*model->itemAt(2))->image);
+    EXPECT_EQ(model->artwork(*model->itemAt(3))->fileKindType, "public.folder");
+
+    const RowArtwork direct = PasteRowArtwork::make(image, width, sources());
+    EXPECT_TRUE(direct.image.has_value());
+}
+
+TEST_F(PasteRowsTest, RowHeightsFollowTheirContent)
+{
+    auto model = makeModel();
+    PasteItemDelegate delegate(*model);
+    History oneLine;
+    oneLine.id = QUuid::createUuid();
+    oneLine.title = QStringLiteral("short");
+    History twoLines = oneLine;
+    twoLines.id = QUuid::createUuid();
+    twoLines.title = QStringLiteral("first\nsecond");
+    History longLine = oneLine;
+    longLine.id = QUuid::createUuid();
+    longLine.title = QString(300, u'w');
+    const History picture = imageHistory(1200, 800);
+    model->applyRows({ row(oneLine), row(twoLines), row(longLine), row(picture) });
+
+    QStyleOptionViewItem option;
+    option.rect = QRect(0, 0, rowWidth, 10);
+    const int line = QFontMetrics(PasteItemDelegate::contentFont(option.font, false)).lineSpacing();
+    const int padding = 2 * verticalPadding;
+    EXPECT_EQ(delegate.sizeHint(option, model->index(0)).height(), std::max(line, iconSide) + padding);
+    EXPECT_EQ(delegate.sizeHint(option, model->index(1)).height(), std::max(2 * line, iconSide) + padding);
+    EXPECT_EQ(delegate.sizeHint(option, model->index(2)).height(), std::max(2 * line, iconSide) + padding);
+    EXPECT_EQ(delegate.sizeHint(option, model->index(3)).height(), 60 + padding);
+
+    const QFont font = PasteItemDelegate::contentFont(option.font, false);
+    const QStringList lines = PasteItemDelegate::wrappedLines(longLine.title, font, width);
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_TRUE(lines[1].endsWith(QChar(0x2026)));
+    EXPECT_EQ(PasteItemDelegate::wrappedLines(QStringLiteral("a\nb\nc"), font, width),
+        QStringList({ "a", QStringLiteral("b") + QChar(0x2026) }));
+}
+
+TEST_F(PasteRowsTest, ASelectedRowIsFilledWithTheAccentColourAndOnlyNumberedRowsHaveABox)
+{
+    auto model = makeModel();
+    PasteItemDelegate delegate(*model);
+    History first;
+    first.id = QUuid::createUuid();
+    first.title = QStringLiteral("numbered");
+    History later = first;
+    later.id = QUuid::createUuid();
+    model->applyRows({ row(first, 1), row(later) });
+
+    const auto draw = [&](int index, bool selected) {
+        QImage image(rowWidth, 44, QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        QStyleOptionViewItem option;
+        option.rect = image.rect();
+        option.state = selected ? QStyle::State_Selected : QStyle::State_None;
+        delegate.paint(&painter, option, model->index(index));
+        return image;
+    };
+    const QColor accent = namedColor(NamedColor::Accent, QStyleOptionViewItem().palette);
+    EXPECT_EQ(draw(0, true).pixelColor(rowWidth - 2, 2).rgb(), accent.rgb());
+    EXPECT_EQ(draw(0, false).pixelColor(rowWidth - 2, 2).alpha(), 0);
+    // The number box's top edge, in the middle of the box.
+    const auto boxEdge = [](const QImage& image) {
+        int ink = 0;
+        for (int y = 9; y <= 13; ++y) {
+            ink += image.pixelColor(24, y).alpha();
+        }
+        return ink;
+    };
+    EXPECT_GT(boxEdge(draw(0, false)), 0);
+    EXPECT_EQ(boxEdge(draw(1, false)), 0);
+}

@@ -1,0 +1,365 @@
+// The paste stack with fake clipboard, keyboard and hot keys: what it collects, in which order, and what
+// Ctrl+V, clicks and the menu items paste and remove.
+#include "Database/DatabaseQueue.h"
+#include "PasteStack/HistoryPanelList.h"
+#include "PasteStack/HistoryPreviewPresenter.h"
+#include "PasteStack/HistoryRowModel.h"
+#include "PasteStack/PanelTestKit.h"
+#include "PasteStack/PasteStackPanel.h"
+#include "PasteStack/PasteStackWindowController.h"
+#include "PasteboardMonitor/PasteboardMonitor.h"
+#include "Settings/InMemoryKeys.h"
+#include "Settings/SettingsKeys.h"
+#include "SharedValues/Shared.h"
+#include "SharedValues/SharedValueStore.h"
+#include "Store/InMemoryDatabase.h"
+#include "Store/Persistence.h"
+#include "TestClock.h"
+#include "TestSupport.h"
+#include "Widgets/MouseSelectionTableView.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QCursor>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QToolButton>
+
+using namespace std::chrono_literals;
+using namespace PanelTestKit;
+using TestSupport::waitUntil;
+
+namespace {
+
+QStringList titles(const QList<History>& histories)
+{
+    QStringList result;
+    for (const History& history : histories) {
+        result.append(history.title);
+    }
+    return result;
+}
+
+class PasteStackTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        TestSupport::resetUserFolders();
+        SharedValueStore::shared().reset();
+        deleteAllHistories(*database());
+    }
+    void TearDown() override
+    {
+        stack.reset();
+        deleteAllHistories(*database());
+        SharedValueStore::shared().reset();
+    }
+
+    static std::shared_ptr<DatabaseWriter> database()
+    {
+        return std::shared_ptr<DatabaseWriter>(InMemoryDatabase::shared().database());
+    }
+
+    PasteStackWindowController& makeStack()
+    {
+        stack = std::make_unique<PasteStackWindowController>(pasteStackServices(fakes));
+        return *stack;
+    }
+
+    PasteStackWindowController& openStack()
+    {
+        makeStack().showPanel();
+        return *stack;
+    }
+
+    // Another program copies the text and the stack's next tick looks at the clipboard.
+    void copy(const QString& text)
+    {
+        fakes.copyText(text);
+        tick();
+        clock.advance(1s);
+    }
+
+    void tick()
+    {
+        stack->monitor().checkForChangesInPasteboard();
+        ASSERT_TRUE(waitUntil([&] { return !stack->monitor().isCapturing(); }));
+    }
+
+    qint64 storedCount()
+    {
+        return *database()->read([](Database& db) { return fetchCount(db, Request(History::table())); });
+    }
+
+    bool waitForItems(const QStringList& expected)
+    {
+        return waitUntil([&] { return titles(stack->items()) == expected; });
+    }
+
+    TestClock clock;
+    PanelFakes fakes;
+    std::unique_ptr<PasteStackWindowController> stack;
+};
+
+} // namespace
+
+TEST_F(PasteStackTest, CollectsOnlyWhatIsCopiedWhileItIsOpenAndKeepsItWhenClosed)
+{
+    fakes.copyText(QStringLiteral("already on the clipboard"));
+    openStack();
+    EXPECT_TRUE(stack->monitor().isPolling());
+    tick();
+    EXPECT_EQ(storedCount(), 0);
+
+    copy(QStringLiteral("first"));
+    ASSERT_TRUE(waitForItems({ QStringLiteral("first") }));
+
+    stack->closePanel();
+    EXPECT_FALSE(stack->monitor().isPolling());
+    EXPECT_FALSE(stack->panel()->isVisible());
+    fakes.copyText(QStringLiteral("copied while closed"));
+
+    stack->showPanel();
+    tick();
+    EXPECT_EQ(storedCount(), 1);
+    EXPECT_TRUE(waitForItems({ QStringLiteral("first") }));
+}
+
+TEST_F(PasteStackTest, PauseClipboardStopsCollectingAndSkipsWhatWasCopiedMeanwhile)
+{
+    openStack();
+    Shared<bool>(pasteboardMonitorPausedKey).set(true);
+    EXPECT_FALSE(stack->monitor().isPolling());
+    fakes.copyText(QStringLiteral("copied while paused"));
+
+    Shared<bool>(pasteboardMonitorPausedKey).set(false);
+    EXPECT_TRUE(stack->monitor().isPolling());
+    tick();
+    EXPECT_EQ(storedCount(), 0);
+    copy(QStringLiteral("after the pause"));
+    EXPECT_TRUE(waitForItems({ QStringLiteral("after the pause") }));
+}
+
+TEST_F(PasteStackTest, ItemsAreOrderedByDateCopiedAndACopyAgainMovesItsItem)
+{
+    const struct {
+        PasteStackSortOption option;
+        QStringList expected;
+    } cases[] = {
+        { PasteStackSortOption::OldestFirst, { "b", "c", "a" } },
+        { PasteStackSortOption::NewestFirst, { "a", "c", "b" } },
+    };
+    for (const auto& [option, expected] : cases) {
+        SCOPED_TRACE(static_cast<int>(option));
+        deleteAllHistories(*database());
+        Shared<PasteStackSortOption>(pasteStackSortOptionKey).set(option);
+        openStack();
+        for (const char* text : { "a", "b", "c", "a" }) {
+            copy(QString::fromLatin1(text));
+        }
+        EXPECT_TRUE(waitForItems(expected)) << titles(stack->items()).join(u',').toStdString();
+        EXPECT_EQ(storedCount(), 3);
+    }
+}
+
+TEST_F(PasteStackTest, ChoosingAnotherOrderReordersAndClearEmptiesTheStack)
+{
+    openStack();
+    copy(QStringLiteral("a"));
+    copy(QStringLiteral("b"));
+    ASSERT_TRUE(waitForItems({ QStringLiteral("a"), QStringLiteral("b") }));
+
+    stack->panel()->sortAction(PasteStackSortOption::NewestFirst)->trigger();
+    EXPECT_EQ(Shared<PasteStackSortOption>(pasteStackSortOptionKey).get(), PasteStackSortOption::NewestFirst);
+    EXPECT_TRUE(waitForItems({ QStringLiteral("b"), QStringLiteral("a") }));
+    EXPECT_EQ(stack->scrollDirection(), PasteStackWindowController::ScrollDirection::Up);
+
+    stack->panel()->comboActionButton()->click();
+    EXPECT_TRUE(stack->items().isEmpty());
+    EXPECT_EQ(storedCount(), 0);
+}
+
+TEST_F(PasteStackTest, CtrlVWithAnEmptyStackGoesThroughAsAnOrdinaryPaste)
+{
+    openStack();
+    ASSERT_EQ(fakes.grabber.grabbed(), std::vector<FakeHotKeyGrabber::Key>{ ctrlV });
+
+    fakes.grabber.press(ctrlV);
+    ASSERT_EQ(fakes.poster.posted().size(), 1u);
+    EXPECT_EQ(fakes.poster.posted()[0].keysym, keysymV);
+    EXPECT_EQ(fakes.poster.posted()[0].modifiers, Qt::ControlModifier);
+    EXPECT_FALSE(fakes.poster.posted()[0].ctrlVGrabbed);
+    EXPECT_TRUE(fakes.pasteboard.writes().isEmpty());
+    EXPECT_EQ(fakes.grabber.grabbed(), std::vector<FakeHotKeyGrabber::Key>{ ctrlV });
+}
+
+TEST_F(PasteStackTest, CtrlVPastesTheItemsOneByOneInTheStacksOrderAndRemovesThem)
+{
+    const struct {
+        PasteStackSortOption option;
+        QString first;
+        QString second;
+    } cases[] = {
+        { PasteStackSortOption::OldestFirst, QStringLiteral("A"), QStringLiteral("B") },
+        { PasteStackSortOption::NewestFirst, QStringLiteral("B"), QStringLiteral("A") },
+    };
+    for (const auto& [option, first, second] : cases) {
+        SCOPED_TRACE(static_cast<int>(option));
+        deleteAllHistories(*database());
+        fakes.poster.clear();
+        Shared<PasteStackSortOption>(pasteStackSortOptionKey).set(option);
+        openStack();
+        copy(QStringLiteral("A"));
+        copy(QStringLiteral("B"));
+        ASSERT_TRUE(waitUntil([&] { return stack->items().size() == 2; }));
+
+        fakes.grabber.press(ctrlV);
+        EXPECT_EQ(fakes.writtenText(), first);
+        EXPECT_TRUE(fakes.pasteboard.writes().last().first().hasType(QString(PasteboardType::transient)));
+        EXPECT_EQ(titles(stack->items()), QStringList{ second });
+
+        fakes.grabber.press(ctrlV);
+        EXPECT_EQ(fakes.writtenText(), second);
+        EXPECT_TRUE(stack->items().isEmpty());
+        EXPECT_EQ(storedCount(), 0);
+
+        const qsizetype writes = fakes.pasteboard.writes().size();
+        fakes.grabber.press(ctrlV); // an empty stack: an ordinary paste
+        EXPECT_EQ(fakes.pasteboard.writes().size(), writes);
+        ASSERT_EQ(fakes.poster.pastes(), 3u);
+        for (const RecordingPoster::Press& press : fakes.poster.posted()) {
+            EXPECT_FALSE(press.ctrlVGrabbed);
+        }
+        EXPECT_EQ(stack->scrollDirection(), PasteStackWindowController::ScrollDirection::Up);
+    }
+}
+
+TEST_F(PasteStackTest, AnItemStaysUntilItWasReallyPasted)
+{
+    openStack();
+    copy(QStringLiteral("A"));
+    ASSERT_TRUE(waitForItems({ QStringLiteral("A") }));
+
+    fakes.pasteboard.setFailWrites(true);
+    fakes.grabber.press(ctrlV);
+    EXPECT_EQ(fakes.poster.pastes(), 0u);
+    EXPECT_EQ(titles(stack->items()), QStringList{ QStringLiteral("A") });
+
+    fakes.pasteboard.setFailWrites(false);
+    fakes.probe.setTrusted(false);
+    fakes.permission.recheck();
+    fakes.grabber.press(ctrlV);
+    EXPECT_EQ(fakes.writtenText(), QStringLiteral("A"));
+    EXPECT_EQ(fakes.poster.pastes(), 0u);
+    EXPECT_EQ(fakes.keyboardAccessRequests, 1);
+    EXPECT_EQ(titles(stack->items()), QStringList{ QStringLiteral("A") });
+    EXPECT_EQ(storedCount(), 1);
+}
+
+TEST_F(PasteStackTest, PlainTextPastesRemoveOnlyTheItemsThatHadPlainText)
+{
+    openStack();
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    storeHistory(*database(), QStringLiteral("text"), ContentType::PlainText, now);
+    storeHistory(*database(), QString(), ContentType::Image, now.addSecs(1),
+        { { QString(PasteboardType::png), QByteArray("not decoded here") } });
+    ASSERT_TRUE(waitUntil([&] { return stack->items().size() == 2; }));
+    HistoryPanelList& list = *stack->list();
+
+    // Alt+click on the image: nothing to write, no keystroke, the item stays.
+    list.table().selectionModel()->select(list.model().index(1), QItemSelectionModel::ClearAndSelect);
+    list.clickRow(1, Qt::AltModifier);
+    EXPECT_TRUE(fakes.pasteboard.writes().isEmpty());
+    EXPECT_EQ(fakes.poster.pastes(), 0u);
+    EXPECT_EQ(stack->items().size(), 2);
+
+    // "Paste As Plain Text" on both: the text is pasted and leaves; the image stays.
+    list.table().selectAll();
+    list.perform(PasteStackAction::PasteAsPlainText, -1);
+    EXPECT_EQ(fakes.writtenText(), QStringLiteral("text"));
+    EXPECT_EQ(fakes.poster.pastes(), 1u);
+    ASSERT_EQ(stack->items().size(), 1);
+    EXPECT_EQ(stack->items().first().contentType, ContentType::Image);
+}
+
+TEST_F(PasteStackTest, AClickPastesItsRowAndTheStackStaysOpen)
+{
+    openStack();
+    for (const char* text : { "one", "two", "three" }) {
+        copy(QString::fromLatin1(text));
+    }
+    ASSERT_TRUE(waitUntil([&] { return stack->items().size() == 3; }));
+    HistoryPanelList& list = *stack->list();
+
+    list.table().selectionModel()->select(list.model().index(1), QItemSelectionModel::ClearAndSelect);
+    list.clickRow(1, Qt::ControlModifier); // extends the selection only
+    EXPECT_TRUE(fakes.pasteboard.writes().isEmpty());
+
+    list.clickRow(1, Qt::NoModifier);
+    EXPECT_EQ(fakes.writtenText(), QStringLiteral("two"));
+    EXPECT_EQ(fakes.poster.pastes(), 1u);
+    EXPECT_EQ(titles(stack->items()), (QStringList{ QStringLiteral("one"), QStringLiteral("three") }));
+    EXPECT_TRUE(stack->isVisible());
+}
+
+TEST_F(PasteStackTest, WithoutKeyboardAccessTheStackExplainsAndClosesAgain)
+{
+    fakes.probe.setTrusted(false);
+    fakes.permission.recheck();
+    openStack();
+    EXPECT_EQ(fakes.keyboardAccessRequests, 1);
+    EXPECT_FALSE(stack->isVisible());
+    EXPECT_FALSE(stack->panel()->isVisible());
+    EXPECT_TRUE(fakes.grabber.grabbed().empty());
+    EXPECT_FALSE(stack->monitor().isPolling());
+}
+
+TEST_F(PasteStackTest, ADropFromAnotherProgramIsCollected)
+{
+    openStack();
+    QWidget* viewport = stack->list()->table().viewport();
+    QMimeData data;
+    data.setText(QStringLiteral("dropped text"));
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport, &drop);
+    EXPECT_TRUE(drop.isAccepted());
+    EXPECT_TRUE(waitForItems({ QStringLiteral("dropped text") }));
+
+    QMimeData unknown;
+    unknown.setData(QStringLiteral("application/x-something-else"), "x");
+    EXPECT_FALSE(PasteStackPanel::acceptsDrop(unknown));
+}
+
+TEST_F(PasteStackTest, APreviewMovesToTheRowClickedWhileItIsShownInsteadOfPasting)
+{
+    openStack();
+    for (const char* text : { "one", "two", "three" }) {
+        copy(QString::fromLatin1(text));
+    }
+    ASSERT_TRUE(waitUntil([&] { return stack->items().size() == 3; }));
+    HistoryPanelList& list = *stack->list();
+    HistoryPreviewPresenter& preview = list.preview();
+
+    list.perform(PasteStackAction::QuickLook, 0);
+    ASSERT_TRUE(waitUntil([&] { return preview.isShown(); }));
+    EXPECT_EQ(preview.shownRow(), 0);
+
+    // A press on row 2 closes the popover; the click that follows moves the preview there.
+    MouseSelectionTableView& table = list.table();
+    QCursor::setPos(table.viewport()->mapToGlobal(table.visualRect(list.model().index(2)).center()));
+    preview.popover().dismiss(PreviewPopover::CloseReason::ClickOutside);
+    table.selectionModel()->select(list.model().index(2), QItemSelectionModel::ClearAndSelect);
+    list.clickRow(2, Qt::NoModifier);
+    EXPECT_TRUE(fakes.pasteboard.writes().isEmpty());
+    ASSERT_TRUE(waitUntil([&] { return preview.isShown(); }));
+    EXPECT_EQ(preview.shownRow(), 2);
+
+    // Asking again for the row shown closes it, and the row is no longer selected.
+    list.perform(PasteStackAction::QuickLook, 2);
+    EXPECT_FALSE(preview.isShown());
+    EXPECT_TRUE(table.selectionModel()->selectedIndexes().isEmpty());
+}

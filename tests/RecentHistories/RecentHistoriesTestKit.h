@@ -1,0 +1,64 @@
+#pragma once
+
+// A recent-histories controller over fakes and a database of its own, for the panel's tests.
+#include "Database/DefaultDatabase.h"
+#include "PasteStack/PanelTestKit.h"
+#include "RecentHistories/RecentHistoriesWindowController.h"
+#include "SharedValues/SharedValueStore.h"
+#include "Store/Persistence.h"
+#include "Store/StoreTestSupport.h"
+#include "TestClock.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+class RecentHistoriesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        TestSupport::resetUserFolders();
+        SharedValueStore::shared().reset();
+        database = makeTestDatabase();
+        DefaultDatabase::set(database);
+    }
+    void TearDown() override
+    {
+        controller.reset();
+        DefaultDatabase::clear();
+        SharedValueStore::shared().reset();
+    }
+
+    RecentHistoriesWindowController& makeController()
+    {
+        controller = std::make_unique<RecentHistoriesWindowController>(
+            RecentHistoriesServices{ .persistence = Persistence::shared(),
+                .pasteboard = fakes.pasteboard,
+                .workspace = fakes.workspace,
+                .desktop = fakes.desktop,
+                .keyEventPoster = fakes.poster,
+                .permission = fakes.permission,
+                .askForKeyboardAccess = [this] { ++fakes.keyboardAccessRequests; } });
+        return *controller;
+    }
+
+    // Histories "h0" (the oldest copy) to "h<count - 1>", one second apart.
+    QList<History> storeHistories(int count, ContentType type = ContentType::PlainText)
+    {
+        QList<History> stored;
+        for (int i = 0; i < count; ++i) {
+            stored.append(PanelTestKit::storeHistory(*database, QStringLiteral("h%1").arg(i), type,
+                QDateTime::fromSecsSinceEpoch(1'600'000'000 + i, Qt::UTC)));
+        }
+        return stored;
+    }
+
+    int rows() const;
+    QStringList shownTitles() const;
+
+    TestClock clock;
+    PanelTestKit::PanelFakes fakes;
+    std::shared_ptr<DatabaseWriter> database;
+    std::unique_ptr<RecentHistoriesWindowController> controller;
+};

@@ -1,0 +1,249 @@
+// The recent-histories panel: which rows it shows and how tall it is, its menus, and what a click pastes.
+#include "PasteStack/HistoryPanelFrame.h"
+#include "PasteStack/HistoryPanelList.h"
+#include "PasteStack/HistoryRowModel.h"
+#include "RecentHistories/RecentHistoriesHotCorner.h"
+#include "RecentHistories/RecentHistoriesMetrics.h"
+#include "RecentHistories/RecentHistoriesTestKit.h"
+#include "RecentHistories/RecentHistoriesTitleBarMenu.h"
+#include "RecentHistories/RecentHistoryDrag.h"
+#include "Settings/SettingsKeys.h"
+#include "SharedValues/Shared.h"
+#include "Widgets/MouseSelectionTableView.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMimeData>
+
+using namespace PanelTestKit;
+using TestSupport::waitUntil;
+
+int RecentHistoriesTest::rows() const
+{
+    return controller->list()->model().rowCount();
+}
+
+QStringList RecentHistoriesTest::shownTitles() const
+{
+    QStringList titles;
+    for (const History& history : controller->list()->histories()) {
+        titles.append(history.title);
+    }
+    return titles;
+}
+
+TEST(RecentHistoriesMetrics, TheTableIsAsTallAsItsRowsAndThePanelAddsItsTitleBar)
+{
+    using namespace RecentHistoriesMetrics;
+    const struct {
+        int fetched;
+        int limit;
+        int rows;
+        int table;
+        int panel;
+    } cases[] = {
+        { 3, 6, 3, 131, 164 },
+        { 20, 6, 6, 254, 287 },
+        { 20, 12, 12, 500, 533 },
+        { 0, 6, 0, 49, 82 },
+    };
+    for (const auto& [fetched, limit, rows, table, panel] : cases) {
+        EXPECT_EQ(displayedRowCount(fetched, limit), rows);
+        EXPECT_EQ(tableHeight(rows), table) << fetched << " of " << limit;
+        EXPECT_EQ(panelHeight(rows), panel) << fetched << " of " << limit;
+    }
+}
+
+TEST_F(RecentHistoriesTest, ShowsTheNewestUpToTheLimitNumberedAndSizedForThem)
+{
+    storeHistories(20);
+    Shared<RecentHistoriesLimit>(recentHistoriesLimitKey).set(RecentHistoriesLimit::Twelve);
+    makeController().showPanel();
+    ASSERT_TRUE(waitUntil([&] { return rows() == 12; }));
+    EXPECT_EQ(shownTitles().first(), u"h19");
+    EXPECT_EQ(shownTitles().last(), u"h8");
+    EXPECT_EQ(controller->lastHistoryIndex(), 11);
+    const HistoryRowModel& model = controller->list()->model();
+    for (int row = 0; row < 12; ++row) {
+        EXPECT_EQ(model.index(row).data(HistoryRowModel::NumberRole).toInt(), row < 6 ? row + 1 : 0) << row;
+    }
+    EXPECT_TRUE(model.index(11).data(HistoryRowModel::LastRowRole).toBool());
+    QWidget& panel = *controller->window();
+    EXPECT_EQ(panel.height(), 533);
+    EXPECT_EQ(panel.minimumSize(), QSize(200, 533));
+    EXPECT_EQ(panel.maximumSize(), QSize(600, 533));
+    EXPECT_EQ(controller->list()->table().height(), 500);
+}
+
+TEST_F(RecentHistoriesTest, AnEmptyHistoryKeepsTheHeightOfOneRow)
+{
+    makeController().showPanel();
+    ASSERT_TRUE(waitUntil([&] { return controller->window()->height() == 82; }));
+    EXPECT_EQ(rows(), 0);
+    EXPECT_EQ(controller->lastHistoryIndex(), -1);
+}
+
+TEST_F(RecentHistoriesTest, ALimitChosenInTheMenuReappliesTheRowsAndTheCurrentOneChangesNothing)
+{
+    storeHistories(12);
+    makeController().showPanel();
+    ASSERT_TRUE(waitUntil([&] { return rows() == 6; }));
+    RecentHistoriesTitleBarMenu& menu = *controller->titleBarMenu();
+
+    menu.limitAction(RecentHistoriesLimit::Eight)->trigger();
+    EXPECT_EQ(Shared<RecentHistoriesLimit>(recentHistoriesLimitKey).get(), RecentHistoriesLimit::Eight);
+    EXPECT_EQ(rows(), 8);
+    EXPECT_EQ(controller->window()->height(), 8 * 41 + 8 + 33);
+    EXPECT_TRUE(controller->hotCorner()->isResized());
+
+    controller->hotCorner()->setResized(false);
+    menu.limitAction(RecentHistoriesLimit::Eight)->trigger();
+    EXPECT_FALSE(controller->hotCorner()->isResized());
+    EXPECT_EQ(rows(), 8);
+}
+
+TEST_F(RecentHistoriesTest, SortingByDateCreatedListsTheNewestCapturesFirst)
+{
+    const QList<History> stored = storeHistories(3);
+    // h0 was copied again last: it leads by date copied, and stays last by date created.
+    database->write([&](Database& db) {
+        db.execute(QStringLiteral("UPDATE histories SET copiedAt = ? WHERE title = 'h0'"),
+            { SqlValue(qint64(1'700'000'000)) });
+    });
+    makeController().showPanel();
+    ASSERT_TRUE(waitUntil([&] { return shownTitles() == QStringList({ "h0", "h2", "h1" }); }));
+
+    controller->titleBarMenu()->sortOrderAction(HistorySortOrder::DateCreated)->trigger();
+    EXPECT_EQ(Shared<HistorySortOrder>(recentHistoriesSortOrderKey).get(), HistorySortOrder::DateCreated);
+    EXPECT_TRUE(waitUntil([&] { return shownTitles() == QStringList({ "h2", "h1", "h0" }); }));
+}
+
+TEST_F(RecentHistoriesTest, APlainClickPastesItsRowAndLeavesThePanelShownWithNothingSelected)
+{
+    storeHistories(3);
+    makeController().showPanel();
+    ASSERT_TRUE(waitUntil([&] { return rows() == 3; }));
+    HistoryPanelList& list = *controller->list();
+    QItemSelectionModel& selection = *list.table().selectionModel();
+
+    selection.select(list.model().index(1), QItemSelectionModel::ClearAndSelect);
+    list.clickRow(1, Qt::ShiftModifier);
+    EXPECT_TRUE(fakes.pasteboard.writes().isEmpty());
+    EXPECT_TRUE(selection.isSelected(list.model().index(1)));
+
+    list.clickRow(1, Qt::NoModifier);
+    EXPECT_EQ(fakes.writtenText(), u"h1");
+    EXPECT_EQ(fakes.poster.pastes(), 1u);
+    EXPECT_FALSE(fakes.poster.posted().front().ctrlVGrabbed);
+    EXPECT_TRUE(selection.selectedIndexes().isEmpty());
+    EXPECT_TRUE(controller->isVisible());
+    // Pasting made it the latest copy: it moves to the top.
+    EXPECT_TRUE(waitUntil([&] { return shownTitles().first() == u"h1"; }));
+    EXPECT_EQ(rows(), 3);
+}
+
+TEST_F(RecentHistoriesTest, AnAltClickPastesPlainTextAndAnImageGivesNothing)
+{
+    storeHistory(*database, QString(), ContentType::Image, QDateTime::fromSecsSinceEpoch(1'600'000'000, Qt::UTC),
+        { { QString(PasteboardType::png), QByteArray("png") } });
+    storeHistory(*database, QStringLiteral("text"), ContentType::PlainText,
+        QDateTime::fromSecsSinceEpoch(1'600'000'001, Qt::UTC),
+        { { QString(PasteboardType::string), "text" }, { QString(PasteboardType::html), "<b>text</b>" } });
+    makeController().showPanel();
+    ASSERT_TRUE(waitUntil([&] { return rows() == 2; }));
+    HistoryPanelList& list = *controller->list();
+    QItemSelectionModel& selection = *list.table().selectionModel();
+
+    selection.select(list.model().index(1), QItemSelectionModel::ClearAndSelect);
+    list.clickRow(1, Qt::AltModifier);
+    EXPECT_TRUE(fakes.pasteboard.writes().isEmpty());
+    EXPECT_EQ(fakes.poster.pastes(), 0u);
+    EXPECT_TRUE(selection.selectedIndexes().isEmpty());
+
+    selection.select(list.model().index(0), QItemSelectionModel::ClearAndSelect);
+    list.clickRow(0, Qt::AltModifier);
+    ASSERT_EQ(fakes.pasteboard.writes().size(), 1);
+    EXPECT_FALSE(fakes.pasteboard.writes().last().first().hasType(QString(PasteboardType::html)));
+    EXPECT_EQ(fakes.writtenText(), u"text");
+    EXPECT_EQ(fakes.poster.pastes(), 1u);
+}
+
+TEST_F(RecentHistoriesTest, EveryShowingListsTheCurrentRows)
+{
+    storeHistories(2);
+    makeController().showPanel();
+    ASSERT_TRUE(waitUntil([&] { return rows() == 2; }));
+    controller->hidePanel();
+    storeHistory(*database, QStringLiteral("copied while hidden"), ContentType::PlainText,
+        QDateTime::fromSecsSinceEpoch(1'650'000'000, Qt::UTC));
+    TestSupport::spin(std::chrono::milliseconds(200));
+    EXPECT_EQ(rows(), 2); // hidden rows are not updated
+
+    controller->showPanel();
+    EXPECT_TRUE(waitUntil([&] { return shownTitles().value(0) == u"copied while hidden"; }));
+}
+
+TEST_F(RecentHistoriesTest, TheToggleFollowsThePanelAlsoWhenItIsClosedByOtherMeans)
+{
+    RecentHistoriesWindowController& recents = makeController();
+    recents.toggle();
+    ASSERT_TRUE(recents.isWindowLoaded());
+    EXPECT_TRUE(recents.isVisible());
+    EXPECT_TRUE(recents.window()->isVisible());
+    EXPECT_TRUE(recents.window()->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus));
+
+    recents.toggle();
+    EXPECT_FALSE(recents.isVisible());
+    EXPECT_FALSE(recents.window()->isVisible());
+
+    recents.toggle();
+    recents.window()->close();
+    EXPECT_FALSE(recents.isVisible());
+    recents.toggle();
+    EXPECT_TRUE(recents.window()->isVisible());
+}
+
+TEST_F(RecentHistoriesTest, TheTitleBarMenuShowsTheStoredSettings)
+{
+    makeController().showPanel();
+    RecentHistoriesTitleBarMenu& menu = *controller->titleBarMenu();
+    menu.validate();
+    EXPECT_FALSE(menu.hotCornerAction()->isChecked());
+    EXPECT_FALSE(menu.positionMenuAction()->isVisible());
+    EXPECT_TRUE(menu.limitAction(RecentHistoriesLimit::Six)->isChecked());
+    EXPECT_TRUE(menu.sortOrderAction(HistorySortOrder::DateCopied)->isChecked());
+
+    menu.hotCornerAction()->trigger();
+    EXPECT_TRUE(Shared<bool>(recentHistoriesHotCornerEnabledKey).get());
+    menu.positionAction(RecentHistoriesHotCornerPosition::Left)->trigger();
+    EXPECT_EQ(Shared<RecentHistoriesHotCornerPosition>(recentHistoriesHotCornerPositionKey).get(),
+        RecentHistoriesHotCornerPosition::Left);
+    menu.validate();
+    EXPECT_TRUE(menu.hotCornerAction()->isChecked());
+    EXPECT_TRUE(menu.positionMenuAction()->isVisible());
+    EXPECT_TRUE(menu.positionAction(RecentHistoriesHotCornerPosition::Left)->isChecked());
+    EXPECT_FALSE(menu.positionAction(RecentHistoriesHotCornerPosition::Right)->isChecked());
+}
+
+TEST_F(RecentHistoriesTest, ARowDragsItsOneItemAndAHistoryOfSeveralItemsDragsNothing)
+{
+    const History single = storeHistory(*database, QStringLiteral("single"), ContentType::PlainText,
+        QDateTime::fromSecsSinceEpoch(1'600'000'000, Qt::UTC));
+    const History several = storeHistory(*database, QStringLiteral("several"), ContentType::PlainText,
+        QDateTime::fromSecsSinceEpoch(1'600'000'001, Qt::UTC));
+    database->write([&](Database& db) {
+        PasteboardItem::Draft second;
+        second.id = QUuid::createUuid();
+        second.historyID = several.id;
+        second.type = QString(PasteboardType::string);
+        second.data = QByteArray("second item");
+        second.group = 1;
+        insertDrafts(db, QList<PasteboardItem::Draft>{ second });
+    });
+
+    const std::unique_ptr<QMimeData> data = recentHistoryDragData(*database, Persistence::shared(), single);
+    ASSERT_TRUE(data);
+    EXPECT_EQ(data->text(), u"single");
+    EXPECT_FALSE(data->hasFormat(QString(PasteboardType::transient)));
+    EXPECT_FALSE(recentHistoryDragData(*database, Persistence::shared(), several));
+}

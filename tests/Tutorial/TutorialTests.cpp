@@ -1,0 +1,91 @@
+#include "Permissions/PermissionHelper.h"
+#include "Platform/HotKeys/FakeHotKeyGrabber.h"
+#include "Platform/HotKeys/GlobalShortcuts.h"
+#include "Platform/Keyboard/FakeAccessibilityProbe.h"
+#include "Settings/SettingsKeys.h"
+#include "SharedValues/Shared.h"
+#include "TestSupport.h"
+#include "Tutorial/TutorialView.h"
+#include "Tutorial/TutorialWindowController.h"
+#include "Widgets/ShortcutRecorder.h"
+
+#include <gtest/gtest.h>
+
+#include <QPushButton>
+#include <QTest>
+#include <QWidget>
+
+#include <memory>
+
+namespace {
+
+class TutorialTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        TestSupport::resetUserFolders();
+        SharedValueStore::shared().reset();
+    }
+
+    TutorialWindowController& tutorial()
+    {
+        if (!controller) {
+            helper = std::make_unique<PermissionHelper>(probe);
+            controller = std::make_unique<TutorialWindowController>(shortcuts, *helper, [this] { ++mainWindowShown; });
+            controller->showWindow();
+        }
+        return *controller;
+    }
+
+    FakeAccessibilityProbe probe;
+    FakeHotKeyGrabber grabber;
+    GlobalShortcuts shortcuts{ grabber };
+    std::unique_ptr<PermissionHelper> helper;
+    std::unique_ptr<TutorialWindowController> controller;
+    int mainWindowShown = 0;
+};
+
+// X11 has no permission to wait for: a display without the extensions never gets them, so the first
+// launch must be able to end anyway, saying what stays off.
+TEST_F(TutorialTest, CanBeFinishedWithoutKeyboardAccessAndSaysWhatStaysOff)
+{
+    probe.setReport({ true, true, true, false });
+    TutorialView* view = tutorial().view();
+    EXPECT_TRUE(view->startButton()->isEnabled());
+    EXPECT_TRUE(view->featuresOffText().contains(QStringLiteral("snippet expansion")));
+
+    probe.setTrusted(true);
+    helper->recheck();
+    EXPECT_TRUE(view->featuresOffText().isEmpty());
+}
+
+TEST_F(TutorialTest, StartEndsTheFirstLaunchClosesTheTutorialAndOpensTheMainWindow)
+{
+    tutorial().view()->startButton()->click();
+    EXPECT_FALSE(Shared<bool>(isFirstLaunchKey).get());
+    EXPECT_FALSE(tutorial().window()->isVisible());
+    EXPECT_EQ(mainWindowShown, 1);
+}
+
+TEST_F(TutorialTest, ReturnStartsButClosingOtherwiseKeepsTheFirstLaunch)
+{
+    tutorial().window()->close();
+    EXPECT_TRUE(Shared<bool>(isFirstLaunchKey).get());
+    EXPECT_EQ(mainWindowShown, 0);
+
+    tutorial().showWindow();
+    QTest::keyClick(tutorial().view(), Qt::Key_Return);
+    EXPECT_FALSE(Shared<bool>(isFirstLaunchKey).get());
+    EXPECT_EQ(mainWindowShown, 1);
+}
+
+TEST_F(TutorialTest, RecordsTheSamePasteListShortcutAsTheShortcutsPane)
+{
+    ShortcutRecorder paneRecorder(shortcuts, QStringLiteral("showPasteList"));
+    tutorial().view()->recorder()->record(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_V));
+    EXPECT_EQ(shortcuts.shortcut(QStringLiteral("showPasteList")), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_V));
+    EXPECT_EQ(
+        paneRecorder.fieldText(), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_V).toString(QKeySequence::NativeText));
+}
+
+} // namespace

@@ -1,0 +1,147 @@
+#include "Widgets/AsyncRowCache.h"
+
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QMutex>
+#include <QThread>
+
+#include <atomic>
+#include <memory>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// Loads "title of <id>" for every id but the ones it was told have nothing; records each batch.
+struct FakeSource {
+    QMutex mutex;
+    QList<QList<QUuid>> batches;
+    QSet<QUuid> absent;
+    std::atomic<bool> offMainThread = true;
+    std::atomic<bool> fails = false;
+    QString prefix = QStringLiteral("title of ");
+
+    QHash<QUuid, QString> load(const QList<QUuid>& ids)
+    {
+        if (QThread::currentThread() == QCoreApplication::instance()->thread()) {
+            offMainThread = false;
+        }
+        QMutexLocker lock(&mutex);
+        batches.append(ids);
+        if (fails) {
+            throw std::runtime_error("database is locked");
+        }
+        QHash<QUuid, QString> values;
+        for (const QUuid& id : ids) {
+            if (!absent.contains(id)) {
+                values.insert(id, prefix + id.toString());
+            }
+        }
+        return values;
+    }
+
+    qsizetype batchCount()
+    {
+        QMutexLocker lock(&mutex);
+        return batches.size();
+    }
+};
+
+class AsyncRowCacheTest : public ::testing::Test {
+protected:
+    AsyncRowCacheTest()
+        : m_cache(std::make_unique<AsyncRowCache<QString>>(
+            [source = m_source](const QList<QUuid>& ids) { return source->load(ids); },
+            [this](const QList<QUuid>& ids) { m_arrived.append(ids); }, 3))
+    {
+    }
+
+    std::shared_ptr<FakeSource> m_source = std::make_shared<FakeSource>();
+    QList<QUuid> m_arrived;
+    std::unique_ptr<AsyncRowCache<QString>> m_cache;
+};
+
+} // namespace
+
+TEST_F(AsyncRowCacheTest, MissesOfOneTurnAreLoadedTogetherOffTheMainThread)
+{
+    const QUuid a = QUuid::createUuid();
+    const QUuid b = QUuid::createUuid();
+    EXPECT_FALSE(m_cache->value(a));
+    EXPECT_FALSE(m_cache->value(b));
+    EXPECT_FALSE(m_cache->value(a));
+    EXPECT_TRUE(m_cache->isLoading(a));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return m_arrived.size() == 2; }));
+    EXPECT_EQ(m_source->batchCount(), 1);
+    EXPECT_TRUE(m_source->offMainThread);
+    EXPECT_EQ(m_cache->value(a), QStringLiteral("title of ") + a.toString());
+    EXPECT_FALSE(m_cache->isLoading(a));
+}
+
+TEST_F(AsyncRowCacheTest, AnIdWithNothingIsNotAskedForAgainUntilInvalidated)
+{
+    const QUuid gone = QUuid::createUuid();
+    m_source->absent.insert(gone);
+    m_cache->value(gone);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return m_arrived.size() == 1; }));
+    EXPECT_FALSE(m_cache->value(gone));
+    EXPECT_TRUE(m_cache->contains(gone));
+    TestSupport::spin(50ms);
+    EXPECT_EQ(m_source->batchCount(), 1);
+
+    m_source->absent.clear();
+    m_cache->invalidate({ gone });
+    EXPECT_FALSE(m_cache->value(gone));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return m_arrived.size() == 2; }));
+    EXPECT_TRUE(m_cache->value(gone));
+}
+
+TEST_F(AsyncRowCacheTest, ALoadUnderWayWhenForgottenIsNotKept)
+{
+    const QUuid id = QUuid::createUuid();
+    m_source->mutex.lock(); // holds the loader until the cache has been cleared
+    m_cache->value(id);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return m_cache->isLoading(id); }));
+    TestSupport::spin(20ms);
+    m_cache->clear();
+    m_source->mutex.unlock();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return m_source->batchCount() == 1 && !m_cache->isLoading(id); }));
+    EXPECT_TRUE(m_arrived.isEmpty());
+    EXPECT_FALSE(m_cache->contains(id));
+}
+
+TEST_F(AsyncRowCacheTest, AFailedLoadGivesNothingAndTheLeastRecentlyUsedEntriesGoFirst)
+{
+    m_source->fails = true;
+    const QUuid failed = QUuid::createUuid();
+    m_cache->value(failed);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return m_arrived.size() == 1; }));
+    EXPECT_FALSE(m_cache->value(failed));
+
+    m_source->fails = false;
+    QList<QUuid> ids;
+    for (int i = 0; i < 3; ++i) {
+        ids.append(QUuid::createUuid());
+        m_cache->insert(ids.back(), QStringLiteral("kept"));
+    }
+    EXPECT_FALSE(m_cache->contains(failed)); // capacity 3
+    m_cache->value(ids.front()); // used: the second is now the oldest
+    m_cache->insert(QUuid::createUuid(), QStringLiteral("new"));
+    EXPECT_TRUE(m_cache->contains(ids.at(0)));
+    EXPECT_FALSE(m_cache->contains(ids.at(1)));
+}
+
+TEST_F(AsyncRowCacheTest, ALoadThatEndsAfterTheCacheIsGoneIsDropped)
+{
+    m_source->mutex.lock();
+    m_cache->value(QUuid::createUuid());
+    TestSupport::spin(20ms);
+    m_cache.reset();
+    m_source->mutex.unlock();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return m_source->batchCount() == 1; }));
+    TestSupport::spin(50ms);
+    EXPECT_TRUE(m_arrived.isEmpty());
+}

@@ -1,0 +1,219 @@
+#include "Widgets/DiffableListModel.h"
+#include "Widgets/ItemListModel.h"
+
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractItemModelTester>
+#include <QListView>
+#include <QPersistentModelIndex>
+#include <QSignalSpy>
+
+#include <memory>
+
+namespace {
+
+// Rows named by one letter each; the letter's case is the revision ("a" and "A" are one record, changed).
+QUuid idOf(QChar letter)
+{
+    return QUuid::fromString(QStringLiteral("00000000-0000-0000-0000-0000000000%1")
+                                 .arg(letter.toLower().unicode(), 2, 16, QLatin1Char('0')));
+}
+
+QList<DiffableListModel::RowIdentity> rows(const QString& letters)
+{
+    QList<DiffableListModel::RowIdentity> result;
+    for (const QChar letter : letters) {
+        result.append({ idOf(letter), letter.isUpper() ? 1u : 0u });
+    }
+    return result;
+}
+
+class LetterModel : public DiffableListModel {
+protected:
+    QVariant rowData(int, const QUuid& id, int role) const override
+    {
+        return role == Qt::DisplayRole ? QVariant(id.toString(QUuid::WithoutBraces).right(2)) : QVariant();
+    }
+};
+
+class SnapshotTest : public ::testing::Test {
+protected:
+    SnapshotTest()
+        : m_tester(&m_model, QAbstractItemModelTester::FailureReportingMode::Fatal)
+    {
+    }
+
+    QString letters() const
+    {
+        QString text;
+        for (const auto& row : m_model.snapshot()) {
+            const QChar letter = QChar(row.id.toString(QUuid::WithoutBraces).right(2).toInt(nullptr, 16));
+            text += row.revision ? letter.toUpper() : letter;
+        }
+        return text;
+    }
+
+    LetterModel m_model;
+    QAbstractItemModelTester m_tester;
+};
+
+} // namespace
+
+TEST_F(SnapshotTest, AppliesEveryKindOfChangeByIdentity)
+{
+    struct Case {
+        const char* before;
+        const char* after;
+        int inserted, removed, moved;
+        const char* changed;
+    };
+    const Case cases[] = {
+        { "", "abc", 3, 0, 0, "" },
+        { "abc", "", 0, 3, 0, "" },
+        { "abc", "abc", 0, 0, 0, "" },
+        { "abc", "xabc", 1, 0, 0, "" },
+        { "abc", "abxyc", 2, 0, 0, "" },
+        { "abcde", "ace", 0, 2, 0, "" },
+        { "abc", "cab", 0, 0, 1, "" },
+        { "abcd", "adcb", 0, 0, 2, "" },
+        { "abcdef", "fedcba", 0, 0, 5, "" },
+        { "abcdef", "bacfed", 0, 0, 3, "" },
+        { "abc", "aBc", 0, 0, 0, "b" },
+        { "abcd", "dxCa", 1, 1, 2, "c" },
+        { "abc", "xyz", 3, 3, 0, "" },
+        { "ab", "bAx", 1, 0, 1, "a" },
+    };
+    for (const Case& c : cases) {
+        m_model.applySnapshot(rows(QString::fromLatin1(c.before)));
+        ASSERT_EQ(letters(), QString::fromLatin1(c.before));
+        QSignalSpy resets(&m_model, &QAbstractItemModel::modelReset);
+        QSignalSpy changedData(&m_model, &QAbstractItemModel::dataChanged);
+        const auto changes = m_model.applySnapshot(rows(QString::fromLatin1(c.after)));
+        EXPECT_EQ(letters(), QString::fromLatin1(c.after)) << c.before << " -> " << c.after;
+        EXPECT_EQ(changes.inserted, c.inserted) << c.before << " -> " << c.after;
+        EXPECT_EQ(changes.removed, c.removed) << c.before << " -> " << c.after;
+        EXPECT_EQ(changes.moved, c.moved) << c.before << " -> " << c.after;
+        QList<QUuid> changed;
+        for (const auto& row : rows(QString::fromLatin1(c.changed))) {
+            changed.append(row.id);
+        }
+        EXPECT_EQ(changes.changed, changed) << c.before << " -> " << c.after;
+        EXPECT_EQ(changedData.count(), QString::fromLatin1(c.changed).size());
+        EXPECT_EQ(resets.count(), 0);
+        for (int row = 0; row < m_model.rowCount(); ++row) {
+            EXPECT_EQ(m_model.rowOf(m_model.idAt(row)), row);
+            EXPECT_EQ(m_model.index(row).data(DiffableListModel::IDRole).toUuid(), m_model.idAt(row));
+        }
+        m_model.applySnapshot({});
+    }
+}
+
+TEST_F(SnapshotTest, ARepeatedIdKeepsItsFirstPlace)
+{
+    const auto changes = m_model.applySnapshot(rows(QStringLiteral("abacb")));
+    EXPECT_EQ(letters(), QStringLiteral("abc"));
+    EXPECT_EQ(changes.duplicatesDropped, 2);
+    EXPECT_EQ(m_model.rowOf(idOf(u'z')), -1);
+    EXPECT_FALSE(m_model.indexOf(idOf(u'z')).isValid());
+}
+
+TEST_F(SnapshotTest, PersistentIndexesFollowTheirRecordsThroughMoves)
+{
+    const QString alphabet = QStringLiteral("abcdefghijklmnopqrstuvwxyz");
+    QString reversed = alphabet;
+    std::reverse(reversed.begin(), reversed.end());
+    for (const QString& after : { alphabet.mid(1) + alphabet.front(), reversed }) {
+        m_model.applySnapshot(rows(alphabet));
+        QList<QPersistentModelIndex> held;
+        for (int row = 0; row < m_model.rowCount(); ++row) {
+            held.append(m_model.index(row));
+        }
+        const auto changes = m_model.applySnapshot(rows(after));
+        EXPECT_FALSE(changes.layoutChanged);
+        for (int i = 0; i < held.size(); ++i) {
+            ASSERT_TRUE(held.at(i).isValid());
+            EXPECT_EQ(after.at(held.at(i).row()), alphabet.at(i)) << after.toStdString();
+        }
+    }
+}
+
+TEST_F(SnapshotTest, ALargeReorderIsOneLayoutChangeThatKeepsSelectionAndCurrentRow)
+{
+    QList<DiffableListModel::RowIdentity> original;
+    for (int i = 0; i < 5000; ++i) {
+        original.append({ QUuid::createUuid(), 0 });
+    }
+    m_model.applySnapshot(original);
+    QListView view;
+    view.setModel(&m_model);
+    view.setSelectionMode(QAbstractItemView::SingleSelection);
+    const QUuid chosen = original.at(1234).id;
+    view.setCurrentIndex(m_model.indexOf(chosen));
+
+    QList<DiffableListModel::RowIdentity> reversed(original.crbegin(), original.crend());
+    QSignalSpy moves(&m_model, &QAbstractItemModel::rowsMoved);
+    const auto changes = m_model.applySnapshot(reversed);
+    EXPECT_TRUE(changes.layoutChanged);
+    EXPECT_EQ(changes.moved, 4999);
+    EXPECT_EQ(moves.count(), 0);
+    EXPECT_EQ(m_model.rowOf(chosen), 5000 - 1 - 1234);
+    EXPECT_EQ(view.currentIndex().row(), m_model.rowOf(chosen));
+    ASSERT_EQ(view.selectionModel()->selectedRows().size(), 1);
+    EXPECT_EQ(view.selectionModel()->selectedRows().front().data(DiffableListModel::IDRole).toUuid(), chosen);
+}
+
+TEST_F(SnapshotTest, ContentChangesReachTheViewsWithoutAnApply)
+{
+    m_model.applySnapshot(rows(QStringLiteral("abcd")));
+    QSignalSpy changed(&m_model, &QAbstractItemModel::dataChanged);
+    m_model.rowsContentChanged({ idOf(u'c'), idOf(u'z'), idOf(u'b') }, { Qt::DecorationRole });
+    ASSERT_EQ(changed.count(), 1); // b and c are neighbours: one range; z is not listed
+    EXPECT_EQ(changed.at(0).at(0).toModelIndex().row(), 1);
+    EXPECT_EQ(changed.at(0).at(1).toModelIndex().row(), 2);
+    EXPECT_EQ(changed.at(0).at(2).value<QList<int>>(), QList<int>{ Qt::DecorationRole });
+}
+
+namespace {
+
+struct Record {
+    QUuid id;
+    QString title;
+};
+
+std::unique_ptr<ItemListModel<Record>> recordModel()
+{
+    return std::make_unique<ItemListModel<Record>>(
+        [](const Record& record) {
+            return DiffableListModel::RowIdentity{ record.id, qHash(record.title) };
+        },
+        [](const Record& record, int, int role) {
+            return role == Qt::DisplayRole ? QVariant(record.title) : QVariant();
+        });
+}
+
+} // namespace
+
+TEST(ItemListModel, KeepsTheRecordsAndTellsTheViewsWhichChanged)
+{
+    auto model = recordModel();
+    QAbstractItemModelTester tester(model.get(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    const Record a{ QUuid::createUuid(), QStringLiteral("a") };
+    const Record b{ QUuid::createUuid(), QStringLiteral("b") };
+    model->applyItems({ a, b });
+    EXPECT_EQ(model->itemAt(1)->title, QStringLiteral("b"));
+
+    QSignalSpy willChange(model.get(), &DiffableListModel::rowContentWillChange);
+    const Record renamed{ a.id, QStringLiteral("a2") };
+    const auto changes = model->applyItems({ b, renamed, renamed });
+    EXPECT_EQ(changes.changed, QList<QUuid>{ a.id });
+    ASSERT_EQ(willChange.count(), 1);
+    EXPECT_EQ(model->index(1).data().toString(), QStringLiteral("a2"));
+    EXPECT_EQ(model->rowCount(), 2);
+    EXPECT_EQ(model->items().size(), 2);
+
+    model->applyItems({ b });
+    EXPECT_EQ(model->item(a.id), nullptr);
+    EXPECT_EQ(model->itemAt(5), nullptr);
+}

@@ -1,0 +1,158 @@
+// The floating panels and pasting on a real X server with a window manager, next to another program's
+// window (zenity's entry dialog) that the user is typing in.
+#include "Actions/FrontApplicationPaster.h"
+#include "Extensions/PasteboardType.h"
+#include "KeypressMonitor/KeyboardSimulator.h"
+#include "Permissions/PermissionHelper.h"
+#include "Platform/Keyboard/X11AccessibilityProbe.h"
+#include "Platform/Keyboard/X11KeyEventPoster.h"
+#include "Platform/Pasteboard/X11Pasteboard.h"
+#include "Platform/Workspace/X11Workspace.h"
+#include "Widgets/KeyPanel.h"
+#include "Widgets/NonActivatingPanel.h"
+#include "Widgets/PreviewPopover.h"
+
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QVBoxLayout>
+#include <QWindow>
+
+using namespace std::chrono_literals;
+using TestSupport::waitUntil;
+
+namespace {
+
+constexpr quint32 XK_Return = 0xff0d;
+
+class PanelsX11Test : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_entry.start(
+            QStringLiteral("zenity"), { QStringLiteral("--entry"), QStringLiteral("--title=QuorvaneTarget") });
+        ASSERT_TRUE(m_entry.waitForStarted());
+        ASSERT_TRUE(waitUntil([&] { return activeTitle() == "QuorvaneTarget"; }, 15s)) << "zenity never got the focus";
+        m_zenity = *m_workspace.activeWindow();
+    }
+
+    void TearDown() override
+    {
+        if (m_entry.state() != QProcess::NotRunning) {
+            m_entry.kill();
+            m_entry.waitForFinished();
+        }
+    }
+
+    static QByteArray activeTitle()
+    {
+        QProcess query;
+        query.start(QStringLiteral("xdotool"), { QStringLiteral("getactivewindow"), QStringLiteral("getwindowname") });
+        query.waitForFinished();
+        return query.readAllStandardOutput().trimmed();
+    }
+
+    static void click(const QPoint& globalPosition)
+    {
+        QProcess::execute(QStringLiteral("xdotool"),
+            { QStringLiteral("mousemove"), QString::number(globalPosition.x()), QString::number(globalPosition.y()),
+                QStringLiteral("click"), QStringLiteral("1") });
+    }
+
+    QProcess m_entry;
+    X11Workspace m_workspace;
+    WindowID m_zenity = 0;
+};
+
+} // namespace
+
+TEST_F(PanelsX11Test, ANonActivatingPanelShownAndClickedLeavesTheOtherProgramActive)
+{
+    NonActivatingPanel panel;
+    panel.setWindowTitle(QStringLiteral("QuorvanePanel"));
+    new QLabel(QStringLiteral("Paste Stack"), &panel);
+    panel.resize(240, 160);
+    panel.move(700, 100);
+    panel.show();
+    ASSERT_TRUE(waitUntil([&] { return panel.isVisible() && panel.windowHandle()->isExposed(); }));
+    TestSupport::spin(500ms);
+    EXPECT_EQ(m_workspace.activeWindow(), m_zenity);
+
+    click(panel.mapToGlobal(panel.rect().center()));
+    TestSupport::spin(500ms);
+    EXPECT_EQ(m_workspace.activeWindow(), m_zenity);
+    EXPECT_EQ(activeTitle(), "QuorvaneTarget");
+}
+
+TEST_F(PanelsX11Test, TheKeyPanelTakesTheFocusAndThePasteGoesBackToTheWindowItCameFrom)
+{
+    KeyPanel panel(m_workspace);
+    panel.setWindowTitle(QStringLiteral("QuorvaneKeyPanel"));
+    auto* search = new QLineEdit(&panel);
+    (new QVBoxLayout(&panel))->addWidget(search);
+    panel.resize(300, 120);
+    panel.showAndActivate();
+    EXPECT_EQ(panel.previousWindow(), m_zenity);
+    ASSERT_TRUE(waitUntil([&] { return m_workspace.isActiveWindow(static_cast<WindowID>(panel.winId())); }, 10s));
+
+    X11Pasteboard pasteboard;
+    X11KeyEventPoster poster;
+    KeyboardSimulator keyboard(poster, m_workspace);
+    X11AccessibilityProbe probe;
+    PermissionHelper permission(probe);
+    ASSERT_TRUE(permission.isAccesibilityEnabled());
+    FrontApplicationPaster paster(m_workspace, keyboard, permission, [] { FAIL() << "keyboard access is there"; });
+
+    std::optional<PasteOutcome> outcome;
+    panel.hide();
+    paster.paste(
+        panel.previousWindow(),
+        [&] {
+            PasteboardItemData item;
+            item.setString(PasteboardType::string, QStringLiteral("pasted from the list"));
+            item.setString(PasteboardType::transient, QString());
+            return pasteboard.writeItems({ item });
+        },
+        [&](PasteOutcome result) { outcome = result; });
+    ASSERT_TRUE(waitUntil([&] { return outcome.has_value(); }));
+    EXPECT_EQ(outcome, PasteOutcome::Pasted);
+    EXPECT_TRUE(m_workspace.isActiveWindow(m_zenity));
+
+    // The entry got the text; Return makes zenity print it. The event loop keeps serving the clipboard.
+    TestSupport::spin(300ms);
+    ASSERT_TRUE(poster.postKeyPress(XK_Return, Qt::NoModifier));
+    ASSERT_TRUE(waitUntil([&] { return m_entry.state() == QProcess::NotRunning; }, 10s));
+    EXPECT_EQ(m_entry.readAllStandardOutput().trimmed(), "pasted from the list");
+}
+
+TEST_F(PanelsX11Test, APreviewBesideTheKeyPanelLeavesItTheFocusAndEscapeClosesIt)
+{
+    KeyPanel panel(m_workspace);
+    panel.setWindowTitle(QStringLiteral("QuorvaneKeyPanel"));
+    auto* search = new QLineEdit(&panel);
+    (new QVBoxLayout(&panel))->addWidget(search);
+    panel.resize(300, 120);
+    panel.move(100, 100);
+    panel.showAndActivate();
+    const auto panelWindow = static_cast<WindowID>(panel.winId());
+    ASSERT_TRUE(waitUntil([&] { return m_workspace.isActiveWindow(panelWindow) && search->hasFocus(); }, 10s));
+
+    PreviewPopover popover(&panel);
+    popover.setContentWidget(new QLabel(QStringLiteral("preview")));
+    popover.setContentSize(QSize(200, 100));
+    popover.showRelativeTo(QRect(panel.mapToGlobal(QPoint(0, 0)), QSize(300, 20)));
+    ASSERT_TRUE(waitUntil([&] { return popover.windowHandle() && popover.windowHandle()->isExposed(); }));
+    TestSupport::spin(300ms);
+    EXPECT_TRUE(m_workspace.isActiveWindow(panelWindow));
+    EXPECT_TRUE(search->hasFocus());
+
+    X11KeyEventPoster poster;
+    constexpr quint32 XK_Escape = 0xff1b;
+    ASSERT_TRUE(poster.postKeyPress(XK_Escape, Qt::NoModifier));
+    ASSERT_TRUE(waitUntil([&] { return !popover.isShown(); }));
+    EXPECT_TRUE(panel.isVisible());
+}

@@ -1,0 +1,215 @@
+// Starts the real program with histories already stored and the paste list's shortcut set, under Xvfb with
+// openbox and a private session bus, next to a GTK entry dialog (zenity) that the user types in; opens the list
+// with the shortcut, searches, pastes and closes it with xdotool's keys, as a user would.
+#include "Core/AppPaths.h"
+#include "Database/DatabasePool.h"
+#include "Extensions/PasteboardType.h"
+#include "Store/History/History.h"
+#include "Store/PasteboardItem/PasteboardItem.h"
+#include "Store/Persistence.h"
+#include "Store/RecordQueries.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QDateTime>
+#include <QProcess>
+#include <QSettings>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+bool xdotool(const QStringList& arguments, QByteArray* output = nullptr)
+{
+    const bool ran = TestSupport::runProgram(QStringLiteral("xdotool"), arguments, output);
+    if (output) {
+        *output = output->trimmed();
+    }
+    return ran;
+}
+
+QByteArray activeWindowName()
+{
+    QByteArray name;
+    xdotool({ QStringLiteral("getactivewindow"), QStringLiteral("getwindowname") }, &name);
+    return name;
+}
+
+bool waitUntilActive(const QByteArray& name)
+{
+    return TestSupport::waitUntil([&] { return activeWindowName() == name; }, 15s);
+}
+
+bool isWindowVisible(const QString& name)
+{
+    QByteArray found;
+    xdotool({ QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                QLatin1Char('^') + name + QLatin1Char('$') },
+        &found);
+    return !found.isEmpty();
+}
+
+// One key, or one combination, as xdotool names it.
+bool key(const QString& name)
+{
+    TestSupport::spin(200ms); // the program answers each key before the next one comes
+    return xdotool({ QStringLiteral("key"), name });
+}
+
+// A GTK entry dialog the user types in; Return makes it print its text and close.
+class EntryDialog {
+public:
+    explicit EntryDialog(const QString& title)
+        : m_title(title)
+    {
+        m_process.start(QStringLiteral("zenity"), { QStringLiteral("--entry"), QStringLiteral("--title=") + title });
+        m_ready = m_process.waitForStarted() && waitUntilActive(title.toUtf8());
+    }
+    ~EntryDialog()
+    {
+        m_process.kill();
+        m_process.waitForFinished();
+    }
+    bool isReady() const { return m_ready; }
+    const QString& title() const { return m_title; }
+
+    // Presses Return in the dialog and gives back what its field held.
+    std::optional<QByteArray> submit()
+    {
+        if (!waitUntilActive(m_title.toUtf8()) || !key(QStringLiteral("Return"))
+            || !TestSupport::waitUntil([&] { return m_process.state() == QProcess::NotRunning; }, 10s)) {
+            return std::nullopt;
+        }
+        return m_process.readAllStandardOutput().trimmed();
+    }
+
+private:
+    QString m_title;
+    QProcess m_process;
+    bool m_ready = false;
+};
+
+class PasteListEndToEnd : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        TestSupport::resetUserFolders();
+        QSettings settings(AppPaths::settingsFile(), QSettings::IniFormat);
+        settings.setValue(QStringLiteral("isFirstLaunch"), false);
+        settings.setValue(QStringLiteral("GlobalShortcuts/showPasteList"), QStringLiteral("Ctrl+Alt+P"));
+        settings.sync();
+        storeHistories({ "blue sky", "red apple pie", "red car", "green apple" });
+
+        s_app = new QProcess;
+        s_app->setProcessChannelMode(QProcess::MergedChannels);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("quorvane.interface.debug=true"));
+        s_app->setProcessEnvironment(environment);
+        s_app->start(QStringLiteral(QUORVANE_EXECUTABLE), {});
+        s_app->waitForStarted(10000);
+        TestSupport::waitUntil([] { return isWindowVisible(QStringLiteral("Quorvane")); }, 20s);
+    }
+
+    static void TearDownTestSuite()
+    {
+        s_app->terminate();
+        s_app->waitForFinished(5000);
+        delete s_app;
+    }
+
+    // Plain-text histories, the last one copied most recently.
+    static void storeHistories(const QList<const char*>& titles)
+    {
+        auto db = Persistence::shared().openDatabase();
+        db->write([&](Database& d) {
+            const QDateTime start = QDateTime::currentDateTimeUtc().addSecs(-600);
+            for (int i = 0; i < titles.size(); ++i) {
+                History::Draft history;
+                history.id = QUuid::createUuid();
+                history.title = QString::fromUtf8(titles[i]);
+                history.hash = history.title;
+                history.contentType = ContentType::PlainText;
+                history.copiedAt = start.addSecs(i);
+                history.createdAt = history.copiedAt;
+                insertDrafts(d, QList<History::Draft>{ history });
+                PasteboardItem::Draft text;
+                text.id = QUuid::createUuid();
+                text.historyID = *history.id;
+                text.type = PasteboardType::string;
+                text.data = history.title.toUtf8();
+                insertDrafts(d, QList<PasteboardItem::Draft>{ text });
+            }
+        });
+    }
+
+    // Waits until the program has said that the list shows `rows` rows since `since` bytes of its output.
+    static bool waitForRows(int rows, qsizetype since)
+    {
+        const QByteArray line = QByteArrayLiteral("The paste list shows ") + QByteArray::number(rows) + " rows";
+        return TestSupport::waitUntil(
+            [&] {
+                s_output += s_app->readAll();
+                return s_output.indexOf(line, since) >= 0;
+            },
+            10s);
+    }
+
+    static qsizetype outputSoFar()
+    {
+        s_output += s_app->readAll();
+        return s_output.size();
+    }
+
+    // Presses the shortcut in the entry dialog and waits until the list is the active window.
+    static bool openList(EntryDialog& entry)
+    {
+        return entry.isReady() && waitUntilActive(entry.title().toUtf8()) && key(QStringLiteral("ctrl+alt+p"))
+            && waitUntilActive("Paste List");
+    }
+
+    static inline QProcess* s_app = nullptr;
+    static inline QByteArray s_output;
+};
+
+} // namespace
+
+// The cases run in order against one program: each paste moves the pasted history to the top.
+TEST_F(PasteListEndToEnd, TheShortcutListsTheHistoriesAndTwoTypedWordsFilterThemForReturnToPaste)
+{
+    EntryDialog entry(QStringLiteral("First Entry"));
+    const qsizetype before = outputSoFar();
+    ASSERT_TRUE(openList(entry));
+    ASSERT_TRUE(waitForRows(4, before)) << s_output.toStdString();
+
+    const qsizetype searched = outputSoFar();
+    ASSERT_TRUE(key(QStringLiteral("slash")));
+    ASSERT_TRUE(xdotool(
+        { QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("80"), QStringLiteral("apple red") }));
+    ASSERT_TRUE(waitForRows(1, searched)) << s_output.toStdString();
+    ASSERT_TRUE(key(QStringLiteral("Return")));
+    EXPECT_TRUE(TestSupport::waitUntil([] { return !isWindowVisible(QStringLiteral("Paste List")); }));
+    EXPECT_EQ(entry.submit(), "red apple pie");
+}
+
+TEST_F(PasteListEndToEnd, ADigitPastesItsNumberedRow)
+{
+    EntryDialog entry(QStringLiteral("Second Entry"));
+    const qsizetype before = outputSoFar();
+    ASSERT_TRUE(openList(entry));
+    ASSERT_TRUE(waitForRows(4, before));
+    // Now: red apple pie, green apple, red car, blue sky.
+    ASSERT_TRUE(key(QStringLiteral("3")));
+    EXPECT_EQ(entry.submit(), "red car");
+}
+
+TEST_F(PasteListEndToEnd, EscapeClosesTheListAndTheFieldHasTheKeyboardAgain)
+{
+    EntryDialog entry(QStringLiteral("Third Entry"));
+    ASSERT_TRUE(openList(entry));
+    ASSERT_TRUE(key(QStringLiteral("Escape")));
+    EXPECT_TRUE(TestSupport::waitUntil([] { return !isWindowVisible(QStringLiteral("Paste List")); }));
+    ASSERT_TRUE(waitUntilActive("Third Entry"));
+    ASSERT_TRUE(xdotool({ QStringLiteral("type"), QStringLiteral("typed") }));
+    EXPECT_EQ(entry.submit(), "typed");
+}

@@ -1,0 +1,128 @@
+// Starts the real program on a fresh user folder under Xvfb with openbox and a private session bus, and
+// drives its tutorial and settings window from the keyboard with xdotool, as a user would.
+#include "Core/AppPaths.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QProcess>
+#include <QSettings>
+#include <QStandardPaths>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+using TestSupport::runProgram;
+
+QByteArray visibleWindow(const QString& title)
+{
+    QByteArray out;
+    runProgram(QStringLiteral("xdotool"),
+        { QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+            QLatin1Char('^') + title + QLatin1Char('$') },
+        &out);
+    return out.trimmed().split('\n').value(0);
+}
+
+bool waitForWindow(const QString& title)
+{
+    return TestSupport::waitUntil([&] { return !visibleWindow(title).isEmpty(); }, 20s);
+}
+
+// Makes the window active and types into it, one xdotool call per key (a combination is one key).
+bool typeInto(const QString& title, const QStringList& keys)
+{
+    const QByteArray window = visibleWindow(title);
+    if (window.isEmpty()
+        || !runProgram(QStringLiteral("xdotool"),
+            { QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::fromLatin1(window) })) {
+        return false;
+    }
+    for (const QString& key : keys) {
+        TestSupport::spin(300ms); // the program reacts to each key before the next one comes
+        if (!runProgram(QStringLiteral("xdotool"), { QStringLiteral("key"), key })) {
+            return false;
+        }
+    }
+    return true;
+}
+
+QString setting(const QString& name)
+{
+    return QSettings(AppPaths::settingsFile(), QSettings::IniFormat).value(name).toString();
+}
+
+QString autostartEntry()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+        + QStringLiteral("/autostart/com.quorvane.Quorvane.desktop");
+}
+
+class SettingsEndToEnd : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        TestSupport::resetUserFolders();
+        s_app = new QProcess;
+        s_app->setProcessChannelMode(QProcess::ForwardedChannels);
+        s_app->start(QStringLiteral(QUORVANE_EXECUTABLE), {});
+        s_app->waitForStarted(10000);
+    }
+
+    static void TearDownTestSuite()
+    {
+        s_app->terminate();
+        s_app->waitForFinished(5000);
+        delete s_app;
+    }
+
+    // A second start hands the link to the running program over the session bus.
+    static bool openLink(const QString& link) { return runProgram(QStringLiteral(QUORVANE_EXECUTABLE), { link }); }
+
+    static inline QProcess* s_app = nullptr;
+};
+
+} // namespace
+
+// The cases run in order against one program: the first launch, then its settings.
+TEST_F(SettingsEndToEnd, FirstLaunchShowsTheTutorialAndReturnStarts)
+{
+    ASSERT_TRUE(waitForWindow(QStringLiteral("Welcome to Quorvane")));
+    ASSERT_TRUE(typeInto(QStringLiteral("Welcome to Quorvane"), { QStringLiteral("Return") }));
+    EXPECT_TRUE(waitForWindow(QStringLiteral("Quorvane")));
+    EXPECT_TRUE(TestSupport::waitUntil([] { return setting(QStringLiteral("isFirstLaunch")) == u"false"; }, 5s));
+}
+
+TEST_F(SettingsEndToEnd, AShortcutRecordedInTheShortcutsPaneOpensThePasteList)
+{
+    ASSERT_TRUE(openLink(QStringLiteral("quorvane://settings/shortcuts")));
+    ASSERT_TRUE(waitForWindow(QStringLiteral("Shortcuts")));
+    // Tab from the sidebar reaches the first recorder, "Show Paste List"; Space starts listening.
+    ASSERT_TRUE(typeInto(
+        QStringLiteral("Shortcuts"), { QStringLiteral("Tab"), QStringLiteral("space"), QStringLiteral("ctrl+alt+p") }));
+    ASSERT_TRUE(TestSupport::waitUntil(
+        [] { return setting(QStringLiteral("GlobalShortcuts/showPasteList")) == u"Ctrl+Alt+P"; }, 5s));
+    EXPECT_TRUE(visibleWindow(QStringLiteral("Paste List")).isEmpty());
+
+    TestSupport::spin(300ms);
+    ASSERT_TRUE(runProgram(QStringLiteral("xdotool"), { QStringLiteral("key"), QStringLiteral("ctrl+alt+p") }));
+    EXPECT_TRUE(waitForWindow(QStringLiteral("Paste List")));
+}
+
+TEST_F(SettingsEndToEnd, LaunchAtLoginWritesAndRemovesTheAutostartEntry)
+{
+    ASSERT_FALSE(QFile::exists(autostartEntry()));
+    ASSERT_TRUE(openLink(QStringLiteral("quorvane://settings/general")));
+    ASSERT_TRUE(waitForWindow(QStringLiteral("General")));
+    // The first control of the General pane (keyboard access is there, so its row is hidden).
+    ASSERT_TRUE(typeInto(QStringLiteral("General"), { QStringLiteral("Tab"), QStringLiteral("space") }));
+    ASSERT_TRUE(TestSupport::waitUntil([] { return QFile::exists(autostartEntry()); }, 5s));
+    QFile entry(autostartEntry());
+    ASSERT_TRUE(entry.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(entry.readAll().contains("--login-item"));
+
+    ASSERT_TRUE(typeInto(QStringLiteral("General"), { QStringLiteral("space") }));
+    EXPECT_TRUE(TestSupport::waitUntil([] { return !QFile::exists(autostartEntry()); }, 5s));
+}
