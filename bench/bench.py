@@ -299,6 +299,9 @@ def peer_figures(p):
         "png_exact": all(p.get("copy_png_stored_bytes_identical") or [False]),
         "search_few": (med("filter", "few", "set", "srv_ms_sched"), worst("filter", "few", "set", "srv_ms_sched")),
         "search_many": (med("filter", "many", "set", "srv_ms_sched"), worst("filter", "many", "set", "srv_ms_sched")),
+        # The peer has one search, a filter over every item: it stands beside both of ours.
+        "main_few": (med("filter", "few", "set", "srv_ms_sched"), worst("filter", "few", "set", "srv_ms_sched")),
+        "main_many": (med("filter", "many", "set", "srv_ms_sched"), worst("filter", "many", "set", "srv_ms_sched")),
         "idle_rss_mib": ((p.get("idle_rss_kB_server_after_start") or 0) + (p.get("idle_rss_kB_monitor_process") or 0))
         / 1024,
         "idle_cpu": g(p, "idle_cpu_60s", "srv_ms_sched"),
@@ -333,7 +336,7 @@ def ours(r):
 ROWS = [
     ("text copy, CPU ms over all threads", "text_cpu", "< 2"),
     ("  of which the interface thread, ms", "text_main", ""),
-    ("copy readable in the database after the tick, ms", "readable", "< 5"),
+    ("copy readable in the database after the tick, ms (peer: after xclip)", "readable", "< 5"),
     ("5 MB PNG copy, CPU ms over all threads", "png_cpu", "< 40"),
     ("  of which the interface thread, ms", "png_main", "0"),
     ("  PNG stored byte for byte", "png_exact", "yes"),

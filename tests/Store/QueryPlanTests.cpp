@@ -69,6 +69,8 @@ QList<PlanCase> lookups()
         { "paste list search among the latest", pasteList(HistorySortOrder::DateCopied).recent, false },
         { "paste list search over all by copy date", pasteList(HistorySortOrder::DateCopied).all, false },
         { "paste list search over all by creation date", pasteList(HistorySortOrder::DateCreated).all, false },
+        { "paste list search of short terms, in the date's order",
+            newestHistoriesStatements(QStringLiteral("er in"), HistorySortOrder::DateCopied, 500, false).all, true },
         { "main window search",
             historiesQuery(twoTerms, HistoryList::All, HistorySortOrder::DateCopied).selectStatement(), false },
     };

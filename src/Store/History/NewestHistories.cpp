@@ -1,9 +1,13 @@
 #include "Store/History/NewestHistories.h"
 
 #include "Database/Database.h"
+#include "Extensions/SearchTokens.h"
 #include "Settings/SettingsKeys.h"
 #include "SharedValues/Shared.h"
 #include "Store/History/HistoryListQueries.h"
+#include "Store/History/HistorySearchIndex.h"
+
+#include <QStringList>
 
 namespace {
 
@@ -33,15 +37,23 @@ NewestHistoriesStatements newestHistoriesStatements(
                          .limit(limit)
                          .selectStatement();
     const SqlExpression match = historyTextMatch(text, extractTextFromImages);
-    if (match.isEmpty()) {
+    // Without the search index's help `all` already walks the date's index in order and stops at the
+    // page's end; only a search the index narrows can meet a term so common that its candidates are many.
+    if (match.isEmpty() || HistorySearchIndex::candidates(searchTokens(text)).isEmpty()) {
         return statements;
     }
-    const SqlExpression amongLatest{
-        QStringLiteral(R"("rowid" IN (SELECT "rowid" FROM "histories" ORDER BY %1 LIMIT ?))").arg(ordering.sql),
-        { SqlValue(newestHistoriesSearchedFirst) }
-    };
-    statements.recent
-        = Request(History::table()).filter(amongLatest && match).order({ ordering }).limit(limit).selectStatement();
+    // The latest rows come from the date's index in order and are searched as they come; the page is
+    // sorted again only among them.
+    const SqlStatement latest
+        = Request(History::table()).order({ ordering }).limit(newestHistoriesSearchedFirst).selectStatement();
+    QStringList columns;
+    for (const Column& column : History::table().columns) {
+        columns.append(column.quotedName());
+    }
+    statements.recent.sql = QStringLiteral("SELECT %1 FROM (%2) WHERE %3 ORDER BY %4 LIMIT ?")
+                                .arg(columns.join(QLatin1String(", ")), latest.sql, match.sql, ordering.sql);
+    statements.recent.arguments = latest.arguments + match.arguments;
+    statements.recent.arguments.append(limit);
     return statements;
 }
 

@@ -11,15 +11,16 @@
 class Database;
 
 // The first page of a search over every history, newest copy or newest capture first: what the paste list
-// shows. A common term fills the page from the latest rows alone, so those are searched first and the
-// search over every row (through the search index when the terms allow) runs only when they fill no page.
+// shows. A common term fills the page from the latest rows alone, so when the search index narrows the
+// search (whose candidates are then many for a common term), those are searched first and the search over
+// every row runs only when they fill no page.
 // Either way the result is the first `limit` rows of historiesQuery(text, HistoryList::All, order).
 
 // The latest rows the first statement searches.
 inline constexpr qint64 newestHistoriesSearchedFirst = 2000;
 
 struct NewestHistoriesStatements {
-    SqlStatement recent; // empty without search terms: then `all` alone is run
+    SqlStatement recent; // empty when the search index does not narrow the search: then `all` alone is run
     SqlStatement all;
 };
 NewestHistoriesStatements newestHistoriesStatements(
