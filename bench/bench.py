@@ -74,16 +74,23 @@ class Program:
                     return int(line.split()[1])
         return None
 
+    # The program's own rate while nothing happens (its clipboard tick and timers), in ns per second; copies
+    # are measured net of it.
+    idle_rate = 0.0
+
     def wait_idle(self, quiet=0.6, timeout=60.0):
-        """Until the program spends under 0.3 ms of CPU during `quiet` seconds; the time of its last activity."""
-        start = last_change = time.time()
+        """Until the program spends no more than its idle rate plus 0.3 ms during `quiet` seconds; the time of
+        its last activity."""
+        start = last_change = last_t = time.time()
         last, _ = self.thread_ns()
         while True:
             time.sleep(0.01)
             now = time.time()
             v, _ = self.thread_ns()
-            if v - last > 300_000:
-                last, last_change = v, now
+            if v - last > 300_000 + self.idle_rate * (now - last_t):
+                last_change = now
+            if now - last_t >= quiet or v - last > 300_000 + self.idle_rate * (now - last_t):
+                last, last_t = v, now
             if now - last_change >= quiet or now - start > timeout:
                 return last_change
 
@@ -184,7 +191,9 @@ def measure_copies(program, db, env, copies, make, stored, quiet):
         program.wait_idle(quiet=quiet)
         after_ns, after_main = program.thread_ns()
         after_io = program.io()
-        rows.append(dict(cpu_ms=(after_ns - before_ns) / 1e6, main_ms=(after_main - before_main) / 1e6,
+        idle_ns = program.idle_rate * (time.time() - t0)  # the tick and timers, spent also without the copy
+        rows.append(dict(cpu_ms=(after_ns - before_ns - idle_ns) / 1e6, gross_cpu_ms=(after_ns - before_ns) / 1e6,
+                         main_ms=(after_main - before_main - idle_ns) / 1e6,
                          wchar=after_io["wchar"] - before_io["wchar"],
                          write_bytes=after_io["write_bytes"] - before_io["write_bytes"], stored=ok,
                          wall_ms=(time.time() - t0) * 1000))
@@ -205,18 +214,24 @@ def png_stored_exactly(data_dir, db, png):
     return False
 
 
-def measure_size(build, n, copies, images, idle_secs, display):
+def measure_size(build, n, copies, images, idle_secs, display, reuse):
     root = f"/tmp/quorvane-bench-{n}"
-    shutil.rmtree(root, ignore_errors=True)
     data_dir = f"{root}/data/Quorvane"
-    os.makedirs(data_dir)
-    os.makedirs(f"{root}/config/Quorvane")
-    with open(f"{root}/config/Quorvane/Quorvane.conf", "w") as f:
-        # At its limit, as a user with N histories is: every copy trims the oldest one.
-        f.write(f"[General]\nisFirstLaunch=false\nhistoryLimit={n}\n")
-    log(f"N={n}: filling the database")
-    populated = key_values(subprocess.run([f"{build}/bench/bench_populate", data_dir, str(n)], check=True,
-                                          capture_output=True, text=True).stdout)
+    saved = f"{root}/populated.json"
+    if reuse and os.path.exists(saved):
+        populated = json.load(open(saved))
+        shutil.rmtree(f"{root}/runtime", ignore_errors=True)
+    else:
+        shutil.rmtree(root, ignore_errors=True)
+        os.makedirs(data_dir)
+        os.makedirs(f"{root}/config/Quorvane")
+        with open(f"{root}/config/Quorvane/Quorvane.conf", "w") as f:
+            # At its limit, as a user with N histories is: every copy trims the oldest one.
+            f.write(f"[General]\nisFirstLaunch=false\nhistoryLimit={n}\n")
+        log(f"N={n}: filling the database")
+        populated = key_values(subprocess.run([f"{build}/bench/bench_populate", data_dir, str(n)], check=True,
+                                              capture_output=True, text=True).stdout)
+        json.dump(populated, open(saved, "w"))
     res = {"N": n, "populate_s": float(populated["populate_s"])}
     log(f"N={n}: queries and in-process captures")
     env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
@@ -230,16 +245,18 @@ def measure_size(build, n, copies, images, idle_secs, display):
     log(f"N={n}: the program under Xvfb")
     session = Session(root, display)
     try:
-        program = session.start(f"{build}/quorvane")
+        program = session.start(f"{build}/src/quorvane")
         program.wait_idle(quiet=2.0, timeout=120)
         time.sleep(5)
         res["idle_rss_kb"] = program.rss_kb()
         db = sqlite3.connect(f"file:{data_dir}/db.sqlite?mode=ro", uri=True, isolation_level=None)
         res["histories_at_start"] = db.execute("SELECT COUNT(*) FROM histories").fetchone()[0]
         a, _ = program.thread_ns()
+        t0 = time.time()
         time.sleep(idle_secs)
         b, _ = program.thread_ns()
-        res["idle_cpu_ms_per_min"] = (b - a) / 1e6 * 60 / idle_secs
+        program.idle_rate = (b - a) / (time.time() - t0)
+        res["idle_cpu_ms_per_min"] = program.idle_rate * 60 / 1e6
 
         rng = random.Random(time.time_ns())
 
@@ -394,12 +411,13 @@ def main():
     ap.add_argument("--images", type=int, default=3)
     ap.add_argument("--idle-secs", type=int, default=60)
     ap.add_argument("--display", type=int, default=94)
+    ap.add_argument("--reuse", action="store_true", help="measure again on the data folders of the last run")
     ap.add_argument("--peer", choices=["run", "last", "none"], default="run",
                     help="run the peer's bench.sh now, reuse its last result, or leave it out")
     args = ap.parse_args()
     results = []
     for n in (int(x) for x in args.sizes.split(",")):
-        results.append(measure_size(args.build, n, args.copies, args.images, args.idle_secs, args.display))
+        results.append(measure_size(args.build, n, args.copies, args.images, args.idle_secs, args.display, args.reuse))
         json.dump(results, open("/tmp/quorvane-bench-results.json", "w"), indent=1)
     peer = {"run": lambda: run_peer(args.images), "last": latest_peer_json, "none": lambda: None}[args.peer]()
     print(table(results, peer_figures(peer)))
