@@ -78,6 +78,17 @@ class Program:
     # are measured net of it.
     idle_rate = 0.0
 
+    def wait_settled(self, timeout=120.0):
+        """Until the started program spends under 5 ms per second over two seconds, then five more."""
+        start = time.time()
+        while time.time() - start < timeout:
+            a, _ = self.thread_ns()
+            time.sleep(2)
+            b, _ = self.thread_ns()
+            if b - a < 10_000_000:
+                break
+        time.sleep(5)
+
     def wait_idle(self, quiet=0.6, timeout=60.0):
         """Until the program spends no more than its idle rate plus 0.3 ms during `quiet` seconds; the time of
         its last activity."""
@@ -246,8 +257,7 @@ def measure_size(build, n, copies, images, idle_secs, display, reuse):
     session = Session(root, display)
     try:
         program = session.start(f"{build}/src/quorvane")
-        program.wait_idle(quiet=2.0, timeout=120)
-        time.sleep(5)
+        program.wait_settled()
         res["idle_rss_kb"] = program.rss_kb()
         db = sqlite3.connect(f"file:{data_dir}/db.sqlite?mode=ro", uri=True, isolation_level=None)
         res["histories_at_start"] = db.execute("SELECT COUNT(*) FROM histories").fetchone()[0]

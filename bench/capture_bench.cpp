@@ -31,6 +31,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QImage>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -124,12 +125,21 @@ int main(int argc, char** argv)
         QDir().mkpath(path);
         qputenv(name, path.toUtf8());
     }
+    const bool given = argc >= 4;
+    if (given) {
+        // The capture keeps large payloads as asset files only in the program's own data folder.
+        const QFileInfo folder(QString::fromLocal8Bit(argv[1]));
+        if (folder.fileName() != QLatin1String(AppPaths::applicationName)) {
+            std::fprintf(stderr, "the data folder must be named %s\n", AppPaths::applicationName);
+            return 2;
+        }
+        qputenv("XDG_DATA_HOME", folder.absolutePath().toUtf8());
+    }
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     SharedValueStore sharedValues;
     const ProcessInstance<SharedValueStore> sharedValuesInstance(sharedValues);
-    const bool given = argc >= 4;
-    StoreInstances store(given ? QString::fromLocal8Bit(argv[1]) : AppPaths::dataDirectory());
+    StoreInstances store(AppPaths::dataDirectory());
     const int runs = argc == 2 || argc == 5 ? std::max(1, QByteArray(argv[argc - 1]).toInt()) : 15;
 
     auto db = store.persistence().openDatabase();
