@@ -8,7 +8,6 @@
 #include "Extensions/RegularFile.h"
 #include "Platform/Pasteboard/TypeRegistry.h"
 
-#include <QCryptographicHash>
 #include <QFileInfo>
 #include <QSvgRenderer>
 
@@ -113,7 +112,7 @@ void fillFileMetadata(const PasteboardItems& items, HistoryMetadata& metadata)
 
 QString contentHash(const PasteboardItems& items)
 {
-    QCryptographicHash hash(QCryptographicHash::Sha256);
+    Sha256Hasher hash;
     for (const PasteboardItemData& item : items) {
         const QStringList types = item.types();
         const bool hasFileURL = types.contains(type(PasteboardType::fileURL));
@@ -130,7 +129,7 @@ QString contentHash(const PasteboardItems& items)
             }
         }
     }
-    return QString::fromLatin1(hash.result().toHex());
+    return hash.hexResult();
 }
 
 ContentType contentType(const PasteboardItems& items)
