@@ -9,6 +9,7 @@
 // Without a data folder it fills a temporary one with 100,000 histories first (bench_populate fills one
 // for bench/run.sh).
 #include "BenchHistories.h"
+#include "Content/History/HistoryListData.h"
 #include "Core/AppPaths.h"
 #include "Core/ProcessInstance.h"
 #include "Database/DatabasePool.h"
@@ -178,8 +179,10 @@ int main(int argc, char** argv)
     };
     const auto allMatches = [&](const QString& search) {
         return timed(runs, [&] {
+            // What the main window reads: every match's id, date, metadata and kind; rows load as shown.
             db->read([&](Database& d) {
-                return fetchAll<History>(d, historiesQuery(search, HistoryList::All, HistorySortOrder::DateCopied));
+                return fetchHistoryListEntries(
+                    d, historyListEntriesStatement(search, HistoryList::All, HistorySortOrder::DateCopied));
             });
         });
     };

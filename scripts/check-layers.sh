@@ -25,7 +25,7 @@ function layer(f) {
   if (f == "Settings/SettingsWindow") return 4
   if (f ~ /^(Settings|Store)$/) return 2
   if (f ~ /^(PasteboardMonitor|KeypressMonitor)$/) return 3
-  if (f ~ /^(Widgets|Preview|WindowController|PasteList|PasteStack|RecentHistories|Permissions|Tutorial|MenuBarExtra|Actions)$/) return 4
+  if (f ~ /^(Widgets|Preview|Sidebar|TextEditor|RichTextEditor|Content|WindowController|PasteList|PasteStack|RecentHistories|Permissions|Tutorial|MenuBarExtra|Actions)$/) return 4
   if (f == "AppDelegate") return 5
   return -1
 }

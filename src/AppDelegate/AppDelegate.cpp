@@ -6,6 +6,7 @@
 #include "Extensions/AppVersion.h"
 #include "PasteList/PasteListWindowController.h"
 #include "PasteStack/PasteStackWindowController.h"
+#include "PasteboardMonitor/PasteboardMonitor.h"
 #include "Settings/InMemoryKeys.h"
 #include "Settings/SettingsKeys.h"
 #include "Settings/SettingsWindow/SettingsWindowController.h"
@@ -26,6 +27,11 @@ AppDelegate::AppDelegate(AppServices services, QObject* parent)
     , m_applicationMenu(
           services.desktop, [this] { checkForUpdates(); }, [this] { showSettings(); })
 {
+    // A drop on the main window's list is recorded as a copy by the one clipboard monitor.
+    m_windows.setDropCapture([this](Pasteboard& dropped) {
+        return m_launch.isDatabaseOpen() && m_launch.monitor().capturePasteboard(dropped);
+    });
+    m_windows.setApplicationMenu(&m_applicationMenu);
 }
 
 AppDelegate::~AppDelegate() = default;

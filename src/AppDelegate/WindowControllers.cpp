@@ -1,5 +1,7 @@
 #include "AppDelegate/WindowControllers.h"
 
+#include "Actions/FrontApplicationPaster.h"
+#include "AppDelegate/ApplicationMenu.h"
 #include "AppDelegate/LoginItem.h"
 #include "AppDelegate/URLSchemeActions.h"
 #include "AppDelegate/URLSchemeHandler.h"
@@ -7,6 +9,7 @@
 #include "Core/ProcessInstance.h"
 #include "Database/DefaultDatabase.h"
 #include "Extensions/AppVersion.h"
+#include "KeypressMonitor/KeyboardSimulator.h"
 #include "PasteList/PasteListWindowController.h"
 #include "PasteStack/PasteStackWindowController.h"
 #include "Permissions/AccessibilityRequiredWindowController.h"
@@ -22,6 +25,7 @@
 #include "Tutorial/TutorialWindowController.h"
 #include "WindowController/WindowController.h"
 
+#include <QApplication>
 #include <QStandardPaths>
 
 namespace {
@@ -54,6 +58,19 @@ std::optional<QIcon> sourceApplicationIcon(const QUuid& appID)
     return ProcessInstance<AppIconCache>::isInstalled() ? AppIconCache::shared().icon(appID) : std::nullopt;
 }
 
+MainMenu::ApplicationItems applicationItems(const ApplicationMenu* menu)
+{
+    if (!menu) {
+        return {};
+    }
+    MainMenu::ApplicationItems items{ .settings = menu->settingsItem(),
+        .checkForUpdates = menu->checkForUpdateMenuItem() };
+    for (const ApplicationMenu::MakerLink link : ApplicationMenu::makerLinks) {
+        items.makerLinks.append(menu->makerLinkItem(link));
+    }
+    return items;
+}
+
 } // namespace
 
 WindowControllers::WindowControllers(const AppServices& services, GlobalShortcuts& shortcuts)
@@ -67,7 +84,23 @@ WindowControllers::~WindowControllers() = default;
 
 WindowController& WindowControllers::windowController()
 {
-    return onFirstUse(m_windowController, [] { return std::make_unique<WindowController>(); });
+    return onFirstUse(m_windowController, [this] {
+        m_mainWindowKeyboard = std::make_unique<KeyboardSimulator>(m_services.keyEventPoster, m_services.workspace);
+        m_mainWindowPaster = std::make_unique<FrontApplicationPaster>(m_services.workspace, *m_mainWindowKeyboard,
+            permissionHelper(), [this] { askForKeyboardAccess(AccessibilitySource::MainWindow); });
+        return std::make_unique<WindowController>(MainWindowServices{
+            .list = HistoryListServices{ .database = DefaultDatabase::get(),
+                .persistence = m_services.persistence,
+                .favicons = FaviconFiles::shared(),
+                .pasteboard = m_services.pasteboard,
+                .desktop = m_services.desktop,
+                .appIcons = ProcessInstance<AppIconCache>::isInstalled() ? &AppIconCache::shared() : nullptr,
+                .captureDrop = m_dropCapture },
+            .workspace = &m_services.workspace,
+            .paster = m_mainWindowPaster.get(),
+            .quit = [] { QApplication::quit(); },
+            .applicationItems = applicationItems(m_applicationMenu) });
+    });
 }
 
 PasteListWindowController& WindowControllers::pasteListWindowController()

@@ -3,10 +3,15 @@
 #include "AppDelegate/AppServices.h"
 #include "Settings/AccessibilitySource.h"
 
+#include <functional>
 #include <memory>
 
 class AccessibilityRequiredWindowController;
 class AppHotKeys;
+class ApplicationMenu;
+class FrontApplicationPaster;
+class KeyboardSimulator;
+class Pasteboard;
 class GlobalShortcuts;
 class PasteListWindowController;
 class PasteStackWindowController;
@@ -56,6 +61,15 @@ public:
     // Tells the user that `source` needs keyboard access: the keyboard-access window, worded for it.
     void askForKeyboardAccess(AccessibilitySource source);
 
+    // How content dropped on the main window's history list is recorded (the clipboard monitor's capture,
+    // which the launch owns). Set before the main window is first used; unset, drops are refused.
+    void setDropCapture(std::function<bool(Pasteboard& dropped)> capture) { m_dropCapture = std::move(capture); }
+
+    // The application menu whose items the main window's menu bar places. Set before the main window is
+    // first used; unset, the menu bar has no settings, update or maker-link items. The menu's items may go
+    // before the main window (a deleted QAction leaves the menus it was in).
+    void setApplicationMenu(ApplicationMenu* menu) { m_applicationMenu = menu; }
+
 private:
     AppServices m_services;
     GlobalShortcuts& m_shortcuts;
@@ -64,6 +78,11 @@ private:
     // Declared before the controllers so it outlives them: the paste stack gives its Ctrl+V grab back
     // when it is destroyed.
     std::unique_ptr<AppHotKeys> m_appHotKeys;
+    std::function<bool(Pasteboard&)> m_dropCapture;
+    ApplicationMenu* m_applicationMenu = nullptr; // read only when the main window is made
+    // The main window's Paste: its own keystrokes into the window the user was in before.
+    std::unique_ptr<KeyboardSimulator> m_mainWindowKeyboard;
+    std::unique_ptr<FrontApplicationPaster> m_mainWindowPaster;
     std::unique_ptr<WindowController> m_windowController;
     std::unique_ptr<PasteListWindowController> m_pasteListWindowController;
     std::unique_ptr<PasteStackWindowController> m_pasteStackWindowController;

@@ -1,7 +1,6 @@
 #include "PasteboardMonitor/PasteboardAccess.h"
 
 #include "ColorCode/ColorCode.h"
-#include "Extensions/DataHashing.h"
 #include "Extensions/ImageExtensions.h"
 #include "Extensions/LenientURL.h"
 #include "Extensions/PasteboardType.h"
@@ -109,28 +108,6 @@ void fillFileMetadata(const PasteboardItems& items, HistoryMetadata& metadata)
 }
 
 } // namespace
-
-QString contentHash(const PasteboardItems& items)
-{
-    Sha256Hasher hash;
-    for (const PasteboardItemData& item : items) {
-        const QStringList types = item.types();
-        const bool hasFileURL = types.contains(type(PasteboardType::fileURL));
-        for (const QString& t : types) {
-            if (PasteboardType::contentHashSkippedTypes().contains(t)) {
-                continue;
-            }
-            if (hasFileURL && PasteboardType::contentHashFileIconTypes().contains(t)) {
-                continue;
-            }
-            hash.addData(t.toUtf8());
-            if (const auto data = item.data(t)) {
-                hash.addData(*data);
-            }
-        }
-    }
-    return hash.hexResult();
-}
 
 ContentType contentType(const PasteboardItems& items)
 {

@@ -3,6 +3,7 @@
 #include "Platform/Pasteboard/PasteboardItemData.h"
 #include "Store/History/ContentType.h"
 #include "Store/History/HistoryMetadata.h"
+#include "Store/PasteboardItem/ContentHash.h"
 
 #include <QColor>
 #include <QList>
@@ -15,11 +16,6 @@
 // What the capture reads from a copy. Every function works on one snapshot of the pasteboard's items
 // (Pasteboard::items()), so a copy is read from the display once and examined many times.
 using PasteboardItems = QList<PasteboardItemData>;
-
-// SHA-256 (64 lower-case hex digits) over every item and type in order: the type identifier's UTF-8
-// bytes, then its data. Types the store never keeps are left out, and so is an icon beside a file URL.
-// No items hash to the digest of no bytes.
-QString contentHash(const PasteboardItems& items);
 
 // The kind of the copy, decided by the first item alone.
 ContentType contentType(const PasteboardItems& items);

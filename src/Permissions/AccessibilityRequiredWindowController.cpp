@@ -84,6 +84,8 @@ QString AccessibilityRequiredWindowController::textFor(AccessibilitySource sourc
         return tr("To paste from Recent Histories, “Keyboard access” permission is required.");
     case AccessibilitySource::PasteList:
         return tr("To paste from Paste List into active app, “Keyboard access” permission is required.");
+    case AccessibilitySource::MainWindow:
+        return tr("To paste from the main window with Ctrl+V, “Keyboard access” permission is required.");
     }
     return {};
 }

@@ -51,6 +51,10 @@ inline const SharedKey<bool> extractTextFromImagesKey
 // The main window's list: a HistoryList raw value, "Snippets", "Unsorted" or a folder's upper-case UUID text.
 inline const SharedKey<QString> selectedListKey
     = SharedKey<QString>::settings(QStringLiteral("selectedList"), rawValue(HistoryList::All));
+// The main window's toolbar as the user arranged it: item identifiers joined by commas; none for the default
+// arrangement. Identifiers that name no item are passed over.
+inline const SharedKey<std::optional<QString>> mainToolbarItemsKey
+    = SharedKey<std::optional<QString>>::settings(QStringLiteral("mainToolbarItems"), std::nullopt);
 inline const SharedKey<HistorySortOrder> historiesSortOrderKey
     = SharedKey<HistorySortOrder>::settings(QStringLiteral("historiesSortOrder"), HistorySortOrder::DateCopied);
 inline const SharedKey<HistorySortOrder> recentHistoriesSortOrderKey

@@ -83,13 +83,14 @@ const char* const createFolders = R"(CREATE TABLE "folders" (
 ) STRICT)";
 
 // The lookups the program makes: a copy's duplicate by hash; the latest histories by either date, which
-// also gives the oldest ones to trim and a cheap COUNT(*); a history's pasteboard items in order, which
-// the cascade from histories uses too; an application by its identifier; a snippet by its abbreviation,
+// also gives the oldest ones to trim and a cheap COUNT(*) (newest first, histories of the same second in
+// the order they were recorded: the order the lists showed before there were indexes); a history's pasteboard items in
+// order, which the cascade from histories uses too; an application by its identifier; a snippet by its abbreviation,
 // compared without case.
 const char* const createIndexes[] = {
     R"(CREATE INDEX "histories_hash" ON "histories" ("hash"))",
-    R"(CREATE INDEX "histories_copiedAt" ON "histories" ("copiedAt"))",
-    R"(CREATE INDEX "histories_createdAt" ON "histories" ("createdAt"))",
+    R"(CREATE INDEX "histories_copiedAt" ON "histories" ("copiedAt" DESC))",
+    R"(CREATE INDEX "histories_createdAt" ON "histories" ("createdAt" DESC))",
     R"(CREATE INDEX "pasteboardItems_historyID" ON "pasteboardItems" ("historyID", "group", "index"))",
     R"(CREATE INDEX "apps_bundleIdentifier" ON "apps" ("bundleIdentifier"))",
     R"(CREATE INDEX "snippets_abbreviation" ON "snippets" ("abbreviation" COLLATE NOCASE))",

@@ -45,10 +45,15 @@ QSize StyledTextLabel::minimumSizeHint() const
 
 StyledText StyledTextLabel::elidedText(int width) const
 {
+    return elidedText(m_text, font(), width);
+}
+
+StyledText StyledTextLabel::elidedText(const StyledText& text, const QFont& font, qreal width)
+{
     StyledText shown;
     qreal left = width;
-    for (const StyledRun& run : m_text.runs()) {
-        const QFontMetricsF metrics(StyledText::fontOf(run, font()));
+    for (const StyledRun& run : text.runs()) {
+        const QFontMetricsF metrics(StyledText::fontOf(run, font));
         const qreal runWidth = metrics.horizontalAdvance(run.text);
         if (runWidth <= left) {
             shown.append(run);
@@ -66,20 +71,28 @@ StyledText StyledTextLabel::elidedText(int width) const
     return shown;
 }
 
-void StyledTextLabel::paintEvent(QPaintEvent*)
+void StyledTextLabel::paintLine(QPainter& painter, const StyledText& text, const QRectF& rect, const QFont& font,
+    const QPalette& palette, const QColor& defaultColor)
 {
-    QPainter painter(this);
-    const StyledText shown = elidedText(width());
-    const qreal baseline = (height() + QFontMetricsF(font()).ascent() - QFontMetricsF(font()).descent()) / 2.0;
-    qreal x = 0;
+    const StyledText shown = elidedText(text, font, rect.width());
+    const QFontMetricsF metrics(font);
+    const qreal baseline = rect.top() + (rect.height() + metrics.ascent() - metrics.descent()) / 2.0;
+    qreal x = rect.left();
     for (const StyledRun& run : shown.runs()) {
-        const QFont runFont = StyledText::fontOf(run, font());
+        const QFont runFont = StyledText::fontOf(run, font);
         painter.setFont(runFont);
-        const std::optional<NamedColor> color = run.color ? run.color : m_defaultColor;
-        painter.setPen(color ? namedColor(*color, palette()) : palette().color(foregroundRole()));
+        painter.setPen(run.color ? namedColor(*run.color, palette) : defaultColor);
         painter.drawText(QPointF(x, baseline), run.text);
         x += QFontMetricsF(runFont).horizontalAdvance(run.text);
     }
+}
+
+void StyledTextLabel::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    const QColor defaultColor
+        = m_defaultColor ? namedColor(*m_defaultColor, palette()) : palette().color(foregroundRole());
+    paintLine(painter, m_text, QRectF(rect()), font(), palette(), defaultColor);
 }
 
 void StyledTextLabel::changeEvent(QEvent* event)

@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+class QPainter;
+
 // One line of StyledText (a metadata line), cut with "…" at the end when it is wider than the label.
 // Colours are resolved against the label's palette when it paints, so the line follows the theme. The
 // accessible name is the plain text. Main thread only.
@@ -26,6 +28,12 @@ public:
     // The runs as drawn in `width` pixels: whole runs while they fit, then the run that does not, cut and
     // ended with "…"; the rest is left out.
     StyledText elidedText(int width) const;
+
+    // The same for any font; and one line drawn as the label draws it, vertically centred in `rect`, in the
+    // palette's colours (runs without a colour in `defaultColor`). For painting lines outside a label.
+    static StyledText elidedText(const StyledText& text, const QFont& font, qreal width);
+    static void paintLine(QPainter& painter, const StyledText& text, const QRectF& rect, const QFont& font,
+        const QPalette& palette, const QColor& defaultColor);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

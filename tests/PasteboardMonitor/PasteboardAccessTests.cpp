@@ -1,7 +1,7 @@
-#include "Extensions/DataHashing.h"
 #include "Extensions/PasteboardType.h"
 #include "ImageFixtures.h"
 #include "KeypressMonitor/PasteboardBackup.h"
+#include "PasteboardItemFixtures.h"
 #include "PasteboardMonitor/PasteboardAccess.h"
 #include "Platform/Pasteboard/FakePasteboard.h"
 #include "Platform/Pasteboard/TypeRegistry.h"
@@ -25,6 +25,8 @@
 
 using ImageFixtures::pngBytes;
 
+using PasteboardItemFixtures::item;
+
 namespace {
 
 const QString text(PasteboardType::string);
@@ -33,20 +35,10 @@ const QString png(PasteboardType::png);
 const QString url(PasteboardType::url);
 const QString urlName(PasteboardType::urlName);
 const QString fileURL(PasteboardType::fileURL);
-const QString icns(PasteboardType::icns);
 const QString color(PasteboardType::color);
 const QString transient(PasteboardType::transient);
 const QString rfhToken(PasteboardType::chromiumSourceRfhToken);
 const QString chromiumURL(PasteboardType::chromiumSourceURL);
-
-PasteboardItemData item(std::initializer_list<std::pair<QString, QByteArray>> entries)
-{
-    PasteboardItemData data;
-    for (const auto& [type, bytes] : entries) {
-        data.setData(type, bytes);
-    }
-    return data;
-}
 
 QByteArray colorBytes(quint16 r, quint16 g, quint16 b, quint16 a)
 {
@@ -88,23 +80,6 @@ QByteArray pngHeaderOnly(quint32 width, quint32 height)
 }
 
 } // namespace
-
-TEST(ContentHash, CoversTypesAndDataInOrder)
-{
-    EXPECT_EQ(contentHash({}), sha256HexString({}));
-    EXPECT_EQ(contentHash({ item({ { text, "hi" } }) }), sha256HexString(text.toUtf8() + "hi"));
-    // Two copies that differ only in the browser's frame token hash alike.
-    EXPECT_EQ(contentHash({ item({ { text, "hi" }, { rfhToken, "1" } }) }),
-        contentHash({ item({ { text, "hi" }, { rfhToken, "2" } }) }));
-    // An icon beside a file URL is left out; on its own it counts.
-    EXPECT_EQ(contentHash({ item({ { fileURL, "file:///a" }, { icns, "icon" } }) }),
-        contentHash({ item({ { fileURL, "file:///a" } }) }));
-    EXPECT_NE(contentHash({ item({ { icns, "icon" } }) }), contentHash({ item({}) }));
-    // A listed type without data still contributes its name.
-    EXPECT_EQ(contentHash({ item({ { text, "" } }) }), sha256HexString(text.toUtf8()));
-    EXPECT_NE(contentHash({ item({ { text, "a" } }), item({ { text, "b" } }) }),
-        contentHash({ item({ { text, "b" } }), item({ { text, "a" } }) }));
-}
 
 TEST(ContentType, Classification)
 {

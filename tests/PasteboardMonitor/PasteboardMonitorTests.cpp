@@ -4,6 +4,7 @@
 #include "Database/DefaultDatabase.h"
 #include "Database/Migrator.h"
 #include "Extensions/PasteboardType.h"
+#include "PasteboardItemFixtures.h"
 #include "PasteboardMonitor/CaptureFollowUps.h"
 #include "PasteboardMonitor/PasteboardMonitor.h"
 #include "Platform/Pasteboard/FakePasteboard.h"
@@ -28,6 +29,8 @@
 
 #include <algorithm>
 
+using PasteboardItemFixtures::item;
+
 namespace {
 
 const QString text(PasteboardType::string);
@@ -38,15 +41,6 @@ const QString passwordHint(PasteboardType::passwordManagerHint);
 const QString source(PasteboardType::source);
 const QString remote(PasteboardType::remoteClipboard);
 const QString url(PasteboardType::url);
-
-PasteboardItemData item(std::initializer_list<std::pair<QString, QByteArray>> entries)
-{
-    PasteboardItemData data;
-    for (const auto& [type, bytes] : entries) {
-        data.setData(type, bytes);
-    }
-    return data;
-}
 
 RunningApplication app(const QString& id, qint64 pid = 4242)
 {

@@ -91,7 +91,10 @@ TEST(QueryPlanTest, EveryLookupUsesAnIndex)
             return line.contains(QLatin1String("INDEX")) || line.contains(QLatin1String("PRIMARY KEY"));
         })) << shown.toStdString();
         if (lookup.orderedByIndex) {
-            EXPECT_FALSE(plan.join(u' ').contains(QLatin1String("TEMP B-TREE"))) << shown.toStdString();
+            // Sorting only the histories of one date among themselves (a tie-breaker) keeps the walk.
+            const bool sortsAll = std::any_of(plan.begin(), plan.end(),
+                [](const QString& line) { return line.contains(QLatin1String("TEMP B-TREE FOR ORDER BY")); });
+            EXPECT_FALSE(sortsAll) << shown.toStdString();
         }
     }
 }

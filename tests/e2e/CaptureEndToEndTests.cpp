@@ -165,7 +165,8 @@ protected:
         s_app->setProcessEnvironment(environment);
         s_app->start(QStringLiteral(QUORVANE_EXECUTABLE), {});
         s_app->waitForStarted(10000);
-        TestSupport::waitUntil([] { return windowVisible(QStringLiteral("Quorvane")); }, 20s);
+        // The main window, titled after its list.
+        TestSupport::waitUntil([] { return windowVisible(QStringLiteral("All — .*")); }, 20s);
         // Looked for before anything else is copied, which would replace it before a tick saw it.
         s_copiedBeforeTheStart = waitForHistory(QStringLiteral("copied before the start")).has_value();
         s_editor = new OtherProgram(QStringLiteral("EditorApp"));
@@ -411,7 +412,7 @@ TEST_F(CaptureEndToEnd, ASecondStartHandsItsLinkToTheFirst)
             return log.contains("Selecting history " + id.toUtf8());
         },
         10s));
-    EXPECT_TRUE(TestSupport::waitUntil([] { return windowVisible(QStringLiteral("Quorvane")); }, 10s));
+    EXPECT_TRUE(TestSupport::waitUntil([] { return windowVisible(QStringLiteral("All — .*")); }, 10s));
     EXPECT_EQ(s_app->state(), QProcess::Running);
 }
 

@@ -145,7 +145,7 @@ protected:
         s_app->setProcessChannelMode(QProcess::ForwardedChannels);
         s_app->start(QStringLiteral(QUORVANE_EXECUTABLE), {});
         s_app->waitForStarted(10000);
-        waitUntil([] { return !visibleWindow(QStringLiteral("Quorvane")).isEmpty(); }, 20s);
+        waitUntil([] { return !visibleWindow(QStringLiteral("All — .*")).isEmpty(); }, 20s); // the main window
     }
 
     static void TearDownTestSuite()

@@ -2,39 +2,18 @@
 // openbox and a private session bus, next to a GTK entry dialog (zenity) that the user types in; opens the list
 // with the shortcut, searches, pastes and closes it with xdotool's keys, as a user would.
 #include "Core/AppPaths.h"
-#include "Database/DatabasePool.h"
-#include "Extensions/PasteboardType.h"
-#include "Store/History/History.h"
-#include "Store/PasteboardItem/PasteboardItem.h"
-#include "Store/Persistence.h"
-#include "Store/RecordQueries.h"
+#include "StoredTexts.h"
 #include "TestSupport.h"
+#include "Xdotool.h"
 
 #include <gtest/gtest.h>
 
-#include <QDateTime>
 #include <QProcess>
 #include <QSettings>
 
 using namespace std::chrono_literals;
 
 namespace {
-
-bool xdotool(const QStringList& arguments, QByteArray* output = nullptr)
-{
-    const bool ran = TestSupport::runProgram(QStringLiteral("xdotool"), arguments, output);
-    if (output) {
-        *output = output->trimmed();
-    }
-    return ran;
-}
-
-QByteArray activeWindowName()
-{
-    QByteArray name;
-    xdotool({ QStringLiteral("getactivewindow"), QStringLiteral("getwindowname") }, &name);
-    return name;
-}
 
 bool waitUntilActive(const QByteArray& name)
 {
@@ -99,7 +78,7 @@ protected:
         settings.setValue(QStringLiteral("isFirstLaunch"), false);
         settings.setValue(QStringLiteral("GlobalShortcuts/showPasteList"), QStringLiteral("Ctrl+Alt+P"));
         settings.sync();
-        storeHistories({ "blue sky", "red apple pie", "red car", "green apple" });
+        storePlainTextHistories({ "blue sky", "red apple pie", "red car", "green apple" });
 
         s_app = new QProcess;
         s_app->setProcessChannelMode(QProcess::MergedChannels);
@@ -108,7 +87,7 @@ protected:
         s_app->setProcessEnvironment(environment);
         s_app->start(QStringLiteral(QUORVANE_EXECUTABLE), {});
         s_app->waitForStarted(10000);
-        TestSupport::waitUntil([] { return isWindowVisible(QStringLiteral("Quorvane")); }, 20s);
+        TestSupport::waitUntil([] { return isWindowVisible(QStringLiteral("All — .*")); }, 20s); // the main window
     }
 
     static void TearDownTestSuite()
@@ -116,31 +95,6 @@ protected:
         s_app->terminate();
         s_app->waitForFinished(5000);
         delete s_app;
-    }
-
-    // Plain-text histories, the last one copied most recently.
-    static void storeHistories(const QList<const char*>& titles)
-    {
-        auto db = Persistence::shared().openDatabase();
-        db->write([&](Database& d) {
-            const QDateTime start = QDateTime::currentDateTimeUtc().addSecs(-600);
-            for (int i = 0; i < titles.size(); ++i) {
-                History::Draft history;
-                history.id = QUuid::createUuid();
-                history.title = QString::fromUtf8(titles[i]);
-                history.hash = history.title;
-                history.contentType = ContentType::PlainText;
-                history.copiedAt = start.addSecs(i);
-                history.createdAt = history.copiedAt;
-                insertDrafts(d, QList<History::Draft>{ history });
-                PasteboardItem::Draft text;
-                text.id = QUuid::createUuid();
-                text.historyID = *history.id;
-                text.type = PasteboardType::string;
-                text.data = history.title.toUtf8();
-                insertDrafts(d, QList<PasteboardItem::Draft>{ text });
-            }
-        });
     }
 
     // Waits until the program has said that the list shows `rows` rows since `since` bytes of its output.

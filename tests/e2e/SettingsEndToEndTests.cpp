@@ -91,7 +91,7 @@ TEST_F(SettingsEndToEnd, FirstLaunchShowsTheTutorialAndReturnStarts)
 {
     ASSERT_TRUE(waitForWindow(QStringLiteral("Welcome to Quorvane")));
     ASSERT_TRUE(typeInto(QStringLiteral("Welcome to Quorvane"), { QStringLiteral("Return") }));
-    EXPECT_TRUE(waitForWindow(QStringLiteral("Quorvane")));
+    EXPECT_TRUE(waitForWindow(QStringLiteral("All — .*"))); // the main window, titled after its list
     EXPECT_TRUE(TestSupport::waitUntil([] { return setting(QStringLiteral("isFirstLaunch")) == u"false"; }, 5s));
 }
 

@@ -2,14 +2,20 @@
 // targets it is given, and/or shows a window whose WM_CLASS class is the given name. It prints
 // "ready <window id>" once it has done so and then runs until it is terminated.
 //
+// With --drag <uri> its window starts dragging that URI as text/uri-list when pressed with the mouse, as a
+// file manager does; it prints "dragged <action>" when the drag ends (0: refused, 1: copied).
+//
 // With --hang it owns the clipboard and never answers a request for it, as a program that froze
 // while serving its selection; it prints "requested <target>" for each request it leaves unanswered.
 #include <QApplication>
 #include <QClipboard>
 #include <QCommandLineParser>
 #include <QDeadlineTimer>
+#include <QDrag>
 #include <QFile>
 #include <QMimeData>
+#include <QMouseEvent>
+#include <QUrl>
 #include <QWidget>
 #include <QWindow>
 
@@ -75,6 +81,33 @@ int ownClipboardAndHang()
     return 0;
 }
 
+// A window that drags its URI away when pressed.
+class DragSource final : public QWidget {
+public:
+    explicit DragSource(QUrl url)
+        : m_url(std::move(url))
+    {
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        if (event->button() != Qt::LeftButton) {
+            return;
+        }
+        auto* dragged = new QMimeData;
+        dragged->setUrls({ m_url });
+        auto* drag = new QDrag(this);
+        drag->setMimeData(dragged);
+        const Qt::DropAction action = drag->exec(Qt::CopyAction);
+        std::printf("dragged %d\n", int(action));
+        std::fflush(stdout);
+    }
+
+private:
+    QUrl m_url;
+};
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -89,9 +122,11 @@ int main(int argc, char** argv)
     const QCommandLineOption classOption(
         QStringLiteral("class"), QStringLiteral("WM_CLASS class"), QStringLiteral("name"));
     const QCommandLineOption windowOption(QStringLiteral("window"), QStringLiteral("show a window"));
+    const QCommandLineOption dragOption(
+        QStringLiteral("drag"), QStringLiteral("show a window that drags the URI when pressed"), QStringLiteral("uri"));
     const QCommandLineOption offerOption(
         QStringLiteral("offer"), QStringLiteral("clipboard target=file"), QStringLiteral("target=file"));
-    parser.addOptions({ classOption, windowOption, offerOption });
+    parser.addOptions({ classOption, windowOption, offerOption, dragOption });
     parser.process(app);
 
     if (parser.isSet(classOption)) {
@@ -110,8 +145,9 @@ int main(int argc, char** argv)
         }
         QGuiApplication::clipboard()->setMimeData(mimeData, QClipboard::Clipboard);
     }
-    QWidget window;
-    if (parser.isSet(windowOption)) {
+    DragSource window(QUrl(parser.value(dragOption)));
+    const bool showsWindow = parser.isSet(windowOption) || parser.isSet(dragOption);
+    if (showsWindow) {
         window.setWindowTitle(QCoreApplication::applicationName());
         window.resize(240, 120);
         window.show();
@@ -121,7 +157,7 @@ int main(int argc, char** argv)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         }
     }
-    std::printf("ready %llu\n", parser.isSet(windowOption) ? static_cast<unsigned long long>(window.winId()) : 0ULL);
+    std::printf("ready %llu\n", showsWindow ? static_cast<unsigned long long>(window.winId()) : 0ULL);
     std::fflush(stdout);
     return app.exec();
 }

@@ -3,8 +3,6 @@
 #include "Platform/Keyboard/AccessibilityProbe.h"
 #include "Platform/Keyboard/KeyboardXcb.h"
 
-#include <optional>
-
 // Main thread only.
 class X11AccessibilityProbe final : public AccessibilityProbe {
 public:
@@ -14,5 +12,4 @@ private:
     // Kept between checks: the report is asked for every few seconds, and a new connection each time (its
     // setup and three extension queries) was most of what the idle program spent.
     mutable KeyboardXcb::Connection m_connection;
-    mutable std::optional<KeyboardAccessReport> m_report; // the answer on m_connection
 };

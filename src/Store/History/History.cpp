@@ -76,7 +76,7 @@ Request History::leastRecentlyCopied(const QUuid& keep, qint64 count)
 {
     return Request(table())
         .filter(TableColumns::id != RowEncoding::uuid(keep))
-        .order({ TableColumns::copiedAt.asc() })
+        .order({ TableColumns::copiedAt.asc(), Ordering{ QStringLiteral("\"rowid\" ASC") } })
         .limit(count);
 }
 

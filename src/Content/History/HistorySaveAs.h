@@ -1,0 +1,31 @@
+#pragma once
+
+#include "Actions/ActionAlert.h"
+#include "Store/History/History.h"
+#include "Store/PasteboardItem/PasteboardItem.h"
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+class DatabaseWriter;
+class Persistence;
+class SaveFileChooser;
+class QWidget;
+
+// Saving an image history to a file of the user's choice. Main thread only.
+
+// The row that is saved: the first of the history's rows, in stored order, of an image type; none without
+// one.
+std::optional<PasteboardItem> imageRowToSave(const QList<PasteboardItem>& rows);
+
+// The name offered: eight hexadecimal digits of a new UUID, a dot and the extension of the row's type
+// ("png" when the type has none).
+QString proposedImageFileName(const QString& type);
+
+// Asks where to save the history's image and writes the row's bytes there (an asset file's contents, not
+// its name). Nothing happens without an image row. Alerts "Failed to Save" when the stored data cannot be
+// read or the file cannot be written.
+void saveHistoryImage(const History& history, DatabaseWriter& reader, const Persistence& persistence,
+    SaveFileChooser& chooser, QWidget* window, const ActionAlert& alert);

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "Widgets/MouseSelectionTableView.h"
+
+class QMimeData;
+
+// What the history table asks of its controller. Main thread only, during event handling.
+class HistoryTableViewHandler {
+public:
+    virtual ~HistoryTableViewHandler() = default;
+
+    // A key pressed in the table; true when the controller handled it (the table then does not).
+    virtual bool historyTableKeyPressed(const QKeyEvent& event) = 0;
+    // A left press on a row, after the table selected it, at that point of the viewport.
+    virtual void historyTableClicked(int row, const QPoint& viewportPosition) = 0;
+    // What dragging the row out offers; null: the row cannot be dragged. The caller owns the result.
+    virtual QMimeData* historyTableDragData(int row) = 0;
+    // Whether content dragged from another program may be dropped (nothing is read from it yet).
+    virtual bool historyTableAcceptsDrop(const QMimeData& mimeData) = 0;
+    // Records the dropped content; true when it became a new history.
+    virtual bool historyTableDrop(const QMimeData& mimeData) = 0;
+    // A context menu asked for at that point of the viewport.
+    virtual void historyTableContextMenu(const QPoint& viewportPosition) = 0;
+};
+
+// The main window's history table: many rows of one height, several selectable, rows dragged out as a copy,
+// and drops from other programs taken on the whole table (drags that start in this program are refused).
+// Selection follows clicks and keys only, never the pointer. Main thread only.
+class HistoryTableView final : public MouseSelectionTableView {
+    Q_OBJECT
+
+public:
+    explicit HistoryTableView(QWidget* parent = nullptr);
+
+    // The handler is not owned and must outlive the table or be reset to null first.
+    void setHandler(HistoryTableViewHandler* handler) { m_handler = handler; }
+
+protected:
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    // Typing does not jump to rows: keys are the list's commands.
+    void keyboardSearch(const QString&) override { }
+    void mousePressEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void startDrag(Qt::DropActions supportedActions) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    bool acceptsDrag(const QDropEvent& event) const;
+
+    HistoryTableViewHandler* m_handler = nullptr;
+};

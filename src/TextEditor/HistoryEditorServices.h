@@ -1,0 +1,20 @@
+#pragma once
+
+#include "Actions/ActionAlert.h"
+
+#include <memory>
+
+class DatabaseWriter;
+class FaviconFiles;
+class Persistence;
+
+// What the history editors work with, handed in by the window that opens them. The references must outlive
+// the editor.
+struct HistoryEditorServices {
+    // The database the edited history is read from and replaced in; null: nothing can be saved.
+    std::shared_ptr<DatabaseWriter> database;
+    const Persistence& persistence;
+    const FaviconFiles& favicons;
+    // How "Failed to Save" is shown.
+    ActionAlert alert = showActionAlert;
+};

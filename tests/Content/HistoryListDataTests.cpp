@@ -1,0 +1,171 @@
+// What the history list reads: its entries (the store's query narrowed to a few columns), the rows' content
+// and whole histories by id.
+#include "Store/ActionsTestSupport.h"
+
+#include "Content/History/HistoryListData.h"
+#include "Settings/SettingsKeys.h"
+#include "SharedValues/Shared.h"
+#include "Store/History/HistoryActions.h"
+#include "Store/History/HistoryListQueries.h"
+
+#include <gtest/gtest.h>
+
+using namespace ActionsTest;
+
+namespace {
+
+class HistoryListDataTest : public HistoriesFixture {
+protected:
+    void SetUp() override
+    {
+        HistoriesFixture::SetUp();
+        SharedValueStore::shared().reset();
+    }
+
+    History addHistory(const QString& title, ContentType type, qint64 createdAt, qint64 copiedAt,
+        const QString& textContent = {}, const HistoryMetadata& metadata = {})
+    {
+        History::Draft draft;
+        draft.id = QUuid::createUuid();
+        draft.title = title;
+        draft.textContent = textContent;
+        draft.contentType = type;
+        draft.createdAt = QDateTime::fromSecsSinceEpoch(createdAt, Qt::UTC);
+        draft.copiedAt = QDateTime::fromSecsSinceEpoch(copiedAt, Qt::UTC);
+        draft.metadata = metadata;
+        db->write([&](Database& d) { insertDrafts(d, QList<History::Draft>{ draft }); });
+        return *fetchHistory(*db, *draft.id);
+    }
+
+    QStringList listed(const QString& text, HistoryList list, HistorySortOrder order)
+    {
+        const SqlStatement statement = historyListEntriesStatement(text, list, order);
+        const QList<HistoryListEntry> entries
+            = db->read([&](Database& d) { return fetchHistoryListEntries(d, statement); });
+        QStringList titles;
+        for (const History& history : fetchHistoriesByID(db.get(), idsOf(entries))) {
+            titles.append(history.title);
+        }
+        return titles;
+    }
+
+    static QList<QUuid> idsOf(const QList<HistoryListEntry>& entries)
+    {
+        QList<QUuid> ids;
+        for (const HistoryListEntry& entry : entries) {
+            ids.append(entry.id);
+        }
+        return ids;
+    }
+};
+
+} // namespace
+
+TEST_F(HistoryListDataTest, EntriesFollowTheFilterTheSearchTermsAndTheOrder)
+{
+    addHistory("red apple", ContentType::PlainText, 300, 400);
+    addHistory("green apple", ContentType::PlainText, 400, 300);
+    addHistory("{\\rtf1 red}", ContentType::RTF, 100, 500);
+    addHistory("https://apple.example", ContentType::URL, 200, 200);
+    addHistory("scan", ContentType::Image, 500, 100, "a red apple on paper");
+
+    struct Case {
+        const char* text;
+        HistoryList list;
+        HistorySortOrder order;
+        bool extractText;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        { "", HistoryList::All, HistorySortOrder::DateCopied, false,
+            { "{\\rtf1 red}", "red apple", "green apple", "https://apple.example", "scan" } },
+        { "", HistoryList::All, HistorySortOrder::DateCreated, false,
+            { "scan", "green apple", "red apple", "https://apple.example", "{\\rtf1 red}" } },
+        { "apple  red", HistoryList::All, HistorySortOrder::DateCopied, false, { "red apple" } },
+        { "apple apple", HistoryList::All, HistorySortOrder::DateCopied, false,
+            { "red apple", "green apple", "https://apple.example" } },
+        { "RED", HistoryList::All, HistorySortOrder::DateCopied, false, { "{\\rtf1 red}", "red apple" } },
+        { "paper", HistoryList::All, HistorySortOrder::DateCopied, false, {} },
+        { "paper", HistoryList::All, HistorySortOrder::DateCopied, true, { "scan" } },
+        { "", HistoryList::RichText, HistorySortOrder::DateCopied, false, { "{\\rtf1 red}" } },
+        { "", HistoryList::Link, HistorySortOrder::DateCopied, false, { "https://apple.example" } },
+        { "red", HistoryList::PlainText, HistorySortOrder::DateCopied, true, { "red apple" } },
+        { "", HistoryList::Color, HistorySortOrder::DateCopied, false, {} },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " / " + rawValue(c.list).toStdString() + " / "
+            + rawValue(c.order).toStdString() + (c.extractText ? " / extracting" : ""));
+        Shared<bool>(extractTextFromImagesKey).set(c.extractText);
+        EXPECT_EQ(listed(QString::fromUtf8(c.text), c.list, c.order), c.expected);
+    }
+}
+
+TEST_F(HistoryListDataTest, EntriesMatchTheStoresQueryAndChangeRevisionWithTheCopyDateOrMetadata)
+{
+    const History first = addHistory("one", ContentType::PlainText, 10, 20);
+    addHistory("two", ContentType::Image, 30, 40);
+    const SqlStatement statement = historyListEntriesStatement({}, HistoryList::All, HistorySortOrder::DateCopied);
+    const auto fetch = [&] { return db->read([&](Database& d) { return fetchHistoryListEntries(d, statement); }); };
+    const QList<HistoryListEntry> before = fetch();
+    const QList<History> stored = db->read([](Database& d) {
+        return fetchAll<History>(d, historiesQuery({}, HistoryList::All, HistorySortOrder::DateCopied));
+    });
+    ASSERT_EQ(before.size(), stored.size());
+    for (qsizetype i = 0; i < stored.size(); ++i) {
+        EXPECT_EQ(before[i].id, stored[i].id);
+        EXPECT_EQ(before[i].contentType, stored[i].contentType);
+    }
+
+    db->write([&](Database& d) {
+        d.execute(QStringLiteral("UPDATE histories SET textContent = 'recognised' WHERE id = ?"),
+            { SqlValue(UUIDText::lowercase(first.id)) });
+    });
+    EXPECT_EQ(fetch(), before); // what a row shows did not change
+
+    HistoryMetadata titled;
+    titled.urlName = QStringLiteral("Page");
+    db->write([&](Database& d) {
+        d.execute(QStringLiteral("UPDATE histories SET metadata = ? WHERE id = ?"),
+            { SqlValue(QString::fromUtf8(titled.toJson())), SqlValue(UUIDText::lowercase(first.id)) });
+    });
+    const QList<HistoryListEntry> after = fetch();
+    EXPECT_EQ(after[1].id, first.id);
+    EXPECT_NE(after[1].revision, before[1].revision);
+    EXPECT_EQ(after[0].revision, before[0].revision);
+}
+
+TEST_F(HistoryListDataTest, RowsKeepTheStartOfTheTitleButDescribeTheWholeOne)
+{
+    HistoryMetadata link;
+    link.urlName = QStringLiteral("  Example Page \n");
+    const History web = addHistory("https://example.com/x", ContentType::URL, 1, 1, {}, link);
+    const History longText = addHistory(QString(1200, u'y'), ContentType::PlainText, 2, 2, "recognised");
+    const History empty = addHistory({}, ContentType::PlainText, 3, 3);
+
+    const auto rows = loadHistoryRows(*db, { web.id, longText.id, empty.id, QUuid::createUuid() });
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_EQ(rows[web.id]->linkTitle, QStringLiteral("Example Page"));
+    EXPECT_EQ(rows[web.id]->text, QStringLiteral("https://example.com/x"));
+    EXPECT_EQ(rows[web.id]->details->plainText(), QStringLiteral("example.com"));
+    EXPECT_EQ(rows[longText.id]->history.title.size(), maximumTitleLength);
+    EXPECT_TRUE(rows[longText.id]->history.textContent.isEmpty());
+    EXPECT_EQ(rows[longText.id]->details->plainText(), QStringLiteral("1200 characters"));
+    EXPECT_EQ(rows[longText.id]->typeDescription, QStringLiteral("Plain Text"));
+    EXPECT_TRUE(rows[empty.id]->text.isEmpty());
+    EXPECT_FALSE(rows[empty.id]->hasThumbnail);
+}
+
+TEST_F(HistoryListDataTest, HistoriesByIDKeepTheOrderAskedForAcrossStatements)
+{
+    QList<QUuid> ids;
+    for (int i = 0; i < 900; ++i) {
+        ids.append(addHistory(QString::number(i), ContentType::PlainText, i, i).id);
+    }
+    std::reverse(ids.begin(), ids.end());
+    ids.insert(450, QUuid::createUuid()); // gone meanwhile
+    const QList<History> histories = fetchHistoriesByID(db.get(), ids);
+    ASSERT_EQ(histories.size(), 900);
+    EXPECT_EQ(histories.first().title, QStringLiteral("899"));
+    EXPECT_EQ(histories.last().title, QStringLiteral("0"));
+    EXPECT_TRUE(fetchHistoriesByID(nullptr, ids).isEmpty());
+}

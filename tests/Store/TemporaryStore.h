@@ -1,0 +1,18 @@
+#pragma once
+
+#include "Database/DatabasePool.h"
+#include "Store/Favicons/FaviconFiles.h"
+#include "Store/Persistence.h"
+
+#include <QTemporaryDir>
+
+#include <memory>
+
+// A file database of its own in a temporary folder, with the asset and favicon folders beside it, for tests
+// of what writes both rows and files.
+struct TemporaryStore {
+    QTemporaryDir root;
+    Persistence persistence{ root.path() + QStringLiteral("/data") };
+    FaviconFiles favicons{ root.path() + QStringLiteral("/Favicons") };
+    std::shared_ptr<DatabaseWriter> db = persistence.openDatabase();
+};

@@ -1,0 +1,178 @@
+// Starts the real program with two stored texts under Xvfb with openbox and a private session bus, edits the
+// latest one in the main window's plain-text editor with keys typed by xdotool, and pastes it from the paste
+// list into a GTK entry dialog (zenity), as a user would.
+#include "Core/AppPaths.h"
+#include "Database/DatabasePool.h"
+#include "Store/History/History.h"
+#include "Store/Persistence.h"
+#include "Store/RecordQueries.h"
+#include "StoredTexts.h"
+#include "TestSupport.h"
+#include "Xdotool.h"
+
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSettings>
+
+#include <optional>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+bool waitUntilActive(const QString& pattern)
+{
+    const QRegularExpression name(QLatin1Char('^') + pattern + QLatin1Char('$'));
+    return TestSupport::waitUntil([&] { return name.match(QString::fromUtf8(activeWindowName())).hasMatch(); }, 15s);
+}
+
+QByteArray visibleWindow(const QString& pattern)
+{
+    QByteArray found;
+    xdotool({ QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                QLatin1Char('^') + pattern + QLatin1Char('$') },
+        &found);
+    return found.split('\n').value(0);
+}
+
+// One key, or one combination, as xdotool names it, after the program has answered the one before.
+bool key(const QString& name)
+{
+    TestSupport::spin(300ms);
+    return xdotool({ QStringLiteral("key"), name });
+}
+
+bool type(const QString& text)
+{
+    TestSupport::spin(300ms);
+    return xdotool({ QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("60"), text });
+}
+
+const QString mainWindowTitle = QStringLiteral("All — .*");
+
+class EditorsEndToEnd : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        TestSupport::resetUserFolders();
+        QSettings settings(AppPaths::settingsFile(), QSettings::IniFormat);
+        settings.setValue(QStringLiteral("isFirstLaunch"), false);
+        settings.setValue(QStringLiteral("GlobalShortcuts/showPasteList"), QStringLiteral("Ctrl+Alt+P"));
+        settings.sync();
+        storePlainTextHistories({ "older text", "first draft" });
+
+        s_app = new QProcess;
+        s_app->setProcessChannelMode(QProcess::MergedChannels);
+        s_app->start(QStringLiteral(QUORVANE_EXECUTABLE), {});
+        s_app->waitForStarted(10000);
+        TestSupport::waitUntil([] { return !visibleWindow(QStringLiteral("All — 2 items")).isEmpty(); }, 20s);
+    }
+
+    static void TearDownTestSuite()
+    {
+        s_app->terminate();
+        s_app->waitForFinished(5000);
+        delete s_app;
+    }
+
+    static QList<History> histories()
+    {
+        static auto db = DatabasePool::open(Persistence::shared().databasePath());
+        return db->read([](Database& d) { return fetchAll<History>(d, Request(History::table())); });
+    }
+
+    static QStringList titles()
+    {
+        QStringList found;
+        for (const History& history : histories()) {
+            found.append(history.title);
+        }
+        found.sort();
+        return found;
+    }
+
+    static std::optional<History> history(const QString& title)
+    {
+        for (const History& found : histories()) {
+            if (found.title == title) {
+                return found;
+            }
+        }
+        return std::nullopt;
+    }
+
+    static inline QProcess* s_app = nullptr;
+};
+
+} // namespace
+
+TEST_F(EditorsEndToEnd, AnEditSavedInThePlainTextEditorIsWhatThePasteListPastesNext)
+{
+    // The latest history, edited in its sheet: everything typed anew, then Save.
+    const QByteArray mainWindow = visibleWindow(mainWindowTitle);
+    ASSERT_FALSE(mainWindow.isEmpty());
+    ASSERT_TRUE(
+        xdotool({ QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::fromLatin1(mainWindow) }));
+    // A click on the first row, below the menu bar and toolbar and right of the sidebar.
+    ASSERT_TRUE(xdotool({ QStringLiteral("mousemove"), QStringLiteral("--window"), QString::fromLatin1(mainWindow),
+        QStringLiteral("600"), QStringLiteral("95"), QStringLiteral("click"), QStringLiteral("1") }));
+    ASSERT_TRUE(key(QStringLiteral("ctrl+e")));
+    ASSERT_TRUE(waitUntilActive(QStringLiteral("Edit"))) << activeWindowName().toStdString();
+    ASSERT_TRUE(key(QStringLiteral("ctrl+a")));
+    ASSERT_TRUE(type(QStringLiteral("second draft, by hand")));
+    ASSERT_TRUE(key(QStringLiteral("alt+s")));
+    ASSERT_TRUE(TestSupport::waitUntil([] { return visibleWindow(QStringLiteral("Edit")).isEmpty(); }, 10s));
+    EXPECT_TRUE(TestSupport::waitUntil(
+        [] {
+            return titles() == QStringList({ "older text", "second draft, by hand" });
+        },
+        10s))
+        << titles().join(u'|').toStdString();
+
+    // The paste list's first row is the edited history; Return types it into the dialog.
+    QProcess entry;
+    entry.start(QStringLiteral("zenity"), { QStringLiteral("--entry"), QStringLiteral("--title=Entry") });
+    ASSERT_TRUE(entry.waitForStarted());
+    ASSERT_TRUE(waitUntilActive(QStringLiteral("Entry")));
+    ASSERT_TRUE(key(QStringLiteral("ctrl+alt+p")));
+    ASSERT_TRUE(waitUntilActive(QStringLiteral("Paste List")));
+    ASSERT_TRUE(key(QStringLiteral("Return")));
+    ASSERT_TRUE(waitUntilActive(QStringLiteral("Entry")));
+    ASSERT_TRUE(key(QStringLiteral("Return")));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return entry.state() == QProcess::NotRunning; }, 10s));
+    EXPECT_EQ(entry.readAllStandardOutput().trimmed(), QByteArray("second draft, by hand"));
+}
+
+// The edited history hashes as a copy of its text does: copying that text again only marks it copied.
+TEST_F(EditorsEndToEnd, CopyingTheEditedTextAgainFindsTheEditedHistory)
+{
+    const QString edited = QStringLiteral("second draft, by hand");
+    const auto before = history(edited);
+    ASSERT_TRUE(before);
+    // Copied in another program: copies made while Quorvane's own window is in front are not recorded.
+    QProcess other;
+    other.start(QStringLiteral("zenity"), { QStringLiteral("--entry"), QStringLiteral("--title=Other") });
+    ASSERT_TRUE(other.waitForStarted());
+    ASSERT_TRUE(waitUntilActive(QStringLiteral("Other")));
+    QProcess xclip;
+    xclip.start(QStringLiteral("xclip"),
+        { QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-t"),
+            QStringLiteral("UTF8_STRING"), QStringLiteral("-i") });
+    ASSERT_TRUE(xclip.waitForStarted());
+    xclip.write(edited.toUtf8());
+    xclip.closeWriteChannel();
+    // xclip leaves a child behind to serve the selection; its own process ends at once.
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return xclip.state() == QProcess::NotRunning; }, 10s));
+
+    EXPECT_TRUE(TestSupport::waitUntil(
+        [&] {
+            const auto now = history(edited);
+            return now && now->copiedAt > before->copiedAt;
+        },
+        10s));
+    EXPECT_EQ(histories().size(), 2);
+    other.kill();
+    other.waitForFinished();
+}

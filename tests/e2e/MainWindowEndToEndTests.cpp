@@ -1,0 +1,300 @@
+// Starts the real program on a user folder with three stored histories, under Xvfb with openbox and a
+// private session bus, and drives its main window as a user would: with its link, its keys and its menus
+// through xdotool, reading the clipboard with xclip, and dropping a file from another program's window.
+#include "Core/AppPaths.h"
+#include "Database/DatabasePool.h"
+#include "Store/History/History.h"
+#include "Store/PasteboardItem/PasteboardItem.h"
+#include "Store/Persistence.h"
+#include "Store/RecordQueries.h"
+#include "Store/UUIDText.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QPoint>
+#include <QProcess>
+#include <QRect>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QUrl>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+const QString mainWindowTitle = QStringLiteral("All — .*");
+
+bool run(const QString& program, const QStringList& arguments, QByteArray* output = nullptr)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForStarted(5000)) {
+        return false;
+    }
+    const bool finished = TestSupport::waitUntil([&] { return process.state() == QProcess::NotRunning; }, 20s);
+    if (output) {
+        *output = process.readAllStandardOutput();
+    }
+    return finished && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+}
+
+bool xdotool(const QStringList& arguments, QByteArray* output = nullptr)
+{
+    return run(QStringLiteral("xdotool"), arguments, output);
+}
+
+QByteArray visibleWindow(const QString& title)
+{
+    QByteArray out;
+    xdotool({ QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                QLatin1Char('^') + title + QLatin1Char('$') },
+        &out);
+    return out.trimmed().split('\n').value(0);
+}
+
+bool activate(const QByteArray& window)
+{
+    return !window.isEmpty()
+        && xdotool({ QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::fromLatin1(window) });
+}
+
+// Types into the active window, one key (or combination) at a time, as a user does.
+bool typeKeys(const QStringList& keys)
+{
+    for (const QString& key : keys) {
+        TestSupport::spin(300ms);
+        if (!xdotool({ QStringLiteral("key"), key })) {
+            return false;
+        }
+    }
+    TestSupport::spin(300ms);
+    return true;
+}
+
+QString clipboardText()
+{
+    QByteArray out;
+    run(QStringLiteral("xclip"), { QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard") },
+        &out);
+    return QString::fromUtf8(out);
+}
+
+// The window's position and size on screen.
+QRect geometry(const QByteArray& window)
+{
+    QByteArray out;
+    xdotool({ QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), QString::fromLatin1(window) }, &out);
+    QHash<QString, int> values;
+    for (const QByteArray& line : out.split('\n')) {
+        const QList<QByteArray> pair = line.split('=');
+        if (pair.size() == 2) {
+            values.insert(QString::fromLatin1(pair[0]), pair[1].toInt());
+        }
+    }
+    return QRect(values.value(QStringLiteral("X")), values.value(QStringLiteral("Y")),
+        values.value(QStringLiteral("WIDTH")), values.value(QStringLiteral("HEIGHT")));
+}
+
+class MainWindowEndToEnd : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        TestSupport::resetUserFolders();
+        QSettings settings(AppPaths::settingsFile(), QSettings::IniFormat);
+        settings.setValue(QStringLiteral("isFirstLaunch"), false);
+        settings.sync();
+        prepopulate();
+
+        s_app = new QProcess;
+        s_app->setProcessChannelMode(QProcess::MergedChannels);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("quorvane.interface.info=true"));
+        s_app->setProcessEnvironment(environment);
+        s_app->start(QStringLiteral(QUORVANE_EXECUTABLE), {});
+        s_app->waitForStarted(10000);
+        TestSupport::waitUntil([] { return !visibleWindow(QStringLiteral("All — 3 items")).isEmpty(); }, 20s);
+    }
+
+    static void TearDownTestSuite()
+    {
+        s_app->terminate();
+        s_app->waitForFinished(5000);
+        delete s_app;
+    }
+
+    // "alpha" was copied last and first recorded, "bravo" copied first and recorded last; "charlie" keeps its
+    // payload in an asset file.
+    static void prepopulate()
+    {
+        auto db = Persistence::shared().openDatabase();
+        s_asset = UUIDText::uppercase(QUuid::createUuid());
+        Persistence::shared().saveAsset(QByteArray(150'000, 'c'), s_asset);
+        struct Stored {
+            const char* title;
+            qint64 createdAt;
+            qint64 copiedAt;
+        };
+        const Stored stored[] = { { "alpha", 100, 300 }, { "bravo", 300, 100 }, { "charlie", 200, 200 } };
+        db->write([&](Database& d) {
+            for (const Stored& one : stored) {
+                History::Draft history;
+                history.id = QUuid::createUuid();
+                history.title = QString::fromUtf8(one.title);
+                history.hash = history.title;
+                history.contentType = ContentType::PlainText;
+                history.createdAt = QDateTime::fromSecsSinceEpoch(1'700'000'000 + one.createdAt, Qt::UTC);
+                history.copiedAt = QDateTime::fromSecsSinceEpoch(1'700'000'000 + one.copiedAt, Qt::UTC);
+                insertDrafts(d, QList<History::Draft>{ history });
+                PasteboardItem::Draft item;
+                item.id = QUuid::createUuid();
+                item.historyID = *history.id;
+                item.type = QStringLiteral("public.utf8-plain-text");
+                const bool asAsset = history.title == u"charlie";
+                item.data = asAsset ? s_asset.toUtf8() : history.title.toUtf8();
+                item.savedInFileSystem = asAsset;
+                insertDrafts(d, QList<PasteboardItem::Draft>{ item });
+                s_ids.insert(history.title, *history.id);
+            }
+        });
+    }
+
+    static std::shared_ptr<DatabasePool> database()
+    {
+        static auto db = DatabasePool::open(Persistence::shared().databasePath());
+        return db;
+    }
+
+    static QList<History> histories()
+    {
+        return database()->read([](Database& d) { return fetchAll<History>(d, Request(History::table())); });
+    }
+
+    static bool programSaid(const QByteArray& line)
+    {
+        return TestSupport::waitUntil(
+            [&] {
+                s_output += s_app->readAll();
+                return s_output.contains(line);
+            },
+            10s);
+    }
+
+    static QByteArray mainWindow() { return visibleWindow(mainWindowTitle); }
+
+    static inline QProcess* s_app = nullptr;
+    static inline QByteArray s_output;
+    static inline QString s_asset;
+    static inline QHash<QString, QUuid> s_ids;
+};
+
+// The cases run in order against one program.
+TEST_F(MainWindowEndToEnd, SortingByDateCreatedReordersTheList)
+{
+    ASSERT_TRUE(activate(mainWindow()));
+    ASSERT_TRUE(typeKeys({ QStringLiteral("Home"), QStringLiteral("ctrl+c") }));
+    EXPECT_EQ(clipboardText(), QStringLiteral("alpha"));
+
+    // View, Sort By, Date Created.
+    ASSERT_TRUE(typeKeys({ QStringLiteral("alt+v"), QStringLiteral("s"), QStringLiteral("r") }));
+    ASSERT_TRUE(typeKeys({ QStringLiteral("Home"), QStringLiteral("ctrl+c") }));
+    EXPECT_EQ(clipboardText(), QStringLiteral("bravo"));
+    EXPECT_EQ(QSettings(AppPaths::settingsFile(), QSettings::IniFormat).value(QStringLiteral("historiesSortOrder")),
+        QStringLiteral("dateCreated"));
+}
+
+TEST_F(MainWindowEndToEnd, ALinkOpensTheWindowOnItsHistoryAndDeleteRemovesItWithItsAssetFile)
+{
+    ASSERT_TRUE(activate(mainWindow()));
+    ASSERT_TRUE(typeKeys({ QStringLiteral("ctrl+w") }));
+    ASSERT_TRUE(TestSupport::waitUntil([] { return mainWindow().isEmpty(); }, 5s));
+
+    const QString id = UUIDText::lowercase(s_ids.value(QStringLiteral("charlie")));
+    ASSERT_TRUE(run(QStringLiteral(QUORVANE_EXECUTABLE), { QStringLiteral("quorvane://history/") + id }));
+    ASSERT_TRUE(TestSupport::waitUntil([] { return !mainWindow().isEmpty(); }, 10s));
+    EXPECT_TRUE(programSaid("History list selected history " + id.toUtf8()));
+
+    const QString assetPath = Persistence::shared().assetsPath() + u'/' + s_asset;
+    ASSERT_TRUE(QFile::exists(assetPath));
+    ASSERT_TRUE(activate(mainWindow()));
+    ASSERT_TRUE(typeKeys({ QStringLiteral("Delete") }));
+    EXPECT_TRUE(TestSupport::waitUntil([] { return histories().size() == 2; }, 5s));
+    for (const History& history : histories()) {
+        EXPECT_NE(history.title, QStringLiteral("charlie"));
+    }
+    EXPECT_FALSE(QFile::exists(assetPath));
+}
+
+TEST_F(MainWindowEndToEnd, AFileDroppedFromAnotherProgramBecomesAHistory)
+{
+    QTemporaryDir folder;
+    QFile file(folder.filePath(QStringLiteral("dropped report.txt")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("dropped content");
+    file.close();
+    const QUrl url = QUrl::fromLocalFile(file.fileName());
+
+    QProcess source;
+    source.start(QStringLiteral(QUORVANE_X11_TEST_CLIENT),
+        { QStringLiteral("--class"), QStringLiteral("FileManager"), QStringLiteral("--drag"), url.toString() });
+    QByteArray output;
+    ASSERT_TRUE(TestSupport::waitUntil(
+        [&] {
+            output += source.readAllStandardOutput();
+            return output.contains("ready");
+        },
+        15s));
+    const QByteArray sourceWindow = output.mid(output.indexOf("ready") + 6).trimmed();
+
+    // The two windows side by side, the list in reach.
+    const QByteArray target = mainWindow();
+    ASSERT_FALSE(target.isEmpty());
+    ASSERT_TRUE(xdotool(
+        { QStringLiteral("windowmove"), QString::fromLatin1(sourceWindow), QStringLiteral("0"), QStringLiteral("0") }));
+    ASSERT_TRUE(xdotool(
+        { QStringLiteral("windowmove"), QString::fromLatin1(target), QStringLiteral("300"), QStringLiteral("200") }));
+    ASSERT_TRUE(activate(target));
+    TestSupport::spin(500ms);
+    const QRect from = geometry(sourceWindow);
+    const QRect to = geometry(target);
+    const QPoint start = from.center();
+    const QPoint end(to.left() + to.width() * 3 / 4, to.top() + to.height() / 2);
+
+    const auto move = [](const QPoint& point) {
+        return xdotool({ QStringLiteral("mousemove"), QString::number(point.x()), QString::number(point.y()) });
+    };
+    ASSERT_TRUE(move(start));
+    TestSupport::spin(200ms);
+    ASSERT_TRUE(xdotool({ QStringLiteral("mousedown"), QStringLiteral("1") }));
+    for (int step = 1; step <= 10; ++step) {
+        TestSupport::spin(100ms);
+        ASSERT_TRUE(move(start + (end - start) * step / 10));
+    }
+    TestSupport::spin(300ms);
+    ASSERT_TRUE(xdotool({ QStringLiteral("mouseup"), QStringLiteral("1") }));
+
+    EXPECT_TRUE(TestSupport::waitUntil(
+        [&] {
+            for (const History& history : histories()) {
+                if (history.contentType == ContentType::File) {
+                    return true;
+                }
+            }
+            return false;
+        },
+        10s));
+    EXPECT_TRUE(TestSupport::waitUntil(
+        [&] {
+            output += source.readAllStandardOutput();
+            return output.contains("dragged 1");
+        },
+        5s))
+        << output.toStdString();
+    source.terminate();
+    source.waitForFinished(3000);
+}
+
+} // namespace
