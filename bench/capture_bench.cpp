@@ -1,9 +1,16 @@
-// Measures, on a database of 100,000 histories: the capture of a 1 KB text and of a 5 MB PNG (the median
-// of several, from the tick until the history is committed and back on the main thread, and how long the
-// tick itself held the main thread), reading the latest 500 histories, a two-term search, and the
-// resident memory of the idle application.
+// Measures inside one process, on a database of histories: the capture of a 1 KB text and of a 5 MB PNG
+// (from the tick until the history is committed and its outcome is back on the main thread, and how long
+// the tick itself held the main thread), reading the latest 500 histories, and two-term searches as the
+// paste list runs them (first 500) and as the main window runs them (every match). Each figure is the median
+// of repeated runs with the worst beside it, printed as "key: median worst" lines (milliseconds).
+//
+//   capture_bench [<data folder> <search few> <search many>] [runs]
+//
+// Without a data folder it fills a temporary one with 100,000 histories first (bench_populate fills one
+// for bench/run.sh).
+#include "BenchHistories.h"
 #include "BenchSupport.h"
-
+#include "Content/History/HistoryListData.h"
 #include "Core/AppPaths.h"
 #include "Core/ProcessInstance.h"
 #include "Database/DatabasePool.h"
@@ -15,6 +22,7 @@
 #include "SharedValues/SharedValueStore.h"
 #include "Store/History/History.h"
 #include "Store/History/HistoryListQueries.h"
+#include "Store/History/NewestHistories.h"
 #include "Store/PasteboardItem/PasteboardItem.h"
 #include "Store/Persistence.h"
 #include "Store/RecordQueries.h"
@@ -25,52 +33,15 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QFile>
+#include <QFileInfo>
 #include <QImage>
-#include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <algorithm>
 #include <cstdio>
 
 namespace {
-
-constexpr int historyCount = 100'000;
-
-const char* words[] = { "apple", "orange", "meeting", "invoice", "report", "red", "green", "address", "phone", "code" };
-
-void populate(DatabaseWriter& db)
-{
-    const QString text(PasteboardType::string);
-    db.write([&](Database& d) {
-        QList<History::Draft> histories;
-        QList<PasteboardItem::Draft> items;
-        auto* random = QRandomGenerator::global();
-        for (int i = 0; i < historyCount; ++i) {
-            History::Draft h;
-            h.id = QUuid::createUuid();
-            h.title = QStringLiteral("%1 %2 %3 #%4")
-                          .arg(QLatin1String(words[random->bounded(10)]), QLatin1String(words[random->bounded(10)]),
-                              QLatin1String(words[random->bounded(10)]))
-                          .arg(i);
-            h.hash = QString::number(i);
-            h.contentType = ContentType::PlainText;
-            h.copiedAt = QDateTime::currentDateTimeUtc().addSecs(-historyCount + i);
-            h.createdAt = h.copiedAt;
-            histories.append(h);
-            PasteboardItem::Draft item;
-            item.id = QUuid::createUuid();
-            item.historyID = *h.id;
-            item.type = text;
-            item.data = h.title.toUtf8();
-            items.append(item);
-            Bench::insertGathered(d, histories, items, 10'000);
-        }
-        Bench::insertGathered(d, histories, items);
-    });
-}
 
 QByteArray noisePng(int width, int height)
 {
@@ -89,45 +60,53 @@ QByteArray noisePng(int width, int height)
     return bytes;
 }
 
-struct CaptureTime {
-    double stored; // milliseconds from the tick until the capture's outcome is back on the main thread
-    double tick; // milliseconds the tick itself took on the main thread
-};
+using Bench::Figure;
+using Bench::figureOf;
 
-CaptureTime timeCapture(
-    PasteboardMonitor& monitor, FakePasteboard& pasteboard, const QString& type, const QByteArray& data)
+void print(const char* key, const Figure& figure)
 {
-    PasteboardItemData item;
-    item.setData(type, data);
-    pasteboard.setContent({ item });
-    QEventLoop finished;
-    QObject::connect(&monitor, &PasteboardMonitor::captureFinished, &finished, &QEventLoop::quit);
-    QElapsedTimer timer;
-    timer.start();
-    monitor.checkForChangesInPasteboard();
-    const double tick = timer.nsecsElapsed() / 1e6;
-    if (monitor.isCapturing()) {
-        finished.exec();
-    }
-    return { timer.nsecsElapsed() / 1e6, tick };
+    std::printf("%s: %.2f %.2f\n", key, figure.median, figure.worst);
 }
 
-// The median of several captures of the payload, each made a new copy by a number after it (an image
-// decoder stops at the image's end). One capture alone says little on a busy machine.
-CaptureTime medianCapture(
-    PasteboardMonitor& monitor, FakePasteboard& pasteboard, const QString& type, const QByteArray& data)
+struct CaptureTimes {
+    QList<double> stored; // from the tick until the capture's outcome is back on the main thread
+    QList<double> tick; // what the tick itself took on the main thread
+};
+
+// Captures of the payload, each made a new copy by a number after it (an image decoder stops at the image's
+// end).
+CaptureTimes timeCaptures(
+    PasteboardMonitor& monitor, FakePasteboard& pasteboard, const QString& type, const QByteArray& data, int runs)
 {
-    constexpr int rounds = 15;
-    QList<double> stored;
-    QList<double> ticks;
-    for (int round = 0; round < rounds; ++round) {
-        const CaptureTime time = timeCapture(monitor, pasteboard, type, data + QByteArray::number(round));
-        stored.append(time.stored);
-        ticks.append(time.tick);
+    CaptureTimes times;
+    for (int run = 0; run < runs; ++run) {
+        PasteboardItemData item;
+        item.setData(type, data + QByteArray::number(QRandomGenerator::global()->generate()));
+        pasteboard.setContent({ item });
+        QEventLoop finished;
+        QObject::connect(&monitor, &PasteboardMonitor::captureFinished, &finished, &QEventLoop::quit);
+        QElapsedTimer timer;
+        timer.start();
+        monitor.checkForChangesInPasteboard();
+        times.tick.append(timer.nsecsElapsed() / 1e6);
+        if (monitor.isCapturing()) {
+            finished.exec();
+        }
+        times.stored.append(timer.nsecsElapsed() / 1e6);
     }
-    std::sort(stored.begin(), stored.end());
-    std::sort(ticks.begin(), ticks.end());
-    return { stored[rounds / 2], ticks[rounds / 2] };
+    return times;
+}
+
+template <typename F> Figure timed(int runs, const F& work)
+{
+    QList<double> times;
+    for (int run = 0; run < runs; ++run) {
+        QElapsedTimer timer;
+        timer.start();
+        work();
+        times.append(timer.nsecsElapsed() / 1e6);
+    }
+    return figureOf(times);
 }
 
 } // namespace
@@ -140,17 +119,33 @@ int main(int argc, char** argv)
         QDir().mkpath(path);
         qputenv(name, path.toUtf8());
     }
+    const bool given = argc >= 4;
+    if (given) {
+        // The capture keeps large payloads as asset files only in the program's own data folder.
+        const QFileInfo folder(QString::fromLocal8Bit(argv[1]));
+        if (folder.fileName() != QLatin1String(AppPaths::applicationName)) {
+            std::fprintf(stderr, "the data folder must be named %s\n", AppPaths::applicationName);
+            return 2;
+        }
+        qputenv("XDG_DATA_HOME", folder.absolutePath().toUtf8());
+    }
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     SharedValueStore sharedValues;
     const ProcessInstance<SharedValueStore> sharedValuesInstance(sharedValues);
     StoreInstances store(AppPaths::dataDirectory());
+    const int runs = argc == 2 || argc == 5 ? std::max(1, QByteArray(argv[argc - 1]).toInt()) : 15;
 
     auto db = store.persistence().openDatabase();
-    QElapsedTimer timer;
-    timer.start();
-    populate(*db);
-    std::printf("populated %d histories in %.1f s\n", historyCount, timer.elapsed() / 1000.0);
+    BenchSearches searches;
+    if (given) {
+        searches = { QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]) };
+    } else {
+        QElapsedTimer timer;
+        timer.start();
+        searches = populateHistories(*db, BenchHistoryOptions{});
+        std::printf("populated 100000 histories in %.1f s\n", timer.elapsed() / 1000.0);
+    }
 
     // Keep every history: the measurement is of capturing into a full database, not of trimming it.
     sharedValues.set(historyLimitKey, 1'000'000);
@@ -159,48 +154,46 @@ int main(int argc, char** argv)
     workspace.setFrontmostApplication(
         RunningApplication{ QStringLiteral("org.example.Editor"), QStringLiteral("Editor"), {}, 1 });
     PasteboardMonitor monitor(db, store.persistence(), pasteboard, workspace);
-    timeCapture(monitor, pasteboard, QString(PasteboardType::string), "warm-up");
+    timeCaptures(monitor, pasteboard, QString(PasteboardType::string), "warm-up", 1);
 
-    QByteArray text(1024, 'a');
-    text.append(QByteArray::number(QRandomGenerator::global()->generate()));
-    const CaptureTime textTime = medianCapture(monitor, pasteboard, QString(PasteboardType::string), text);
-    std::printf("capture of a 1 KB text:          %8.2f ms (main thread %.2f ms)\n", textTime.stored, textTime.tick);
-    const QByteArray png = noisePng(1450, 1150); // about 5 MB of incompressible pixels
-    const CaptureTime pngTime = medianCapture(monitor, pasteboard, QString(PasteboardType::png), png);
-    std::printf("capture of a %.1f MB PNG:         %8.2f ms (main thread %.2f ms)\n", png.size() / 1e6, pngTime.stored,
-        pngTime.tick);
+    const CaptureTimes text
+        = timeCaptures(monitor, pasteboard, QString(PasteboardType::string), QByteArray(1024, 'a'), runs);
+    print("capture_text_stored_ms", figureOf(text.stored));
+    print("capture_text_tick_ms", figureOf(text.tick));
+    const CaptureTimes png
+        = timeCaptures(monitor, pasteboard, QString(PasteboardType::png), noisePng(1450, 1150), std::min(runs, 7));
+    print("capture_png_stored_ms", figureOf(png.stored));
+    print("capture_png_tick_ms", figureOf(png.tick));
 
-    timer.restart();
-    const auto latest = db->read([](Database& d) {
-        return fetchAll<History>(
-            d, historiesQuery(QString(), HistoryList::All, HistorySortOrder::DateCopied).limit(500));
-    });
-    std::printf("read the latest %lld histories:  %8.2f ms\n", static_cast<long long>(latest.size()),
-        timer.nsecsElapsed() / 1e6);
-
-    timer.restart();
-    const auto found = db->read([](Database& d) {
-        return fetchAll<History>(
-            d, historiesQuery(QStringLiteral("apple invoice"), HistoryList::All, HistorySortOrder::DateCopied));
-    });
-    std::printf("two-term search (%lld matches):  %8.2f ms\n", static_cast<long long>(found.size()),
-        timer.nsecsElapsed() / 1e6);
-
-    db.reset();
-    QProcess quorvane;
-    quorvane.setProgram(QStringLiteral(QUORVANE_EXECUTABLE));
-    quorvane.setArguments({ QStringLiteral("--login-item") });
-    // Its own session: no bus, so it never meets a Quorvane the user is running.
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=/nonexistent"));
-    quorvane.setProcessEnvironment(environment);
-    quorvane.start();
-    if (quorvane.waitForStarted()) {
-        QThread::sleep(5);
-        std::printf("resident memory of the idle application: %lld KB\n",
-            static_cast<long long>(Bench::residentKilobytes(quorvane.processId())));
-        quorvane.terminate();
-        quorvane.waitForFinished(5000);
-    }
+    const auto newest = [&](const QString& search) {
+        return timed(runs, [&] {
+            db->read([&](Database& d) { return fetchNewestHistories(d, search, HistorySortOrder::DateCopied, 500); });
+        });
+    };
+    // The main window holds every history's entry; a search reads the ids that match and lists the entries
+    // among them in order. Rows load as they are shown.
+    const QList<HistoryListEntry> entries
+        = db->read([&](Database& d) { return fetchHistoryListEntries(d, historyListEntriesStatement()); });
+    const auto allMatches = [&](const QString& search) {
+        return timed(runs, [&] {
+            const std::optional<SqlStatement> statement = historySearchStatement(search);
+            const QSet<QUuid> matches
+                = db->read([&](Database& d) { return statement ? fetchHistoryIDs(d, *statement) : QSet<QUuid>(); });
+            return listedHistoryEntries(
+                entries, HistoryList::All, HistorySortOrder::DateCopied, statement ? &matches : nullptr);
+        });
+    };
+    print("latest_500_ms", newest(QString()));
+    print("search_paste_list_few_ms", newest(searches.few));
+    print("search_paste_list_many_ms", newest(searches.many));
+    print("search_main_window_few_ms", allMatches(searches.few));
+    print("search_main_window_many_ms", allMatches(searches.many));
+    const auto count = [&](const QString& search) {
+        return db->read([&](Database& d) {
+            return fetchCount(d, historiesQuery(search, HistoryList::All, HistorySortOrder::DateCopied)).value_or(-1);
+        });
+    };
+    std::printf("search_few_matches: %lld\n", static_cast<long long>(count(searches.few)));
+    std::printf("search_many_matches: %lld\n", static_cast<long long>(count(searches.many)));
     return 0;
 }

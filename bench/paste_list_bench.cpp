@@ -4,8 +4,8 @@
 // thumbnails, the longest any frame kept the main thread. Each figure is the median of repeated runs with the
 // worst beside it. The reads' own share is printed beside the first two: they are the store's queries, and the
 // list's figures can be no better than the indexes behind them. Run by hand: ./build/bench/paste_list_bench [runs]
+#include "BenchHistories.h"
 #include "BenchSupport.h"
-
 #include "Core/AppPaths.h"
 #include "Core/ProcessInstance.h"
 #include "Database/DatabasePool.h"
@@ -47,8 +47,6 @@
 namespace {
 
 constexpr int historyCount = 100'000;
-const char* const words[]
-    = { "apple", "orange", "meeting", "invoice", "report", "red", "green", "address", "phone", "code" };
 
 QByteArray photoPng()
 {
@@ -59,46 +57,15 @@ QByteArray photoPng()
     gradient.setColorAt(1, Qt::yellow);
     painter.fillRect(image.rect(), gradient);
     painter.end();
-    return Bench::pngBytes(image);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
 }
 
-void populate(DatabaseWriter& db)
-{
-    const QByteArray png = photoPng();
-    auto* random = QRandomGenerator::global();
-    db.write([&](Database& d) {
-        QList<History::Draft> histories;
-        QList<PasteboardItem::Draft> items;
-        for (int i = 0; i < historyCount; ++i) {
-            History::Draft history;
-            history.id = QUuid::createUuid();
-            const bool image = i % 10 == 0;
-            history.contentType = image ? ContentType::Image : ContentType::PlainText;
-            history.title = image
-                ? QString()
-                : QStringLiteral("%1 %2 %3 #%4")
-                      .arg(QLatin1String(words[random->bounded(10)]), QLatin1String(words[random->bounded(10)]),
-                          QLatin1String(words[random->bounded(10)]))
-                      .arg(i);
-            if (image) {
-                history.metadata.width = 1200;
-                history.metadata.height = 800;
-            }
-            history.hash = QString::number(i);
-            history.copiedAt = QDateTime::currentDateTimeUtc().addSecs(-historyCount + i);
-            history.createdAt = history.copiedAt;
-            histories.append(history);
-            PasteboardItem::Draft item;
-            item.id = QUuid::createUuid();
-            item.historyID = *history.id;
-            item.type = image ? QString(PasteboardType::png) : QString(PasteboardType::string);
-            item.data = image ? png : history.title.toUtf8();
-            items.append(item);
-            Bench::insertGathered(d, histories, items, 10'000);
-        }
-        Bench::insertGathered(d, histories, items);
-    });
-}
+using Bench::Figure;
+using Bench::figureOf;
 
 double timed(const std::function<void()>& work)
 {
@@ -108,7 +75,7 @@ double timed(const std::function<void()>& work)
     return timer.nsecsElapsed() / 1e6;
 }
 
-void print(const char* what, const Bench::Figure& figure, const char* limit)
+void print(const char* what, const Figure& figure, const char* limit)
 {
     std::printf("%-58s median %7.2f ms, worst %7.2f ms (%s)\n", what, figure.median, figure.worst, limit);
 }
@@ -136,7 +103,11 @@ int main(int argc, char** argv)
     std::shared_ptr<DatabaseWriter> db = store.persistence().openDatabase();
     QElapsedTimer populating;
     populating.start();
-    populate(*db);
+    BenchHistoryOptions options;
+    options.count = historyCount;
+    options.imageEvery = 10;
+    options.image = photoPng();
+    const BenchSearches searches = populateHistories(*db, options);
     std::printf("populated %d histories in %.1f s\n", historyCount, populating.elapsed() / 1000.0);
 
     FakePasteboard pasteboard;
@@ -182,27 +153,27 @@ int main(int argc, char** argv)
     }
     std::printf("rows listed: %d\n", list.model()->rowCount());
     std::printf("%-58s %7.2f ms\n", "first toggle to the panel painted (the panel is made)", first);
-    print("toggle to the panel painted with its rows", Bench::figureOf(opens), "aim: under 100 ms");
-    print("  of which reading the 500 histories and 100 snippets", Bench::figureOf(reads), "the store's query");
+    print("toggle to the panel painted with its rows", figureOf(opens), "aim: under 100 ms");
+    print("  of which reading the 500 histories and 100 snippets", figureOf(reads), "the store's query");
 
     // A committed search until its rows are applied, for a common word, two words and a word nothing has.
     const Shared<QString> query(pasteListQueryKey);
-    for (const char* search : { "apple", "red apple", "nowhere" }) {
+    const QString commonWord = searches.few.section(u' ', 0, 0).left(3);
+    for (const QString& search : { commonWord, searches.few, QStringLiteral("nowhere") }) {
         QList<double> times;
         for (int run = 0; run < runs; ++run) {
-            times.append(timed([&] { query.set(QString::fromLatin1(search)); }));
+            times.append(timed([&] { query.set(search); }));
             query.set(QString());
         }
         QList<double> searchReads;
         for (int run = 0; run < runs; ++run) {
-            searchReads.append(timed([&] {
-                fetchPasteListContents(
-                    *db, QString::fromLatin1(search), PasteListFilterType::All, HistorySortOrder::DateCopied);
-            }));
+            searchReads.append(timed(
+                [&] { fetchPasteListContents(*db, search, PasteListFilterType::All, HistorySortOrder::DateCopied); }));
         }
-        const QByteArray what = QByteArrayLiteral("search \"") + search + "\" committed until its rows are applied";
-        print(what.constData(), Bench::figureOf(times), "aim: under 15 ms");
-        print("  of which the search's read", Bench::figureOf(searchReads), "the store's query");
+        const QByteArray what
+            = QByteArrayLiteral("search \"") + search.toUtf8() + "\" committed until its rows are applied";
+        print(what.constData(), figureOf(times), "aim: under 15 ms");
+        print("  of which the search's read", figureOf(searchReads), "the store's query");
     }
 
     // Scrolling through the 500 rows: each step moves a screenful and paints it; thumbnails arrive from the
@@ -225,9 +196,9 @@ int main(int argc, char** argv)
         const auto artwork = list.model()->artwork(*list.model()->itemAt(row));
         thumbnails += artwork && artwork->image ? 1 : 0;
     }
-    print("scrolling a screenful, first pass (thumbnails on their way)", Bench::figureOf(frames[0]),
+    print("scrolling a screenful, first pass (thumbnails on their way)", figureOf(frames[0]),
         "no file is read on this thread");
-    print("scrolling a screenful, second pass", Bench::figureOf(frames[1]), "no file is read on this thread");
+    print("scrolling a screenful, second pass", figureOf(frames[1]), "no file is read on this thread");
     std::printf("thumbnails made off the main thread while scrolling: %d\n", thumbnails);
     return 0;
 }

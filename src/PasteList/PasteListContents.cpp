@@ -3,7 +3,7 @@
 #include "Core/Logging.h"
 #include "Database/DatabaseWriter.h"
 #include "Extensions/SearchTokens.h"
-#include "Store/History/HistoryListQueries.h"
+#include "Store/History/NewestHistories.h"
 #include "Store/RecordQueries.h"
 #include "Widgets/HistorySortOrderMenu.h"
 
@@ -19,13 +19,14 @@ bool isSpaceOrTab(QChar character)
     return character == u' ' || character == u'\t';
 }
 
-// The rows of one read; none, logged, when it fails.
-template <typename Record> QList<Record> readOrNothing(DatabaseWriter& reader, const Request& request)
+// The rows of one read of `table`; none, logged, when it fails.
+template <typename Record, typename Fetch>
+QList<Record> readOrNothing(DatabaseWriter& reader, const QString& table, const Fetch& fetch)
 {
     try {
-        return reader.read([&](Database& db) { return fetchAll<Record>(db, request); });
+        return reader.read([&](Database& db) { return fetch(db); });
     } catch (const std::exception& error) {
-        qCWarning(lcInterface) << "The paste list could not read" << request.table().name << ":" << error.what();
+        qCWarning(lcInterface) << "The paste list could not read" << table << ":" << error.what();
     }
     return {};
 }
@@ -51,15 +52,16 @@ PasteListContents fetchPasteListContents(
     const QString trimmed = trimmedPasteListQuery(query);
     PasteListContents contents;
     if (filter != PasteListFilterType::Snippets) {
-        contents.histories = readOrNothing<History>(
-            reader, historiesQuery(trimmed, HistoryList::All, order).limit(pasteListHistoryLimit));
+        contents.histories = readOrNothing<History>(reader, History::table().name,
+            [&](Database& db) { return fetchNewestHistories(db, trimmed, order, pasteListHistoryLimit); });
     }
     if (filter != PasteListFilterType::History) {
         const Request snippets = Request(Snippet::table())
                                      .filter(snippetSearchFilter(searchTokens(trimmed)))
                                      .order({ snippetOrdering(SnippetOrderingKey::LastUsedAt) })
                                      .limit(pasteListSnippetLimit);
-        contents.snippets = readOrNothing<Snippet>(reader, snippets);
+        contents.snippets = readOrNothing<Snippet>(
+            reader, Snippet::table().name, [&](Database& db) { return fetchAll<Snippet>(db, snippets); });
     }
     return contents;
 }

@@ -6,7 +6,6 @@
 #include "Store/History/HistoryActions.h"
 #include "Store/PasteboardItem/PasteboardItemConversion.h"
 #include "Store/RecordQueries.h"
-#include "Store/UUIDText.h"
 
 #include <algorithm>
 
@@ -61,8 +60,7 @@ CaptureStore::Outcome CaptureStore::storeInTransaction(Database& db, const Captu
 bool CaptureStore::touchDuplicateHistory(Database& db, const QString& hash) const
 {
     const auto touched = withErrorReporting([&] {
-        const auto request = Request(History::table()).filter(History::TableColumns::hash == SqlValue(hash));
-        const auto history = fetchFirst<History>(db, request);
+        const auto history = fetchFirst<History>(db, History::byHash(hash));
         if (!history) {
             return false;
         }
@@ -80,9 +78,7 @@ CaptureStore::AppRow CaptureStore::sourceAppID(Database& db, const CaptureSource
     }
     // A failing lookup is reported and counts as no row: a new one is inserted.
     const std::optional<App> existing = withErrorReporting([&] {
-        return fetchFirst<App>(db,
-            Request(App::table())
-                .filter(App::TableColumns::bundleIdentifier == SqlValue(source.application->bundleIdentifier)));
+        return fetchFirst<App>(db, App::byBundleIdentifier(source.application->bundleIdentifier));
     }).value_or(std::nullopt);
     if (existing) {
         return { existing->id };
@@ -129,12 +125,7 @@ DeletedHistoryFiles CaptureStore::trimHistories(Database& db, const QUuid& newHi
         return {};
     }
     // The copy just made is never among the trimmed ones, even when dates tie.
-    const auto oldest = withErrorReporting([&] {
-        return fetchAll<History>(db,
-            Request(History::table())
-                .filter(History::TableColumns::id != SqlValue(UUIDText::lowercase(newHistoryID)))
-                .order({ History::TableColumns::copiedAt.asc() })
-                .limit(*count - limit));
-    });
+    const auto oldest = withErrorReporting(
+        [&] { return fetchAll<History>(db, History::leastRecentlyCopied(newHistoryID, *count - limit)); });
     return oldest ? deleteHistories(db, *oldest) : DeletedHistoryFiles();
 }

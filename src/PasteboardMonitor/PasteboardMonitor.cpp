@@ -81,7 +81,8 @@ PasteboardMonitor::PasteboardMonitor(std::shared_ptr<DatabaseWriter> database, c
     , m_self(std::make_shared<PasteboardMonitor*>(this))
 {
     m_timer.setInterval(timerInterval);
-    connect(&m_timer, &QTimer::timeout, this, &PasteboardMonitor::checkForChangesInPasteboard);
+    connect(&m_timer, &QTimer::timeout, this, &PasteboardMonitor::tick);
+    connect(&m_pasteboard, &Pasteboard::changed, this, &PasteboardMonitor::wakeTick);
 }
 
 PasteboardMonitor::~PasteboardMonitor()
@@ -92,13 +93,35 @@ PasteboardMonitor::~PasteboardMonitor()
 
 void PasteboardMonitor::startPolling()
 {
+    m_polling = true;
+    m_phase.start();
     m_timer.stop();
-    m_timer.start();
+    m_timer.start(timerInterval);
 }
 
 void PasteboardMonitor::stopPolling()
 {
+    m_polling = false;
     m_timer.stop();
+}
+
+void PasteboardMonitor::tick()
+{
+    if (m_timer.interval() != timerInterval) {
+        m_timer.setInterval(timerInterval); // back from the shorter wait to the phase
+    }
+    checkForChangesInPasteboard();
+    if (!m_capturing && m_pasteboard.changeCount() == changeCount) {
+        m_timer.stop();
+    }
+}
+
+void PasteboardMonitor::wakeTick()
+{
+    if (!m_polling || m_timer.isActive()) {
+        return;
+    }
+    m_timer.start(int(timerInterval - m_phase.elapsed() % timerInterval));
 }
 
 const QSet<QString>& PasteboardMonitor::shouldSkippedPasteboardTypes()

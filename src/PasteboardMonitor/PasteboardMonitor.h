@@ -4,6 +4,7 @@
 #include "PasteboardMonitor/CaptureStore.h"
 #include "Store/History/ContentType.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QSet>
 #include <QTimer>
@@ -43,10 +44,13 @@ public:
     // already on the pasteboard is not collected).
     qint64 changeCount = 0;
 
-    // Restarts the tick (its phase too) or stops it.
+    // Restarts the tick (its phase too) or stops it. While polling, the timer sleeps whenever a tick found
+    // nothing left to examine, and the pasteboard's change announcement wakes it for the next tick on the
+    // same phase: a change is examined at the same tick as with a timer that never stops, without waking
+    // the program twice a second while nothing is copied.
     void startPolling();
     void stopPolling();
-    bool isPolling() const { return m_timer.isActive(); }
+    bool isPolling() const { return m_polling; }
 
     // True when the database is not the file database under the data folder.
     bool isInMemory() const { return m_isInMemory; }
@@ -98,7 +102,13 @@ private:
     const Persistence& m_persistence;
     bool m_isInMemory;
     std::shared_ptr<const CaptureStore> m_store;
+    void tick();
+    // The pasteboard announced a change: the sleeping timer wakes for the next tick on its phase.
+    void wakeTick();
+
     QTimer m_timer;
+    bool m_polling = false;
+    QElapsedTimer m_phase; // since startPolling(); ticks fall on its multiples of timerInterval
     bool m_capturing = false;
     // The pasteboard's change count when the monitor was made: a change count still equal to it is a
     // copy made before the monitor (and, for the program's own monitor, the program) started.

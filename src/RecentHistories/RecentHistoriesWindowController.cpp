@@ -18,6 +18,7 @@
 #include "SharedValues/ObservationLoop.h"
 #include "SharedValues/Shared.h"
 #include "Store/Favicons/FaviconFiles.h"
+#include "Store/History/NewestHistories.h"
 #include "Store/RecordQueries.h"
 #include "Widgets/MouseSelectionTableView.h"
 
@@ -27,16 +28,6 @@
 #include <QScreen>
 
 namespace {
-
-// Newest first; histories of the same second keep the order they were recorded in.
-Request recentHistoriesQuery(HistorySortOrder order)
-{
-    const HistoryOrderingKey key
-        = order == HistorySortOrder::DateCreated ? HistoryOrderingKey::CreatedAt : HistoryOrderingKey::CopiedAt;
-    return Request(History::table())
-        .order({ historyOrdering(key), Ordering{ QStringLiteral("\"rowid\" DESC") } })
-        .limit(maximumRecentHistoriesLimit);
-}
 
 QScreen* screenUnderPointer()
 {
@@ -150,7 +141,7 @@ void RecentHistoriesWindowController::observeHistories(HistorySortOrder order)
     if (!database) {
         return;
     }
-    const Request request = recentHistoriesQuery(order);
+    const Request request = newestHistoriesRequest(order, maximumRecentHistoriesLimit);
     m_histories = database->observe<QList<History>>([request](Database& db) { return fetchAll<History>(db, request); },
         [this](QList<History> histories) {
             m_fetched = std::move(histories);

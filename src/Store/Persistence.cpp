@@ -6,6 +6,7 @@
 #include "Database/DatabasePool.h"
 #include "Database/DefaultDatabase.h"
 #include "Database/Migrator.h"
+#include "Store/History/HistorySearchIndex.h"
 #include "Store/PasteboardItem/PasteboardItem.h"
 #include "Store/UUIDText.h"
 
@@ -81,6 +82,20 @@ const char* const createFolders = R"(CREATE TABLE "folders" (
  UNIQUE (parentID, title)
 ) STRICT)";
 
+// The lookups the program makes: a copy's duplicate by hash; the latest histories by either date, which
+// also gives the oldest ones to trim and a cheap COUNT(*) (newest first, histories of the same second in
+// the order they were recorded: the order the lists showed before there were indexes); a history's pasteboard items in
+// order, which the cascade from histories uses too; an application by its identifier; a snippet by its abbreviation,
+// compared without case.
+const char* const createIndexes[] = {
+    R"(CREATE INDEX "histories_hash" ON "histories" ("hash"))",
+    R"(CREATE INDEX "histories_copiedAt" ON "histories" ("copiedAt" DESC))",
+    R"(CREATE INDEX "histories_createdAt" ON "histories" ("createdAt" DESC))",
+    R"(CREATE INDEX "pasteboardItems_historyID" ON "pasteboardItems" ("historyID", "group", "index"))",
+    R"(CREATE INDEX "apps_bundleIdentifier" ON "apps" ("bundleIdentifier"))",
+    R"(CREATE INDEX "snippets_abbreviation" ON "snippets" ("abbreviation" COLLATE NOCASE))",
+};
+
 } // namespace
 
 Persistence& Persistence::shared()
@@ -99,6 +114,8 @@ Migrator Persistence::migrator()
 {
     Migrator migrator;
     migrator.registerMigration(QStringLiteral("Create Tables"), &Persistence::createTables);
+    migrator.registerMigration(QStringLiteral("Create Indexes"), &Persistence::createIndexes);
+    migrator.registerMigration(QStringLiteral("Create Search Index"), &HistorySearchIndex::create);
     return migrator;
 }
 
@@ -106,6 +123,13 @@ void Persistence::createTables(Database& db)
 {
     for (const char* statement :
         { createApps, createHistories, createPasteboardItems, createSnippets, createFolders }) {
+        db.execute(QString::fromUtf8(statement));
+    }
+}
+
+void Persistence::createIndexes(Database& db)
+{
+    for (const char* statement : ::createIndexes) {
         db.execute(QString::fromUtf8(statement));
     }
 }

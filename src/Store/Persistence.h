@@ -42,9 +42,12 @@ public:
     // The path of an asset, or none when the name may not be used as one.
     std::optional<QString> assetPath(const QString& name) const;
 
-    // The migrator with "Create Tables", shared by the file and the in-memory database.
+    // The migrator shared by the file and the in-memory database: "Create Tables" (the schema), then
+    // "Create Indexes" (the indexes of the program's lookups) and "Create Search Index" (the trigram index
+    // of the histories' text, see HistorySearchIndex).
     static Migrator migrator();
     static void createTables(Database& db);
+    static void createIndexes(Database& db);
 
     explicit Persistence(const QString& dataDirectory);
 

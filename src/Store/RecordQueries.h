@@ -17,11 +17,16 @@ template <class Record> QList<Record> fetchAll(Database& db, const Request& requ
     return db.fetchAll<Record>(request.selectStatement(), &Record::decode);
 }
 
-// Adds LIMIT 1 (an OFFSET already in the request stays) and decodes the first row, if any.
+// The request narrowed to its first row: LIMIT 1, an OFFSET already in it kept.
+inline Request firstRow(const Request& request)
+{
+    return request.limit(1, request.offset());
+}
+
+// Decodes the first row of firstRow(request), if any.
 template <class Record> std::optional<Record> fetchFirst(Database& db, const Request& request)
 {
-    const Request first = request.limit(1, request.offset());
-    return db.fetchOne<Record>(first.selectStatement(), &Record::decode);
+    return db.fetchOne<Record>(firstRow(request).selectStatement(), &Record::decode);
 }
 
 inline std::optional<qint64> fetchCount(Database& db, const Request& request)

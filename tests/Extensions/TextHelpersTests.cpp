@@ -26,6 +26,12 @@ TEST(Sha256HexString, GivesLowerCaseDigestsOfTheWholeBuffer)
     };
     for (const auto& c : cases) {
         EXPECT_EQ(sha256HexString(c.input), QString::fromLatin1(c.digest)) << c.input.size() << " bytes";
+        // Fed in uneven pieces, the incremental hasher gives the same digest.
+        Sha256Hasher hasher;
+        for (qsizetype at = 0, piece = 1; at < c.input.size(); at += piece, piece = piece * 3 + 1) {
+            hasher.addData(QByteArrayView(c.input).sliced(at, std::min(piece, c.input.size() - at)));
+        }
+        EXPECT_EQ(hasher.hexResult(), QString::fromLatin1(c.digest)) << c.input.size() << " bytes in pieces";
     }
 }
 

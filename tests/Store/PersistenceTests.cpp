@@ -3,6 +3,7 @@
 #include "Database/DatabaseQueue.h"
 #include "Database/DefaultDatabase.h"
 #include "Database/Migrator.h"
+#include "Store/History/HistoryListQueries.h"
 #include "Store/InMemoryDatabase.h"
 #include "Store/PasteboardItem/PasteboardItem.h"
 #include "Store/Persistence.h"
@@ -44,22 +45,76 @@ QFile::Permissions modeOf(const QString& path)
 
 } // namespace
 
+const QStringList allMigrations{ QStringLiteral("Create Tables"), QStringLiteral("Create Indexes"),
+    QStringLiteral("Create Search Index") };
+
 TEST_F(PersistenceTest, MigrationRunsOnceAndIsRecorded)
 {
     {
         auto db = persistence().openDatabase();
-        EXPECT_EQ(Persistence::migrator().appliedIdentifiers(*db), QStringList{ QStringLiteral("Create Tables") });
+        EXPECT_EQ(Persistence::migrator().appliedIdentifiers(*db), allMigrations);
         EXPECT_EQ(tableNames(*db),
-            (QStringList{ "apps", "folders", "histories", "pasteboardItems", "quorvane_migrations", "snippets" }));
+            (QStringList{ "apps", "folders", "histories", "historySearch", "historySearch_config", "historySearch_data",
+                "historySearch_idx", "pasteboardItems", "quorvane_migrations", "snippets" }));
         db->write([](Database& d) { d.execute(QStringLiteral("INSERT INTO apps (id, name) VALUES (NULL, 'kept')")); });
     }
     // A second open runs nothing again and keeps the rows.
     auto db = persistence().openDatabase();
-    EXPECT_EQ(Persistence::migrator().appliedIdentifiers(*db), QStringList{ QStringLiteral("Create Tables") });
+    EXPECT_EQ(Persistence::migrator().appliedIdentifiers(*db), allMigrations);
     const auto count = db->read([](Database& d) {
         return d.fetchInt({ QStringLiteral("SELECT COUNT(*) FROM apps"), {} });
     });
     EXPECT_EQ(count, 1);
+}
+
+// A database written before the indexes existed gets them on its next open, once, with every row kept and
+// its histories searchable.
+TEST_F(PersistenceTest, DatabaseOfTheFirstSchemaGainsTheIndexesAndKeepsItsRows)
+{
+    QDir().mkpath(dataDir());
+    const QString path = dataDir() + QStringLiteral("/db.sqlite");
+    {
+        Migrator first;
+        first.registerMigration(QStringLiteral("Create Tables"), &Persistence::createTables);
+        auto raw = DatabasePool::open(path);
+        first.migrate(*raw);
+        raw->write([](Database& d) {
+            d.execute(QStringLiteral("INSERT INTO apps (id, bundleIdentifier) VALUES ('a1', 'org.example.Editor')"));
+            for (int i = 0; i < 50; ++i) {
+                d.execute(QStringLiteral(
+                              "INSERT INTO histories (id, title, appID, hash, copiedAt) VALUES (?, ?, 'a1', ?, ?)"),
+                    { QStringLiteral("h%1").arg(i), QStringLiteral("old copy %1").arg(i),
+                        QStringLiteral("hash%1").arg(i), qint64(i) });
+                d.execute(QStringLiteral("INSERT INTO pasteboardItems (id, historyID, type) VALUES (NULL, ?, 't')"),
+                    { QStringLiteral("h%1").arg(i) });
+            }
+            d.execute(QStringLiteral("INSERT INTO snippets (id, abbreviation) VALUES ('s1', 'ADDR')"));
+        });
+        EXPECT_EQ(Migrator::appliedIdentifiers(*raw), QStringList{ QStringLiteral("Create Tables") });
+    }
+    for (int open = 0; open < 2; ++open) {
+        auto db = persistence().openDatabase();
+        EXPECT_EQ(Persistence::migrator().appliedIdentifiers(*db), allMigrations);
+        db->read([](Database& d) {
+            for (const char* table : { "apps", "histories", "pasteboardItems", "snippets" }) {
+                const qint64 expected
+                    = QByteArray(table) == "histories" || QByteArray(table) == "pasteboardItems" ? 50 : 1;
+                EXPECT_EQ(
+                    d.fetchInt({ QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table)), {} }), expected)
+                    << table;
+            }
+            const qint64 indexes = *d.fetchInt({ QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = "
+                                                                "'index' AND name NOT LIKE 'sqlite_autoindex%'"),
+                {} });
+            EXPECT_GE(indexes, 6);
+            const QString found
+                = *d.fetchOne<QString>({ QStringLiteral("SELECT title FROM histories WHERE ")
+                                               + historySearchFilter(QStringLiteral("COPY 17"), false).sql,
+                                           historySearchFilter(QStringLiteral("COPY 17"), false).arguments },
+                    [](const Row& row) { return row.text(0); });
+            EXPECT_EQ(found, QStringLiteral("old copy 17"));
+        });
+    }
 }
 
 TEST_F(PersistenceTest, TablesWithoutBookkeepingFailTheMigrationAndRecordNothing)

@@ -8,12 +8,24 @@
 
 #include <poll.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <memory>
 
 namespace {
+
+// Appends with room to spare: an owner sending a large copy in thousands of small pieces would otherwise
+// have the whole transfer copied again for each piece.
+void appendGrowing(QByteArray& bytes, QByteArrayView piece)
+{
+    const qsizetype needed = bytes.size() + piece.size();
+    if (needed > bytes.capacity()) {
+        bytes.reserve(std::max(needed, 2 * bytes.capacity()));
+    }
+    bytes.append(piece);
+}
 
 struct FreeDeleter {
     void operator()(void* pointer) const { std::free(pointer); }
@@ -257,7 +269,8 @@ std::optional<X11SelectionReader::Property> X11SelectionReader::takeProperty()
         }
         property.type = reply->type;
         const int length = xcb_get_property_value_length(reply.get());
-        property.bytes.append(static_cast<const char*>(xcb_get_property_value(reply.get())), length);
+        appendGrowing(
+            property.bytes, QByteArrayView(static_cast<const char*>(xcb_get_property_value(reply.get())), length));
         if (reply->bytes_after == 0 || length == 0) {
             break;
         }
@@ -294,6 +307,6 @@ std::optional<QByteArray> X11SelectionReader::readIncrementally()
             qCDebug(lcPasteboard) << "Received" << bytes.size() << "bytes in pieces";
             return bytes;
         }
-        bytes.append(chunk->bytes);
+        appendGrowing(bytes, chunk->bytes);
     }
 }

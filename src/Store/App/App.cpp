@@ -25,6 +25,11 @@ const TableDescription& App::table()
     return table;
 }
 
+Request App::byBundleIdentifier(const QString& bundleIdentifier)
+{
+    return Request(table()).filter(TableColumns::bundleIdentifier == SqlValue(bundleIdentifier));
+}
+
 const TableDescription& App::Draft::table()
 {
     return App::table();

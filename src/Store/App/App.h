@@ -45,6 +45,8 @@ struct App : RecordID, AppFields {
     };
 
     static const TableDescription& table();
+    // The rows of the application with that identifier.
+    static Request byBundleIdentifier(const QString& bundleIdentifier);
     static App decode(const Row& row); // throws RowDecodingError
     QList<SqlValue> encode() const;
 

@@ -67,6 +67,19 @@ Request History::byID(const QUuid& id)
     return Request(table()).filter(TableColumns::id == RowEncoding::uuid(id));
 }
 
+Request History::byHash(const QString& hash)
+{
+    return Request(table()).filter(TableColumns::hash == SqlValue(hash));
+}
+
+Request History::leastRecentlyCopied(const QUuid& keep, qint64 count)
+{
+    return Request(table())
+        .filter(TableColumns::id != RowEncoding::uuid(keep))
+        .order({ TableColumns::copiedAt.asc(), Ordering{ QStringLiteral("\"rowid\" ASC") } })
+        .limit(count);
+}
+
 History::Draft History::Draft::from(const History& history)
 {
     return draftOf<Draft>(history);

@@ -55,6 +55,11 @@ struct History : RecordID, HistoryFields {
     static const TableDescription& table();
     // The row with that id.
     static Request byID(const QUuid& id);
+    // The rows with that content hash: the same copy stored before.
+    static Request byHash(const QString& hash);
+    // The `count` rows copied longest ago (of the same second, the first recorded), never the one with
+    // id `keep`.
+    static Request leastRecentlyCopied(const QUuid& keep, qint64 count);
     static History decode(const Row& row); // throws RowDecodingError
     QList<SqlValue> encode() const;
 

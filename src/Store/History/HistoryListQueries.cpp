@@ -4,6 +4,7 @@
 #include "Settings/SettingsKeys.h"
 #include "SharedValues/Shared.h"
 #include "Store/History/History.h"
+#include "Store/History/HistorySearchIndex.h"
 
 std::optional<ContentType> historyListContentType(HistoryList list)
 {
@@ -37,7 +38,7 @@ SqlExpression historyListFilter(HistoryList list)
     return History::TableColumns::contentType == SqlValue(ContentTypes::rawValue(*type));
 }
 
-SqlExpression historySearchFilter(const QString& text, bool extractTextFromImages)
+SqlExpression historyTextMatch(const QString& text, bool extractTextFromImages)
 {
     SqlExpression condition = SqlExpression::all();
     for (const QString& term : searchTokens(text)) {
@@ -49,6 +50,11 @@ SqlExpression historySearchFilter(const QString& text, bool extractTextFromImage
         condition = condition && termCondition;
     }
     return condition;
+}
+
+SqlExpression historySearchFilter(const QString& text, bool extractTextFromImages)
+{
+    return HistorySearchIndex::candidates(searchTokens(text)) && historyTextMatch(text, extractTextFromImages);
 }
 
 SqlExpression historySearchFilter(const QString& text)

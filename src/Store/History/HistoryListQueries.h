@@ -22,9 +22,13 @@ SqlExpression historyListFilter(HistoryList list);
 // One condition per search term (terms split at plain spaces, repeats dropped), joined with AND: each term
 // must occur in the title, or, when text is also extracted from images, in the title or the recognised
 // text. Letters of the ASCII range match in either case, others only exactly. Empty without terms.
+// Before those LIKE conditions it narrows the rows through the search index (HistorySearchIndex), which
+// changes how fast rows are found, never which; so it applies to "histories" only.
 SqlExpression historySearchFilter(const QString& text, bool extractTextFromImages);
 // The same, reading the setting "extractTextFromImages" (default false) now.
 SqlExpression historySearchFilter(const QString& text);
+// The LIKE conditions of historySearchFilter alone: what decides whether a row matches.
+SqlExpression historyTextMatch(const QString& text, bool extractTextFromImages);
 
 // Whole histories rows of the filter matching the search, newest copy or newest capture first; no limit.
 Request historiesQuery(const QString& text, HistoryList list, HistorySortOrder order);

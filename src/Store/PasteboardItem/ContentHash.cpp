@@ -1,13 +1,12 @@
 #include "Store/PasteboardItem/ContentHash.h"
 
+#include "Extensions/DataHashing.h"
 #include "Extensions/PasteboardType.h"
-
-#include <QCryptographicHash>
 
 QString contentHash(const QList<PasteboardItemData>& items)
 {
     const QString fileURL(PasteboardType::fileURL);
-    QCryptographicHash hash(QCryptographicHash::Sha256);
+    Sha256Hasher hash;
     for (const PasteboardItemData& item : items) {
         const QStringList types = item.types();
         const bool hasFileURL = types.contains(fileURL);
@@ -24,5 +23,5 @@ QString contentHash(const QList<PasteboardItemData>& items)
             }
         }
     }
-    return QString::fromLatin1(hash.result().toHex());
+    return hash.hexResult();
 }

@@ -123,15 +123,18 @@ Ordering snippetOrdering(SnippetOrderingKey key)
                                                 : Snippet::TableColumns::lastUsedAt.desc();
 }
 
+Request snippetsWithAbbreviation(const QUuid& id, const QString& abbreviation)
+{
+    return Request(Snippet::table())
+        .filter(C::id != SqlValue(UUIDText::lowercase(id)) && C::abbreviation.collatedNoCaseEquals(abbreviation));
+}
+
 AbbreviationLookup fetchSnippetWithAbbreviation(Database& db, const QUuid& id, const QString& abbreviation)
 {
     // A failed lookup is reported and counts as "not available" for the editor that asked.
     AbbreviationLookup lookup{ std::nullopt, true };
     withErrorReporting([&] {
-        const Request request = Request(Snippet::table())
-                                    .filter(C::id != SqlValue(UUIDText::lowercase(id))
-                                        && C::abbreviation.collatedNoCaseEquals(abbreviation));
-        lookup = { fetchFirst<Snippet>(db, request), false };
+        lookup = { fetchFirst<Snippet>(db, snippetsWithAbbreviation(id, abbreviation)), false };
     });
     return lookup;
 }

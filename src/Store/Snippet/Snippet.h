@@ -89,3 +89,5 @@ struct AbbreviationLookup {
     bool failed = false;
 };
 AbbreviationLookup fetchSnippetWithAbbreviation(Database& db, const QUuid& id, const QString& abbreviation);
+// The snippets other than `id` whose abbreviation equals `abbreviation`, compared without case.
+Request snippetsWithAbbreviation(const QUuid& id, const QString& abbreviation);

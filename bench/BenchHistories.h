@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QtGlobal>
+
+class DatabaseWriter;
+
+// The histories the benchmarks measure against: texts of pseudo-words stored the way the capture stores them
+// (one history, one pasteboard item, one source application), optionally one in N an image.
+
+struct BenchHistoryOptions {
+    qsizetype count = 100'000;
+    qsizetype textCharacters = 200;
+    int imageEvery = 0; // every Nth history is an image with `image` as its PNG; 0 for none
+    QByteArray image;
+    quint32 seed = 1;
+};
+
+// Two-term searches found in the histories written.
+struct BenchSearches {
+    QString few; // two long words that occur together in one to three histories
+    QString many; // two two-letter terms that occur in a large share of them
+};
+
+// Writes the histories in one transaction, the latest copied last (one second apart, ending now).
+BenchSearches populateHistories(DatabaseWriter& db, const BenchHistoryOptions& options);

@@ -1,0 +1,443 @@
+#!/usr/bin/env python3
+"""Quorvane's goal table, measured on the Release build (run through bench/run.sh).
+
+For each size N: fills a fresh data folder with N histories (bench_populate), measures the store's queries and
+the in-process capture latency (capture_bench), then runs the real executable on its own Xvfb display with
+openbox and a private session bus and measures what it costs from outside: CPU over all its threads per 1 KB
+text and per 5 MB PNG copied with xclip (and how much of it the interface thread spent), bytes written per
+copy, idle CPU and idle resident memory. The peer (../shared/peers/copyq) is measured by its own bench.sh at
+10,000 items in the same run, and every figure is printed beside it as a ratio.
+"""
+import argparse, glob, json, os, random, shutil, signal, sqlite3, statistics, struct, subprocess, sys, time, zlib
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+PEER = os.path.normpath(os.path.join(HERE, "..", "..", "..", "shared", "peers", "copyq"))
+IMAGE = 4  # contentType of an image history
+
+
+def log(*a):
+    print(*a, file=sys.stderr, flush=True)
+
+
+def figure(values):
+    """Median and worst of repeated runs."""
+    return (statistics.median(values), max(values)) if values else (float("nan"), float("nan"))
+
+
+def key_values(text):
+    out = {}
+    for line in text.splitlines():
+        if ": " in line:
+            k, v = line.split(": ", 1)
+            out[k.strip()] = v.strip()
+    return out
+
+
+# ---------------------------------------------------------------- the program from outside
+class Program:
+    def __init__(self, pid):
+        self.pid = pid
+
+    def thread_ns(self):
+        """On-CPU nanoseconds of every live thread, and of the interface (main) thread alone."""
+        total, main = 0, 0
+        for tid in os.listdir(f"/proc/{self.pid}/task"):
+            try:
+                with open(f"/proc/{self.pid}/task/{tid}/schedstat") as f:
+                    ns = int(f.read().split()[0])
+            except (FileNotFoundError, ProcessLookupError):
+                continue
+            total += ns
+            if int(tid) == self.pid:
+                main = ns
+        return total, main
+
+    def stat_ms(self):
+        """utime + stime of the whole process (exited threads included), in ms."""
+        with open(f"/proc/{self.pid}/stat") as f:
+            s = f.read()
+        fields = s[s.rindex(")") + 2:].split()
+        return (int(fields[11]) + int(fields[12])) * 1000 / os.sysconf("SC_CLK_TCK")
+
+    def io(self):
+        out = {}
+        with open(f"/proc/{self.pid}/io") as f:
+            for line in f:
+                k, v = line.split(":")
+                out[k] = int(v)
+        return out
+
+    def rss_kb(self):
+        with open(f"/proc/{self.pid}/status") as f:
+            for line in f:
+                if line.startswith("VmRSS:"):
+                    return int(line.split()[1])
+        return None
+
+    # The program's own rate while nothing happens (its clipboard tick and timers), in ns per second; copies
+    # are measured net of it.
+    idle_rate = 0.0
+
+    def wait_settled(self, timeout=120.0):
+        """Until the started program spends under 5 ms per second over two seconds, then five more."""
+        start = time.time()
+        while time.time() - start < timeout:
+            a, _ = self.thread_ns()
+            time.sleep(2)
+            b, _ = self.thread_ns()
+            if b - a < 10_000_000:
+                break
+        time.sleep(5)
+
+    def wait_idle(self, quiet=0.6, timeout=60.0):
+        """Until the program spends no more than its idle rate plus 0.3 ms during `quiet` seconds; the time of
+        its last activity."""
+        start = last_change = last_t = time.time()
+        last, _ = self.thread_ns()
+        while True:
+            time.sleep(0.01)
+            now = time.time()
+            v, _ = self.thread_ns()
+            if v - last > 300_000 + self.idle_rate * (now - last_t):
+                last_change = now
+            if now - last_t >= quiet or v - last > 300_000 + self.idle_rate * (now - last_t):
+                last, last_t = v, now
+            if now - last_change >= quiet or now - start > timeout:
+                return last_change
+
+
+def png_bytes(seed, target=5 * 1024 * 1024):
+    """Incompressible RGB PNG of about `target` bytes (the same kind the peer's bench copies)."""
+    w = 1600
+    h = target // (w * 3) + 1
+    rng = random.Random(seed)
+    raw = bytearray()
+    for _ in range(h):
+        raw += b"\0" + rng.randbytes(w * 3)
+
+    def chunk(t, d):
+        return struct.pack(">I", len(d)) + t + d + struct.pack(">I", zlib.crc32(t + d) & 0xffffffff)
+
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 2, 0, 0, 0))
+            + chunk(b"IDAT", zlib.compress(bytes(raw), 1)) + chunk(b"IEND", b""))
+
+
+def text_of(rng, size, tag):
+    letters = "bcdfghjklmnprstvwz"
+    words, n = [tag], len(tag)
+    while n < size:
+        w = "".join(rng.choice(letters) + rng.choice("aeiou") for _ in range(rng.randint(2, 5)))
+        words.append(w)
+        n += len(w) + 1
+    return " ".join(words)[:size]
+
+
+class Session:
+    """Xvfb, openbox and a session bus of their own, and the program running in them."""
+
+    def __init__(self, root, display):
+        self.root, self.display = root, display
+        self.procs = []
+
+    def start(self, executable):
+        env = dict(os.environ)
+        env.update(DISPLAY=f":{self.display}", XDG_DATA_HOME=f"{self.root}/data", XDG_CONFIG_HOME=f"{self.root}/config",
+                   XDG_CACHE_HOME=f"{self.root}/cache", XDG_RUNTIME_DIR=f"{self.root}/runtime")
+        os.makedirs(env["XDG_RUNTIME_DIR"], mode=0o700, exist_ok=True)
+        env.pop("QT_QPA_PLATFORM", None)
+        self.procs.append(subprocess.Popen(["Xvfb", f":{self.display}", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+                                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
+        for _ in range(100):
+            if subprocess.run(["xdpyinfo"], env=env, capture_output=True).returncode == 0:
+                break
+            time.sleep(0.05)
+        bus = subprocess.run(["dbus-daemon", "--session", "--fork", "--print-address=1", "--print-pid=1"],
+                             env=env, capture_output=True, text=True, check=True).stdout.split()
+        env["DBUS_SESSION_BUS_ADDRESS"], self.bus_pid = bus[0], int(bus[1])
+        self.procs.append(subprocess.Popen(["openbox"], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
+        time.sleep(0.5)
+        self.env = env
+        self.app = subprocess.Popen([executable, "--login-item"], env=env, stdout=subprocess.DEVNULL,
+                                    stderr=open(f"{self.root}/quorvane.log", "wb"))
+        return Program(self.app.pid)
+
+    def stop(self):
+        if getattr(self, "app", None):
+            self.app.terminate()
+            try:
+                self.app.wait(10)
+            except subprocess.TimeoutExpired:
+                self.app.kill()
+        for p in reversed(self.procs):
+            p.terminate()
+            p.wait(10)
+        if getattr(self, "bus_pid", None):
+            os.kill(self.bus_pid, signal.SIGTERM)
+
+
+def latest(db):
+    return db.execute("SELECT id, title, contentType FROM histories ORDER BY rowid DESC LIMIT 1").fetchone()
+
+
+def wait_for(predicate, timeout=30.0):
+    end = time.time() + timeout
+    while time.time() < end:
+        if predicate():
+            return True
+        time.sleep(0.005)
+    return False
+
+
+def measure_copies(program, db, env, copies, make, stored, quiet):
+    rows = []
+    for i in range(copies):
+        data, mime, check = make(i)
+        program.wait_idle(quiet=0.6)
+        before_ns, before_main = program.thread_ns()
+        before_io = program.io()
+        t0 = time.time()
+        subprocess.run(["xclip", "-selection", "clipboard", "-i"] + (["-t", mime] if mime else []), input=data,
+                       env=env, check=True, timeout=30, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        ok = wait_for(lambda: stored(db, check))
+        program.wait_idle(quiet=quiet)
+        after_ns, after_main = program.thread_ns()
+        after_io = program.io()
+        idle_ns = program.idle_rate * (time.time() - t0)  # the tick and timers, spent also without the copy
+        rows.append(dict(cpu_ms=(after_ns - before_ns - idle_ns) / 1e6, gross_cpu_ms=(after_ns - before_ns) / 1e6,
+                         main_ms=(after_main - before_main - idle_ns) / 1e6,
+                         wchar=after_io["wchar"] - before_io["wchar"],
+                         write_bytes=after_io["write_bytes"] - before_io["write_bytes"], stored=ok,
+                         wall_ms=(time.time() - t0) * 1000))
+    return rows
+
+
+def png_stored_exactly(data_dir, db, png):
+    row = latest(db)
+    if not row or row[2] != IMAGE:
+        return False
+    for data, in_files in db.execute(
+            "SELECT data, savedInFileSystem FROM pasteboardItems WHERE historyID = ? AND type = 'public.png'", (row[0],)):
+        if in_files:
+            path = os.path.join(data_dir, "Assets", data.decode() if isinstance(data, bytes) else data)
+            data = open(path, "rb").read() if os.path.exists(path) else b""
+        if data == png:
+            return True
+    return False
+
+
+def measure_size(build, n, copies, images, idle_secs, display, reuse):
+    root = f"/tmp/quorvane-bench-{n}"
+    data_dir = f"{root}/data/Quorvane"
+    saved = f"{root}/populated.json"
+    if reuse and os.path.exists(saved):
+        populated = json.load(open(saved))
+        shutil.rmtree(f"{root}/runtime", ignore_errors=True)
+    else:
+        shutil.rmtree(root, ignore_errors=True)
+        os.makedirs(data_dir)
+        os.makedirs(f"{root}/config/Quorvane")
+        with open(f"{root}/config/Quorvane/Quorvane.conf", "w") as f:
+            # At its limit, as a user with N histories is: every copy trims the oldest one.
+            f.write(f"[General]\nisFirstLaunch=false\nhistoryLimit={n}\n")
+        log(f"N={n}: filling the database")
+        populated = key_values(subprocess.run([f"{build}/bench/bench_populate", data_dir, str(n)], check=True,
+                                              capture_output=True, text=True).stdout)
+        json.dump(populated, open(saved, "w"))
+    res = {"N": n, "populate_s": float(populated["populate_s"])}
+    log(f"N={n}: queries and in-process captures")
+    env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
+    inproc = key_values(subprocess.run([f"{build}/bench/capture_bench", data_dir, populated["search_few"],
+                                        populated["search_many"], "15"], check=True, capture_output=True, text=True,
+                                       env=env).stdout)
+    for k, v in inproc.items():
+        parts = v.split()
+        res[k] = [float(x) for x in parts] if len(parts) > 1 else float(parts[0])
+
+    log(f"N={n}: the program under Xvfb")
+    session = Session(root, display)
+    try:
+        program = session.start(f"{build}/src/quorvane")
+        program.wait_settled()
+        res["idle_rss_kb"] = program.rss_kb()
+        db = sqlite3.connect(f"file:{data_dir}/db.sqlite?mode=ro", uri=True, isolation_level=None)
+        res["histories_at_start"] = db.execute("SELECT COUNT(*) FROM histories").fetchone()[0]
+        a, _ = program.thread_ns()
+        t0 = time.time()
+        time.sleep(idle_secs)
+        b, _ = program.thread_ns()
+        program.idle_rate = (b - a) / (time.time() - t0)
+        res["idle_cpu_ms_per_min"] = program.idle_rate * 60 / 1e6
+
+        rng = random.Random(time.time_ns())
+
+        def text_copy(i):
+            tag = f"benchcopy{i}x{rng.randrange(10**9)}"
+            return text_of(rng, 1024, tag).encode(), None, tag
+
+        def text_stored(db_, tag):
+            row = latest(db_)
+            return bool(row) and row[1].startswith(tag)
+
+        res["text"] = measure_copies(program, db, session.env, copies, text_copy, text_stored, quiet=1.0)
+        pngs = {}
+
+        def png_copy(i):
+            pngs[i] = png_bytes(1000 + i)
+            return pngs[i], "image/png", pngs[i]
+
+        res["png"] = measure_copies(program, db, session.env, images, png_copy,
+                                    lambda db_, png: png_stored_exactly(data_dir, db_, png), quiet=1.5)
+        res["rss_after_copies_kb"] = program.rss_kb()
+        res["histories_at_end"] = db.execute("SELECT COUNT(*) FROM histories").fetchone()[0]
+        db.close()
+    finally:
+        session.stop()
+    return res
+
+
+# ---------------------------------------------------------------- the peer
+def run_peer(images):
+    log("the peer at 10,000 items (its own bench.sh; several minutes)")
+    subprocess.run([os.path.join(PEER, "bench.sh"), "10000", "--image", str(images)], check=True,
+                   stdout=sys.stderr)
+    return latest_peer_json()
+
+
+def latest_peer_json():
+    files = sorted(glob.glob("/tmp/copyq-home/results/copyq-N10000*.json"), key=os.path.getmtime)
+    return json.load(open(files[-1])) if files else None
+
+
+def g(r, *path):
+    for p in path:
+        r = r.get(p) if isinstance(r, dict) else None
+    return r
+
+
+def peer_figures(p):
+    if not p:
+        return {}
+    med = lambda *path: g(p, *path, "median")
+    worst = lambda *path: g(p, *path, "max")
+    return {
+        "text_cpu": (med("copy_text_cpu", "total_ms_ticks"), worst("copy_text_cpu", "total_ms_ticks")),
+        "readable": (p.get("copy_text_wall_ms_median"), max(p.get("copy_text_wall_ms_runs") or [float("nan")])),
+        "png_cpu": (med("copy_png_cpu", "total_ms_ticks"), worst("copy_png_cpu", "total_ms_ticks")),
+        "png_exact": all(p.get("copy_png_stored_bytes_identical") or [False]),
+        "search_few": (med("filter", "few", "set", "srv_ms_sched"), worst("filter", "few", "set", "srv_ms_sched")),
+        "search_many": (med("filter", "many", "set", "srv_ms_sched"), worst("filter", "many", "set", "srv_ms_sched")),
+        # The peer has one search, a filter over every item: it stands beside both of ours.
+        "main_few": (med("filter", "few", "set", "srv_ms_sched"), worst("filter", "few", "set", "srv_ms_sched")),
+        "main_many": (med("filter", "many", "set", "srv_ms_sched"), worst("filter", "many", "set", "srv_ms_sched")),
+        "idle_rss_mib": ((p.get("idle_rss_kB_server_after_start") or 0) + (p.get("idle_rss_kB_monitor_process") or 0))
+        / 1024,
+        "idle_cpu": g(p, "idle_cpu_60s", "srv_ms_sched"),
+        "bytes_per_copy": next((v for k, v in (g(p, "strace_one_copy_save_delay_0", "bytes_read_written_by_path") or {})
+                                .items() if k.startswith("write")), None),
+    }
+
+
+# ---------------------------------------------------------------- the table
+def ours(r):
+    text, png = r["text"], r["png"]
+    return {
+        "text_cpu": figure([x["cpu_ms"] for x in text]),
+        "text_main": figure([x["main_ms"] for x in text]),
+        "readable": tuple(r["capture_text_stored_ms"]),
+        "png_cpu": figure([x["cpu_ms"] for x in png]),
+        "png_main": figure([x["main_ms"] for x in png]),
+        "png_exact": all(x["stored"] for x in png) and bool(png),
+        "latest_500": tuple(r["latest_500_ms"]),
+        "search_few": tuple(r["search_paste_list_few_ms"]),
+        "search_many": tuple(r["search_paste_list_many_ms"]),
+        "main_few": tuple(r["search_main_window_few_ms"]),
+        "main_many": tuple(r["search_main_window_many_ms"]),
+        "idle_rss_mib": r["idle_rss_kb"] / 1024,
+        "idle_cpu": r["idle_cpu_ms_per_min"],
+        "bytes_per_copy": figure([x["wchar"] for x in text]),
+        "disk_bytes_per_copy": figure([x["write_bytes"] for x in text]),
+        "stored": all(x["stored"] for x in text),
+    }
+
+
+ROWS = [
+    ("text copy, CPU ms over all threads", "text_cpu", "< 2"),
+    ("  of which the interface thread, ms", "text_main", ""),
+    ("copy readable in the database after the tick, ms (peer: after xclip)", "readable", "< 5"),
+    ("5 MB PNG copy, CPU ms over all threads", "png_cpu", "< 40"),
+    ("  of which the interface thread, ms", "png_main", "0"),
+    ("  PNG stored byte for byte", "png_exact", "yes"),
+    ("latest 500 histories decoded, ms", "latest_500", "< 5"),
+    ("paste list search (first 500), few matches, ms", "search_few", "< 10"),
+    ("paste list search (first 500), many matches, ms", "search_many", "< 10"),
+    ("main window search (all matches), few, ms", "main_few", "< 30"),
+    ("main window search (all matches), many, ms", "main_many", "< 30"),
+    ("idle resident memory under X11, MiB", "idle_rss_mib", "< 60"),
+    ("idle CPU, ms per minute", "idle_cpu", "< 6"),
+    ("bytes written per text copy (write calls)", "bytes_per_copy", "one row + WAL"),
+    ("bytes reaching the disk per text copy", "disk_bytes_per_copy", ""),
+]
+
+
+def show(v):
+    if v is None:
+        return "-"
+    if isinstance(v, bool):
+        return "yes" if v else "no"
+    if isinstance(v, tuple):
+        if any(x is None for x in v):
+            return "-"
+        return f"{v[0]:.2f} ({v[1]:.2f})" if v[0] < 1000 else f"{v[0]:.0f} ({v[1]:.0f})"
+    return f"{v:.2f}" if v < 1000 else f"{v:.0f}"
+
+
+def ratio(peer, ours_):
+    if isinstance(peer, bool) or peer is None or ours_ is None:
+        return "-"
+    p = peer[0] if isinstance(peer, tuple) else peer
+    o = ours_[0] if isinstance(ours_, tuple) else ours_
+    if p is None or o is None or o == 0:
+        return "-"
+    return f"{p / o:.1f}x"
+
+
+def table(results, peer):
+    cols = [ours(r) for r in results]
+    head = ["figure", "goal"] + [f"ours N={r['N']:,}" for r in results] + ["peer N=10,000"] + \
+           [f"peer / ours N={r['N']:,}" for r in results]
+    lines = ["| " + " | ".join(head) + " |", "|" + "---|" * len(head)]
+    for name, key, goal in ROWS:
+        cells = [name, goal] + [show(c.get(key)) for c in cols] + [show(peer.get(key))] + \
+                [ratio(peer.get(key), c.get(key)) for c in cols]
+        lines.append("| " + " | ".join(cells) + " |")
+    return "\n".join(lines)
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--build", default=os.path.join(HERE, "..", "build-release"))
+    ap.add_argument("--sizes", default="10000,100000")
+    ap.add_argument("--copies", type=int, default=15)
+    ap.add_argument("--images", type=int, default=3)
+    ap.add_argument("--idle-secs", type=int, default=60)
+    ap.add_argument("--display", type=int, default=94)
+    ap.add_argument("--reuse", action="store_true", help="measure again on the data folders of the last run")
+    ap.add_argument("--peer", choices=["run", "last", "none"], default="run",
+                    help="run the peer's bench.sh now, reuse its last result, or leave it out")
+    args = ap.parse_args()
+    results = []
+    for n in (int(x) for x in args.sizes.split(",")):
+        results.append(measure_size(args.build, n, args.copies, args.images, args.idle_secs, args.display, args.reuse))
+        json.dump(results, open("/tmp/quorvane-bench-results.json", "w"), indent=1)
+    peer = {"run": lambda: run_peer(args.images), "last": latest_peer_json, "none": lambda: None}[args.peer]()
+    print(table(results, peer_figures(peer)))
+    for r in results:
+        c = ours(r)
+        print(f"\nN={r['N']:,}: every text copy stored: {show(c['stored'])}; histories before/after the copies: "
+              f"{r['histories_at_start']}/{r['histories_at_end']}; matches of the searches: few "
+              f"{r.get('search_few_matches')}, many {r.get('search_many_matches')}")
+    print("\nmedian (worst) of repeated runs; raw figures in /tmp/quorvane-bench-results.json")
+
+
+if __name__ == "__main__":
+    main()
