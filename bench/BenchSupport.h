@@ -1,7 +1,7 @@
 #pragma once
 
-// What the benchmark programs share: a figure of repeated runs, the resident memory of a process, the PNG
-// bytes of the images they store and the batched insertion of their histories.
+// What the benchmark programs share: private user folders, a figure of repeated runs, the resident memory of a process,
+// the PNG bytes of the images they store and the batched insertion of their histories.
 
 #include "Store/History/History.h"
 #include "Store/PasteboardItem/PasteboardItem.h"
@@ -9,14 +9,28 @@
 
 #include <QBuffer>
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QList>
 #include <QString>
+#include <QTemporaryDir>
 
 #include <algorithm>
 
 namespace Bench {
+
+// Points the user's data, settings, cache and runtime folders into `home`, so a benchmark never touches the
+// user's own history or a running program's.
+inline void useUserFoldersIn(const QTemporaryDir& home)
+{
+    for (const char* name : { "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR" }) {
+        const QString path = home.path() + QLatin1Char('/') + QLatin1String(name);
+        QDir().mkpath(path);
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        qputenv(name, path.toUtf8());
+    }
+}
 
 // The median of repeated runs with the worst beside it.
 struct Figure {

@@ -114,11 +114,7 @@ template <typename F> Figure timed(int runs, const F& work)
 int main(int argc, char** argv)
 {
     QTemporaryDir home;
-    for (const char* name : { "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME" }) {
-        const QString path = home.path() + QLatin1Char('/') + QLatin1String(name);
-        QDir().mkpath(path);
-        qputenv(name, path.toUtf8());
-    }
+    Bench::useUserFoldersIn(home);
     const bool given = argc >= 4;
     if (given) {
         // The capture keeps large payloads as asset files only in the program's own data folder.

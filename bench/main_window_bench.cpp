@@ -176,12 +176,7 @@ void printFigure(const char* what, const Bench::Figure& figure)
 int main(int argc, char** argv)
 {
     QTemporaryDir home;
-    for (const char* name : { "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR" }) {
-        const QString path = home.path() + QLatin1Char('/') + QLatin1String(name);
-        QDir().mkpath(path);
-        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        qputenv(name, path.toUtf8());
-    }
+    Bench::useUserFoldersIn(home);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quorvane"));
     SharedValueStore sharedValues;

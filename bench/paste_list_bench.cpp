@@ -85,11 +85,7 @@ void print(const char* what, const Figure& figure, const char* limit)
 int main(int argc, char** argv)
 {
     QTemporaryDir home;
-    for (const char* name : { "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME" }) {
-        const QString path = home.path() + QLatin1Char('/') + QLatin1String(name);
-        QDir().mkpath(path);
-        qputenv(name, path.toUtf8());
-    }
+    Bench::useUserFoldersIn(home);
     if (qEnvironmentVariableIsEmpty("DISPLAY")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }

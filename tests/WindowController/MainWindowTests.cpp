@@ -1,5 +1,5 @@
 // The main window's controller: its visibility, title, window-wide commands, menus and toolbar.
-#include "Content/MainWindowTestSupport.h"
+#include "Content/History/MainWindowTestSupport.h"
 
 #include "Content/History/HistoryTableView.h"
 #include "Content/Snippets/List/SnippetListViewController.h"

@@ -1,5 +1,5 @@
 // What the history list's actions do to a database of their own, a fake pasteboard and a fake desktop.
-#include "Content/MainWindowTestSupport.h"
+#include "Content/History/MainWindowTestSupport.h"
 
 #include "Content/History/HistoryRowActions.h"
 #include "Content/History/HistorySaveAs.h"

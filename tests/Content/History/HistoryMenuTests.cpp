@@ -1,6 +1,6 @@
 // Which history actions apply to which histories: the rules, the context menu with its hidden items and
 // submenus, the targets of a right click, and the toolbar.
-#include "Content/MainWindowTestSupport.h"
+#include "Content/History/MainWindowTestSupport.h"
 
 #include "Content/History/HistoryContextMenu.h"
 #include "Content/History/HistoryValidation.h"

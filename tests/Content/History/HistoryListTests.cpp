@@ -1,6 +1,6 @@
 // The history list controller: its observed query, lazy rows, suspension while hidden, relative dates,
 // selection on request, search, keys, preview, drag and drop.
-#include "Content/MainWindowTestSupport.h"
+#include "Content/History/MainWindowTestSupport.h"
 
 #include "Content/History/HistoryListPreviewPresenter.h"
 #include "Content/History/HistoryListRowDelegate.h"
