@@ -27,6 +27,20 @@ inline const QString png(PasteboardType::png);
 inline const QString fileURL(PasteboardType::fileURL);
 inline const QString transient(PasteboardType::transient);
 
+// A history with no rows, its two dates given in seconds since 1970.
+inline History::Draft datedHistoryDraft(
+    const QString& title, const QString& textContent, ContentType type, qint64 createdAt, qint64 copiedAt)
+{
+    History::Draft draft;
+    draft.id = QUuid::createUuid();
+    draft.title = title;
+    draft.textContent = textContent;
+    draft.contentType = type;
+    draft.createdAt = QDateTime::fromSecsSinceEpoch(createdAt, Qt::UTC);
+    draft.copiedAt = QDateTime::fromSecsSinceEpoch(copiedAt, Qt::UTC);
+    return draft;
+}
+
 // One stored representation of a test history.
 struct StoredRow {
     QString type;

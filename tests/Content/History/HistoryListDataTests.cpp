@@ -25,13 +25,7 @@ protected:
     History addHistory(const QString& title, ContentType type, qint64 createdAt, qint64 copiedAt,
         const QString& textContent = {}, const HistoryMetadata& metadata = {})
     {
-        History::Draft draft;
-        draft.id = QUuid::createUuid();
-        draft.title = title;
-        draft.textContent = textContent;
-        draft.contentType = type;
-        draft.createdAt = QDateTime::fromSecsSinceEpoch(createdAt, Qt::UTC);
-        draft.copiedAt = QDateTime::fromSecsSinceEpoch(copiedAt, Qt::UTC);
+        History::Draft draft = ActionsTest::datedHistoryDraft(title, textContent, type, createdAt, copiedAt);
         draft.metadata = metadata;
         db->write([&](Database& d) { insertDrafts(d, QList<History::Draft>{ draft }); });
         return *fetchHistory(*db, *draft.id);

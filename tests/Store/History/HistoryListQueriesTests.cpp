@@ -23,13 +23,7 @@ protected:
     void add(const QString& title, const QString& textContent = {}, ContentType type = ContentType::PlainText,
         qint64 createdAt = 100, qint64 copiedAt = 100)
     {
-        History::Draft draft;
-        draft.id = QUuid::createUuid();
-        draft.title = title;
-        draft.textContent = textContent;
-        draft.contentType = type;
-        draft.createdAt = QDateTime::fromSecsSinceEpoch(createdAt, Qt::UTC);
-        draft.copiedAt = QDateTime::fromSecsSinceEpoch(copiedAt, Qt::UTC);
+        const History::Draft draft = ActionsTest::datedHistoryDraft(title, textContent, type, createdAt, copiedAt);
         db->write([&](Database& d) { insertDrafts(d, QList<History::Draft>{ draft }); });
     }
 
