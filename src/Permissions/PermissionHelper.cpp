@@ -10,7 +10,13 @@ PermissionHelper::PermissionHelper(AccessibilityProbe& probe, QObject* parent)
 {
     m_timer.setInterval(recheckInterval);
     connect(&m_timer, &QTimer::timeout, this, &PermissionHelper::recheck);
-    m_timer.start();
+    m_probe.setChangeHandler([this] { recheck(); });
+    pollWhileMissing();
+}
+
+PermissionHelper::~PermissionHelper()
+{
+    m_probe.setChangeHandler({});
 }
 
 void PermissionHelper::recheck()
@@ -21,5 +27,15 @@ void PermissionHelper::recheck()
     }
     qCInfo(lcKeyboard) << "Keyboard access is now" << (report.isComplete() ? "available" : "missing");
     m_last = report;
+    pollWhileMissing();
     m_report.set(report);
+}
+
+void PermissionHelper::pollWhileMissing()
+{
+    if (m_last.isComplete()) {
+        m_timer.stop();
+    } else if (!m_timer.isActive()) {
+        m_timer.start();
+    }
 }

@@ -127,7 +127,7 @@ TEST_F(AppDelegateTest, FirstLaunchPollsAndExplainsMissingKeyboardAccessWithoutS
     EXPECT_TRUE(app.launch().hasMenuBarExtra());
 }
 
-TEST_F(AppDelegateTest, KeyboardAccessGrantedLaterStartsTextExpansion)
+TEST_F(AppDelegateTest, KeyboardAccessGrantedLaterStartsTextExpansionAndLostLaterStopsIt)
 {
     probe.setTrusted(false);
     set(isFirstLaunchKey, false);
@@ -136,6 +136,14 @@ TEST_F(AppDelegateTest, KeyboardAccessGrantedLaterStartsTextExpansion)
     probe.setTrusted(true);
     app.launch().permissionHelper().recheck();
     EXPECT_TRUE(keyMonitor.isRunning());
+
+    // Access lost while expansion runs (the display went away) stops it, without any polling.
+    EXPECT_FALSE(app.launch().permissionHelper().isPolling());
+    set(accessibilitySourceKey, AccessibilitySource::PasteStack);
+    probe.setTrusted(false);
+    probe.announceChange();
+    EXPECT_FALSE(keyMonitor.isRunning());
+    EXPECT_EQ(SharedValueStore::shared().get(accessibilitySourceKey), AccessibilitySource::TextExpansion);
 }
 
 TEST_F(AppDelegateTest, PauseFlagsStopAndRestartAfterTheFirstLaunch)

@@ -23,6 +23,15 @@ protected:
         return parent->findChild<T*>(QLatin1String(name));
     }
 
+    // An observation of the helper's answer that counts its runs.
+    static ObservationToken countRuns(PermissionHelper& helper, int& runs)
+    {
+        return observe([&] {
+            helper.isAccesibilityEnabled();
+            ++runs;
+        });
+    }
+
     FakeAccessibilityProbe probe;
 };
 
@@ -32,10 +41,7 @@ TEST_F(PermissionsTest, HelperFollowsTheDisplayBothWaysAndNotifiesOnlyOnChange)
 {
     PermissionHelper helper(probe);
     int runs = 0;
-    const ObservationToken token = observe([&] {
-        helper.isAccesibilityEnabled();
-        ++runs;
-    });
+    const ObservationToken token = countRuns(helper, runs);
     EXPECT_TRUE(helper.isAccesibilityEnabled());
 
     helper.recheck();
@@ -51,6 +57,49 @@ TEST_F(PermissionsTest, HelperFollowsTheDisplayBothWaysAndNotifiesOnlyOnChange)
     helper.recheck();
     EXPECT_TRUE(helper.isAccesibilityEnabled());
     EXPECT_EQ(runs, 3);
+}
+
+// The idle program must not wake up to ask a display whose answer cannot change while the probe's
+// connection lives: with access there, only the probe's word that the display went away re-asks.
+TEST_F(PermissionsTest, HelperPollsOnlyWhileAccessIsMissingAndAsksAgainWhenTheProbeSaysSo)
+{
+    PermissionHelper helper(probe);
+    int runs = 0;
+    const ObservationToken token = countRuns(helper, runs);
+    ASSERT_TRUE(probe.isWatched());
+    EXPECT_FALSE(helper.isPolling());
+
+    // The display went away; the one reached again lacks XInput 2.2.
+    probe.setReport({ true, true, true, false });
+    probe.announceChange();
+    EXPECT_FALSE(helper.isAccesibilityEnabled());
+    EXPECT_EQ(runs, 2);
+    EXPECT_TRUE(helper.isPolling());
+
+    probe.setTrusted(true);
+    helper.recheck();
+    EXPECT_TRUE(helper.isAccesibilityEnabled());
+    EXPECT_EQ(runs, 3);
+    EXPECT_FALSE(helper.isPolling());
+
+    // An announcement that changes nothing re-runs no observer.
+    const int queries = probe.queries();
+    probe.announceChange();
+    EXPECT_EQ(probe.queries(), queries + 1);
+    EXPECT_EQ(runs, 3);
+}
+
+TEST_F(PermissionsTest, HelperStartedWithoutAccessPollsAndStopsWatchingWhenGone)
+{
+    probe.setTrusted(false);
+    {
+        PermissionHelper helper(probe);
+        EXPECT_TRUE(helper.isPolling());
+        EXPECT_FALSE(helper.isAccesibilityEnabled());
+    }
+    // A probe that outlives its helper calls nothing that is gone.
+    EXPECT_FALSE(probe.isWatched());
+    probe.announceChange();
 }
 
 TEST_F(PermissionsTest, RowShowsTheMarkOrWhatTheServerLacks)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 // What the display offers for sending synthetic keys and watching keys. X11 has no permission to
 // grant: keyboard access is there when the X server offers these extensions.
 struct KeyboardAccessReport {
@@ -19,6 +21,11 @@ public:
 
     // Asks the display afresh. Without a display, or on a non-X11 platform, nothing is offered.
     virtual KeyboardAccessReport keyboardAccess() const = 0;
+
+    // Runs `changed` on the main thread when the answer last given may no longer hold although nobody
+    // asked (the display it came from went away), so that a watcher asks again instead of polling. One
+    // watcher at a time: a later call replaces the handler, an empty one removes it.
+    virtual void setChangeHandler(std::function<void()> changed) = 0;
 
     // True when the display offers everything posting keys (XTest, XKB) and watching keys (XInput 2.2)
     // need.

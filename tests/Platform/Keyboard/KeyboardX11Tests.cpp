@@ -455,4 +455,39 @@ TEST_F(KeyboardX11Test, TheProbeTrustsADisplayThatCanPostAndWatchKeys)
     EXPECT_TRUE(X11AccessibilityProbe().isTrusted());
 }
 
+// A display of the test's own, which it can take away from under the probe.
+TEST_F(KeyboardX11Test, TheProbeTellsWhenItsDisplayGoesAwayAndThenAnswersForTheDisplayReached)
+{
+    QProcess server;
+    server.start(QStringLiteral("Xvfb"),
+        { QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
+            QStringLiteral("320x240x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp") });
+    ASSERT_TRUE(server.waitForStarted());
+    ASSERT_TRUE(waitUntil([&] { return server.canReadLine(); }, 10s));
+    const QByteArray ownDisplay = qgetenv("DISPLAY");
+    const auto restore = qScopeGuard([&] {
+        qputenv("DISPLAY", ownDisplay);
+        server.kill();
+        server.waitForFinished();
+    });
+    qputenv("DISPLAY", ":" + server.readLine().trimmed());
+
+    X11AccessibilityProbe probe;
+    int changes = 0;
+    probe.setChangeHandler([&] { ++changes; });
+    EXPECT_TRUE(probe.isTrusted());
+    spin(settleTime);
+    EXPECT_EQ(changes, 0);
+
+    server.terminate();
+    ASSERT_TRUE(server.waitForFinished());
+    EXPECT_TRUE(waitUntil([&] { return changes == 1; }));
+    EXPECT_FALSE(probe.keyboardAccess().display);
+
+    qputenv("DISPLAY", ownDisplay);
+    EXPECT_TRUE(probe.isTrusted());
+    spin(settleTime);
+    EXPECT_EQ(changes, 1);
+}
+
 } // namespace
