@@ -37,6 +37,20 @@ constexpr quint32 propertyChunkUnits = 4u * 1024u * 1024u;
 
 using XcbEvent = XcbReply<xcb_generic_event_t>;
 
+// What an INCR property announces: a lower bound of the transfer's size (one 32-bit number). Taken only as
+// room to set aside, and never more than a large copy could plausibly need, so a wrong announcement costs
+// nothing but memory that is given back.
+qsizetype incrementalSizeHint(const QByteArray& announcement)
+{
+    constexpr quint32 largestReservation = 256u * 1024u * 1024u;
+    if (announcement.size() < qsizetype(sizeof(quint32))) {
+        return 0;
+    }
+    quint32 size = 0;
+    std::memcpy(&size, announcement.constData(), sizeof(size));
+    return qsizetype(std::min(size, largestReservation));
+}
+
 int eventType(const xcb_generic_event_t* event)
 {
     return event->response_type & ~0x80;
@@ -244,33 +258,35 @@ std::optional<QByteArray> X11SelectionReader::convert(quint32 target)
     if (reinterpret_cast<const xcb_selection_notify_event_t*>(event.get())->property == XCB_NONE) {
         return std::nullopt;
     }
-    std::optional<Property> property = takeProperty();
-    if (!property) {
+    QByteArray bytes;
+    const std::optional<quint32> type = takeProperty(bytes);
+    if (!type) {
         return std::nullopt;
     }
-    if (property->type == m_incrAtom) {
-        return readIncrementally();
+    if (*type == m_incrAtom) {
+        return readIncrementally(incrementalSizeHint(bytes));
     }
-    return property->bytes;
+    return bytes;
 }
 
-// Reads the transfer property whole and deletes it; the deletion also tells an incremental sender to
-// go on with the next chunk.
-std::optional<X11SelectionReader::Property> X11SelectionReader::takeProperty()
+// Appends the transfer property whole to `bytes` and deletes it; the deletion also tells an incremental
+// sender to go on with the next chunk. Gives the property's type, none when there was no property.
+std::optional<quint32> X11SelectionReader::takeProperty(QByteArray& bytes)
 {
-    Property property;
+    std::optional<quint32> type;
+    const qsizetype start = bytes.size();
     quint32 offset = 0;
     for (;;) {
         const xcb_get_property_cookie_t cookie = xcb_get_property(
             m_connection, 0, m_window, m_propertyAtom, XCB_GET_PROPERTY_TYPE_ANY, offset, propertyChunkUnits);
         XcbReply<xcb_get_property_reply_t> reply(xcb_get_property_reply(m_connection, cookie, nullptr));
         if (!reply || reply->type == XCB_NONE) {
+            bytes.truncate(start);
             return std::nullopt;
         }
-        property.type = reply->type;
+        type = reply->type;
         const int length = xcb_get_property_value_length(reply.get());
-        appendGrowing(
-            property.bytes, QByteArrayView(static_cast<const char*>(xcb_get_property_value(reply.get())), length));
+        appendGrowing(bytes, QByteArrayView(static_cast<const char*>(xcb_get_property_value(reply.get())), length));
         if (reply->bytes_after == 0 || length == 0) {
             break;
         }
@@ -278,14 +294,16 @@ std::optional<X11SelectionReader::Property> X11SelectionReader::takeProperty()
     }
     xcb_delete_property(m_connection, m_window, m_propertyAtom);
     xcb_flush(m_connection);
-    return property;
+    return type;
 }
 
 // The INCR protocol (ICCCM 2.7.2): the owner writes one chunk at a time, each after we deleted the
 // previous one, and ends with an empty chunk.
-std::optional<QByteArray> X11SelectionReader::readIncrementally()
+std::optional<QByteArray> X11SelectionReader::readIncrementally(qsizetype sizeHint)
 {
     QByteArray bytes;
+    // The pieces then land in place, each copied once, instead of the whole growing again and again.
+    bytes.reserve(sizeHint);
     for (;;) {
         const auto arrived = waitForEvent(m_connection, m_timeout, [&](const xcb_generic_event_t* e) {
             if (eventType(e) != XCB_PROPERTY_NOTIFY) {
@@ -299,14 +317,13 @@ std::optional<QByteArray> X11SelectionReader::readIncrementally()
             qCWarning(lcPasteboard) << "The clipboard owner stopped in the middle of a transfer";
             return std::nullopt;
         }
-        std::optional<Property> chunk = takeProperty();
-        if (!chunk) {
+        const qsizetype before = bytes.size();
+        if (!takeProperty(bytes)) {
             continue;
         }
-        if (chunk->bytes.isEmpty()) {
+        if (bytes.size() == before) {
             qCDebug(lcPasteboard) << "Received" << bytes.size() << "bytes in pieces";
             return bytes;
         }
-        appendGrowing(bytes, chunk->bytes);
     }
 }

@@ -41,19 +41,14 @@ public:
     std::optional<QByteArray> read(const QString& target);
 
 private:
-    struct Property {
-        quint32 type = 0;
-        QByteArray bytes;
-    };
-
     bool connect(const QByteArray& displayName);
     quint32 atom(const QString& name);
     QStringList atomNames(const QList<quint32>& atoms);
     quint32 serverTime();
     void giveUpOnOwner();
     std::optional<QByteArray> convert(quint32 target);
-    std::optional<Property> takeProperty();
-    std::optional<QByteArray> readIncrementally();
+    std::optional<quint32> takeProperty(QByteArray& bytes);
+    std::optional<QByteArray> readIncrementally(qsizetype sizeHint);
 
     xcb_connection_t* m_connection = nullptr;
     quint32 m_window = 0;
