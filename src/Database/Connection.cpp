@@ -6,6 +6,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
 
 namespace {
@@ -14,6 +15,11 @@ using namespace std::chrono_literals;
 
 // Long enough to ride out another process's checkpoint or write, short enough not to look hung.
 constexpr std::chrono::milliseconds kBusyTimeout = 5s;
+
+// Enough for every statement a capture, a list's fetch and the observations run over and over; texts longer
+// than kCachedTextLimit are lists built for one call.
+constexpr std::size_t kCachedStatements = 48;
+constexpr qsizetype kCachedTextLimit = 4096;
 
 void newUuid(sqlite3_context* context, int, sqlite3_value**)
 {
@@ -58,6 +64,7 @@ Connection::Connection(sqlite3* handle)
 
 Connection::~Connection()
 {
+    m_statements.clear();
     sqlite3_close_v2(m_handle);
 }
 
@@ -114,13 +121,62 @@ QSet<QString> Connection::stopTrackingReads()
     return std::exchange(m_readTables, {});
 }
 
+void Connection::startPreparing()
+{
+    m_preparedReads.clear();
+}
+
+QSet<QString> Connection::finishPreparing()
+{
+    if (m_trackingReads) {
+        m_readTables.unite(m_preparedReads);
+    }
+    return std::exchange(m_preparedReads, {});
+}
+
+void Connection::noteReads(const Statement& statement)
+{
+    if (m_trackingReads) {
+        m_readTables.unite(statement.readTables());
+    }
+}
+
+std::unique_ptr<Statement> Connection::takeCachedStatement(const QByteArray& sql)
+{
+    for (auto entry = m_statements.rbegin(); entry != m_statements.rend(); ++entry) {
+        if (entry->sql == sql) {
+            std::unique_ptr<Statement> statement = std::move(entry->statement);
+            m_statements.erase(std::next(entry).base());
+            return statement;
+        }
+    }
+    return nullptr;
+}
+
+void Connection::keepStatement(const QByteArray& sql, std::unique_ptr<Statement> statement)
+{
+    if (!statement || statement->isEmpty() || sql.size() > kCachedTextLimit) {
+        return;
+    }
+    statement->reset();
+    // A statement taken twice at once (a nested run of the same text) comes back twice: keep one.
+    if (std::any_of(
+            m_statements.begin(), m_statements.end(), [&](const CachedStatement& kept) { return kept.sql == sql; })) {
+        return;
+    }
+    if (m_statements.size() >= kCachedStatements) {
+        m_statements.erase(m_statements.begin());
+    }
+    m_statements.push_back({ sql, std::move(statement) });
+}
+
 int Connection::authorize(void* self, int action, const char* first, const char*, const char*, const char*)
 {
     auto* connection = static_cast<Connection*>(self);
     switch (action) {
     case SQLITE_READ:
-        if (connection->m_trackingReads && isUserTable(first)) {
-            connection->m_readTables.insert(tableKey(first));
+        if (isUserTable(first)) {
+            connection->m_preparedReads.insert(tableKey(first));
         }
         return SQLITE_OK;
     case SQLITE_DELETE:

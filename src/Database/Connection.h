@@ -8,8 +8,10 @@
 #include <QString>
 
 #include <memory>
+#include <vector>
 
 struct sqlite3;
+class Statement;
 
 // One open SQLite connection set up the way every connection of this layer is: extended result codes, a busy
 // timeout, foreign keys as configured and the SQL function uuid(). It also records which tables its writes
@@ -42,6 +44,18 @@ public:
     void startTrackingReads();
     QSet<QString> stopTrackingReads();
 
+    // Around one preparation: the user tables it reads (lower-case names). Statement calls these.
+    void startPreparing();
+    QSet<QString> finishPreparing();
+    // Counts the tables a statement reads, prepared now or earlier, as read while reads are tracked.
+    void noteReads(const Statement& statement);
+
+    // Statements kept for reuse by their SQL text: preparing one costs more than running most of them. A
+    // statement taken is the caller's until it gives it back (reset) or drops it; none is kept for a text
+    // that is long (generated lists of values) or holds more than one statement.
+    std::unique_ptr<Statement> takeCachedStatement(const QByteArray& sql);
+    void keepStatement(const QByteArray& sql, std::unique_ptr<Statement> statement);
+
 private:
     explicit Connection(sqlite3* handle);
     void configure(const Configuration& configuration);
@@ -50,8 +64,16 @@ private:
         void* self, int action, const char* first, const char* second, const char* database, const char* trigger);
     static void recordChange(void* self, int operation, const char* database, const char* table, long long rowID);
 
+    struct CachedStatement {
+        QByteArray sql;
+        std::unique_ptr<Statement> statement;
+    };
+
     sqlite3* m_handle;
     QSet<QString> m_changedTables;
     QSet<QString> m_readTables;
+    QSet<QString> m_preparedReads;
     bool m_trackingReads = false;
+    // Most recently used last.
+    std::vector<CachedStatement> m_statements;
 };

@@ -8,6 +8,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -132,15 +133,22 @@ void Database::iterateRows(
     const QString& sql, const QList<SqlValue>& arguments, const std::function<bool(const Row&)>& body)
 {
     const QByteArray text = sql.toUtf8();
-    const char* const end = text.constData() + text.size();
-    const char* tail = nullptr;
-    Statement statement(m_connection, text.constData(), end, &tail);
-    requireSingleStatement(m_connection, tail, end, sql);
-    statement.bind(arguments);
-    const Row row(statement);
-    while (statement.step()) {
+    std::unique_ptr<Statement> statement = m_connection.takeCachedStatement(text);
+    if (statement) {
+        m_connection.noteReads(*statement);
+    } else {
+        const char* const end = text.constData() + text.size();
+        const char* tail = nullptr;
+        statement = std::make_unique<Statement>(m_connection, text.constData(), end, &tail);
+        requireSingleStatement(m_connection, tail, end, sql);
+    }
+    // A statement that failed is not kept: the next run prepares it afresh.
+    statement->bind(arguments);
+    const Row row(*statement);
+    while (statement->step()) {
         if (!body(row)) {
             break;
         }
     }
+    m_connection.keepStatement(text, std::move(statement));
 }

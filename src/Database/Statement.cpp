@@ -7,7 +7,9 @@
 Statement::Statement(Connection& connection, const char* begin, const char* end, const char** tail)
     : m_connection(connection)
 {
+    connection.startPreparing();
     const int result = sqlite3_prepare_v3(connection.handle(), begin, int(end - begin), 0, &m_handle, tail);
+    m_readTables = connection.finishPreparing();
     if (result != SQLITE_OK) {
         throw connection.error(result, QString::fromUtf8(begin, end - begin).trimmed());
     }
@@ -56,6 +58,12 @@ void Statement::bindValue(int index, const SqlValue& value)
     if (result != SQLITE_OK) {
         throw m_connection.error(result, m_sql);
     }
+}
+
+void Statement::reset()
+{
+    sqlite3_reset(m_handle);
+    sqlite3_clear_bindings(m_handle);
 }
 
 bool Statement::step()

@@ -3,6 +3,7 @@
 #include "Database/SqlValue.h"
 
 #include <QList>
+#include <QSet>
 #include <QString>
 
 struct sqlite3_stmt;
@@ -23,6 +24,9 @@ public:
     sqlite3_stmt* handle() const { return m_handle; }
     // The statement's own SQL text.
     const QString& sql() const { return m_sql; }
+    // The user tables its preparation read (lower-case names), so a statement kept for reuse still tells
+    // observations what it reads.
+    const QSet<QString>& readTables() const { return m_readTables; }
 
     // Binds one value per parameter, in order. Throws DatabaseError when the count differs from the
     // statement's parameters or a value cannot be bound.
@@ -32,10 +36,15 @@ public:
     // DatabaseError.
     bool step();
 
+    // Ends the run and lets go of the bound values, so the statement can run again later and holds neither a
+    // read lock nor copies of large arguments meanwhile. Result codes are those step() already reported.
+    void reset();
+
 private:
     void bindValue(int index, const SqlValue& value);
 
     Connection& m_connection;
     sqlite3_stmt* m_handle = nullptr;
     QString m_sql;
+    QSet<QString> m_readTables;
 };

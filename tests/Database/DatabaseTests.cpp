@@ -186,3 +186,38 @@ TEST_F(DatabaseOnConnection, InsertRowsRefusesARowOfTheWrongWidthBeforeInserting
     EXPECT_THROW(m_database->insertRows(kT, { { 1, 2, 3 }, { 1, 2 } }), DatabaseError);
     EXPECT_EQ(count(), 0);
 }
+
+// Statements are kept for reuse by their text: a run must not see the values, the rows or the failure of an
+// earlier run of the same text, a run nested in another of the same text must work, and observations must
+// still learn which tables a reused statement reads.
+TEST_F(DatabaseOnConnection, AReusedStatementStartsAfreshEachRun)
+{
+    m_database->execute(QStringLiteral("CREATE TABLE u (x)"));
+    const QString insert = QStringLiteral("INSERT INTO t (a, b, c) VALUES (?, ?, ?)");
+    m_database->execute(insert, { qint64(1), QByteArray(100000, 'x'), QStringLiteral("one") });
+    m_database->execute(insert, { qint64(2), std::monostate(), QStringLiteral("two") });
+    EXPECT_EQ(m_database->fetchInt({ QStringLiteral("SELECT COUNT(*) FROM t WHERE b IS NULL"), {} }), 1);
+
+    // A run stopped after its first row, then the same text again: every row, from the first.
+    const QString select = QStringLiteral("SELECT a FROM t ORDER BY a");
+    QList<qint64> seen;
+    m_database->forEachRow(select, {}, [&](const Row& row) {
+        seen.append(row.int64(0));
+        // The same text inside its own run.
+        m_database->forEachRow(select, {}, [&](const Row& inner) { seen.append(10 + inner.int64(0)); });
+    });
+    EXPECT_EQ(seen, (QList<qint64>{ 1, 11, 12, 2, 11, 12 }));
+
+    // A run that failed (a constraint) leaves the next run of the text working.
+    m_database->execute(QStringLiteral("CREATE UNIQUE INDEX t_a ON t (a)"));
+    EXPECT_THROW(m_database->execute(insert, { qint64(1), std::monostate(), QString() }), DatabaseError);
+    m_database->execute(insert, { qint64(3), std::monostate(), QStringLiteral("three") });
+    EXPECT_EQ(count(), 3);
+
+    // Reads are reported for a statement prepared before the tracking began.
+    const QString join = QStringLiteral("SELECT COUNT(*) FROM t JOIN u ON u.x = t.a");
+    m_database->fetchInt({ join, {} });
+    m_connection->startTrackingReads();
+    m_database->fetchInt({ join, {} });
+    EXPECT_EQ(m_connection->stopTrackingReads(), (QSet<QString>{ QStringLiteral("t"), QStringLiteral("u") }));
+}
