@@ -161,7 +161,8 @@ TEST_F(HistorySearchIndexTest, NewestHistoriesAreTheFirstRowsOfTheWholeSearch)
         addIf(!even && i >= 2 * page, "xyz zzy");
         addIf(i == 0 || i == total / 2 || i == total - 1, "few");
         History::Draft history = draft(words.join(u' '), even ? QString() : QStringLiteral("scanned"));
-        // The creation dates are a shuffle of the copy dates, so the two orders differ.
+        // Copies two to a second, so the orders meet ties; the creation dates a shuffle, so the orders differ.
+        history.copiedAt = QDateTime::fromSecsSinceEpoch(1000 + i / 2, Qt::UTC);
         history.createdAt = QDateTime::fromSecsSinceEpoch(1000 + (i * 7919) % total, Qt::UTC);
         histories.append(history);
     }
