@@ -9,6 +9,8 @@
 #include <QPainterPath>
 #include <QTextLayout>
 
+#include <algorithm>
+
 using namespace PasteRowLayout;
 
 namespace {
@@ -75,6 +77,19 @@ QFont PasteItemDelegate::orderFont(const QFont& base)
     font.setPixelSize(orderPixelSize);
     font.setWeight(QFont::Medium);
     return font;
+}
+
+bool PasteItemDelegate::isWiderThan(const QFontMetrics& metrics, const QString& text, int width)
+{
+    // Shaping costs in proportion to the characters: a row's text is up to 500 of them, and every row of a
+    // new list is measured at once. A quarter more than the average character width suggests is enough
+    // for a text of ordinary words.
+    const qsizetype likely = qsizetype(width) * 5 / (4 * std::max(1, metrics.averageCharWidth())) + 1;
+    const qsizetype space = text.indexOf(u' ', likely);
+    if (space > 0 && metrics.horizontalAdvance(text.left(space)) > width) {
+        return true;
+    }
+    return metrics.horizontalAdvance(text) > width;
 }
 
 QStringList PasteItemDelegate::wrappedLines(const QString& text, const QFont& font, int width)
@@ -228,7 +243,7 @@ QSize PasteItemDelegate::sizeHint(const QStyleOptionViewItem& option, const QMod
         textWidth -= thumbnail.width() + gap;
     }
     const QFontMetrics metrics(font);
-    const bool twoLines = text.text.contains(u'\n') || metrics.horizontalAdvance(text.text) > textWidth;
+    const bool twoLines = text.text.contains(u'\n') || isWiderThan(metrics, text.text, textWidth);
     height = std::max(height, (twoLines ? 2 : 1) * metrics.lineSpacing());
     return QSize(rowWidth, height + 2 * verticalPadding);
 }

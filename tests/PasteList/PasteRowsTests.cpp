@@ -268,6 +268,36 @@ TEST_F(PasteRowsTest, RowHeightsFollowTheirContent)
         QStringList({ "a", QStringLiteral("b") + QChar(0x2026) }));
 }
 
+// A row's height asks whether its text fits on one line; measuring only part of a long text must give the
+// answer measuring all of it gives, whatever the text's words, script or width.
+TEST_F(PasteRowsTest, PartOfALongTextAnswersWhetherItFitsOnOneLineAsTheWholeDoes)
+{
+    const QString words = QStringLiteral("lorem ipsum dolor sit amet consectetur adipiscing elit sed do eiusmod ");
+    const QString texts[] = {
+        words.repeated(6).trimmed(),
+        QStringLiteral("short words"),
+        QString(300, u'i') + QStringLiteral(" tail"), // narrow letters: the part is not wider yet
+        QStringLiteral("ii ").repeated(60) + QString(200, u'W'), // the width only comes after many spaces
+        QString(300, u'W'), // no space at all
+        QStringLiteral("WWWW ").repeated(40),
+        QStringLiteral("مرحبا بالعالم ").repeated(20).trimmed(), // joined letters, right to left
+        QStringLiteral("e\u0301 ").repeated(100).trimmed(), // combining marks
+        QStringLiteral("日本語のテキスト ").repeated(20).trimmed(),
+        QStringLiteral("😀 ").repeated(80).trimmed(),
+        QStringLiteral("word").repeated(3) + QStringLiteral(" x"),
+    };
+    for (const bool untitled : { false, true }) {
+        const QFontMetrics metrics(PasteItemDelegate::contentFont(QFont(), untitled));
+        for (const QString& text : texts) {
+            const int whole = metrics.horizontalAdvance(text);
+            for (const int available : { 0, 1, 40, whole / 2, whole - 1, whole, whole + 1, 292, 600, 2000 }) {
+                SCOPED_TRACE(testing::Message() << text.left(20).toStdString() << " in " << available);
+                EXPECT_EQ(PasteItemDelegate::isWiderThan(metrics, text, available), whole > available);
+            }
+        }
+    }
+}
+
 TEST_F(PasteRowsTest, ASelectedRowIsFilledWithTheAccentColourAndOnlyNumberedRowsHaveABox)
 {
     auto model = makeModel();

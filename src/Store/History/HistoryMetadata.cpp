@@ -94,6 +94,12 @@ std::optional<QStringList> readStrings(const QJsonValue& value)
     return result;
 }
 
+// An absent member hashes apart from every present value.
+template <typename T> size_t hashOptional(const std::optional<T>& value, size_t seed)
+{
+    return value ? qHashMulti(seed, true, *value) : qHash(false, seed);
+}
+
 } // namespace
 
 QByteArray HistoryMetadata::toJson() const
@@ -154,7 +160,18 @@ std::optional<HistoryMetadata> HistoryMetadata::fromJson(const QByteArray& json)
     return metadata;
 }
 
+// Member by member, as operator== compares: lists compare their rows every time they are applied, so this
+// is on their path.
 size_t qHash(const HistoryMetadata& metadata, size_t seed)
 {
-    return qHash(metadata.toJson(), seed);
+    seed = hashOptional(metadata.urlName, seed);
+    seed = hashOptional(metadata.faviconUrl, seed);
+    seed = hashOptional(metadata.sourceURL, seed);
+    seed = hashOptional(metadata.width, seed);
+    seed = hashOptional(metadata.height, seed);
+    seed = hashOptional(metadata.files, seed);
+    seed = hashOptional(metadata.fileSizes, seed);
+    seed = hashOptional(metadata.uti, seed);
+    seed = hashOptional(metadata.color, seed);
+    return qHashMulti(seed, metadata.itemCount, metadata.itemSizes);
 }

@@ -142,4 +142,25 @@ SqlExpression candidates(const QStringList& terms)
         { match } };
 }
 
+SqlExpression candidatesTestedInOrder(const QStringList& terms)
+{
+    SqlExpression condition = candidates(terms);
+    if (!condition.isEmpty()) {
+        // The unary plus makes the left side an expression, which no index can answer.
+        condition.sql.prepend(u'+');
+    }
+    return condition;
+}
+
+SqlStatement candidateCount(const QStringList& terms, qint64 cap)
+{
+    const QString match = matchExpression(terms);
+    if (match.isEmpty()) {
+        return {};
+    }
+    return { QStringLiteral(
+                 R"(SELECT count(*) FROM (SELECT rowid FROM "historySearch" WHERE "historySearch" MATCH ? LIMIT ?))"),
+        { match, cap } };
+}
+
 } // namespace HistorySearchIndex

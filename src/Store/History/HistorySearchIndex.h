@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Database/SqlExpression.h"
+#include "Database/SqlStatement.h"
 
 #include <QString>
 #include <QStringList>
@@ -28,6 +29,14 @@ void create(Database& db);
 // `rowid IN (the index's candidates)` for the search terms, or no condition when no term has three
 // characters in a row free of "%" and "_" (then nothing narrows the search).
 SqlExpression candidates(const QStringList& terms);
+
+// The same condition tested on each row as it comes, never used to look rows up: a walk of another index
+// in its order tests every row it meets against the candidates (which SQLite reads once), reading a row
+// only when it is one. Empty when candidates() is.
+SqlExpression candidatesTestedInOrder(const QStringList& terms);
+
+// Counts the candidates of the terms, stopping at `cap`; empty when nothing narrows the search.
+SqlStatement candidateCount(const QStringList& terms, qint64 cap);
 
 // The FTS5 query behind candidates(); empty when there is none.
 QString matchExpression(const QStringList& terms);

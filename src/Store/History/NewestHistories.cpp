@@ -36,24 +36,17 @@ NewestHistoriesStatements newestHistoriesStatements(
                          .order({ ordering })
                          .limit(limit)
                          .selectStatement();
-    const SqlExpression match = historyTextMatch(text, extractTextFromImages);
-    // Without the search index's help `all` already walks the date's index in order and stops at the
-    // page's end; only a search the index narrows can meet a term so common that its candidates are many.
-    if (match.isEmpty() || HistorySearchIndex::candidates(searchTokens(text)).isEmpty()) {
+    const QStringList terms = searchTokens(text);
+    statements.candidateCount = HistorySearchIndex::candidateCount(terms, newestHistoriesWalkedFrom);
+    if (statements.candidateCount.sql.isEmpty()) {
         return statements;
     }
-    // The latest rows come from the date's index in order and are searched as they come; the page is
-    // sorted again only among them.
-    const SqlStatement latest
-        = Request(History::table()).order({ ordering }).limit(newestHistoriesSearchedFirst).selectStatement();
-    QStringList columns;
-    for (const Column& column : History::table().columns) {
-        columns.append(column.quotedName());
-    }
-    statements.recent.sql = QStringLiteral("SELECT %1 FROM (%2) WHERE %3 ORDER BY %4 LIMIT ?")
-                                .arg(columns.join(QLatin1String(", ")), latest.sql, match.sql, ordering.sql);
-    statements.recent.arguments = latest.arguments + match.arguments;
-    statements.recent.arguments.append(limit);
+    statements.walk = Request(History::table())
+                          .filter(HistorySearchIndex::candidatesTestedInOrder(terms)
+                              && historyTextMatch(text, extractTextFromImages))
+                          .order({ ordering })
+                          .limit(limit)
+                          .selectStatement();
     return statements;
 }
 
@@ -61,10 +54,11 @@ QList<History> fetchNewestHistories(Database& db, const QString& text, HistorySo
 {
     const NewestHistoriesStatements statements
         = newestHistoriesStatements(text, order, limit, Shared<bool>(extractTextFromImagesKey).get());
-    if (!statements.recent.sql.isEmpty()) {
-        QList<History> recent = db.fetchAll<History>(statements.recent, &History::decode);
-        if (recent.size() == limit) {
-            return recent;
+    if (!statements.candidateCount.sql.isEmpty()) {
+        const qint64 candidates
+            = db.fetchOne<qint64>(statements.candidateCount, [](const Row& row) { return row.int64(0); }).value_or(0);
+        if (candidates >= newestHistoriesWalkedFrom) {
+            return db.fetchAll<History>(statements.walk, &History::decode);
         }
     }
     return db.fetchAll<History>(statements.all, &History::decode);

@@ -1,5 +1,6 @@
 #include "Store/ActionsTestSupport.h"
 
+#include "Settings/SettingsKeys.h"
 #include "SharedValues/Shared.h"
 #include "Store/History/HistoryListQueries.h"
 #include "Store/History/HistorySearchIndex.h"
@@ -133,39 +134,82 @@ TEST_F(HistorySearchIndexTest, FollowsInsertsChangesAndDeletes)
     });
 }
 
-// The paste list's first page equals the first rows of the search over every history, whether the latest
-// rows fill the page or the search has to go further back.
+// The paste list's first page equals the first rows of the search over every history, whichever way it is
+// found: looking the candidates up, or walking the date's index until the page is full. The words sit so
+// that the candidate count falls on either side of where the walk starts, the matches fill the page
+// exactly, lie only among the oldest rows, or are candidates that never match.
 TEST_F(HistorySearchIndexTest, NewestHistoriesAreTheFirstRowsOfTheWholeSearch)
 {
+    const qint64 walkFrom = newestHistoriesWalkedFrom;
+    const qint64 total = 2 * walkFrom + 600;
+    const qint64 page = 500;
     QList<History::Draft> histories;
-    const qint64 total = newestHistoriesSearchedFirst + 100;
     for (qint64 i = 0; i < total; ++i) {
-        // "old" rows only before the latest ones; "often" everywhere; "rare" a few times at either end.
-        QString title = QStringLiteral("row %1").arg(i);
-        if (i < 100) {
-            title += QStringLiteral(" old");
-        }
-        if (i % 7 == 0) {
-            title += QStringLiteral(" often");
-        }
-        if (i == 3 || i == 50 || i == total - 2) {
-            title += QStringLiteral(" rare");
-        }
-        histories.append(draft(title));
+        const bool even = i % 2 == 0;
+        QStringList words{ QStringLiteral("row %1").arg(i) };
+        const auto addIf = [&](bool condition, const char* word) {
+            if (condition) {
+                words.append(QString::fromUtf8(word));
+            }
+        };
+        addIf(even, "often");
+        addIf(i < walkFrom + 100, "aged"); // only the oldest rows
+        addIf(!even && i < 2 * (walkFrom - 1), "below"); // one candidate short of the walk
+        addIf(!even && i >= total - 2 * walkFrom, "brink"); // exactly as many candidates as start the walk
+        // A page of matches among the oldest, and candidates holding the pieces of the term apart.
+        addIf(!even && i < 2 * page, "xyzzy");
+        addIf(!even && i >= 2 * page, "xyz zzy");
+        addIf(i == 0 || i == total / 2 || i == total - 1, "few");
+        History::Draft history = draft(words.join(u' '), even ? QString() : QStringLiteral("scanned"));
+        // Copies two to a second, so the orders meet ties; the creation dates a shuffle, so the orders differ.
+        history.copiedAt = QDateTime::fromSecsSinceEpoch(1000 + i / 2, Qt::UTC);
+        history.createdAt = QDateTime::fromSecsSinceEpoch(1000 + (i * 7919) % total, Qt::UTC);
+        histories.append(history);
     }
     add(histories);
 
-    for (const char* text : { "often", "old", "rare", "row", "OFTEN ro", "missing", "" }) {
-        for (const HistorySortOrder order : { HistorySortOrder::DateCopied, HistorySortOrder::DateCreated }) {
-            SCOPED_TRACE(text);
-            const QStringList expected
-                = titles(historiesQuery(QString::fromUtf8(text), HistoryList::All, order).limit(5));
-            QStringList newest;
-            for (const History& history :
-                db->read([&](Database& d) { return fetchNewestHistories(d, QString::fromUtf8(text), order, 5); })) {
-                newest.append(history.title);
+    struct Case {
+        const char* text;
+        bool walks;
+    };
+    const Case cases[] = {
+        { "few", false },
+        { "often", true },
+        { "aged", true },
+        { "below", false },
+        { "brink", true },
+        { "xyzzy", true },
+        { "scanned", true },
+        { "row often", true },
+        { "AGED OFTEN", false },
+        { "oft%n", true },
+        { "missing", false },
+        { "of", false },
+        { "", false },
+    };
+    for (const Case& searched : cases) {
+        const QString text = QString::fromUtf8(searched.text);
+        const SqlStatement count
+            = newestHistoriesStatements(text, HistorySortOrder::DateCopied, page, false).candidateCount;
+        const qint64 candidates = count.sql.isEmpty() ? 0 : *db->read([&](Database& d) {
+            return d.fetchOne<qint64>(count, [](const Row& row) { return row.int64(0); });
+        });
+        EXPECT_EQ(candidates >= walkFrom, searched.walks) << searched.text << ": " << candidates << " candidates";
+        for (const bool extract : { false, true }) {
+            Shared<bool>(extractTextFromImagesKey).set(extract);
+            for (const HistorySortOrder order : { HistorySortOrder::DateCopied, HistorySortOrder::DateCreated }) {
+                for (const qint64 limit : { qint64(1), page - 1, page, page + 1 }) {
+                    SCOPED_TRACE(testing::Message() << searched.text << (extract ? " with recognised text" : "")
+                                                    << " by " << int(order) << ", " << limit << " rows");
+                    const QStringList expected = titles(historiesQuery(text, HistoryList::All, order).limit(limit));
+                    QStringList newest;
+                    for (const History& history :
+                        db->read([&](Database& d) { return fetchNewestHistories(d, text, order, limit); })) {
+                        newest.append(history.title);
+                    }
+                    EXPECT_EQ(newest, expected);
+                }
             }
-            EXPECT_EQ(newest, expected);
         }
     }
 }

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 History sampleHistory()
@@ -231,6 +233,38 @@ TEST(HistoryMetadata, WritesCompactJsonWithOnlyPresentMembers)
             R"("width":640,"height":480,"files":["/tmp/a b.png"],"color":"#ff0000ff","fileSizes":[12345],)"
             R"("uti":"public.png","itemCount":2,"itemSizes":[10,20]})"));
     EXPECT_EQ(HistoryMetadata::fromJson(full.toJson()), full);
+}
+
+// Lists find changed rows by this hash: a change of any one member, an absent member given a value or a
+// value moved to the next member changes it; an equal copy hashes the same.
+TEST(History, MetadataHashFollowsEveryMember)
+{
+    HistoryMetadata base;
+    base.width = 640;
+    const std::function<void(HistoryMetadata&)> changes[] = {
+        [](HistoryMetadata& m) { m.urlName = QString(); },
+        [](HistoryMetadata& m) { m.faviconUrl = QStringLiteral("f"); },
+        [](HistoryMetadata& m) { m.sourceURL = QStringLiteral("s"); },
+        [](HistoryMetadata& m) { m.width = 641; },
+        [](HistoryMetadata& m) { m.width.reset(); },
+        [](HistoryMetadata& m) {
+            m.width.reset();
+            m.height = 640;
+        },
+        [](HistoryMetadata& m) { m.files = QStringList(); },
+        [](HistoryMetadata& m) { m.fileSizes = QList<qint64>{ 1 }; },
+        [](HistoryMetadata& m) { m.uti = QStringLiteral("public.png"); },
+        [](HistoryMetadata& m) { m.color = QStringLiteral("#ffffffff"); },
+        [](HistoryMetadata& m) { m.itemCount = 2; },
+        [](HistoryMetadata& m) { m.itemSizes = { 10 }; },
+    };
+    const HistoryMetadata copy = base;
+    EXPECT_EQ(qHash(copy), qHash(base));
+    for (size_t i = 0; i < std::size(changes); ++i) {
+        HistoryMetadata changed = base;
+        changes[i](changed);
+        EXPECT_NE(qHash(changed), qHash(base)) << "change " << i;
+    }
 }
 
 TEST(History, EqualityGoesByIdAndMetadataOnly)
