@@ -20,6 +20,7 @@
 #include "Settings/SettingsKeys.h"
 #include "SharedValues/ObservationLoop.h"
 #include "SharedValues/Shared.h"
+#include "Store/History/HistoryCount.h"
 #include "Store/Persistence.h"
 #include "Store/RecordQueries.h"
 #include "Widgets/HistorySortOrderMenu.h"
@@ -245,9 +246,9 @@ void PasteListWindowController::makeFilterMenu()
 
 void PasteListWindowController::startObservations()
 {
-    m_historyCountObservation = m_database->observe<qint64>(
-        [](Database& db) { return fetchCount(db, Request(History::table())).value_or(0); },
-        [this](qint64 count) { m_historyCount.set(count); });
+    m_historyCountObservation
+        = m_database->observe<qint64>([](Database& db) { return HistoryCount::fetch(db).value_or(0); },
+            [this](qint64 count) { m_historyCount.set(count); });
 
     // The filter button shows the current filter; its menu checks it and the sort order.
     m_filterObservation = observe([this] {

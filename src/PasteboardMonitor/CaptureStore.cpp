@@ -4,6 +4,7 @@
 #include "Database/DatabaseWriter.h"
 #include "Store/History/History.h"
 #include "Store/History/HistoryActions.h"
+#include "Store/History/HistoryCount.h"
 #include "Store/PasteboardItem/PasteboardItemConversion.h"
 #include "Store/RecordQueries.h"
 
@@ -118,7 +119,7 @@ DeletedHistoryFiles CaptureStore::trimHistories(Database& db, const QUuid& newHi
 {
     // A failing count or selection is reported and skips the trim; the capture is stored all the same.
     const std::optional<qint64> count
-        = withErrorReporting([&] { return fetchCount(db, Request(History::table())); }).value_or(std::nullopt);
+        = withErrorReporting([&] { return HistoryCount::fetch(db); }).value_or(std::nullopt);
     // A limit below 1 would delete every history, the new one included.
     const qint64 limit = std::max<qint64>(1, historyLimit);
     if (!count || *count <= limit || *count <= trimThreshold) {

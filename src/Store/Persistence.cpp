@@ -6,6 +6,7 @@
 #include "Database/DatabasePool.h"
 #include "Database/DefaultDatabase.h"
 #include "Database/Migrator.h"
+#include "Store/History/HistoryCount.h"
 #include "Store/History/HistorySearchIndex.h"
 #include "Store/PasteboardItem/PasteboardItem.h"
 #include "Store/UUIDText.h"
@@ -116,6 +117,7 @@ Migrator Persistence::migrator()
     migrator.registerMigration(QStringLiteral("Create Tables"), &Persistence::createTables);
     migrator.registerMigration(QStringLiteral("Create Indexes"), &Persistence::createIndexes);
     migrator.registerMigration(QStringLiteral("Create Search Index"), &HistorySearchIndex::create);
+    migrator.registerMigration(QStringLiteral("Count Histories"), &HistoryCount::create);
     return migrator;
 }
 

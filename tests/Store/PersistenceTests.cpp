@@ -3,6 +3,7 @@
 #include "Database/DatabaseQueue.h"
 #include "Database/DefaultDatabase.h"
 #include "Database/Migrator.h"
+#include "Store/History/HistoryCount.h"
 #include "Store/History/HistoryListQueries.h"
 #include "Store/InMemoryDatabase.h"
 #include "Store/PasteboardItem/PasteboardItem.h"
@@ -46,7 +47,7 @@ QFile::Permissions modeOf(const QString& path)
 } // namespace
 
 const QStringList allMigrations{ QStringLiteral("Create Tables"), QStringLiteral("Create Indexes"),
-    QStringLiteral("Create Search Index") };
+    QStringLiteral("Create Search Index"), QStringLiteral("Count Histories") };
 
 TEST_F(PersistenceTest, MigrationRunsOnceAndIsRecorded)
 {
@@ -54,8 +55,8 @@ TEST_F(PersistenceTest, MigrationRunsOnceAndIsRecorded)
         auto db = persistence().openDatabase();
         EXPECT_EQ(Persistence::migrator().appliedIdentifiers(*db), allMigrations);
         EXPECT_EQ(tableNames(*db),
-            (QStringList{ "apps", "folders", "histories", "historySearch", "historySearch_config", "historySearch_data",
-                "historySearch_idx", "pasteboardItems", "quorvane_migrations", "snippets" }));
+            (QStringList{ "apps", "folders", "histories", "historyCount", "historySearch", "historySearch_config",
+                "historySearch_data", "historySearch_idx", "pasteboardItems", "quorvane_migrations", "snippets" }));
         db->write([](Database& d) { d.execute(QStringLiteral("INSERT INTO apps (id, name) VALUES (NULL, 'kept')")); });
     }
     // A second open runs nothing again and keeps the rows.
@@ -113,6 +114,7 @@ TEST_F(PersistenceTest, DatabaseOfTheFirstSchemaGainsTheIndexesAndKeepsItsRows)
                                            historySearchFilter(QStringLiteral("COPY 17"), false).arguments },
                     [](const Row& row) { return row.text(0); });
             EXPECT_EQ(found, QStringLiteral("old copy 17"));
+            EXPECT_EQ(HistoryCount::fetch(d), 50);
         });
     }
 }
