@@ -166,17 +166,21 @@ int main(int argc, char** argv)
             db->read([&](Database& d) { return fetchNewestHistories(d, search, HistorySortOrder::DateCopied, 500); });
         });
     };
-    // The main window holds every history's entry; a search reads the ids that match and lists the entries
-    // among them in order. Rows load as they are shown.
-    const QList<HistoryListEntry> entries
-        = db->read([&](Database& d) { return fetchHistoryListEntries(d, historyListEntriesStatement()); });
+    // The main window holds every history's entry (with the start of its texts); a search reads the ids that
+    // match, or matches the held texts when the search index cannot narrow it, and lists the entries among
+    // them in order. Rows load as they are shown.
+    const auto fetchEntries = [&] {
+        return db->read([&](Database& d) { return fetchHistoryListEntries(d, historyListEntriesStatement()); });
+    };
+    const Figure entriesRead = timed(runs, fetchEntries);
+    const HistoryListEntries entries = fetchEntries();
     const auto allMatches = [&](const QString& search) {
         return timed(runs, [&] {
-            const std::optional<SqlStatement> statement = historySearchStatement(search);
+            const std::optional<HistoryListSearch> listSearch = HistoryListSearch::make(search);
             const QSet<QUuid> matches
-                = db->read([&](Database& d) { return statement ? fetchHistoryIDs(d, *statement) : QSet<QUuid>(); });
+                = db->read([&](Database& d) { return listSearch ? listSearch->fetchIDs(d, entries) : QSet<QUuid>(); });
             return listedHistoryEntries(
-                entries, HistoryList::All, HistorySortOrder::DateCopied, statement ? &matches : nullptr);
+                entries.entries, HistoryList::All, HistorySortOrder::DateCopied, listSearch ? &matches : nullptr);
         });
     };
     print("latest_500_ms", newest(QString()));
@@ -184,6 +188,7 @@ int main(int argc, char** argv)
     print("search_paste_list_many_ms", newest(searches.many));
     print("search_main_window_few_ms", allMatches(searches.few));
     print("search_main_window_many_ms", allMatches(searches.many));
+    print("main_window_entries_ms", entriesRead);
     const auto count = [&](const QString& search) {
         return db->read([&](Database& d) {
             return fetchCount(d, historiesQuery(search, HistoryList::All, HistorySortOrder::DateCopied)).value_or(-1);

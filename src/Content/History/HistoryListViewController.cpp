@@ -67,6 +67,11 @@ std::optional<QString> sourceBundleIdentifier(DatabaseWriter& reader, const Hist
     }
 }
 
+void reportDatabaseError(std::exception_ptr error)
+{
+    withErrorReporting([&] { std::rethrow_exception(error); });
+}
+
 bool carriesSkippedType(const QMimeData& mimeData)
 {
     for (const QString& type : PasteboardMonitor::shouldSkippedPasteboardTypes()) {
@@ -163,7 +168,8 @@ void HistoryListViewController::reloadHistories()
     }
     m_list = row.historyList();
     m_order = Shared<HistorySortOrder>(historiesSortOrderKey).get();
-    const std::optional<SqlStatement> search = historySearchStatement(Shared<QString>(mainWindowSearchQueryKey).get());
+    const std::optional<HistoryListSearch> search
+        = HistoryListSearch::make(Shared<QString>(mainWindowSearchQueryKey).get());
     if (m_model->rowCount() > 0) {
         m_table->scrollToTop();
     }
@@ -174,42 +180,47 @@ void HistoryListViewController::reloadHistories()
     listEntries();
 }
 
-void HistoryListViewController::startQueries(const std::optional<SqlStatement>& search)
+void HistoryListViewController::startQueries(const std::optional<HistoryListSearch>& search)
 {
-    const auto reportError
-        = [](std::exception_ptr error) { withErrorReporting([&] { std::rethrow_exception(error); }); };
     if (!m_observingEntries) {
         m_observingEntries = true;
         m_entriesLoaded = false;
-        m_entriesQuery = m_services.database->observe<QList<HistoryListEntry>>(
+        m_entriesQuery = m_services.database->observe<HistoryListEntries>(
             [statement = historyListEntriesStatement()](
                 Database& db) { return fetchHistoryListEntries(db, statement); },
-            [this](QList<HistoryListEntry> entries) {
+            [this](HistoryListEntries entries) {
                 m_entries = std::move(entries);
                 m_entriesLoaded = true;
+                if (m_search && m_search->searchesEntries()) {
+                    startSearchQuery(); // the matches listed meanwhile are those of the entries before
+                }
                 listEntries();
             },
-            reportError);
+            reportDatabaseError);
     }
-    const std::optional<QString> searchSQL = search ? std::optional(search->sql) : std::nullopt;
-    const QList<SqlValue> searchArguments = search ? search->arguments : QList<SqlValue>();
-    if (searchSQL == m_searchSQL && searchArguments == m_searchArguments) {
+    if (search == m_search) {
         return; // the same search: its observation goes on
     }
-    m_searchSQL = searchSQL;
-    m_searchArguments = searchArguments;
-    m_searchQuery.cancel();
+    m_search = search;
     m_matches.reset();
-    if (!search) {
+    startSearchQuery();
+}
+
+void HistoryListViewController::startSearchQuery()
+{
+    m_searchQuery.cancel();
+    if (!m_search || (m_search->searchesEntries() && !m_entriesLoaded)) {
         return;
     }
+    // Entries a search ignores are not handed to its worker.
+    const HistoryListEntries entries = m_search->searchesEntries() ? m_entries : HistoryListEntries();
     m_searchQuery = m_services.database->observe<QSet<QUuid>>(
-        [statement = *search](Database& db) { return fetchHistoryIDs(db, statement); },
+        [search = *m_search, entries](Database& db) { return search.fetchIDs(db, entries); },
         [this](QSet<QUuid> matches) {
             m_matches = std::move(matches);
             listEntries();
         },
-        reportError);
+        reportDatabaseError);
 }
 
 void HistoryListViewController::stopQueries()
@@ -218,19 +229,18 @@ void HistoryListViewController::stopQueries()
     m_searchQuery.cancel();
     m_observingEntries = false;
     m_entriesLoaded = false;
-    m_entries.clear();
+    m_entries = {};
     m_matches.reset();
-    m_searchSQL.reset();
-    m_searchArguments.clear();
+    m_search.reset();
 }
 
 void HistoryListViewController::listEntries()
 {
-    m_loaded = m_entriesLoaded && (!m_searchSQL || m_matches);
+    m_loaded = m_entriesLoaded && (!m_search || m_matches);
     if (!m_loaded) {
         return;
     }
-    m_latest = listedHistoryEntries(m_entries, m_list, m_order, m_matches ? &*m_matches : nullptr);
+    m_latest = listedHistoryEntries(m_entries.entries, m_list, m_order, m_matches ? &*m_matches : nullptr);
     if (Shared<bool>(isMainWindowVisibleKey).get()) {
         applyHistoriesSnapshot();
     }

@@ -116,7 +116,9 @@ private:
     // The action on these histories (Save As: on the first); nothing for none.
     void performOn(HistoryAction action, const QList<History>& targets);
     void reloadHistories();
-    void startQueries(const std::optional<SqlStatement>& search);
+    void startQueries(const std::optional<HistoryListSearch>& search);
+    // (Re)starts the search's query; one that searches the entries waits for them.
+    void startSearchQuery();
     void stopQueries();
     // The entries of the filter, search and order, applied while the window shows.
     void listEntries();
@@ -149,10 +151,9 @@ private:
     DatabaseObservation m_entriesQuery;
     bool m_observingEntries = false;
     bool m_entriesLoaded = false;
-    QList<HistoryListEntry> m_entries;
+    HistoryListEntries m_entries;
     DatabaseObservation m_searchQuery;
-    std::optional<QString> m_searchSQL;
-    QList<SqlValue> m_searchArguments;
+    std::optional<HistoryListSearch> m_search;
     std::optional<QSet<QUuid>> m_matches;
     HistoryList m_list = HistoryList::All;
     HistorySortOrder m_order = HistorySortOrder::DateCopied;
