@@ -1,7 +1,8 @@
 // Measures inside one process, on a database of histories: the capture of a 1 KB text and of a 5 MB PNG
 // (from the tick until the history is committed and its outcome is back on the main thread, and how long
-// the tick itself held the main thread), reading the latest 500 histories, and two-term searches as the
-// paste list runs them (first 500) and as the main window runs them (every match). Each figure is the median
+// the tick itself held the main thread), reading the latest 500 histories, two-term searches as the paste
+// list runs them (first 500) and as the main window runs them (every match), and the main window's read of
+// every history's entry, which it searches in memory when the search index cannot narrow. Each figure is the median
 // of repeated runs with the worst beside it, printed as "key: median worst" lines (milliseconds).
 //
 //   capture_bench [<data folder> <search few> <search many>] [runs]

@@ -18,7 +18,8 @@
 // well-formed UTF-8.
 class HistorySearchTexts final {
 public:
-    // At most this many bytes of each text are held, in whole characters.
+    // At most this many bytes of each text are held, in whole characters: most copies whole, and at 100,000
+    // histories some 25 MB at most for their titles.
     static constexpr qsizetype heldBytes = 256;
 
     // The SQL of what append() takes from a row of "histories". The columns are read whole: SQLite loads a
