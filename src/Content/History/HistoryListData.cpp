@@ -95,31 +95,36 @@ template <typename Body> void forEachChunk(const QList<QUuid>& ids, Body body)
 SqlStatement historyListEntriesStatement()
 {
     using C = History::TableColumns;
-    const QStringList columns{ C::id.quotedName(), C::copiedAt.quotedName(), C::createdAt.quotedName(),
-        C::contentType.quotedName(), C::metadata.quotedName(), HistorySearchTexts::titleColumn(),
-        HistorySearchTexts::textContentColumn() };
-    return { QStringLiteral("SELECT %1 FROM %2")
-                 .arg(columns.join(QLatin1String(", ")), Column::quotedIdentifier(History::table().name)),
-        {} };
+    const TableDescription entryColumns{ History::table().name,
+        { C::id, C::copiedAt, C::createdAt, C::contentType, C::metadata } };
+    return Request(entryColumns).filter(historyListFilter(HistoryList::All)).selectStatement();
 }
 
-HistoryListEntries fetchHistoryListEntries(Database& db, const SqlStatement& statement)
+QList<HistoryListEntry> fetchHistoryListEntries(Database& db, const SqlStatement& statement)
 {
-    HistoryListEntries entries;
-    auto texts = std::make_shared<HistorySearchTexts>();
+    QList<HistoryListEntry> entries;
     db.forEachRow(statement.sql, statement.arguments, [&](const Row& row) {
         const auto id = parseID(row.bytes(0));
         if (!id) {
             return; // not one of ours: no row can show it
         }
         const qint64 copiedAt = row.int64(1);
-        entries.entries.append({ *id, revisionOf(copiedAt, row.bytes(4)),
+        entries.append({ *id, revisionOf(copiedAt, row.bytes(4)),
             ContentTypes::fromRawValue(row.int64(3)).value_or(ContentType::Data), copiedAt, row.int64(2) });
-        texts->append(row.bytes(5), row.bytes(6));
+    });
+    return entries;
+}
+
+std::shared_ptr<const HistorySearchTexts> fetchHistorySearchTexts(Database& db, const SqlStatement& statement)
+{
+    auto texts = std::make_shared<HistorySearchTexts>();
+    db.forEachRow(statement.sql, statement.arguments, [&](const Row& row) {
+        if (const auto id = parseID(row.bytes(0))) {
+            texts->append(*id, row.bytes(1), row.bytes(2));
+        }
     });
     texts->squeeze();
-    entries.searchTexts = std::move(texts);
-    return entries;
+    return texts;
 }
 
 std::optional<HistoryListSearch> HistoryListSearch::make(const QString& text)
@@ -142,20 +147,19 @@ std::optional<HistoryListSearch> HistoryListSearch::make(const QString& text, bo
     return search;
 }
 
-QSet<QUuid> HistoryListSearch::fetchIDs(Database& db, const HistoryListEntries& entries) const
+QSet<QUuid> HistoryListSearch::fetchIDs(Database& db, const HistorySearchTexts* texts) const
 {
-    if (!m_terms) {
+    if (!m_terms || !texts) {
         return fetchIDs(db, std::nullopt);
     }
-    const HistorySearchTexts& texts = *entries.searchTexts;
     QSet<QUuid> ids;
     QList<QUuid> undecided;
-    for (qsizetype i = 0; i < entries.entries.size(); ++i) {
-        const std::optional<bool> found = texts.matches(i, *m_terms, m_extractTextFromImages);
+    for (qsizetype i = 0; i < texts->size(); ++i) {
+        const std::optional<bool> found = texts->matches(i, *m_terms, m_extractTextFromImages);
         if (!found) {
-            undecided.append(entries.entries[i].id);
+            undecided.append(texts->idAt(i));
         } else if (*found) {
-            ids.insert(entries.entries[i].id);
+            ids.insert(texts->idAt(i));
         }
     }
     if (undecided.size() > maximumUndecidedLookups) {

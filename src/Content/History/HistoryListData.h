@@ -40,22 +40,19 @@ struct HistoryListEntry {
     bool operator==(const HistoryListEntry&) const = default;
 };
 
-// Every history's entry, and the start of its searched texts (in the same order) for the searches that
-// match them in memory.
-struct HistoryListEntries {
-    QList<HistoryListEntry> entries;
-    std::shared_ptr<const HistorySearchTexts> searchTexts = std::make_shared<HistorySearchTexts>();
-};
-
 // The statement of every history's entry: only the few columns an entry needs are read, in no order.
 SqlStatement historyListEntriesStatement();
 // The entries that statement gives. Throws DatabaseError.
-HistoryListEntries fetchHistoryListEntries(Database& db, const SqlStatement& statement);
+QList<HistoryListEntry> fetchHistoryListEntries(Database& db, const SqlStatement& statement);
+
+// The start of every history's searched texts (HistorySearchTexts::statement()), for the searches that match
+// them in memory. Throws DatabaseError.
+std::shared_ptr<const HistorySearchTexts> fetchHistorySearchTexts(Database& db, const SqlStatement& statement);
 
 // The main window's search of one text: the ids of the histories matching it (historySearchFilter). When the
 // search index narrows it, they are read through the index; otherwise (no term holds three characters free of
-// "%" and "_") the terms are matched against the held start of the entries' texts, and only the histories that
-// start cannot decide are read.
+// "%" and "_") the terms are matched against the held start of the histories' texts, and only the histories
+// that start cannot decide are read.
 class HistoryListSearch final {
 public:
     // None without search terms: every history matches. Reads the setting "extractTextFromImages" now, so it is
@@ -63,11 +60,11 @@ public:
     static std::optional<HistoryListSearch> make(const QString& text);
     static std::optional<HistoryListSearch> make(const QString& text, bool extractTextFromImages);
 
-    // Whether it searches the entries given to fetchIDs() (which then must be searched again when they change);
-    // otherwise it searches the database and ignores them.
-    bool searchesEntries() const { return m_terms.has_value(); }
-    // The ids of the matching histories. Throws DatabaseError.
-    QSet<QUuid> fetchIDs(Database& db, const HistoryListEntries& entries) const;
+    // Whether it searches the held texts given to fetchIDs() (which then must be searched again when they
+    // change); otherwise it searches the database and ignores them.
+    bool searchesHeldTexts() const { return m_terms.has_value(); }
+    // The ids of the matching histories (among the held texts' when it searches them). Throws DatabaseError.
+    QSet<QUuid> fetchIDs(Database& db, const HistorySearchTexts* texts) const;
 
     // The same terms and setting.
     bool operator==(const HistoryListSearch& other) const

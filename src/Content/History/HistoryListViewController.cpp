@@ -185,15 +185,13 @@ void HistoryListViewController::startQueries(const std::optional<HistoryListSear
     if (!m_observingEntries) {
         m_observingEntries = true;
         m_entriesLoaded = false;
-        m_entriesQuery = m_services.database->observe<HistoryListEntries>(
+        m_entriesQuery = m_services.database->observe<QList<HistoryListEntry>>(
             [statement = historyListEntriesStatement()](
                 Database& db) { return fetchHistoryListEntries(db, statement); },
-            [this](HistoryListEntries entries) {
+            [this](QList<HistoryListEntry> entries) {
                 m_entries = std::move(entries);
                 m_entriesLoaded = true;
-                if (m_search && m_search->searchesEntries()) {
-                    startSearchQuery(); // the matches listed meanwhile are those of the entries before
-                }
+                startSearchTextsQuery();
                 listEntries();
             },
             reportDatabaseError);
@@ -206,16 +204,33 @@ void HistoryListViewController::startQueries(const std::optional<HistoryListSear
     startSearchQuery();
 }
 
+void HistoryListViewController::startSearchTextsQuery()
+{
+    if (m_observingSearchTexts) {
+        return;
+    }
+    m_observingSearchTexts = true;
+    m_searchTextsQuery = m_services.database->observe<std::shared_ptr<const HistorySearchTexts>>(
+        [statement = HistorySearchTexts::statement()](Database& db) { return fetchHistorySearchTexts(db, statement); },
+        [this](std::shared_ptr<const HistorySearchTexts> texts) {
+            m_searchTexts = std::move(texts);
+            if (m_search && m_search->searchesHeldTexts()) {
+                startSearchQuery(); // the matches listed meanwhile are those of the texts before
+            }
+        },
+        reportDatabaseError);
+}
+
 void HistoryListViewController::startSearchQuery()
 {
     m_searchQuery.cancel();
-    if (!m_search || (m_search->searchesEntries() && !m_entriesLoaded)) {
+    if (!m_search || (m_search->searchesHeldTexts() && !m_searchTexts)) {
         return;
     }
-    // Entries a search ignores are not handed to its worker.
-    const HistoryListEntries entries = m_search->searchesEntries() ? m_entries : HistoryListEntries();
+    // Texts a search ignores are not kept alive by its worker.
+    const auto texts = m_search->searchesHeldTexts() ? m_searchTexts : nullptr;
     m_searchQuery = m_services.database->observe<QSet<QUuid>>(
-        [search = *m_search, entries](Database& db) { return search.fetchIDs(db, entries); },
+        [search = *m_search, texts](Database& db) { return search.fetchIDs(db, texts.get()); },
         [this](QSet<QUuid> matches) {
             m_matches = std::move(matches);
             listEntries();
@@ -226,10 +241,13 @@ void HistoryListViewController::startSearchQuery()
 void HistoryListViewController::stopQueries()
 {
     m_entriesQuery.cancel();
+    m_searchTextsQuery.cancel();
     m_searchQuery.cancel();
     m_observingEntries = false;
+    m_observingSearchTexts = false;
     m_entriesLoaded = false;
-    m_entries = {};
+    m_entries.clear();
+    m_searchTexts.reset();
     m_matches.reset();
     m_search.reset();
 }
@@ -240,7 +258,7 @@ void HistoryListViewController::listEntries()
     if (!m_loaded) {
         return;
     }
-    m_latest = listedHistoryEntries(m_entries.entries, m_list, m_order, m_matches ? &*m_matches : nullptr);
+    m_latest = listedHistoryEntries(m_entries, m_list, m_order, m_matches ? &*m_matches : nullptr);
     if (Shared<bool>(isMainWindowVisibleKey).get()) {
         applyHistoriesSnapshot();
     }

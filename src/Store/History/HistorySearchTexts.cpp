@@ -6,14 +6,11 @@
 #include "Store/History/HistoryListQueries.h"
 #include "Store/UUIDText.h"
 
-QString HistorySearchTexts::titleColumn()
+SqlStatement HistorySearchTexts::statement()
 {
-    return History::TableColumns::title.quotedName();
-}
-
-QString HistorySearchTexts::textContentColumn()
-{
-    return History::TableColumns::textContent.quotedName();
+    using C = History::TableColumns;
+    const TableDescription columns{ History::table().name, { C::id, C::title, C::textContent } };
+    return Request(columns).selectStatement();
 }
 
 std::optional<QList<LikePattern>> HistorySearchTexts::termsOf(const QString& text)
@@ -32,8 +29,9 @@ std::optional<QList<LikePattern>> HistorySearchTexts::termsOf(const QString& tex
     return terms;
 }
 
-void HistorySearchTexts::append(QByteArrayView title, QByteArrayView textContent)
+void HistorySearchTexts::append(const QUuid& id, QByteArrayView title, QByteArrayView textContent)
 {
+    m_ids.append(id);
     appendText(title);
     appendText(textContent);
 }
@@ -62,6 +60,7 @@ void HistorySearchTexts::appendText(QByteArrayView start)
 
 void HistorySearchTexts::squeeze()
 {
+    m_ids.squeeze();
     m_bytes.squeeze();
     m_ends.squeeze();
     m_held.squeeze();

@@ -35,13 +35,15 @@ protected:
     QStringList listed(const QString& text, HistoryList list, HistorySortOrder order)
     {
         const SqlStatement statement = historyListEntriesStatement();
-        const HistoryListEntries entries = db->read([&](Database& d) { return fetchHistoryListEntries(d, statement); });
+        const QList<HistoryListEntry> entries
+            = db->read([&](Database& d) { return fetchHistoryListEntries(d, statement); });
+        const auto texts
+            = db->read([&](Database& d) { return fetchHistorySearchTexts(d, HistorySearchTexts::statement()); });
         std::optional<QSet<QUuid>> matches;
         if (const std::optional<HistoryListSearch> search = HistoryListSearch::make(text)) {
-            matches = db->read([&](Database& d) { return search->fetchIDs(d, entries); });
+            matches = db->read([&](Database& d) { return search->fetchIDs(d, texts.get()); });
         }
-        const QList<HistoryListEntry> shown
-            = listedHistoryEntries(entries.entries, list, order, matches ? &*matches : nullptr);
+        const QList<HistoryListEntry> shown = listedHistoryEntries(entries, list, order, matches ? &*matches : nullptr);
         return titlesOf(fetchHistoriesByID(db.get(), idsOf(shown)));
     }
 
@@ -159,7 +161,7 @@ TEST_F(HistoryListDataTest, SearchesOfShortTermsListWhatTheStoresQueryLists)
     const HistoryList lists[] = { HistoryList::All, HistoryList::PlainText, HistoryList::Image };
     for (const Case& c : cases) {
         const QString text = QString::fromUtf8(c.text);
-        EXPECT_EQ(HistoryListSearch::make(text, false)->searchesEntries(), c.heldTexts) << c.text;
+        EXPECT_EQ(HistoryListSearch::make(text, false)->searchesHeldTexts(), c.heldTexts) << c.text;
         for (const bool extractText : { false, true }) {
             Shared<bool>(extractTextFromImagesKey).set(extractText);
             for (const HistoryList list : lists) {
@@ -193,9 +195,8 @@ TEST_F(HistoryListDataTest, EntriesMatchTheStoresQueryAndChangeRevisionWithTheCo
     addHistory("two", ContentType::Image, 30, 40);
     const SqlStatement statement = historyListEntriesStatement();
     const auto fetch = [&] {
-        return listedHistoryEntries(
-            db->read([&](Database& d) { return fetchHistoryListEntries(d, statement); }).entries, HistoryList::All,
-            HistorySortOrder::DateCopied, nullptr);
+        return listedHistoryEntries(db->read([&](Database& d) { return fetchHistoryListEntries(d, statement); }),
+            HistoryList::All, HistorySortOrder::DateCopied, nullptr);
     };
     const QList<HistoryListEntry> before = fetch();
     const QList<History> stored = db->read([](Database& d) {
