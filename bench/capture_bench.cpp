@@ -1,7 +1,9 @@
 // Measures inside one process, on a database of histories: the capture of a 1 KB text and of a 5 MB PNG
 // (from the tick until the history is committed and its outcome is back on the main thread, and how long
-// the tick itself held the main thread), reading the latest 500 histories, and two-term searches as the
-// paste list runs them (first 500) and as the main window runs them (every match). Each figure is the median
+// the tick itself held the main thread), reading the latest 500 histories, two-term searches as the paste
+// list runs them (first 500) and as the main window runs them (every match), and the main window's read of
+// the start of every history's texts, which it searches in memory when the search index cannot narrow (it
+// reads them after the entries it lists, so they never delay its opening). Each figure is the median
 // of repeated runs with the worst beside it, printed as "key: median worst" lines (milliseconds).
 //
 //   capture_bench [<data folder> <search few> <search many>] [runs]
@@ -166,17 +168,23 @@ int main(int argc, char** argv)
             db->read([&](Database& d) { return fetchNewestHistories(d, search, HistorySortOrder::DateCopied, 500); });
         });
     };
-    // The main window holds every history's entry; a search reads the ids that match and lists the entries
+    // The main window holds every history's entry and the start of every history's texts; a search reads the
+    // ids that match, or matches the held texts when the search index cannot narrow it, and lists the entries
     // among them in order. Rows load as they are shown.
     const QList<HistoryListEntry> entries
         = db->read([&](Database& d) { return fetchHistoryListEntries(d, historyListEntriesStatement()); });
+    const auto fetchTexts = [&] {
+        return db->read([&](Database& d) { return fetchHistorySearchTexts(d, HistorySearchTexts::statement()); });
+    };
+    const Figure textsRead = timed(runs, fetchTexts);
+    const std::shared_ptr<const HistorySearchTexts> texts = fetchTexts();
     const auto allMatches = [&](const QString& search) {
         return timed(runs, [&] {
-            const std::optional<SqlStatement> statement = historySearchStatement(search);
-            const QSet<QUuid> matches
-                = db->read([&](Database& d) { return statement ? fetchHistoryIDs(d, *statement) : QSet<QUuid>(); });
+            const std::optional<HistoryListSearch> listSearch = HistoryListSearch::make(search);
+            const QSet<QUuid> matches = db->read(
+                [&](Database& d) { return listSearch ? listSearch->fetchIDs(d, texts.get()) : QSet<QUuid>(); });
             return listedHistoryEntries(
-                entries, HistoryList::All, HistorySortOrder::DateCopied, statement ? &matches : nullptr);
+                entries, HistoryList::All, HistorySortOrder::DateCopied, listSearch ? &matches : nullptr);
         });
     };
     print("latest_500_ms", newest(QString()));
@@ -184,6 +192,7 @@ int main(int argc, char** argv)
     print("search_paste_list_many_ms", newest(searches.many));
     print("search_main_window_few_ms", allMatches(searches.few));
     print("search_main_window_many_ms", allMatches(searches.many));
+    print("main_window_search_texts_ms", textsRead);
     const auto count = [&](const QString& search) {
         return db->read([&](Database& d) {
             return fetchCount(d, historiesQuery(search, HistoryList::All, HistorySortOrder::DateCopied)).value_or(-1);

@@ -53,6 +53,13 @@ QByteArray Row::blob(int index) const
     return QByteArray(bytes, sqlite3_column_bytes(m_statement.handle(), index));
 }
 
+QByteArrayView Row::bytes(int index) const
+{
+    checkIndex(index);
+    const auto* data = static_cast<const char*>(sqlite3_column_blob(m_statement.handle(), index));
+    return QByteArrayView(data, sqlite3_column_bytes(m_statement.handle(), index));
+}
+
 SqlValue Row::value(int index) const
 {
     checkIndex(index);

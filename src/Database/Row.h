@@ -2,6 +2,7 @@
 
 #include "Database/SqlValue.h"
 
+#include <QByteArrayView>
 #include <QString>
 
 class Statement;
@@ -23,6 +24,8 @@ public:
     double real(int index) const;
     QString text(int index) const;
     QByteArray blob(int index) const;
+    // The column's bytes (a text's UTF-8) without a copy; valid only until the callback returns.
+    QByteArrayView bytes(int index) const;
     // The column as stored: NULL, INTEGER, REAL, TEXT or BLOB.
     SqlValue value(int index) const;
     // The SQL of the statement the row comes from, for error messages of decoders.

@@ -2,6 +2,7 @@
 #include "Store/App/App.h"
 #include "Store/History/History.h"
 #include "Store/History/HistoryListQueries.h"
+#include "Store/History/HistorySearchTexts.h"
 #include "Store/History/NewestHistories.h"
 #include "Store/PasteboardItem/PasteboardItem.h"
 #include "Store/PasteboardItem/PasteboardItemConversion.h"
@@ -75,6 +76,9 @@ QList<PlanCase> lookups()
             newestHistoriesStatements(QStringLiteral("er in"), HistorySortOrder::DateCopied, 500, false).all, true },
         { "main window search",
             historiesQuery(twoTerms, HistoryList::All, HistorySortOrder::DateCopied).selectStatement(), false },
+        { "main window search of the histories its held texts cannot decide",
+            matchingHistoryIDsStatement(QStringLiteral("er in"), true, QList<QUuid>{ id, QUuid::createUuid() }),
+            false },
     };
 }
 

@@ -3,10 +3,14 @@
 #include "Core/ErrorReporting.h"
 #include "Database/Database.h"
 #include "Database/DatabaseWriter.h"
+#include "Extensions/SearchTokens.h"
 #include "Platform/Pasteboard/TypeRegistry.h"
+#include "Settings/SettingsKeys.h"
+#include "SharedValues/Shared.h"
 #include "Store/History/HistoryListQueries.h"
 #include "Store/History/HistoryMetadataText.h"
 #include "Store/History/HistoryPresentation.h"
+#include "Store/History/HistorySearchIndex.h"
 #include "Store/RecordQueries.h"
 #include "Store/UUIDText.h"
 
@@ -18,13 +22,17 @@ namespace {
 // SQLite takes far more parameters than this; smaller statements keep each read short.
 constexpr qsizetype idsPerStatement = 400;
 
-size_t revisionOf(qint64 copiedAt, const QByteArray& metadata)
+// Past this many histories whose held texts cannot decide a search, reading them by id costs more than one
+// pass over every row.
+constexpr qsizetype maximumUndecidedLookups = 4000;
+
+size_t revisionOf(qint64 copiedAt, QByteArrayView metadata)
 {
     return qHashMulti(0, copiedAt, metadata);
 }
 
 // A stored id read as its bytes: the canonical form only (see UUIDText), without making a QString first.
-std::optional<QUuid> parseID(const QByteArray& text)
+std::optional<QUuid> parseID(QByteArrayView text)
 {
     if (text.size() != 36) {
         return std::nullopt;
@@ -36,7 +44,7 @@ std::optional<QUuid> parseID(const QByteArray& text)
             return std::nullopt;
         }
     }
-    return QUuid::fromString(QLatin1StringView(text));
+    return QUuid::fromString(QLatin1StringView(text.data(), text.size()));
 }
 
 bool hasThumbnail(const History& history)
@@ -96,32 +104,79 @@ QList<HistoryListEntry> fetchHistoryListEntries(Database& db, const SqlStatement
 {
     QList<HistoryListEntry> entries;
     db.forEachRow(statement.sql, statement.arguments, [&](const Row& row) {
-        const auto id = parseID(row.blob(0));
+        const auto id = parseID(row.bytes(0));
         if (!id) {
             return; // not one of ours: no row can show it
         }
         const qint64 copiedAt = row.int64(1);
-        entries.append({ *id, revisionOf(copiedAt, row.blob(4)),
+        entries.append({ *id, revisionOf(copiedAt, row.bytes(4)),
             ContentTypes::fromRawValue(row.int64(3)).value_or(ContentType::Data), copiedAt, row.int64(2) });
     });
     return entries;
 }
 
-std::optional<SqlStatement> historySearchStatement(const QString& text)
+std::shared_ptr<const HistorySearchTexts> fetchHistorySearchTexts(Database& db, const SqlStatement& statement)
 {
-    const SqlExpression search = historySearchFilter(text);
-    if (search.isEmpty()) {
-        return std::nullopt;
-    }
-    const TableDescription ids{ History::table().name, { History::TableColumns::id } };
-    return Request(ids).filter(search).selectStatement();
+    auto texts = std::make_shared<HistorySearchTexts>();
+    db.forEachRow(statement.sql, statement.arguments, [&](const Row& row) {
+        if (const auto id = parseID(row.bytes(0))) {
+            texts->append(*id, row.bytes(1), row.bytes(2));
+        }
+    });
+    texts->squeeze();
+    return texts;
 }
 
-QSet<QUuid> fetchHistoryIDs(Database& db, const SqlStatement& statement)
+std::optional<HistoryListSearch> HistoryListSearch::make(const QString& text)
 {
+    return make(text, Shared<bool>(extractTextFromImagesKey).get());
+}
+
+std::optional<HistoryListSearch> HistoryListSearch::make(const QString& text, bool extractTextFromImages)
+{
+    HistoryListSearch search;
+    search.m_tokens = searchTokens(text);
+    if (search.m_tokens.isEmpty()) {
+        return std::nullopt;
+    }
+    search.m_text = text;
+    search.m_extractTextFromImages = extractTextFromImages;
+    if (HistorySearchIndex::matchExpression(search.m_tokens).isEmpty()) {
+        search.m_terms = HistorySearchTexts::termsOf(text);
+    }
+    return search;
+}
+
+QSet<QUuid> HistoryListSearch::fetchIDs(Database& db, const HistorySearchTexts* texts) const
+{
+    if (!m_terms || !texts) {
+        return fetchIDs(db, std::nullopt);
+    }
+    QSet<QUuid> ids;
+    QList<QUuid> undecided;
+    for (qsizetype i = 0; i < texts->size(); ++i) {
+        const std::optional<bool> found = texts->matches(i, *m_terms, m_extractTextFromImages);
+        if (!found) {
+            undecided.append(texts->idAt(i));
+        } else if (*found) {
+            ids.insert(texts->idAt(i));
+        }
+    }
+    if (undecided.size() > maximumUndecidedLookups) {
+        return fetchIDs(db, std::nullopt); // one pass over every row costs less
+    }
+    for (qsizetype start = 0; start < undecided.size(); start += idsPerStatement) {
+        ids.unite(fetchIDs(db, undecided.mid(start, idsPerStatement)));
+    }
+    return ids;
+}
+
+QSet<QUuid> HistoryListSearch::fetchIDs(Database& db, const std::optional<QList<QUuid>>& among) const
+{
+    const SqlStatement statement = matchingHistoryIDsStatement(m_text, m_extractTextFromImages, among);
     QSet<QUuid> ids;
     db.forEachRow(statement.sql, statement.arguments, [&](const Row& row) {
-        if (const auto id = parseID(row.blob(0))) {
+        if (const auto id = parseID(row.bytes(0))) {
             ids.insert(*id);
         }
     });

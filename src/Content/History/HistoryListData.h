@@ -6,12 +6,14 @@
 #include "Settings/HistoryList.h"
 #include "Settings/HistorySortOrder.h"
 #include "Store/History/History.h"
+#include "Store/History/HistorySearchTexts.h"
 
 #include <QDateTime>
 #include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QUuid>
 
 #include <memory>
@@ -22,8 +24,8 @@ class DatabaseWriter;
 
 // What the main window's history list reads. The list holds one small entry per history, read in one
 // statement and then filtered and ordered in memory, so that a change of filter or order needs no read; a
-// search reads the ids that match. What a row shows is read in batches for the rows on screen. Every function
-// here may run on any thread, except where it says otherwise.
+// search finds the ids that match (HistoryListSearch). What a row shows is read in batches for the rows on
+// screen. Every function here may run on any thread, except where it says otherwise.
 
 // One history as the list orders and filters it: its id, a number that changes when what its row shows
 // changes (its copy date or its metadata: a link preview or text recognition arriving), its kind and its two
@@ -43,12 +45,42 @@ SqlStatement historyListEntriesStatement();
 // The entries that statement gives. Throws DatabaseError.
 QList<HistoryListEntry> fetchHistoryListEntries(Database& db, const SqlStatement& statement);
 
-// The statement of the ids of the histories matching the search text (historySearchFilter). It reads the
-// setting "extractTextFromImages" now, so it is made on the main thread (inside an observation, the
-// setting's changes re-run it). Without search terms there is no statement: every history matches.
-std::optional<SqlStatement> historySearchStatement(const QString& text);
-// The ids that statement gives. Throws DatabaseError.
-QSet<QUuid> fetchHistoryIDs(Database& db, const SqlStatement& statement);
+// The start of every history's searched texts (HistorySearchTexts::statement()), for the searches that match
+// them in memory. Throws DatabaseError.
+std::shared_ptr<const HistorySearchTexts> fetchHistorySearchTexts(Database& db, const SqlStatement& statement);
+
+// The main window's search of one text: the ids of the histories matching it (historySearchFilter). When the
+// search index narrows it, they are read through the index; otherwise (no term holds three characters free of
+// "%" and "_") the terms are matched against the held start of the histories' texts, and only the histories
+// that start cannot decide are read.
+class HistoryListSearch final {
+public:
+    // None without search terms: every history matches. Reads the setting "extractTextFromImages" now, so it is
+    // made on the main thread (inside an observation, the setting's changes make it again).
+    static std::optional<HistoryListSearch> make(const QString& text);
+    static std::optional<HistoryListSearch> make(const QString& text, bool extractTextFromImages);
+
+    // Whether it searches the held texts given to fetchIDs() (which then must be searched again when they
+    // change); otherwise it searches the database and ignores them.
+    bool searchesHeldTexts() const { return m_terms.has_value(); }
+    // The ids of the matching histories (among the held texts' when it searches them). Throws DatabaseError.
+    QSet<QUuid> fetchIDs(Database& db, const HistorySearchTexts* texts) const;
+
+    // The same terms and setting.
+    bool operator==(const HistoryListSearch& other) const
+    {
+        return m_tokens == other.m_tokens && m_extractTextFromImages == other.m_extractTextFromImages;
+    }
+
+private:
+    HistoryListSearch() = default;
+    QSet<QUuid> fetchIDs(Database& db, const std::optional<QList<QUuid>>& among) const;
+
+    QString m_text;
+    QStringList m_tokens;
+    bool m_extractTextFromImages = false;
+    std::optional<QList<LikePattern>> m_terms;
+};
 
 // What the list shows of the entries: those of the filter's content type (every one for All) that are among
 // the search's matches (every one without a search), newest copy or newest capture first, as historiesQuery

@@ -67,6 +67,11 @@ std::optional<QString> sourceBundleIdentifier(DatabaseWriter& reader, const Hist
     }
 }
 
+void reportDatabaseError(std::exception_ptr error)
+{
+    withErrorReporting([&] { std::rethrow_exception(error); });
+}
+
 bool carriesSkippedType(const QMimeData& mimeData)
 {
     for (const QString& type : PasteboardMonitor::shouldSkippedPasteboardTypes()) {
@@ -163,7 +168,8 @@ void HistoryListViewController::reloadHistories()
     }
     m_list = row.historyList();
     m_order = Shared<HistorySortOrder>(historiesSortOrderKey).get();
-    const std::optional<SqlStatement> search = historySearchStatement(Shared<QString>(mainWindowSearchQueryKey).get());
+    const std::optional<HistoryListSearch> search
+        = HistoryListSearch::make(Shared<QString>(mainWindowSearchQueryKey).get());
     if (m_model->rowCount() > 0) {
         m_table->scrollToTop();
     }
@@ -174,10 +180,8 @@ void HistoryListViewController::reloadHistories()
     listEntries();
 }
 
-void HistoryListViewController::startQueries(const std::optional<SqlStatement>& search)
+void HistoryListViewController::startQueries(const std::optional<HistoryListSearch>& search)
 {
-    const auto reportError
-        = [](std::exception_ptr error) { withErrorReporting([&] { std::rethrow_exception(error); }); };
     if (!m_observingEntries) {
         m_observingEntries = true;
         m_entriesLoaded = false;
@@ -187,46 +191,70 @@ void HistoryListViewController::startQueries(const std::optional<SqlStatement>& 
             [this](QList<HistoryListEntry> entries) {
                 m_entries = std::move(entries);
                 m_entriesLoaded = true;
+                startSearchTextsQuery();
                 listEntries();
             },
-            reportError);
+            reportDatabaseError);
     }
-    const std::optional<QString> searchSQL = search ? std::optional(search->sql) : std::nullopt;
-    const QList<SqlValue> searchArguments = search ? search->arguments : QList<SqlValue>();
-    if (searchSQL == m_searchSQL && searchArguments == m_searchArguments) {
+    if (search == m_search) {
         return; // the same search: its observation goes on
     }
-    m_searchSQL = searchSQL;
-    m_searchArguments = searchArguments;
-    m_searchQuery.cancel();
+    m_search = search;
     m_matches.reset();
-    if (!search) {
+    startSearchQuery();
+}
+
+void HistoryListViewController::startSearchTextsQuery()
+{
+    if (m_observingSearchTexts) {
         return;
     }
+    m_observingSearchTexts = true;
+    m_searchTextsQuery = m_services.database->observe<std::shared_ptr<const HistorySearchTexts>>(
+        [statement = HistorySearchTexts::statement()](Database& db) { return fetchHistorySearchTexts(db, statement); },
+        [this](std::shared_ptr<const HistorySearchTexts> texts) {
+            m_searchTexts = std::move(texts);
+            if (m_search && m_search->searchesHeldTexts()) {
+                startSearchQuery(); // the matches listed meanwhile are those of the texts before
+            }
+        },
+        reportDatabaseError);
+}
+
+void HistoryListViewController::startSearchQuery()
+{
+    m_searchQuery.cancel();
+    if (!m_search || (m_search->searchesHeldTexts() && !m_searchTexts)) {
+        return;
+    }
+    // Texts a search ignores are not kept alive by its worker.
+    const auto texts = m_search->searchesHeldTexts() ? m_searchTexts : nullptr;
     m_searchQuery = m_services.database->observe<QSet<QUuid>>(
-        [statement = *search](Database& db) { return fetchHistoryIDs(db, statement); },
+        [search = *m_search, texts](Database& db) { return search.fetchIDs(db, texts.get()); },
         [this](QSet<QUuid> matches) {
             m_matches = std::move(matches);
             listEntries();
         },
-        reportError);
+        reportDatabaseError);
 }
 
 void HistoryListViewController::stopQueries()
 {
     m_entriesQuery.cancel();
+    m_searchTextsQuery.cancel();
     m_searchQuery.cancel();
     m_observingEntries = false;
+    m_observingSearchTexts = false;
     m_entriesLoaded = false;
     m_entries.clear();
+    m_searchTexts.reset();
     m_matches.reset();
-    m_searchSQL.reset();
-    m_searchArguments.clear();
+    m_search.reset();
 }
 
 void HistoryListViewController::listEntries()
 {
-    m_loaded = m_entriesLoaded && (!m_searchSQL || m_matches);
+    m_loaded = m_entriesLoaded && (!m_search || m_matches);
     if (!m_loaded) {
         return;
     }

@@ -116,7 +116,11 @@ private:
     // The action on these histories (Save As: on the first); nothing for none.
     void performOn(HistoryAction action, const QList<History>& targets);
     void reloadHistories();
-    void startQueries(const std::optional<SqlStatement>& search);
+    void startQueries(const std::optional<HistoryListSearch>& search);
+    // (Re)starts the search's query; one that searches the held texts waits for them.
+    void startSearchQuery();
+    // Starts observing the held texts, unless it does already.
+    void startSearchTextsQuery();
     void stopQueries();
     // The entries of the filter, search and order, applied while the window shows.
     void listEntries();
@@ -145,14 +149,18 @@ private:
     std::unique_ptr<QMenu> m_shareMenu;
     std::unique_ptr<QMenu> m_folderMenu;
 
-    // Every history's entry, observed while a history filter shows, and the ids the search matches.
+    // Every history's entry, observed while a history filter shows, the start of every history's texts
+    // (observed from when the entries first arrive, so that it never delays them) and the ids the search
+    // matches.
     DatabaseObservation m_entriesQuery;
     bool m_observingEntries = false;
     bool m_entriesLoaded = false;
     QList<HistoryListEntry> m_entries;
+    DatabaseObservation m_searchTextsQuery;
+    bool m_observingSearchTexts = false;
+    std::shared_ptr<const HistorySearchTexts> m_searchTexts;
     DatabaseObservation m_searchQuery;
-    std::optional<QString> m_searchSQL;
-    QList<SqlValue> m_searchArguments;
+    std::optional<HistoryListSearch> m_search;
     std::optional<QSet<QUuid>> m_matches;
     HistoryList m_list = HistoryList::All;
     HistorySortOrder m_order = HistorySortOrder::DateCopied;

@@ -37,9 +37,11 @@ protected:
         const SqlStatement statement = historyListEntriesStatement();
         const QList<HistoryListEntry> entries
             = db->read([&](Database& d) { return fetchHistoryListEntries(d, statement); });
+        const auto texts
+            = db->read([&](Database& d) { return fetchHistorySearchTexts(d, HistorySearchTexts::statement()); });
         std::optional<QSet<QUuid>> matches;
-        if (const std::optional<SqlStatement> search = historySearchStatement(text)) {
-            matches = db->read([&](Database& d) { return fetchHistoryIDs(d, *search); });
+        if (const std::optional<HistoryListSearch> search = HistoryListSearch::make(text)) {
+            matches = db->read([&](Database& d) { return search->fetchIDs(d, texts.get()); });
         }
         const QList<HistoryListEntry> shown = listedHistoryEntries(entries, list, order, matches ? &*matches : nullptr);
         return titlesOf(fetchHistoriesByID(db.get(), idsOf(shown)));
@@ -110,6 +112,81 @@ TEST_F(HistoryListDataTest, EntriesFollowTheFilterTheSearchTermsAndTheOrder)
         EXPECT_EQ(listed(QString::fromUtf8(c.text), c.list, c.order), c.expected);
         EXPECT_EQ(queried(QString::fromUtf8(c.text), c.list, c.order), c.expected);
     }
+}
+
+// Searches the search index cannot narrow are matched against the start of the texts held with the entries;
+// they must list exactly what the store's LIKE query lists, also where the held start cannot tell.
+TEST_F(HistoryListDataTest, SearchesOfShortTermsListWhatTheStoresQueryLists)
+{
+    const QString longText = QString(300, u'x') + QStringLiteral(" zq Er");
+    addHistory("Erin", ContentType::PlainText, 1, 1);
+    addHistory("her INNER circle", ContentType::PlainText, 2, 2);
+    addHistory("interest", ContentType::RTF, 3, 3);
+    addHistory("réserve", ContentType::PlainText, 4, 4);
+    addHistory("RÉSERVE", ContentType::PlainText, 5, 5);
+    addHistory("100% sure", ContentType::PlainText, 6, 6);
+    addHistory("a_b and ab", ContentType::URL, 7, 7);
+    addHistory("tab\there 😀x", ContentType::PlainText, 8, 8);
+    addHistory(QStringLiteral("ab\u0000er"), ContentType::PlainText, 9, 9); // LIKE reads up to the NUL
+    addHistory(longText, ContentType::PlainText, 10, 10);
+    addHistory(QString(200, u'é') + QStringLiteral("zq"), ContentType::PlainText, 11, 11);
+    addHistory("scan", ContentType::Image, 12, 12, "an inn by the sea");
+    addHistory("photo", ContentType::Image, 13, 13, longText);
+    addHistory("", ContentType::Image, 14, 14, "");
+
+    struct Case {
+        const char* text;
+        bool heldTexts; // matched against the held texts (the index cannot narrow it)
+    };
+    const Case cases[] = {
+        { "er in", true },
+        { "e", true },
+        { "ER", true },
+        { "é", true },
+        { "É", true },
+        { "%", true },
+        { "_", true },
+        { "0%", true },
+        { "a_b", true },
+        { "%s", true },
+        { "😀", true },
+        { "\t", true },
+        { "zq", true },
+        { "zq er", true },
+        { "x z%q", true },
+        { "er interest", false },
+        { "in inner", false },
+        { "inn zq", false },
+    };
+    const HistoryList lists[] = { HistoryList::All, HistoryList::PlainText, HistoryList::Image };
+    for (const Case& c : cases) {
+        const QString text = QString::fromUtf8(c.text);
+        EXPECT_EQ(HistoryListSearch::make(text, false)->searchesHeldTexts(), c.heldTexts) << c.text;
+        for (const bool extractText : { false, true }) {
+            Shared<bool>(extractTextFromImagesKey).set(extractText);
+            for (const HistoryList list : lists) {
+                SCOPED_TRACE(
+                    std::string(c.text) + " / " + rawValue(list).toStdString() + (extractText ? " / extracting" : ""));
+                EXPECT_EQ(listed(text, list, HistorySortOrder::DateCopied),
+                    queried(text, list, HistorySortOrder::DateCopied));
+            }
+        }
+    }
+    Shared<bool>(extractTextFromImagesKey).set(false);
+    EXPECT_EQ(queried("zq", HistoryList::All, HistorySortOrder::DateCopied).size(), 2); // beyond what is held
+}
+
+// Past a few thousand histories that the held texts cannot decide, the search reads every row at once.
+TEST_F(HistoryListDataTest, ManyUndecidedHistoriesAreSearchedInOnePass)
+{
+    QList<History::Draft> drafts;
+    for (int i = 0; i < 4500; ++i) {
+        drafts.append(ActionsTest::datedHistoryDraft(
+            QString(300, u'a') + (i % 1000 == 0 ? QStringLiteral("qz") : QString()), {}, ContentType::PlainText, i, i));
+    }
+    db->write([&](Database& d) { insertDrafts(d, drafts); });
+    EXPECT_EQ(listed("qz", HistoryList::All, HistorySortOrder::DateCopied).size(), 5);
+    EXPECT_EQ(listed("q a", HistoryList::All, HistorySortOrder::DateCopied).size(), 5);
 }
 
 TEST_F(HistoryListDataTest, EntriesMatchTheStoresQueryAndChangeRevisionWithTheCopyDateOrMetadata)

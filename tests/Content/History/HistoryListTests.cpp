@@ -76,6 +76,14 @@ TEST_F(HistoryListTest, ListsTheQueryAndFollowsChangesFilterAndOrder)
     Shared<HistorySortOrder>(historiesSortOrderKey).set(HistorySortOrder::DateCreated);
     EXPECT_TRUE(
         TestSupport::waitUntil([&] { return shownIDs().first() == histories[2].id && shownIDs().last() == image.id; }));
+
+    // A search too short for the search index, answered from the held texts, follows changes as well.
+    Shared<QString>(mainWindowSearchQueryKey).set(QStringLiteral("CT"));
+    ASSERT_TRUE(waitForRows(list(), 1));
+    const History pact
+        = insertHistory(*db, ContentType::PlainText, "pact", {}, QDateTime::fromSecsSinceEpoch(2'100'000, Qt::UTC));
+    ASSERT_TRUE(waitForRows(list(), 2));
+    EXPECT_EQ(shownIDs(), QList<QUuid>({ pact.id, image.id }));
 }
 
 TEST_F(HistoryListTest, ASortOrLoadScrollsBackToTheTop)
