@@ -11,7 +11,8 @@ copy, idle CPU and idle resident memory. The peer (../shared/peers/copyq) is mea
 import argparse, glob, json, os, random, shutil, signal, sqlite3, statistics, struct, subprocess, sys, time, zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-PEER = os.path.normpath(os.path.join(HERE, "..", "..", "..", "shared", "peers", "copyq"))
+# The peer lives beside the project: ../shared/peers/copyq from the project's folder.
+PEER = os.path.normpath(os.path.join(HERE, "..", "..", "shared", "peers", "copyq"))
 IMAGE = 4  # contentType of an image history
 
 
