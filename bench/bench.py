@@ -283,7 +283,8 @@ def measure_size(build, n, copies, images, idle_secs, display, reuse):
         pngs = {}
 
         def png_copy(i):
-            pngs[i] = png_bytes(1000 + i)
+            # A new image each time, so a run on the data of an earlier run (--reuse) copies no duplicate.
+            pngs[i] = png_bytes(rng.randrange(10**9))
             return pngs[i], "image/png", pngs[i]
 
         res["png"] = measure_copies(program, db, session.env, images, png_copy,
