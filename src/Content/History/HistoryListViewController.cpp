@@ -191,7 +191,7 @@ void HistoryListViewController::startQueries(const std::optional<HistoryListSear
             [this](QList<HistoryListEntry> entries) {
                 m_entries = std::move(entries);
                 m_entriesLoaded = true;
-                startSearchTextsQuery();
+                followSearchTexts();
                 listEntries();
             },
             reportDatabaseError);
@@ -201,12 +201,23 @@ void HistoryListViewController::startQueries(const std::optional<HistoryListSear
     }
     m_search = search;
     m_matches.reset();
+    followSearchTexts();
     startSearchQuery();
 }
 
-void HistoryListViewController::startSearchTextsQuery()
+// The texts are held only while the search needs them: reading them again after every change costs a pass over
+// the whole table, which a list without such a search has no use for. They are read once the entries are, so the
+// list shows first.
+void HistoryListViewController::followSearchTexts()
 {
-    if (m_observingSearchTexts) {
+    const bool needed = m_search && m_search->searchesHeldTexts();
+    if (!needed) {
+        m_searchTextsQuery.cancel();
+        m_observingSearchTexts = false;
+        m_searchTexts.reset();
+        return;
+    }
+    if (m_observingSearchTexts || !m_entriesLoaded) {
         return;
     }
     m_observingSearchTexts = true;

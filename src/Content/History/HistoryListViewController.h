@@ -120,7 +120,7 @@ private:
     // (Re)starts the search's query; one that searches the held texts waits for them.
     void startSearchQuery();
     // Starts observing the held texts, unless it does already.
-    void startSearchTextsQuery();
+    void followSearchTexts();
     void stopQueries();
     // The entries of the filter, search and order, applied while the window shows.
     void listEntries();
