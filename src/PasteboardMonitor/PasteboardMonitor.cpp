@@ -257,8 +257,15 @@ void PasteboardMonitor::finishCapture(const std::optional<QUuid>& inserted, Cont
         announce(*inserted, contentType);
     }
     emit captureFinished();
-    if (isPolling() && m_pasteboard.changeCount() != changeCount) {
+    if (!isPolling()) {
+        return;
+    }
+    if (m_pasteboard.changeCount() != changeCount) {
         checkForChangesInPasteboard();
+    } else {
+        // Nothing new came meanwhile: the tick sleeps until the next change instead of waking once more
+        // to find none.
+        m_timer.stop();
     }
 }
 

@@ -47,10 +47,13 @@ public:
     // Restarts the tick (its phase too) or stops it. While polling, the timer sleeps whenever a tick found
     // nothing left to examine, and the pasteboard's change announcement wakes it for the next tick on the
     // same phase: a change is examined at the same tick as with a timer that never stops, without waking
-    // the program twice a second while nothing is copied.
+    // the program twice a second while nothing is copied. A capture that ends with nothing new on the
+    // pasteboard puts it to sleep too.
     void startPolling();
     void stopPolling();
     bool isPolling() const { return m_polling; }
+    // Whether a tick is due (the timer runs).
+    bool isTickScheduled() const { return m_timer.isActive(); }
 
     // True when the database is not the file database under the data folder.
     bool isInMemory() const { return m_isInMemory; }

@@ -448,6 +448,36 @@ TEST_F(CaptureTest, ACopyMadeWhileOneIsBeingReadIsRecordedAfterIt)
     EXPECT_EQ(monitor->changeCount, pasteboard.changeCount());
 }
 
+TEST_F(CaptureTest, TheTickSleepsAfterACaptureUntilTheNextChange)
+{
+    QSignalSpy inserted(monitor.get(), &PasteboardMonitor::historyInserted);
+    monitor->startPolling();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !monitor->isTickScheduled(); }));
+
+    for (const char* content : { "first", "second" }) {
+        const qsizetype before = inserted.count();
+        pasteboard.setContent({ item({ { text, content } }) });
+        EXPECT_TRUE(monitor->isTickScheduled()) << content;
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return inserted.count() == before + 1; })) << content;
+        EXPECT_FALSE(monitor->isTickScheduled()) << content;
+    }
+
+    // A change that arrives while a capture runs keeps the tick going, and is recorded.
+    pasteboard.holdReads();
+    pasteboard.setContent({ item({ { text, "third" } }) });
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return monitor->isCapturing(); }));
+    pasteboard.setContent({ item({ { text, "fourth" } }) });
+    pasteboard.releaseReads();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return inserted.count() == 4 && !monitor->isCapturing(); }));
+    QStringList titles;
+    for (const History& history : histories()) {
+        titles.append(history.title);
+    }
+    titles.sort();
+    EXPECT_EQ(titles, (QStringList{ "first", "fourth", "second", "third" }));
+    EXPECT_FALSE(monitor->isTickScheduled());
+}
+
 TEST_F(CaptureTest, ACaptureUnderWayIsFinishedWhenTheMonitorGoes)
 {
     // The application has its row already, so the capture needs nothing more from the main thread.
