@@ -73,31 +73,10 @@ X11Workspace::X11Workspace(DesktopEntryIndex entries)
     : m_entries(std::move(entries))
 {
     const auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    if (!x11 || !x11->connection()) {
-        return;
-    }
-    // The questions go over a connection of this object's own: answers on Qt's connection would also wake
-    // Qt's event thread, which reads that connection, for each of them.
-    int screenNumber = 0;
-    m_ownConnection = xcb_connect(nullptr, &screenNumber);
-    if (xcb_connection_has_error(m_ownConnection)) {
-        xcb_disconnect(m_ownConnection);
-        m_ownConnection = nullptr;
-        screenNumber = 0;
-    }
-    m_qtConnection = x11->connection();
-    m_connection = m_ownConnection ? m_ownConnection : m_qtConnection;
-    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(m_connection));
-    for (int i = 0; i < screenNumber && screens.rem > 0; ++i) {
-        xcb_screen_next(&screens);
-    }
-    m_root = screens.rem > 0 ? screens.data->root : 0;
-}
-
-X11Workspace::~X11Workspace()
-{
-    if (m_ownConnection) {
-        xcb_disconnect(m_ownConnection);
+    m_connection = x11 ? x11->connection() : nullptr;
+    if (m_connection) {
+        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data;
+        m_root = screen ? screen->root : 0;
     }
 }
 
@@ -115,24 +94,8 @@ quint32 X11Workspace::atom(const char* name)
     return value;
 }
 
-// Before a request on the connection of this object's own: what Qt still holds of its own requests (a
-// window shown or activated) is sent first, so the answer reflects it; and errors of requests whose answer
-// nobody waits for (a window gone before its activation), which are queued as events on a connection that
-// nothing else reads, are dropped.
-void X11Workspace::prepareRequest()
-{
-    if (!m_ownConnection) {
-        return;
-    }
-    xcb_flush(m_qtConnection);
-    while (xcb_generic_event_t* event = xcb_poll_for_queued_event(m_ownConnection)) {
-        std::free(event);
-    }
-}
-
 QList<quint32> X11Workspace::windowProperty(quint32 window, const char* property)
 {
-    prepareRequest();
     const xcb_get_property_cookie_t cookie
         = xcb_get_property(m_connection, 0, window, atom(property), XCB_ATOM_WINDOW, 0, 1024 * 1024);
     return cardinals(propertyReply(m_connection, cookie));
@@ -273,12 +236,9 @@ bool X11Workspace::activateWindow(WindowID window)
     if (!m_connection || window == XCB_NONE) {
         return false;
     }
-    prepareRequest();
     // A window that is gone answers with an error instead of its attributes.
-    xcb_generic_error_t* error = nullptr;
     XcbReply<xcb_get_window_attributes_reply_t> attributes(
-        xcb_get_window_attributes_reply(m_connection, xcb_get_window_attributes(m_connection, window), &error));
-    std::free(error);
+        xcb_get_window_attributes_reply(m_connection, xcb_get_window_attributes(m_connection, window), nullptr));
     if (!attributes) {
         return false;
     }

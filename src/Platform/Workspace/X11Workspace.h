@@ -7,9 +7,8 @@ struct xcb_connection_t;
 
 // The workspace of an X11 desktop: windows from the window manager's root properties (_NET_ACTIVE_WINDOW,
 // _NET_CLIENT_LIST), each resolved to the desktop entry of its program; activation through the window
-// manager's _NET_ACTIVE_WINDOW request. The requests go over a connection of its own (Qt's when no other can
-// be opened), used on the thread that created the object. On the offscreen platform there is no X
-// connection and every window question has no answer; the desktop-entry questions still work.
+// manager's _NET_ACTIVE_WINDOW request. On the offscreen platform there
+// is no X connection and every window question has no answer; the desktop-entry questions still work.
 class X11Workspace final : public Workspace {
 public:
     // What a window says about its program.
@@ -22,9 +21,6 @@ public:
     };
 
     explicit X11Workspace(DesktopEntryIndex entries = DesktopEntryIndex());
-    ~X11Workspace() override;
-    X11Workspace(const X11Workspace&) = delete;
-    X11Workspace& operator=(const X11Workspace&) = delete;
 
     std::optional<RunningApplication> frontmostApplication() override;
     QList<RunningApplication> runningApplications() override;
@@ -48,13 +44,10 @@ public:
 
 private:
     quint32 atom(const char* name);
-    void prepareRequest();
     QList<quint32> windowProperty(quint32 window, const char* property);
     QList<WindowIdentity> identities(const QList<quint32>& windows);
 
     xcb_connection_t* m_connection = nullptr;
-    xcb_connection_t* m_qtConnection = nullptr;
-    xcb_connection_t* m_ownConnection = nullptr; // null when only Qt's could be used
     quint32 m_root = 0;
     QHash<QByteArray, quint32> m_atoms;
     DesktopEntryIndex m_entries;
