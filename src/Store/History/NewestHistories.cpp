@@ -55,9 +55,7 @@ QList<History> fetchNewestHistories(Database& db, const QString& text, HistorySo
     const NewestHistoriesStatements statements
         = newestHistoriesStatements(text, order, limit, Shared<bool>(extractTextFromImagesKey).get());
     if (!statements.candidateCount.sql.isEmpty()) {
-        const qint64 candidates
-            = db.fetchOne<qint64>(statements.candidateCount, [](const Row& row) { return row.int64(0); }).value_or(0);
-        if (candidates >= newestHistoriesWalkedFrom) {
+        if (db.fetchInt(statements.candidateCount).value_or(0) >= newestHistoriesWalkedFrom) {
             return db.fetchAll<History>(statements.walk, &History::decode);
         }
     }
