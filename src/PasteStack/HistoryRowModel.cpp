@@ -1,7 +1,9 @@
 #include "PasteStack/HistoryRowModel.h"
 
 #include "PasteStack/HistoryRowContent.h"
+#include "Store/Favicons/FaviconFiles.h"
 #include "Store/History/HistoryPresentation.h"
+#include "Store/Persistence.h"
 
 #include <QCoreApplication>
 #include <QPixmap>
@@ -29,15 +31,16 @@ HistoryRowModel::HistoryRowModel(std::function<std::shared_ptr<DatabaseWriter>()
             return RowIdentity{ history.id, rowRevision(history) };
         },
         [this](const History& history, int row, int role) { return present(history, row, role); }, parent)
+    // The loaders keep their own copies of the asset and favicon folders: they may run on after the list and
+    // the objects it was made from are gone.
     , m_thumbnails(
-          [database, persistence = &persistence](const QList<QUuid>& ids) {
+          [database, persistence](const QList<QUuid>& ids) {
               const std::shared_ptr<DatabaseWriter> reader = database();
-              return reader ? loadHistoryThumbnails(*reader, *persistence, ids, thumbnailPixels)
+              return reader ? loadHistoryThumbnails(*reader, persistence, ids, thumbnailPixels)
                             : QHash<QUuid, QImage>();
           },
           [this](const QList<QUuid>& ids) { rowsContentChanged(ids, { ThumbnailRole }); })
-    , m_favicons([favicons = &favicons](
-                     const QList<QUuid>& ids) { return loadHistoryFavicons(*favicons, ids, faviconPixels); },
+    , m_favicons([favicons](const QList<QUuid>& ids) { return loadHistoryFavicons(favicons, ids, faviconPixels); },
           [this](const QList<QUuid>& ids) {
               for (const QUuid& id : ids) {
                   m_icons.remove(id);

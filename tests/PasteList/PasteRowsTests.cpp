@@ -67,8 +67,8 @@ protected:
     PasteRowArtwork::Sources sources()
     {
         return { .database = db,
-            .persistence = &Persistence::shared(),
-            .favicons = &FaviconFiles::shared(),
+            .persistence = Persistence::shared(),
+            .favicons = FaviconFiles::shared(),
             .thumbnailCache = QString() };
     }
 

@@ -4,7 +4,9 @@
 
 #include "Content/History/HistoryListPreviewPresenter.h"
 #include "Content/History/HistoryListRowDelegate.h"
+#include "Core/AppPaths.h"
 #include "Core/NotificationCenter.h"
+#include "ImageFixtures.h"
 #include "Preview/PreviewCache.h"
 #include "SharedValues/ObservationLoop.h"
 #include "TestClock.h"
@@ -14,6 +16,7 @@
 #include <QApplication>
 #include <QScrollBar>
 #include <QTest>
+#include <QThreadPool>
 
 using namespace MainWindowTest;
 using namespace ActionsTest;
@@ -347,6 +350,30 @@ TEST_F(HistoryListTest, OnlyAHistoryOfOneItemDragsOutWithItsSource)
     EXPECT_EQ(dragged->data(PasteboardType::source), QByteArray("org.example.Editor"));
     EXPECT_FALSE(dragged->hasFormat(PasteboardType::transient));
     EXPECT_EQ(handler.historyTableDragData(list().model()->rowOf(several.id)), nullptr);
+}
+
+// The list can go (its window closes, the program quits) while its rows load: a load that ends after the
+// model and the folders it was given are gone reads its own copies of them, and what it made is dropped.
+TEST(HistoryListModel, ALoadThatEndsAfterTheListAndItsFoldersAreGoneIsDropped)
+{
+    const auto db = makeTestDatabase();
+    const History image = insertHistory(*db, ContentType::Image, QString(),
+        { { ActionsTest::png, ImageFixtures::pngBytes(300, 100), 0, /*asAsset*/ true } });
+    auto persistence = std::make_unique<Persistence>(AppPaths::dataDirectory());
+    auto favicons = std::make_unique<FaviconFiles>(AppPaths::dataDirectory() + QStringLiteral("/Favicons"));
+    auto model = std::make_unique<HistoryListModel>(db, *persistence, *favicons, nullptr);
+    model->applyEntries({ HistoryListEntry{ image.id, 1, ContentType::Image } });
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return model->rowContent(0) != nullptr; }));
+
+    HeldDatabase held(*db);
+    EXPECT_FALSE(model->thumbnail(0));
+    TestSupport::spin(50ms); // the thumbnail's load starts and waits for the database
+    model.reset();
+    persistence.reset();
+    favicons.reset();
+    held.release();
+    QThreadPool::globalInstance()->waitForDone();
+    TestSupport::spin(50ms); // the thumbnail reaches the main thread, where nothing takes it
 }
 
 } // namespace
