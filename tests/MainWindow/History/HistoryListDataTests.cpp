@@ -160,15 +160,15 @@ TEST_F(HistoryListDataTest, SearchesOfShortTermsListWhatTheStoresQueryLists)
     };
     const HistoryList lists[] = { HistoryList::All, HistoryList::PlainText, HistoryList::Image };
     for (const Case& c : cases) {
-        const QString text = QString::fromUtf8(c.text);
-        EXPECT_EQ(HistoryListSearch::make(text, false)->searchesHeldTexts(), c.heldTexts) << c.text;
+        const QString searchedText = QString::fromUtf8(c.text);
+        EXPECT_EQ(HistoryListSearch::make(searchedText, false)->searchesHeldTexts(), c.heldTexts) << c.text;
         for (const bool extractText : { false, true }) {
             Shared<bool>(extractTextFromImagesKey).set(extractText);
             for (const HistoryList list : lists) {
                 SCOPED_TRACE(
                     std::string(c.text) + " / " + rawValue(list).toStdString() + (extractText ? " / extracting" : ""));
-                EXPECT_EQ(listed(text, list, HistorySortOrder::DateCopied),
-                    queried(text, list, HistorySortOrder::DateCopied));
+                EXPECT_EQ(listed(searchedText, list, HistorySortOrder::DateCopied),
+                    queried(searchedText, list, HistorySortOrder::DateCopied));
             }
         }
     }
