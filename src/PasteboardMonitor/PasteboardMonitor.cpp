@@ -50,14 +50,11 @@ bool skippedByTick(const QList<PasteboardItemData>& items, bool frontIsThisProgr
     return frontIsThisProgram && kind != ContentType::Image && kind != ContentType::File;
 }
 
-// Runs `work` on the main thread, unless the monitor is gone by then.
-void onMain(const std::weak_ptr<PasteboardMonitor*>& monitor, std::function<void(PasteboardMonitor&)> work)
+// Runs `work` on the main thread, unless the monitor is gone by then. The monitor outlives the call: it stops
+// its worker before it goes.
+void onMain(PasteboardMonitor* monitor, std::function<void(PasteboardMonitor&)> work)
 {
-    asyncOnMain([monitor, work = std::move(work)] {
-        if (const auto alive = monitor.lock()) {
-            work(**alive);
-        }
-    });
+    asyncOnMain(monitor, [monitor, work = std::move(work)] { work(*monitor); });
 }
 
 qint64 historyLimit()
@@ -78,7 +75,6 @@ PasteboardMonitor::PasteboardMonitor(std::shared_ptr<DatabaseWriter> database, c
     , m_isInMemory(databaseIsInMemory(*m_database))
     , m_store(std::make_shared<const CaptureStore>(m_database, m_isInMemory, m_persistence))
     , m_changeCountAtStart(pasteboard.changeCount())
-    , m_self(std::make_shared<PasteboardMonitor*>(this))
 {
     m_timer.setInterval(timerInterval);
     connect(&m_timer, &QTimer::timeout, this, &PasteboardMonitor::tick);
@@ -87,7 +83,7 @@ PasteboardMonitor::PasteboardMonitor(std::shared_ptr<DatabaseWriter> database, c
 
 PasteboardMonitor::~PasteboardMonitor()
 {
-    m_self.reset();
+    // What the worker handed to the main thread meanwhile goes with this object.
     m_worker.stop();
 }
 
@@ -195,7 +191,7 @@ void PasteboardMonitor::startCapture(std::shared_ptr<Capture> capture)
 
 void PasteboardMonitor::postToWorker(std::shared_ptr<Capture> capture, WorkerStep step)
 {
-    m_worker.post([capture = std::move(capture), store = m_store, self = Self(m_self), step] {
+    m_worker.post([capture = std::move(capture), store = m_store, self = Self(this), step] {
         // Whatever goes wrong, the capture ends, so the next change is not kept waiting.
         if (!withErrorReporting([&] { step(capture, *store, self); })) {
             onMain(self, [](PasteboardMonitor& monitor) { monitor.finishCapture(std::nullopt, {}); });

@@ -82,7 +82,9 @@ signals:
 
 private:
     struct Capture;
-    using Self = std::weak_ptr<PasteboardMonitor*>;
+    // The worker's way back: what it hands to the main thread with the monitor as context runs only while
+    // the monitor exists.
+    using Self = PasteboardMonitor*;
 
     bool isOwnApplication(const QString& bundleIdentifier, qint64 pid) const;
     static bool isIgnored(const RunningApplication& front);
@@ -116,8 +118,6 @@ private:
     // The pasteboard's change count when the monitor was made: a change count still equal to it is a
     // copy made before the monitor (and, for the program's own monitor, the program) started.
     qint64 m_changeCountAtStart;
-    // The worker's way back: what it hands to the main thread runs only while this monitor exists.
-    std::shared_ptr<PasteboardMonitor*> m_self;
     // Declared last, so it is stopped first: a capture under way is finished before the monitor goes.
     WorkerPool m_worker{ 1 };
 };
