@@ -113,6 +113,8 @@ int main(int argc, char** argv)
     FakeAccessibilityProbe probe;
     PermissionHelper permission(probe);
     PasteListWindowController list(PasteListServices{ .database = db,
+        .persistence = store.persistence(),
+        .favicons = store.faviconFiles(),
         .pasteboard = pasteboard,
         .workspace = workspace,
         .desktop = desktop,

@@ -21,7 +21,7 @@ AppDelegate::AppDelegate(AppServices services, QObject* parent)
     , m_keyboardSimulator(services.keyEventPoster, services.workspace)
     , m_globalShortcuts(services.hotKeyGrabber)
     , m_windows(services, m_globalShortcuts)
-    , m_recentHistoryPaster(services.pasteboard, m_keyboardSimulator)
+    , m_recentHistoryPaster(m_windows, services.pasteboard, services.persistence, m_keyboardSimulator)
     , m_shortcutTable(m_windows, m_recentHistoryPaster)
     , m_launch(services, m_windows, m_keyboardSimulator, m_shortcutTable, m_globalShortcuts, *this)
     , m_applicationMenu(

@@ -1,21 +1,24 @@
 #include "AppDelegate/RecentHistoryPaster.h"
 
+#include "AppDelegate/WindowControllers.h"
 #include "Core/Logging.h"
 #include "Database/DatabaseWriter.h"
-#include "Database/DefaultDatabase.h"
 #include "KeypressMonitor/KeyboardSimulator.h"
 #include "Store/History/HistoryActions.h"
 #include "Store/RecordQueries.h"
 
-RecentHistoryPaster::RecentHistoryPaster(Pasteboard& pasteboard, KeyboardSimulator& keyboard)
-    : m_pasteboard(pasteboard)
+RecentHistoryPaster::RecentHistoryPaster(const WindowControllers& windows, Pasteboard& pasteboard,
+    const Persistence& persistence, KeyboardSimulator& keyboard)
+    : m_windows(windows)
+    , m_pasteboard(pasteboard)
+    , m_persistence(persistence)
     , m_keyboard(keyboard)
 {
 }
 
 bool RecentHistoryPaster::paste(int n) const
 {
-    auto database = DefaultDatabase::get();
+    const std::shared_ptr<DatabaseWriter>& database = m_windows.database();
     if (!database || n < 1) {
         return false;
     }
@@ -34,7 +37,7 @@ bool RecentHistoryPaster::paste(int n) const
     }
     bool written = false;
     try {
-        written = copyToPasteboard(*database, { latest.last() }, m_pasteboard);
+        written = copyToPasteboard(*database, { latest.last() }, m_pasteboard, m_persistence);
     } catch (const std::exception& error) {
         qCWarning(lcApp, "Cannot write a history back: %s", error.what());
     }

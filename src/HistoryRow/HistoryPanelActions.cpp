@@ -10,12 +10,14 @@
 
 #include <algorithm>
 
-HistoryPanelActions::HistoryPanelActions(
-    DatabaseSource database, Pasteboard& pasteboard, Desktop& desktop, FrontApplicationPaster& paster)
+HistoryPanelActions::HistoryPanelActions(DatabaseSource database, Pasteboard& pasteboard, Desktop& desktop,
+    FrontApplicationPaster& paster, const Persistence& persistence, const FaviconFiles& favicons)
     : m_database(std::move(database))
     , m_pasteboard(pasteboard)
     , m_desktop(desktop)
     , m_paster(paster)
+    , m_persistence(persistence)
+    , m_favicons(favicons)
 {
 }
 
@@ -57,8 +59,8 @@ void HistoryPanelActions::paste(const QList<History>& histories, bool plainText,
         return;
     }
     const FrontApplicationPaster::WriteBack writeBack = [database, written, plainText, this] {
-        return plainText ? copyAsPlainText(*database, written, m_pasteboard)
-                         : copyToPasteboard(*database, written, m_pasteboard);
+        return plainText ? copyAsPlainText(*database, written, m_pasteboard, m_persistence)
+                         : copyToPasteboard(*database, written, m_pasteboard, m_persistence);
     };
     const auto completion = [pasted, written](PasteOutcome outcome) {
         if (pasted) {
@@ -91,6 +93,6 @@ void HistoryPanelActions::showInFinder(const QList<History>& histories, QWidget*
 void HistoryPanelActions::remove(const QList<History>& histories)
 {
     if (const std::shared_ptr<DatabaseWriter> database = m_database(); database && !histories.isEmpty()) {
-        deleteHistoriesIgnoringErrors(*database, histories);
+        deleteHistoriesIgnoringErrors(*database, histories, m_persistence, m_favicons);
     }
 }

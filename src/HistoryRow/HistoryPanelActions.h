@@ -9,8 +9,10 @@
 
 class DatabaseWriter;
 class Desktop;
+class FaviconFiles;
 class FrontApplicationPaster;
 class Pasteboard;
+class Persistence;
 class QWidget;
 
 // What the paste stack and the recent-histories panel do to histories: paste them into the window the user
@@ -25,8 +27,8 @@ public:
     using Pasted = std::function<void(const QList<History>& pasted)>;
 
     // Every reference must outlive the actions. No database: nothing is pasted, opened or deleted.
-    HistoryPanelActions(
-        DatabaseSource database, Pasteboard& pasteboard, Desktop& desktop, FrontApplicationPaster& paster);
+    HistoryPanelActions(DatabaseSource database, Pasteboard& pasteboard, Desktop& desktop,
+        FrontApplicationPaster& paster, const Persistence& persistence, const FaviconFiles& favicons);
 
     void setKeystrokeGuard(KeystrokeGuard guard) { m_guard = std::move(guard); }
 
@@ -48,5 +50,7 @@ private:
     Pasteboard& m_pasteboard;
     Desktop& m_desktop;
     FrontApplicationPaster& m_paster;
+    const Persistence& m_persistence;
+    const FaviconFiles& m_favicons;
     KeystrokeGuard m_guard;
 };

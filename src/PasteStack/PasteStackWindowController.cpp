@@ -20,7 +20,6 @@
 #include "SharedValues/ObservationLoop.h"
 #include "SharedValues/Shared.h"
 #include "Store/Favicons/FaviconFiles.h"
-#include "Store/InMemoryDatabase.h"
 #include "Store/RecordQueries.h"
 #include "Widgets/MouseSelectionTableView.h"
 
@@ -52,7 +51,7 @@ QScreen* screenUnderPointer()
 PasteStackWindowController::PasteStackWindowController(const PasteStackServices& services, QObject* parent)
     : QObject(parent)
     , m_services(services)
-    , m_database(InMemoryDatabase::shared().database())
+    , m_database(services.database)
     , m_keyboard(std::make_unique<KeyboardSimulator>(services.keyEventPoster, services.workspace))
     , m_paster(std::make_unique<FrontApplicationPaster>(
           services.workspace, *m_keyboard, services.permission, services.askForKeyboardAccess))

@@ -31,6 +31,8 @@ class Workspace;
 
 // What the paste stack works through; every reference must outlive the controller.
 struct PasteStackServices {
+    // The stack's own in-memory database ("pasteStack"), which its monitor fills.
+    std::shared_ptr<DatabaseWriter> database;
     const Persistence& persistence;
     Pasteboard& pasteboard;
     Workspace& workspace;

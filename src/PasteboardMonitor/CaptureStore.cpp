@@ -2,6 +2,7 @@
 
 #include "Core/ErrorReporting.h"
 #include "Database/DatabaseWriter.h"
+#include "Store/Favicons/FaviconFiles.h"
 #include "Store/History/History.h"
 #include "Store/History/HistoryActions.h"
 #include "Store/History/HistoryCount.h"
@@ -36,7 +37,7 @@ CaptureStore::Outcome CaptureStore::store(
     if (!outcome) {
         return {};
     }
-    trimmed.remove();
+    trimmed.remove(m_persistence, FaviconFiles::shared());
     return *outcome;
 }
 

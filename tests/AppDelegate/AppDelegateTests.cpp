@@ -3,7 +3,6 @@
 #include "CannedNetwork.h"
 #include "Core/AppPaths.h"
 #include "Database/DatabaseWriter.h"
-#include "Database/DefaultDatabase.h"
 #include "Extensions/PasteboardType.h"
 #include "MainWindow/WindowController.h"
 #include "PasteList/PasteListWindowController.h"
@@ -46,14 +45,12 @@ protected:
     {
         TestSupport::resetUserFolders();
         SharedValueStore::shared().reset();
-        DefaultDatabase::clear();
         workspace.setFrontmostApplication(
             RunningApplication{ QStringLiteral("org.example.Editor"), QStringLiteral("Editor"), {}, 7 });
     }
     void TearDown() override
     {
         delegate.reset();
-        DefaultDatabase::clear();
         SharedValueStore::shared().reset();
     }
 
@@ -220,7 +217,7 @@ TEST_F(AppDelegateTest, AnUnopenableDatabaseIsReportedAndNothingIsRecorded)
     set(isFirstLaunchKey, false);
     AppDelegate& app = launch(true);
     EXPECT_FALSE(app.launch().isDatabaseOpen());
-    EXPECT_FALSE(DefaultDatabase::get());
+    EXPECT_FALSE(app.windows().database());
     EXPECT_FALSE(app.pasteRecentHistory(1));
     QFile unchanged(AppPaths::dataDirectory());
     ASSERT_TRUE(unchanged.open(QIODevice::ReadOnly));

@@ -1,6 +1,7 @@
 #pragma once
 
 // Fakes and records shared by the tests of the paste stack and of the recent-histories panel.
+#include "Database/DatabaseQueue.h"
 #include "Database/DatabaseWriter.h"
 #include "Extensions/PasteboardType.h"
 #include "PasteStack/PasteStackWindowController.h"
@@ -13,6 +14,7 @@
 #include "Platform/Pasteboard/FakePasteboard.h"
 #include "Platform/Workspace/FakeWorkspace.h"
 #include "Store/History/History.h"
+#include "Store/InMemoryDatabase.h"
 #include "Store/PasteboardItem/PasteboardItem.h"
 #include "Store/Persistence.h"
 #include "Store/RecordQueries.h"
@@ -101,7 +103,8 @@ struct PanelFakes {
 // The paste stack's services over the fakes; keyboard-access requests are counted.
 inline PasteStackServices pasteStackServices(PanelFakes& fakes)
 {
-    return PasteStackServices{ .persistence = Persistence::shared(),
+    return PasteStackServices{ .database = InMemoryDatabase::shared().database(),
+        .persistence = Persistence::shared(),
         .pasteboard = fakes.pasteboard,
         .workspace = fakes.workspace,
         .desktop = fakes.desktop,

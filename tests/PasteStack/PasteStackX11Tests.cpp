@@ -74,7 +74,8 @@ TEST(PasteStackX11, ACopyMadeWhileTheStackIsOpenGetsItsRecognisedTextInTheStacks
     EnrichmentFollowUps followUps(recognizer, links, Persistence::shared(), FaviconFiles::shared());
     FakeDesktop desktop;
     PermissionHelper permission(accessibility);
-    PasteStackWindowController stack(PasteStackServices{ .persistence = Persistence::shared(),
+    PasteStackWindowController stack(PasteStackServices{ .database = InMemoryDatabase::shared().database(),
+        .persistence = Persistence::shared(),
         .pasteboard = pasteboard,
         .workspace = workspace,
         .desktop = desktop,

@@ -1,7 +1,6 @@
 #include "Core/AppPaths.h"
 #include "Database/DatabasePool.h"
 #include "Database/DatabaseQueue.h"
-#include "Database/DefaultDatabase.h"
 #include "Database/Migrator.h"
 #include "Extensions/PasteboardType.h"
 #include "PasteboardItemFixtures.h"
@@ -356,7 +355,6 @@ TEST_F(CaptureTest, TrimNeverTakesTheNewCopyWhenEveryHistoryHasItsSecond)
 TEST_F(CaptureTest, TrimmedHistoriesTakeTheirAssetFilesAlong)
 {
     // Capture into the file database so large payloads become asset files.
-    DefaultDatabase::clear();
     auto fileDatabase = Persistence::shared().openDatabase();
     PasteboardMonitor fileMonitor(fileDatabase, Persistence::shared(), pasteboard, workspace);
     ASSERT_FALSE(fileMonitor.isInMemory());
