@@ -4,6 +4,7 @@
 #include "Core/AppPaths.h"
 #include "Database/DatabaseWriter.h"
 #include "Extensions/PasteboardType.h"
+#include "MainWindow/History/HistoryListViewController.h"
 #include "MainWindow/WindowController.h"
 #include "PasteList/PasteListWindowController.h"
 #include "PasteStack/PasteStackWindowController.h"
@@ -189,6 +190,22 @@ TEST_F(AppDelegateTest, PastingARecentHistoryNeedsEnoughHistoriesAndASuccessfulW
     pasteboard.setFailWrites(true);
     EXPECT_FALSE(app.pasteRecentHistory(1));
     EXPECT_EQ(poster.posted().size(), 1u);
+}
+
+// The windows are handed the database the launch opened: what its monitor records is what the main window lists,
+// while the paste stack keeps to its own in-memory database.
+TEST_F(AppDelegateTest, TheWindowsWorkOnTheDatabaseTheLaunchOpened)
+{
+    set(isFirstLaunchKey, false);
+    AppDelegate& app = launch(true);
+    ASSERT_TRUE(app.windows().database());
+    EXPECT_EQ(app.windows().database()->path(), Persistence::shared().databasePath());
+    storeHistories(2);
+    app.windows().windowController().show();
+    EXPECT_TRUE(TestSupport::waitUntil(
+        [&] { return app.windows().windowController().historyListViewController()->itemCount() == 2; }));
+    EXPECT_FALSE(app.launch().monitor().isInMemory());
+    EXPECT_TRUE(app.windows().pasteStackWindowController().monitor().isInMemory());
 }
 
 TEST_F(AppDelegateTest, ShowingAnOpenPasteStackKeepsOneCtrlVGrab)
