@@ -133,6 +133,8 @@ HistoryListViewController::HistoryListViewController(const HistoryListServices& 
     m_applyObservation = observe([this] {
         if (Shared<bool>(isMainWindowVisibleKey).get()) {
             applyHistoriesSnapshot();
+        } else {
+            m_appliedListName.clear(); // a hidden window's rows may be behind; a request waits for it to show
         }
     });
     m_selectedHistoryObservation = observe([] {

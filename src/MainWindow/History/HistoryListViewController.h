@@ -167,8 +167,8 @@ private:
     std::optional<HistoryListSearch> m_search;
     std::optional<QSet<QUuid>> m_matches;
     HistoryList m_list = HistoryList::All;
-    // The "selectedList" name of the list being listed, and the same once the model holds its latest rows (empty
-    // while they load or wait for the window to show).
+    // The "selectedList" name of the list being listed, and the same once the model shows its latest rows (empty
+    // while they load, and while the window is hidden).
     QString m_listName;
     QString m_appliedListName;
     HistorySortOrder m_order = HistorySortOrder::DateCopied;

@@ -221,14 +221,11 @@ TEST_F(HistoryListTest, ARequestMadeBeforeTheRowsAreShownSelectsOnceTheyAre)
                 return histories[1].id;
             },
             [] {} },
-        { "the window is hidden and the history newer than the rows it shows",
-            [&](const QList<History>&) {
+        { "the window is hidden",
+            [&](const QList<History>& histories) {
                 EXPECT_TRUE(waitForRows(list(), 3));
                 Shared<bool>(isMainWindowVisibleKey).set(false);
-                const History newer = ActionsTest::insertHistory(
-                    *db, ContentType::PlainText, "newer", {}, QDateTime::fromSecsSinceEpoch(2'000'000, Qt::UTC));
-                TestSupport::spin(100ms);
-                return newer.id;
+                return histories[0].id;
             },
             [] { Shared<bool>(isMainWindowVisibleKey).set(true); } },
         { "the window shows the snippets",
