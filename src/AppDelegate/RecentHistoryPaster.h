@@ -1,18 +1,19 @@
 #pragma once
 
-class KeyboardSimulator;
+class FrontApplicationPaster;
 class Pasteboard;
 class Persistence;
 class WindowControllers;
 
-// Pastes one of the latest copies into the application in front: writes the history back to the
-// clipboard, marked transient so it is not recorded again (which also makes it the latest), and sends the
-// paste keys. Main thread only.
+// The paste-history shortcuts: pastes one of the latest copies into the application in front through the
+// program's paster, which writes the history back to the clipboard, marked transient so it is not recorded
+// again (which also makes it the latest), and sends the paste keys, or shows the keyboard-access window
+// without them. Main thread only.
 class RecentHistoryPaster final {
 public:
     // Everything given must outlive the paster; the database is the one the windows were handed.
     RecentHistoryPaster(const WindowControllers& windows, Pasteboard& pasteboard, const Persistence& persistence,
-        KeyboardSimulator& keyboard);
+        FrontApplicationPaster& paster);
 
     // Pastes the n-th most recently copied history (1 = the latest). Returns whether it was written back and
     // pasted: nothing is pasted without a database, with fewer than n histories, or when the write-back
@@ -23,5 +24,5 @@ private:
     const WindowControllers& m_windows;
     Pasteboard& m_pasteboard;
     const Persistence& m_persistence;
-    KeyboardSimulator& m_keyboard;
+    FrontApplicationPaster& m_paster;
 };

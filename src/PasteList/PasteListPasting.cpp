@@ -62,11 +62,11 @@ bool PasteListPasting::paste(int row, bool asPlainText)
     DatabaseWriter& database = m_context.database;
     const Persistence& persistence = m_context.services.persistence;
     if (item.history) {
-        m_context.paster.paste(target,
+        m_context.paster.paste(AccessibilitySource::PasteList, target,
             asPlainText ? historyPlainTextWriteBack(database, *item.history, pasteboard, persistence)
                         : historyWriteBack(database, *item.history, pasteboard, persistence));
     } else {
-        m_context.paster.paste(target,
+        m_context.paster.paste(AccessibilitySource::PasteList, target,
             asPlainText ? snippetPlainTextWriteBack(*item.snippet, pasteboard)
                         : snippetWriteBack(*item.snippet, pasteboard),
             markUsedWhenWritten(database, *item.snippet));
@@ -84,7 +84,7 @@ bool PasteListPasting::pasteHistoriesAsPlainText(const QList<History>& histories
     DatabaseWriter& database = m_context.database;
     Pasteboard& pasteboard = m_context.services.pasteboard;
     const Persistence& persistence = m_context.services.persistence;
-    m_context.paster.paste(target, [&database, histories, &pasteboard, &persistence] {
+    m_context.paster.paste(AccessibilitySource::PasteList, target, [&database, histories, &pasteboard, &persistence] {
         return copyAsPlainText(database, histories, pasteboard, persistence);
     });
     return true;
