@@ -162,7 +162,8 @@ void PasteboardMonitor::checkForChangesInPasteboard()
     if (front && front->bundleIdentifier.isEmpty()) {
         front.reset();
     }
-    if (front && isIgnored(*front)) {
+    const QList<IgnoreApp> ignored = SharedValueStore::shared().get(ignoreAppsFileKey);
+    if ((front && isIgnored(ignored, front->bundleIdentifier)) || ownerIsIgnored(ignored, front)) {
         return;
     }
     auto capture = std::make_shared<Capture>();
@@ -179,11 +180,27 @@ void PasteboardMonitor::checkForChangesInPasteboard()
     startCapture(std::move(capture));
 }
 
-bool PasteboardMonitor::isIgnored(const RunningApplication& front)
+bool PasteboardMonitor::isIgnored(const QList<IgnoreApp>& ignored, const QString& bundleIdentifier)
 {
-    const auto ignored = SharedValueStore::shared().get(ignoreAppsFileKey);
     return std::any_of(
-        ignored.begin(), ignored.end(), [&](const IgnoreApp& app) { return app.id == front.bundleIdentifier; });
+        ignored.begin(), ignored.end(), [&](const IgnoreApp& app) { return app.id == bundleIdentifier; });
+}
+
+// The program that owns the clipboard need not be the one in front: a program in the background or in the
+// tray that copies, or the one whose copy was left on the clipboard when this program started. Only asked
+// while the ignore list has entries, and not when the front application (not ignored) or this program owns
+// the copy.
+bool PasteboardMonitor::ownerIsIgnored(const QList<IgnoreApp>& ignored, const std::optional<RunningApplication>& front)
+{
+    if (ignored.isEmpty()) {
+        return false;
+    }
+    const std::optional<qint64> owner = m_pasteboard.ownerProcessID();
+    if (!owner || *owner == QCoreApplication::applicationPid() || (front && front->pid == *owner)) {
+        return false;
+    }
+    const std::optional<RunningApplication> application = m_workspace.applicationOfProcess(*owner);
+    return application && isIgnored(ignored, application->bundleIdentifier);
 }
 
 void PasteboardMonitor::startCapture(std::shared_ptr<Capture> capture)

@@ -610,3 +610,64 @@ TEST_F(CaptureTest, AFailingStepOfTheWriteKeepsNothingOrOnlyLosesTheApplication)
         }
     }
 }
+
+TEST_F(CaptureTest, ACopyHeldByAnIgnoredProgramIsNotRecorded)
+{
+    const qint64 vaultPid = 777;
+    const auto editor = app(QStringLiteral("org.example.Editor"));
+    const auto self = app(QLatin1String(AppPaths::applicationId), QCoreApplication::applicationPid());
+    struct Case {
+        const char* name;
+        std::optional<RunningApplication> front;
+        std::optional<qint64> owner;
+        bool recorded;
+    };
+    const Case cases[] = {
+        { "copied in the background by an ignored program", editor, vaultPid, false },
+        { "left by an ignored program, nothing in front", std::nullopt, vaultPid, false },
+        // As at the start, when the program's own window may be in front by the first tick.
+        { "left by an ignored program, this program in front", self, vaultPid, false },
+        { "held by the program in front", editor, editor.pid, true },
+        { "held by a program that is not ignored", editor, 888, true },
+        { "held by a process nobody knows", editor, std::nullopt, true },
+    };
+    SharedValueStore::shared().set(
+        ignoreAppsFileKey, { IgnoreApp{ QStringLiteral("org.example.Vault"), QStringLiteral("Vault") } });
+    workspace.setApplicationOfProcess(vaultPid, app(QStringLiteral("org.example.Vault"), vaultPid));
+    workspace.setApplicationOfProcess(888, app(QStringLiteral("org.example.Notes"), 888));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        workspace.setFrontmostApplication(c.front);
+        pasteboard.setOwnerProcessID(c.owner);
+        const QString title = QLatin1String(c.name);
+        copy({ item({ { text, title.toUtf8() } }) });
+        const auto recorded = histories();
+        const bool found = std::any_of(
+            recorded.begin(), recorded.end(), [&](const History& history) { return history.title == title; });
+        EXPECT_EQ(found, c.recorded);
+    }
+    // The source is still the application in front, never the owner.
+    const auto stored_apps = apps();
+    ASSERT_EQ(stored_apps.size(), 1);
+    EXPECT_EQ(stored_apps.first().bundleIdentifier, editor.bundleIdentifier);
+    for (const History& history : histories()) {
+        EXPECT_EQ(history.appID, stored_apps.first().id);
+    }
+    // The program in front holding its own copy needs no question about the process.
+    EXPECT_FALSE(workspace.calls().contains(QStringLiteral("applicationOfProcess %1").arg(editor.pid)));
+}
+
+TEST_F(CaptureTest, TheOwnerIsNotAskedForWhileNothingIsIgnored)
+{
+    pasteboard.setOwnerProcessID(777);
+    copy({ item({ { text, "nothing is ignored" } }) });
+    EXPECT_EQ(histories().size(), 1);
+    EXPECT_EQ(pasteboard.ownerQueryCount(), 0);
+    EXPECT_FALSE(workspace.calls().contains(QStringLiteral("applicationOfProcess 777")));
+
+    // Nor while nothing changed.
+    SharedValueStore::shared().set(
+        ignoreAppsFileKey, { IgnoreApp{ QStringLiteral("org.example.Vault"), QStringLiteral("Vault") } });
+    monitor->checkForChangesInPasteboard();
+    EXPECT_EQ(pasteboard.ownerQueryCount(), 0);
+}
