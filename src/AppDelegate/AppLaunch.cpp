@@ -6,6 +6,7 @@
 #include "Database/DatabaseWriter.h"
 #include "Database/DefaultDatabase.h"
 #include "KeypressMonitor/KeypressMonitor.h"
+#include "MainWindow/WindowController.h"
 #include "MenuBarExtra/MenuBarExtra.h"
 #include "PasteboardMonitor/PasteboardMonitor.h"
 #include "Permissions/PermissionHelper.h"
@@ -16,7 +17,6 @@
 #include "Store/App/AppIconCache.h"
 #include "Store/Persistence.h"
 #include "Tutorial/TutorialWindowController.h"
-#include "WindowController/WindowController.h"
 
 #include <QMessageBox>
 

@@ -5,6 +5,7 @@
 #include "Database/DatabaseWriter.h"
 #include "Database/DefaultDatabase.h"
 #include "Extensions/PasteboardType.h"
+#include "MainWindow/WindowController.h"
 #include "PasteList/PasteListWindowController.h"
 #include "PasteStack/PasteStackWindowController.h"
 #include "PasteboardMonitor/PasteboardMonitor.h"
@@ -25,7 +26,6 @@
 #include "Store/RecordQueries.h"
 #include "TestClock.h"
 #include "TestSupport.h"
-#include "WindowController/WindowController.h"
 
 #include <gtest/gtest.h>
 
