@@ -158,7 +158,7 @@ void PasteStackWindowController::showPanel()
     if (!m_panel) {
         loadWindow();
     }
-    updatePolling();
+    updatePolling(PollingStart::Restart);
     m_panel->show();
     m_panel->raise();
     if (m_isActionPanelVisible) {
@@ -190,10 +190,10 @@ void PasteStackWindowController::togglePanel()
     }
 }
 
-void PasteStackWindowController::updatePolling()
+void PasteStackWindowController::updatePolling(PollingStart start)
 {
     const bool collects = m_isVisible && !Shared<bool>(pasteboardMonitorPausedKey).get();
-    if (collects && !monitor().isPolling()) {
+    if (collects && (start == PollingStart::Restart || !monitor().isPolling())) {
         // Only copies made from now on: neither what is on the clipboard already nor what was copied while
         // collecting was paused.
         monitor().changeCount = m_services.pasteboard.changeCount();

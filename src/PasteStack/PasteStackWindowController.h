@@ -102,7 +102,10 @@ private:
     void loadWindow();
     void observeHistories(PasteStackSortOption option);
     void applyHistories(const QList<History>& histories);
-    void updatePolling();
+    // Starts or stops the monitor's tick as showing and the pause flag say. Restart (every show) starts it
+    // afresh from the current change count even while it runs; Keep leaves a running tick alone.
+    enum class PollingStart { Keep, Restart };
+    void updatePolling(PollingStart start = PollingStart::Keep);
     void startPasteStackHotKey();
     void releaseHotKey();
     void passThrough();

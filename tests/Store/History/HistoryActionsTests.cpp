@@ -61,6 +61,7 @@ public:
 
     qint64 changeCount() const override { return 0; }
     QList<PasteboardItemData> items() override { return {}; }
+    std::optional<qint64> ownerProcessID() override { return std::nullopt; }
     void clearContents() override { }
     bool writeItems(const QList<PasteboardItemData>&) override
     {
