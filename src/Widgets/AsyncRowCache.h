@@ -3,6 +3,7 @@
 #include "Core/MainThread.h"
 
 #include <QCache>
+#include <QCoreApplication>
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -107,7 +108,7 @@ private:
             }
             // The application outlives every cache; the cache is looked up only there, on the main thread,
             // where it is also destroyed, so a load that ends after it is gone finds nothing to deliver to.
-            asyncOnMain([self, ids, values = std::move(values)] {
+            asyncOnMain(QCoreApplication::instance(), [self, ids, values = std::move(values)] {
                 if (const std::shared_ptr<AsyncRowCache*> cache = self.lock()) {
                     (*cache)->finishLoad(ids, values);
                 }
