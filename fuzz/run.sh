@@ -11,6 +11,8 @@
 # build-fuzz/artifacts/<harness>/ and its log to build-fuzz/logs/<harness>.log, and the last lines printed
 # give the executions and findings of each. Fails when a harness does not build, or when one found something
 # or ended otherwise than by running out of time. (clang 16 and its runtimes come from scripts/install-deps.sh.)
+# With QUORVANE_FUZZ_BUILT=1 it builds nothing and runs the harnesses another script built into
+# $QUORVANE_FUZZ_BUILD_DIR (scripts/test-sanitized.sh builds them beside the tests).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -26,13 +28,15 @@ jobs=${FUZZ_JOBS:-1}
 bash scripts/install-deps.sh
 
 build=${QUORVANE_FUZZ_BUILD_DIR:-build-fuzz}
-sanitizers="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fsanitize=fuzzer-no-link"
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_C_COMPILER=clang-16 -DCMAKE_CXX_COMPILER=clang++-16 \
-  -DCMAKE_C_FLAGS="$sanitizers -fno-omit-frame-pointer" -DCMAKE_CXX_FLAGS="$sanitizers -fno-omit-frame-pointer" \
-  -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
-  -DQUORVANE_BUILD_TESTS=OFF -DQUORVANE_BUILD_FUZZERS=ON -DQUORVANE_WERROR=OFF >/dev/null
-cmake --build "$build" --target fuzzers --parallel "${QUORVANE_BUILD_JOBS:-$(nproc)}"
+if [ "${QUORVANE_FUZZ_BUILT:-0}" != 1 ]; then
+  sanitizers="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fsanitize=fuzzer-no-link"
+  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_C_COMPILER=clang-16 -DCMAKE_CXX_COMPILER=clang++-16 \
+    -DCMAKE_C_FLAGS="$sanitizers -fno-omit-frame-pointer" -DCMAKE_CXX_FLAGS="$sanitizers -fno-omit-frame-pointer" \
+    -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
+    -DQUORVANE_BUILD_TESTS=OFF -DQUORVANE_BUILD_FUZZERS=ON -DQUORVANE_WERROR=OFF >/dev/null
+  cmake --build "$build" --target fuzzers --parallel "${QUORVANE_BUILD_JOBS:-$(nproc)}"
+fi
 
 export QT_QPA_PLATFORM=offscreen
 export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}

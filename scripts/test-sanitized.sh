@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
-# The checks an optimised build cannot make. Builds Quorvane and its tests with clang 16 in Debug (Qt's and
-# the program's assertions live), with AddressSanitizer (leak checking on) and UndefinedBehaviorSanitizer, into
-# build-sanitized/ (or $QUORVANE_SANITIZED_BUILD_DIR); runs every test, the X11 ones too, so the real program
-# runs sanitized under them; then builds every fuzz harness and runs each for a short while over its seeds
-# (fuzz/run.sh, into build-fuzz/). Fails when a test fails, when any process of the run reported a fault (the
-# reports are printed at the end), or when a harness does not build or finds something.
+# The checks an optimised build cannot make. Builds Quorvane, its tests and its fuzz harnesses with clang 16 in
+# Debug (Qt's and the program's assertions live), with AddressSanitizer (leak checking on),
+# UndefinedBehaviorSanitizer and the fuzzers' coverage, into build-sanitized/ (or $QUORVANE_SANITIZED_BUILD_DIR);
+# runs every test, the X11 ones too, so the real program runs sanitized under them; then runs each fuzz harness
+# for a short while over its seeds (fuzz/run.sh). Fails when something does not build, when a test fails, when
+# any process of the run reported a fault (the reports are printed at the end), or when a harness finds
+# something. -O1 keeps the assertions and the debug information and makes the sanitized tests several times
+# faster than -O0, where the hostile-input tests run out of time.
 #
-#   scripts/test-sanitized.sh
+#   scripts/test-sanitized.sh [ctest arguments, e.g. -R AsyncRowCache]
 #
+# scripts/test.sh (the one test command, which CI runs) ends with it; a developer may run it alone.
 # QUORVANE_BUILD_JOBS=N builds with N jobs (default: one per processor); QUORVANE_FUZZ_SECONDS is the time
 # of each harness (default 20). A second copy started meanwhile waits until this one is done.
 set -euo pipefail
@@ -17,14 +20,14 @@ source scripts/build-lock.sh
 bash scripts/install-deps.sh
 
 build=$QUORVANE_BUILD_DIR
-sanitizers="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
+sanitizers="-O1 -fsanitize=address,undefined -fsanitize=fuzzer-no-link -fno-sanitize-recover=all -fno-omit-frame-pointer"
 launcher=()
 if command -v ccache >/dev/null 2>&1; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_C_COMPILER=clang-16 -DCMAKE_CXX_COMPILER=clang++-16 "${launcher[@]}" \
   -DCMAKE_C_FLAGS="$sanitizers" -DCMAKE_CXX_FLAGS="$sanitizers" \
   -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
-  -DQUORVANE_BUILD_TESTS=ON -DQUORVANE_BUILD_BENCH=OFF -DQUORVANE_BUILD_FUZZERS=OFF -DQUORVANE_WERROR=ON >/dev/null
+  -DQUORVANE_BUILD_TESTS=ON -DQUORVANE_BUILD_BENCH=OFF -DQUORVANE_BUILD_FUZZERS=ON -DQUORVANE_WERROR=ON >/dev/null
 cmake --build "$build" --parallel "${QUORVANE_BUILD_JOBS:-$(nproc)}"
 
 # Every sanitized process of the run, the program started by the X11 tests included, writes its reports
@@ -41,7 +44,7 @@ status=0
   export LSAN_OPTIONS="suppressions=$suppressions:print_suppressions=0"
   export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:log_path=$reports/ubsan"
   export ASAN_SYMBOLIZER_PATH=/usr/lib/llvm-16/bin/llvm-symbolizer
-  ctest --output-on-failure --parallel "$(nproc)" --timeout 900
+  ctest --output-on-failure --parallel "$(nproc)" --timeout 900 "$@"
 ) || status=$?
 if compgen -G "$reports/*" >/dev/null; then
   for report in "$reports"/*; do
@@ -53,4 +56,4 @@ if compgen -G "$reports/*" >/dev/null; then
 fi
 if [ "$status" -ne 0 ]; then exit "$status"; fi
 
-bash fuzz/run.sh "${QUORVANE_FUZZ_SECONDS:-20}"
+QUORVANE_FUZZ_BUILD_DIR=$build QUORVANE_FUZZ_BUILT=1 bash fuzz/run.sh "${QUORVANE_FUZZ_SECONDS:-20}"

@@ -1,5 +1,9 @@
 #!/usr/bin/env bash
-# Installs what is missing, checks the formatting and the layers, builds Quorvane with its tests (warnings as errors) and runs every test.
+# Installs what is missing, checks the formatting and the layers, builds Quorvane with its tests (warnings as
+# errors) and runs every test; then runs scripts/test-sanitized.sh: every test again in a clang 16 Debug build
+# with AddressSanitizer and UndefinedBehaviorSanitizer, and each fuzz harness briefly over its seeds.
+#
+# QUORVANE_SKIP_SANITIZED=1 stops after the first build's tests, for quick local iterations; CI never sets it.
 # A second copy, or run.sh, started meanwhile waits until this one is done.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -8,5 +12,13 @@ bash scripts/install-deps.sh
 bash scripts/check-format.sh
 bash scripts/check-layers.sh
 bash scripts/build.sh -DQUORVANE_BUILD_TESTS=ON -DQUORVANE_WERROR=ON
-cd "${QUORVANE_BUILD_DIR:-build}"
-ctest --output-on-failure --parallel "$(nproc)" --timeout 900
+(
+  cd "${QUORVANE_BUILD_DIR:-build}"
+  ctest --output-on-failure --parallel "$(nproc)" --timeout 900
+)
+if [ "${QUORVANE_SKIP_SANITIZED:-0}" = 1 ]; then
+  echo "QUORVANE_SKIP_SANITIZED=1: the sanitized build and the fuzz harnesses were skipped." >&2
+  exit 0
+fi
+# Into its own build folder (build-sanitized/), whatever QUORVANE_BUILD_DIR says.
+bash scripts/test-sanitized.sh
