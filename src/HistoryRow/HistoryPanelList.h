@@ -73,8 +73,8 @@ public:
 
     // The click on a row, with the modifiers held (see the class comment).
     void clickRow(int row, Qt::KeyboardModifiers modifiers);
-    // Runs a context-menu action on the clicked (or selected) rows.
-    void perform(PasteStackAction action, int clickedRow);
+    // Runs a context-menu item's verb on the clicked (or selected) rows.
+    void perform(HistoryVerb verb, int clickedRow);
     // Pastes the histories; `done` says whether they were pasted. With removesPasted, what was pasted is
     // deleted afterwards.
     void paste(const QList<History>& histories, bool plainText, const std::function<void(bool)>& done = {});

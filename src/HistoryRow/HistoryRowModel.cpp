@@ -1,19 +1,14 @@
 #include "HistoryRow/HistoryRowModel.h"
 
-#include "HistoryRow/HistoryRowContent.h"
+#include "HistoryRow/HistoryRowText.h"
+#include "HistoryRow/HistoryThumbnail.h"
 #include "Store/History/HistoryPresentation.h"
+#include "Store/History/HistoryRevision.h"
 
 #include <QCoreApplication>
 #include <QPixmap>
 
 namespace {
-
-// Changes whenever what a row shows changes.
-size_t rowRevision(const History& history)
-{
-    return qHashMulti(
-        0, history.title.left(historyRowTextLength), static_cast<int>(history.contentType), history.metadata);
-}
 
 bool hasFavicon(const History& history)
 {
@@ -26,18 +21,32 @@ HistoryRowModel::HistoryRowModel(std::function<std::shared_ptr<DatabaseWriter>()
     const Persistence& persistence, const FaviconFiles& favicons, QObject* parent)
     : ItemListModel<History>(
         [](const History& history) {
-            return RowIdentity{ history.id, rowRevision(history) };
+            return RowIdentity{ history.id, historyRevision(history) };
         },
         [this](const History& history, int row, int role) { return present(history, row, role); }, parent)
     , m_thumbnails(
           [database, persistence = &persistence](const QList<QUuid>& ids) {
-              const std::shared_ptr<DatabaseWriter> reader = database();
-              return reader ? loadHistoryThumbnails(*reader, *persistence, ids, thumbnailPixels)
-                            : QHash<QUuid, QImage>();
+              QHash<QUuid, QImage> thumbnails;
+              if (const std::shared_ptr<DatabaseWriter> reader = database()) {
+                  for (const QUuid& id : ids) {
+                      if (auto image = storedImageThumbnail(*reader, *persistence, id, thumbnailPixels)) {
+                          thumbnails.insert(id, std::move(*image));
+                      }
+                  }
+              }
+              return thumbnails;
           },
           [this](const QList<QUuid>& ids) { rowsContentChanged(ids, { ThumbnailRole }); })
-    , m_favicons([favicons = &favicons](
-                     const QList<QUuid>& ids) { return loadHistoryFavicons(*favicons, ids, faviconPixels); },
+    , m_favicons(
+          [favicons = &favicons](const QList<QUuid>& ids) {
+              QHash<QUuid, QImage> icons;
+              for (const QUuid& id : ids) {
+                  if (auto icon = historyFavicon(*favicons, id, faviconPixels)) {
+                      icons.insert(id, std::move(*icon));
+                  }
+              }
+              return icons;
+          },
           [this](const QList<QUuid>& ids) {
               for (const QUuid& id : ids) {
                   m_icons.remove(id);

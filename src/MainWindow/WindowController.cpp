@@ -45,22 +45,9 @@ constexpr QSize initialWindowSize(900, 600);
 
 std::optional<HistoryAction> historyActionOfToolbarItem(ToolbarItem item)
 {
-    switch (item) {
-    case ToolbarItem::Copy:
-        return HistoryAction::Copy;
-    case ToolbarItem::CopyAsPlainText:
-        return HistoryAction::CopyAsPlainText;
-    case ToolbarItem::Open:
-        return HistoryAction::Open;
-    case ToolbarItem::ShowInFinder:
-        return HistoryAction::ShowInFinder;
-    case ToolbarItem::QuickLook:
-        return HistoryAction::QuickLook;
-    case ToolbarItem::Edit:
-        return HistoryAction::Edit;
-    default:
-        return std::nullopt;
-    }
+    // Open With and Share open their menus instead.
+    const auto verb = item == ToolbarItem::OpenWith || item == ToolbarItem::Share ? std::nullopt : historyVerb(item);
+    return verb ? historyAction(*verb) : std::nullopt;
 }
 
 bool isOwnWindow(WindowID window)

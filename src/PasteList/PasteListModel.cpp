@@ -3,6 +3,7 @@
 #include "PasteList/PasteRowLayout.h"
 #include "Platform/Pasteboard/TypeRegistry.h"
 #include "Store/History/HistoryPresentation.h"
+#include "Store/History/HistoryRevision.h"
 
 #include <QCoreApplication>
 #include <QSet>
@@ -37,8 +38,7 @@ QIcon iconOfKind(ContentType type)
 PasteListModel::PasteListModel(PasteRowArtwork::Sources sources, AppIconLookup appIcon, QObject* parent)
     : ItemListModel<PasteListItem>(
         [](const PasteListItem& item) {
-            const size_t revision = item.history ? qHashMulti(0, item.history->title, item.history->metadata,
-                                        int(item.history->contentType), item.history->appID.value_or(QUuid()))
+            const size_t revision = item.history ? historyRevision(*item.history)
                                                  : qHashMulti(1, item.snippet->content, int(item.snippet->contentType));
             return RowIdentity{ item.id(), revision };
         },

@@ -5,7 +5,7 @@
 #include "Database/DatabaseQueue.h"
 #include "HistoryRow/HistoryPanelList.h"
 #include "HistoryRow/HistoryRowModel.h"
-#include "HistoryRow/PasteStackAction.h"
+#include "HistoryRow/HistoryTraits.h"
 #include "KeypressMonitor/KeyboardSimulator.h"
 #include "PasteStack/ActionPanelWindowController.h"
 #include "PasteStack/PasteStackPanel.h"
@@ -151,7 +151,8 @@ void PasteStackWindowController::applyHistories(const QList<History>& histories)
     }
     m_scrollDirection = m_sortOption == PasteStackSortOption::OldestFirst ? ScrollDirection::Down : ScrollDirection::Up;
     const QList<History> shown = items();
-    actionPanelWindowController().setNextItem(!shown.isEmpty(), !shown.isEmpty() && hasPlainText(shown.first()));
+    actionPanelWindowController().setNextItem(
+        !shown.isEmpty(), !shown.isEmpty() && hasPlainTextForm(shown.first().contentType));
 }
 
 QList<History> PasteStackWindowController::items() const

@@ -195,6 +195,30 @@ TEST_F(ImageFiles, ThumbnailsAreTurnedUprightByTheOrientationTag)
     EXPECT_EQ(imagePixelSize(rotated), QSize(40, 20));
 }
 
+TEST(ImageExtensions, ThumbnailsOfBytesAreUprightAndFitABoxOfAnyShape)
+{
+    // Stored 40 x 20, shown 20 x 40: a box 100 wide and 10 tall fits the upright image, not the stored one.
+    const QByteArray rotated = jpegWithOrientation(filledImage(40, 20), 6);
+    const struct {
+        QByteArray bytes;
+        QSize box;
+        QSize expected;
+    } cases[] = {
+        { rotated, { 100, 10 }, { 5, 10 } },
+        { rotated, { 10, 100 }, { 10, 20 } },
+        { rotated, { 100, 100 }, { 20, 40 } },
+        { encoded(filledImage(400, 100), "png"), { 1200, 40 }, { 160, 40 } },
+        { encoded(filledImage(50, 20), "png"), { 1200, 40 }, { 50, 20 } },
+    };
+    for (const auto& c : cases) {
+        const auto thumbnail = thumbnailImage(c.bytes, c.box);
+        ASSERT_TRUE(thumbnail) << c.box.width() << "x" << c.box.height();
+        EXPECT_EQ(thumbnail->size(), c.expected) << c.box.width() << "x" << c.box.height();
+    }
+    EXPECT_FALSE(thumbnailImage(QByteArray("no image"), QSize(10, 10)));
+    EXPECT_FALSE(thumbnailImage(rotated, QSize(0, 10)));
+}
+
 namespace {
 
 // Bounds of the pixels that differ from the base image, in pixels.

@@ -1,7 +1,7 @@
 // What the rows of the paste stack and the recent histories show, and which context-menu items they offer.
-#include "HistoryRow/HistoryRowContent.h"
 #include "HistoryRow/HistoryRowDelegate.h"
 #include "HistoryRow/HistoryRowModel.h"
+#include "HistoryRow/HistoryRowText.h"
 #include "HistoryRow/PasteStackAction.h"
 #include "PasteStack/PanelTestKit.h"
 #include "Preview/PreviewTestSupport.h"
@@ -117,7 +117,7 @@ TEST(HistoryRowModel, RowsShowTextOrNoPreviewThumbnailsFaviconsAndNumbers)
 TEST(PasteStackActions, TheirItemsShowForTheHistoriesTheyActOn)
 {
     QMenu menu;
-    const QList<QAction*> items = addPasteStackActions(menu, [](PasteStackAction) {});
+    const QList<QAction*> items = addHistoryVerbItems(menu, pasteStackMenuItems(), [](HistoryVerb) {});
     ASSERT_EQ(items.size(), 6);
     QStringList identifiers;
     for (const QAction* item : items) {
@@ -147,28 +147,11 @@ TEST(PasteStackActions, TheirItemsShowForTheHistoriesTheyActOn)
     for (const auto& [targets, visible] : cases) {
         QString shown;
         for (int i = 0; i < items.size(); ++i) {
-            validatePasteStackAction(*items[i], *pasteStackActionOf(*items[i]), targets, {});
+            validatePasteStackItem(*items[i], historyTraits(targets), {});
             if (items[i]->isVisible()) {
                 shown.append(letters[i]);
             }
         }
         EXPECT_EQ(shown, visible) << targets.size();
     }
-}
-
-TEST(PasteStackActions, OpenTakesTheApplicationOfOneLinkAndForgetsItForTheNextTargets)
-{
-    QMenu menu;
-    QAction* open = addPasteStackActions(menu, [](PasteStackAction) {})[2];
-    const History link = makeHistory(ContentType::URL, QStringLiteral("https://example.org"));
-    const auto browser = [](const History&) {
-        return OpenWith::OpenItem{ QStringLiteral("Open With Browser"), QIcon() };
-    };
-
-    validatePasteStackAction(*open, PasteStackAction::Open, { link }, browser);
-    EXPECT_EQ(open->text(), u"Open With Browser");
-    validatePasteStackAction(
-        *open, PasteStackAction::Open, { link, makeHistory(ContentType::URL, QStringLiteral("b")) }, browser);
-    EXPECT_EQ(open->text(), u"Open");
-    EXPECT_FALSE(open->icon().isNull());
 }

@@ -276,7 +276,7 @@ TEST_F(PasteStackTest, PlainTextPastesRemoveOnlyTheItemsThatHadPlainText)
 
     // "Paste As Plain Text" on both: the text is pasted and leaves; the image stays.
     list.table().selectAll();
-    list.perform(PasteStackAction::PasteAsPlainText, -1);
+    list.perform(HistoryVerb::PasteAsPlainText, -1);
     EXPECT_EQ(fakes.writtenText(), QStringLiteral("text"));
     EXPECT_EQ(fakes.poster.pastes(), 1u);
     ASSERT_EQ(stack->items().size(), 1);
@@ -344,7 +344,7 @@ TEST_F(PasteStackTest, APreviewMovesToTheRowClickedWhileItIsShownInsteadOfPastin
     HistoryPanelList& list = *stack->list();
     HistoryPreviewPresenter& preview = list.preview();
 
-    list.perform(PasteStackAction::QuickLook, 0);
+    list.perform(HistoryVerb::QuickLook, 0);
     ASSERT_TRUE(waitUntil([&] { return preview.isShown(); }));
     EXPECT_EQ(preview.shownRow(), 0);
 
@@ -359,7 +359,7 @@ TEST_F(PasteStackTest, APreviewMovesToTheRowClickedWhileItIsShownInsteadOfPastin
     EXPECT_EQ(preview.shownRow(), 2);
 
     // Asking again for the row shown closes it, and the row is no longer selected.
-    list.perform(PasteStackAction::QuickLook, 2);
+    list.perform(HistoryVerb::QuickLook, 2);
     EXPECT_FALSE(preview.isShown());
     EXPECT_TRUE(table.selectionModel()->selectedIndexes().isEmpty());
 }

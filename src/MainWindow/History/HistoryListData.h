@@ -2,7 +2,7 @@
 
 #include "Database/SqlStatement.h"
 #include "Extensions/StyledText.h"
-#include "HistoryRow/HistoryRowContent.h"
+#include "HistoryRow/HistoryRowText.h"
 #include "Settings/HistoryList.h"
 #include "Settings/HistorySortOrder.h"
 #include "Store/History/History.h"

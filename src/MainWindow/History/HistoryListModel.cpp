@@ -3,6 +3,7 @@
 #include "Core/Clock.h"
 #include "Database/DatabaseWriter.h"
 #include "Extensions/DateText.h"
+#include "HistoryRow/HistoryThumbnail.h"
 #include "Store/App/AppIconCache.h"
 #include "Store/History/HistoryPresentation.h"
 
@@ -25,10 +26,10 @@ AsyncRowCache<QImage>::Loader thumbnailLoader(
         if (!database) {
             return images;
         }
-        const HistoryThumbnailSources sources{ *database, persistence, favicons };
+        const HistoryThumbnailSources sources{ *database, persistence, favicons, {} };
         for (const History& history : fetchHistoriesByID(database.get(), ids)) {
-            const auto image = loadHistoryThumbnail(
-                history, sources, HistoryListModel::thumbnailSize, HistoryListModel::faviconSide);
+            const auto image
+                = historyThumbnail(history, sources, HistoryListModel::thumbnailSize, HistoryListModel::faviconSide);
             if (image) {
                 images.insert(history.id, *image);
             }

@@ -133,7 +133,6 @@ private:
     int selectedRow() const;
     // Selects the row alone, makes it current and centres it.
     void selectRow(int row);
-    void validateOpenItem(QAction& action, const QList<History>& targets);
     std::unique_ptr<QMenu> makeFolderMenu();
 
     HistoryListServices m_services;

@@ -1,0 +1,11 @@
+#include "HistoryRow/HistoryRowText.h"
+
+#include <QRegularExpression>
+
+QString historyRowText(const QString& title)
+{
+    static const QRegularExpression blankLines(QStringLiteral("(\\r?\\n){2,}"));
+    QString text = title.left(historyRowTextLength).trimmed();
+    text.replace(blankLines, QStringLiteral("\n"));
+    return text;
+}
