@@ -1,11 +1,8 @@
 #include "HistoryRow/HistoryPreviewPresenter.h"
 
-#include "Core/Logging.h"
-#include "Database/DatabaseWriter.h"
 #include "HistoryRow/HistoryRowModel.h"
+#include "HistoryRow/PreviewPresentation.h"
 #include "Preview/PreviewCache.h"
-#include "Preview/PreviewFactory.h"
-#include "Store/History/HistoryActions.h"
 
 #include <QAbstractItemView>
 #include <QCursor>
@@ -33,30 +30,11 @@ void HistoryPreviewPresenter::showPreview(int row)
     if (!found) {
         return;
     }
-    const History history = *found;
-    QList<PasteboardItem> items;
-    if (const std::shared_ptr<DatabaseWriter> database = m_database()) {
-        try {
-            items = database->read([&](Database& db) { return fetchPasteboardItems(db, history.id); });
-        } catch (const std::exception& error) {
-            qCInfo(lcInterface) << "A preview is built without its rows:" << error.what();
-        }
-    }
-    makeHistoryPreview(
-        history, items, PreviewCache::pasteStack(), false, m_desktop, this, [this, id = history.id](Preview preview) {
-            const int current = m_model.rowOf(id);
-            if (current < 0) {
-                return; // the row left the list meanwhile
-            }
-            QRect rowRect = m_table.visualRect(m_model.index(current));
-            rowRect.moveTopLeft(m_table.viewport()->mapToGlobal(rowRect.topLeft()));
-            connect(preview.controller.get(), &PreviewController::closeRequested, m_popover.get(),
-                [this] { m_popover->dismiss(); });
-            m_popover->setContentSize(preview.size);
-            m_popover->setContentWidget(preview.controller.release());
-            m_popover->setIndex(current);
-            m_popover->showRelativeTo(rowRect, Qt::RightEdge);
-        });
+    const std::shared_ptr<DatabaseWriter> database = m_database();
+    // Where the row is once the preview is made; none when it left the list meanwhile.
+    const auto anchor = [this, id = found->id] { return previewAnchor(m_table, m_model.rowOf(id)); };
+    presentHistoryPreview(
+        *m_popover, *found, database.get(), PreviewCache::pasteStack(), false, m_desktop, this, anchor, Qt::RightEdge);
 }
 
 bool HistoryPreviewPresenter::takePendingMove(int row)

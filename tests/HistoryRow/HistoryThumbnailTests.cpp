@@ -1,14 +1,20 @@
-// The images rows of histories show: one decoder for every list, photos turned upright whatever the row.
+// What rows of histories show beside their text, and their previews: one decoder for every list (photos
+// turned upright whatever the row) and one way to put a preview beside its row.
 #include "HistoryRow/HistoryThumbnail.h"
+#include "HistoryRow/PreviewPresentation.h"
 #include "PasteStack/PanelTestKit.h"
+#include "Preview/PreviewCache.h"
+#include "Preview/PreviewController.h"
 #include "Store/Favicons/FaviconFiles.h"
 #include "Store/PasteboardItem/FileBookmark.h"
 #include "Store/Persistence.h"
 #include "Store/StoreTestSupport.h"
 #include "Store/UUIDText.h"
+#include "Widgets/PreviewPopover.h"
 
 #include "ImageFixtures.h"
 #include "QtPrinters.h"
+#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -94,4 +100,35 @@ TEST(HistoryThumbnail, ALinkShowsItsPageIconSquareAndOtherRowsNothing)
     const History broken = storeHistory(
         *database, QStringLiteral("x"), ContentType::Image, now, { { QStringLiteral("public.png"), "not a png" } });
     EXPECT_FALSE(historyThumbnail(broken, sources, { 100, 100 }, 16));
+}
+
+TEST(PreviewPresentation, APreviewGoesWhereItsRowIsOnceMadeOrNowhere)
+{
+    auto database = makeTestDatabase();
+    const History text
+        = storeHistory(*database, QStringLiteral("previewed"), ContentType::PlainText, QDateTime::currentDateTimeUtc());
+    FakeDesktop desktop;
+    PreviewCache cache;
+    QObject context;
+    PreviewPopover popover;
+    const PreviewAnchor row{ 3, QRect(100, 100, 200, 30) };
+
+    presentHistoryPreview(
+        popover, text, database.get(), cache, false, desktop, &context, [] { return std::optional<PreviewAnchor>(); },
+        Qt::RightEdge);
+    TestSupport::spin(std::chrono::milliseconds(100));
+    EXPECT_FALSE(popover.isShown()); // the row went meanwhile
+
+    int shownRow = -1;
+    presentHistoryPreview(
+        popover, text, database.get(), cache, false, desktop, &context, [&] { return std::optional(row); },
+        Qt::RightEdge, [&](int shown) { shownRow = shown; });
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return popover.isShown(); }));
+    EXPECT_EQ(popover.index(), 3);
+    EXPECT_EQ(shownRow, 3);
+    EXPECT_GE(popover.geometry().left(), row.rect.right()); // beside the row, on its right
+    auto* controller = qobject_cast<PreviewController*>(popover.contentWidget());
+    ASSERT_NE(controller, nullptr);
+    emit controller->closeRequested();
+    EXPECT_FALSE(popover.isShown());
 }
