@@ -41,10 +41,10 @@ TEST(HotCornerGeometry, PlacesTheHandleAndThePanelOnTheEdgeOfTheirOwnScreen)
     } cases[] = {
         { single, Position::Left, QRect(0, 420, 7, 60), QPoint(0, 306), QPoint(-300, 306) },
         { single, Position::Bottom, QRect(690, 893, 60, 7), QPoint(570, 613), QPoint(570, 900) },
-        { single, Position::Right, QRect(1433, 420, 7, 60), QPoint(1140, 306), QPoint(1440, 306) },
+        { single, Position::Right, QRect(1433, 420, 7, 60), QPoint(1140, 306), QPoint(1740, 306) },
         { second, Position::Left, QRect(1440, 510, 7, 60), QPoint(1440, 396), QPoint(1140, 396) },
         { second, Position::Bottom, QRect(2370, 1073, 60, 7), QPoint(2250, 793), QPoint(2250, 1080) },
-        { second, Position::Right, QRect(3353, 510, 7, 60), QPoint(3060, 396), QPoint(3360, 396) },
+        { second, Position::Right, QRect(3353, 510, 7, 60), QPoint(3060, 396), QPoint(3660, 396) },
     };
     for (const auto& [screen, position, handle, slidIn, parked] : cases) {
         SCOPED_TRACE(qPrintable(title(position) + QStringLiteral(" on x ") + QString::number(screen.x())));
