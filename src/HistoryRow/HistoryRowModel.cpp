@@ -5,7 +5,6 @@
 #include "Store/History/HistoryPresentation.h"
 #include "Store/History/HistoryRevision.h"
 
-#include <QCoreApplication>
 #include <QPixmap>
 
 namespace {
@@ -99,14 +98,12 @@ QVariant HistoryRowModel::present(const History& history, int row, int role) con
 {
     switch (role) {
     case Qt::DisplayRole:
-    case Qt::AccessibleTextRole: {
-        const QString text = historyRowText(history.title);
-        return text.isEmpty() ? QCoreApplication::translate("HistoryRowModel", "No Preview") : text;
-    }
+    case Qt::AccessibleTextRole:
+        return showsNoPreview(history.title) ? noPreviewText() : historyRowText(history.title);
     case Qt::DecorationRole:
         return icon(history);
     case PlaceholderRole:
-        return historyRowText(history.title).isEmpty();
+        return showsNoPreview(history.title);
     case ThumbnailRole:
         if (history.contentType == ContentType::Image) {
             return m_thumbnails.value(history.id).value_or(QImage());

@@ -1,5 +1,6 @@
 #include "HistoryRow/HistoryRowText.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 
 QString historyRowText(const QString& title)
@@ -8,4 +9,9 @@ QString historyRowText(const QString& title)
     QString text = title.left(historyRowTextLength).trimmed();
     text.replace(blankLines, QStringLiteral("\n"));
     return text;
+}
+
+QString noPreviewText()
+{
+    return QCoreApplication::translate("HistoryRowText", "No Preview");
 }

@@ -2,9 +2,16 @@
 
 #include <QString>
 
-// What a row of the paste stack or of the recent-histories panel shows of a history besides its icon.
+// The text a row of a list shows of a history's title.
 
-// The row's text: the first 500 characters of the title, trimmed, with every run of blank lines
-// collapsed into one line break. Empty for an empty title (the row then says "No Preview").
+// The row's text: the first 500 characters of the title, trimmed, with every run of blank lines collapsed into
+// one line break. A title of only spaces and line breaks gives an empty text, shown as an empty label.
 QString historyRowText(const QString& title);
 inline constexpr int historyRowTextLength = 500;
+
+// Only an empty title makes a row say "No Preview" (noPreviewText) in its placeholder style.
+inline bool showsNoPreview(const QString& title)
+{
+    return title.isEmpty();
+}
+QString noPreviewText();

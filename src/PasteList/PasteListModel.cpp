@@ -1,5 +1,6 @@
 #include "PasteList/PasteListModel.h"
 
+#include "HistoryRow/HistoryRowText.h"
 #include "PasteList/PasteRowLayout.h"
 #include "Platform/Pasteboard/TypeRegistry.h"
 #include "Store/History/HistoryPresentation.h"
@@ -99,8 +100,8 @@ PasteListModel::CellText PasteListModel::cellText(const PasteListItem& item) con
     }
     CellText text;
     if (item.history) {
-        text.isTitleEmpty = item.history->title.isEmpty();
-        text.text = text.isTitleEmpty ? tr("No Preview")
+        text.isTitleEmpty = showsNoPreview(item.history->title);
+        text.text = text.isTitleEmpty ? noPreviewText()
                                       : PasteRowLayout::cellText(item.history->title, PasteRowLayout::historyTextLimit);
     } else if (item.snippet) {
         text.text = PasteRowLayout::cellText(item.snippet->content, PasteRowLayout::snippetTextLimit);

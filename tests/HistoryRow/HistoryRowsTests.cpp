@@ -81,10 +81,14 @@ TEST(HistoryRowModel, RowsShowTextOrNoPreviewThumbnailsFaviconsAndNumbers)
     QAbstractItemModelTester tester(&model);
     model.setNumbered(true);
     QList<History> rows{ text, empty, image, lost, link };
-    for (int i = 0; i < 3; ++i) {
+    // Only an empty title says "No Preview": spaces and line breaks show an empty label.
+    rows.append(storeHistory(*database, QStringLiteral(" \n\n "), ContentType::PlainText, now));
+    for (int i = 0; i < 2; ++i) {
         rows.append(storeHistory(*database, QStringLiteral("more %1").arg(i), ContentType::PlainText, now));
     }
     model.applyItems(rows);
+    EXPECT_EQ(model.index(5).data().toString(), QString());
+    EXPECT_FALSE(model.index(5).data(HistoryRowModel::PlaceholderRole).toBool());
 
     EXPECT_EQ(model.index(0).data().toString(), u"hello\nworld");
     EXPECT_FALSE(model.index(0).data(HistoryRowModel::PlaceholderRole).toBool());

@@ -178,7 +178,7 @@ QVariant HistoryListModel::rowData(int row, const QUuid&, int role) const
     if (role == Qt::DisplayRole) {
         return text;
     }
-    QStringList parts{ text.isEmpty() ? tr("No Preview") : text, content->typeDescription };
+    QStringList parts{ showsNoPreview(content->history.title) ? noPreviewText() : text, content->typeDescription };
     if (content->details) {
         parts.append(content->details->plainText());
     }

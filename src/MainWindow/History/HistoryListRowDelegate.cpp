@@ -3,6 +3,7 @@
 #include "Extensions/DateText.h"
 #include "Extensions/MetadataText.h"
 #include "Extensions/NamedColor.h"
+#include "HistoryRow/HistoryRowText.h"
 #include "MainWindow/History/HistoryListModel.h"
 #include "MainWindow/History/HistoryRowActions.h"
 #include "Widgets/StyledTextLabel.h"
@@ -175,12 +176,12 @@ void HistoryListRowDelegate::paint(
             painter->setPen(selected ? textColor : namedColor(NamedColor::SecondaryLabel, palette));
             drawWrappedText(
                 *painter, content->text, textRect.adjusted(0, QFontMetrics(font).lineSpacing(), 0, 0), 1, font);
-        } else if (content->text.isEmpty()) {
+        } else if (showsNoPreview(content->history.title)) {
             QFont medium = font;
             medium.setWeight(QFont::Medium);
             painter->setFont(medium);
             painter->setPen(selected ? textColor : namedColor(NamedColor::TertiaryLabel, palette));
-            drawWrappedText(*painter, tr("No Preview"), textRect, 1, medium);
+            drawWrappedText(*painter, noPreviewText(), textRect, 1, medium);
         } else {
             painter->setPen(textColor);
             drawWrappedText(*painter, content->text, textRect, contentLines, font);
