@@ -97,7 +97,9 @@ void PasteStackWindowController::loadWindow()
     const HistoryPanelList::Services services{ m_services.pasteboard, m_services.desktop, *m_paster,
         m_services.persistence, FaviconFiles::shared() };
     HistoryPanelList::Options options;
-    options.style = HistoryRowStyle{ .fixedHeight = 0, .verticalPadding = 7, .thumbnailHeight = 40 };
+    options.style = HistoryRowStyle{
+        .fixedHeight = 0, .verticalPadding = 7, .thumbnailHeight = 40, .separators = HistoryRowSeparators::Solid
+    };
     options.removesPasted = true;
     m_list = std::make_unique<HistoryPanelList>(
         [database = m_database] { return database; }, services, options, m_panel.get());

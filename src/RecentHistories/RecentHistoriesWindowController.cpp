@@ -69,7 +69,7 @@ void RecentHistoriesWindowController::loadWindow()
         m_services.persistence, FaviconFiles::shared() };
     HistoryPanelList::Options options;
     options.style = HistoryRowStyle{
-        .fixedHeight = rowHeight, .thumbnailHeight = 32, .numbered = true, .dashedSeparators = true
+        .fixedHeight = rowHeight, .thumbnailHeight = 32, .numbered = true, .separators = HistoryRowSeparators::Dashed
     };
     options.numbered = true;
     options.deselectsAfterPaste = true;

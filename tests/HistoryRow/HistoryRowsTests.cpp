@@ -1,4 +1,5 @@
 // What the rows of the paste stack and the recent histories show, and which context-menu items they offer.
+#include "Extensions/NamedColor.h"
 #include "HistoryRow/HistoryRowDelegate.h"
 #include "HistoryRow/HistoryRowModel.h"
 #include "HistoryRow/HistoryRowText.h"
@@ -20,6 +21,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
+#include <QPainter>
+#include <QSet>
 
 using namespace PanelTestKit;
 using PreviewTestSupport::makeHistory;
@@ -158,4 +161,50 @@ TEST(PasteStackActions, TheirItemsShowForTheHistoriesTheyActOn)
         }
         EXPECT_EQ(shown, visible) << targets.size();
     }
+}
+
+TEST(HistoryRowDelegate, TheStackLinesEveryRowInTheFillColourAndTheRecentsEndInASolidLine)
+{
+    HistoryRowModel model(
+        [] { return std::shared_ptr<DatabaseWriter>(); }, Persistence::shared(), FaviconFiles::shared());
+    model.applyItems({ makeHistory(ContentType::PlainText, QStringLiteral("one")),
+        makeHistory(ContentType::PlainText, QStringLiteral("two")) });
+    const QPalette palette = QApplication::palette();
+    const QColor background = palette.color(QPalette::Window);
+    // The bottom line of each row, drawn over the window colour: how many of its pixels were drawn, and in
+    // which colours.
+    const auto bottomLine = [&](HistoryRowSeparators separators, int row) {
+        HistoryRowDelegate delegate(HistoryRowStyle{ .fixedHeight = 30, .separators = separators });
+        QImage image(200, 30, QImage::Format_ARGB32);
+        image.fill(background);
+        QPainter painter(&image);
+        QStyleOptionViewItem option;
+        option.rect = image.rect();
+        option.palette = palette;
+        delegate.paint(&painter, option, model.index(row));
+        painter.end();
+        QSet<QRgb> colours;
+        int drawn = 0;
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixelColor(x, 29) != background) {
+                ++drawn;
+                colours.insert(image.pixel(x, 29));
+            }
+        }
+        return std::pair(drawn, colours);
+    };
+    const auto fill = bottomLine(HistoryRowSeparators::Solid, 0);
+    EXPECT_EQ(fill.first, 200);
+    const QColor tertiaryFill = namedColor(NamedColor::TertiaryFill, palette);
+    const qreal alpha = tertiaryFill.alphaF();
+    const auto over = [&](int source, int under) { return qRound(source * alpha + under * (1 - alpha)); };
+    ASSERT_EQ(fill.second.size(), 1);
+    const QColor drawn = QColor::fromRgb(*fill.second.begin());
+    EXPECT_NEAR(drawn.red(), over(tertiaryFill.red(), background.red()), 2);
+    EXPECT_NEAR(drawn.blue(), over(tertiaryFill.blue(), background.blue()), 2);
+    EXPECT_EQ(bottomLine(HistoryRowSeparators::Solid, 1), fill); // the last row too, the same line
+    const auto dashed = bottomLine(HistoryRowSeparators::Dashed, 0);
+    EXPECT_GT(dashed.first, 0);
+    EXPECT_LT(dashed.first, 200);
+    EXPECT_EQ(bottomLine(HistoryRowSeparators::Dashed, 1).first, 200);
 }
