@@ -28,7 +28,9 @@ HistoryPanelList::HistoryPanelList(
     m_model->setNumbered(options.numbered);
     setUpTable(options);
     m_preview = std::make_unique<HistoryPreviewPresenter>(*m_table, *m_model, database, services.desktop);
-    connect(m_preview.get(), &HistoryPreviewPresenter::closedByUser, m_table, &QAbstractItemView::clearSelection);
+    if (options.deselectsWhenPreviewCloses) {
+        connect(m_preview.get(), &HistoryPreviewPresenter::closedByUser, m_table, &QAbstractItemView::clearSelection);
+    }
     addHistoryVerbItems(*m_contextMenu, pasteStackMenuItems(), [this](HistoryVerb verb) { perform(verb, m_menuRow); });
 }
 

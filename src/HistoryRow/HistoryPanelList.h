@@ -48,6 +48,8 @@ public:
         bool removesPasted = false;
         // The recent histories: a click that pastes leaves no row selected.
         bool deselectsAfterPaste = false;
+        // The paste stack: closing the preview for good leaves no row selected.
+        bool deselectsWhenPreviewCloses = false;
     };
 
     // Every service must outlive the list. The table is made as a child of `parent`.

@@ -6,6 +6,8 @@
 
 #include <QAbstractItemView>
 #include <QCursor>
+#include <QEvent>
+#include <QGuiApplication>
 
 HistoryPreviewPresenter::HistoryPreviewPresenter(
     QAbstractItemView& table, HistoryRowModel& model, DatabaseSource database, Desktop& desktop)
@@ -16,6 +18,7 @@ HistoryPreviewPresenter::HistoryPreviewPresenter(
     , m_popover(std::make_unique<PreviewPopover>(&table))
 {
     connect(m_popover.get(), &PreviewPopover::closed, this, &HistoryPreviewPresenter::onClosed);
+    m_table.viewport()->installEventFilter(this);
 }
 
 HistoryPreviewPresenter::~HistoryPreviewPresenter() = default;
@@ -44,10 +47,24 @@ bool HistoryPreviewPresenter::takePendingMove(int row)
     return move;
 }
 
+bool HistoryPreviewPresenter::eventFilter(QObject* watched, QEvent* event)
+{
+    // The popover sees a press before the list does: the first press the list sees after a pending move was
+    // set is the one that set it; any later one (its click never came: a drag, a release elsewhere) ends it.
+    if (event->type() == QEvent::MouseButtonPress && m_pendingMoveRow >= 0) {
+        if (m_pendingPressArrived) {
+            m_pendingMoveRow = -1;
+        }
+        m_pendingPressArrived = true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
 void HistoryPreviewPresenter::onClosed(PreviewPopover::CloseReason reason)
 {
     m_pendingMoveRow = -1;
-    if (reason == PreviewPopover::CloseReason::ClickOutside) {
+    m_pendingPressArrived = false;
+    if (reason == PreviewPopover::CloseReason::ClickOutside && QGuiApplication::mouseButtons() == Qt::LeftButton) {
         const QModelIndex pressed = m_table.indexAt(m_table.viewport()->mapFromGlobal(QCursor::pos()));
         if (pressed.isValid() && pressed.row() != m_popover->index()) {
             m_pendingMoveRow = pressed.row();

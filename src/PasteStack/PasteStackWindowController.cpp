@@ -101,6 +101,7 @@ void PasteStackWindowController::loadWindow()
         .fixedHeight = 0, .verticalPadding = 7, .thumbnailHeight = 40, .separators = HistoryRowSeparators::Solid
     };
     options.removesPasted = true;
+    options.deselectsWhenPreviewCloses = true;
     m_list = std::make_unique<HistoryPanelList>(
         [database = m_database] { return database; }, services, options, m_panel.get());
     m_list->actions().setKeystrokeGuard(
