@@ -100,6 +100,9 @@ HistoryListViewController::HistoryListViewController(const HistoryListServices& 
     m_table->setModel(m_model);
     m_table->setItemDelegate(m_delegate);
     m_table->setHandler(this);
+    m_rowButtons = new HistoryRowButtonBar(
+        *m_table, [this](int row) { return historyRowActions(m_model->contentTypeAt(row)); },
+        [this](int row, int button) { performRowButton(row, button); });
     m_contextMenu = makeHistoryContextMenu([this](HistoryAction action) { perform(action); });
     m_menuValidation = new ActionValidation([this](QAction& action) { return validateAction(action); }, this);
     m_menuValidation->watchMenu(m_contextMenu.get());
@@ -641,16 +644,22 @@ bool HistoryListViewController::historyTableKeyPressed(const QKeyEvent& event)
 
 bool HistoryListViewController::historyTableRowActionPressed(int row, const QPoint& viewportPosition)
 {
-    const QList<HistoryRowAction> actions = historyRowActions(m_model->contentTypeAt(row));
-    const int hit = historyRowActionAt(
-        m_table->visualRect(m_model->index(row)), static_cast<int>(actions.size()), viewportPosition);
-    if (hit < 0) {
+    const int button = historyRowButtonAt(m_table->visualRect(m_model->index(row)),
+        static_cast<int>(historyRowActions(m_model->contentTypeAt(row)).size()), viewportPosition);
+    if (button < 0) {
         return false;
     }
-    // Nothing when the history went meanwhile.
-    const QList<History> histories = historiesAtRows({ row });
-    performOn(actions[hit].action, histories);
+    performRowButton(row, button);
     return true;
+}
+
+void HistoryListViewController::performRowButton(int row, int button)
+{
+    const QList<HistoryRowButton> buttons = historyRowActions(m_model->contentTypeAt(row));
+    const auto action = button < buttons.size() ? historyAction(buttons[button].verb) : std::nullopt;
+    if (action) {
+        performOn(*action, historiesAtRows({ row })); // nothing when the history went meanwhile
+    }
 }
 
 void HistoryListViewController::historyTableClicked(int row, const QPoint& viewportPosition)
