@@ -1,21 +1,23 @@
 #include "AppDelegate/RecentHistoryPaster.h"
 
+#include "Actions/FrontApplicationPaster.h"
+#include "AppDelegate/WindowControllers.h"
 #include "Core/Logging.h"
 #include "Database/DatabaseWriter.h"
-#include "Database/DefaultDatabase.h"
-#include "KeypressMonitor/KeyboardSimulator.h"
-#include "Store/History/HistoryActions.h"
 #include "Store/RecordQueries.h"
 
-RecentHistoryPaster::RecentHistoryPaster(Pasteboard& pasteboard, KeyboardSimulator& keyboard)
-    : m_pasteboard(pasteboard)
-    , m_keyboard(keyboard)
+RecentHistoryPaster::RecentHistoryPaster(const WindowControllers& windows, Pasteboard& pasteboard,
+    const Persistence& persistence, FrontApplicationPaster& paster)
+    : m_windows(windows)
+    , m_pasteboard(pasteboard)
+    , m_persistence(persistence)
+    , m_paster(paster)
 {
 }
 
 bool RecentHistoryPaster::paste(int n) const
 {
-    auto database = DefaultDatabase::get();
+    const std::shared_ptr<DatabaseWriter>& database = m_windows.database();
     if (!database || n < 1) {
         return false;
     }
@@ -32,16 +34,11 @@ bool RecentHistoryPaster::paste(int n) const
     if (latest.size() < n) {
         return false;
     }
-    bool written = false;
-    try {
-        written = copyToPasteboard(*database, { latest.last() }, m_pasteboard);
-    } catch (const std::exception& error) {
-        qCWarning(lcApp, "Cannot write a history back: %s", error.what());
-    }
-    // The paste keystroke only follows a successful write-back, so nothing stale is pasted.
-    if (!written) {
-        return false;
-    }
-    m_keyboard.simulatePaste();
-    return true;
+    // No window to wait for: the shortcut was pressed in the application in front, so the outcome is known
+    // when paste() returns. Without a write-back no keystroke follows, so nothing stale is pasted.
+    PasteOutcome outcome = PasteOutcome::NothingWritten;
+    m_paster.paste(AccessibilitySource::RecentHistories, std::nullopt,
+        historyWriteBack(*database, latest.last(), m_pasteboard, m_persistence),
+        [&outcome](PasteOutcome result) { outcome = result; });
+    return outcome == PasteOutcome::Pasted;
 }

@@ -7,9 +7,8 @@
 #include "AppDelegate/URLSchemeHandler.h"
 #include "AppDelegate/UpdateChecker.h"
 #include "Core/ProcessInstance.h"
-#include "Database/DefaultDatabase.h"
+#include "Database/DatabaseQueue.h"
 #include "Extensions/AppVersion.h"
-#include "KeypressMonitor/KeyboardSimulator.h"
 #include "MainWindow/WindowController.h"
 #include "PasteList/PasteListWindowController.h"
 #include "PasteStack/PasteStackWindowController.h"
@@ -23,6 +22,7 @@
 #include "SharedValues/Shared.h"
 #include "Store/App/AppIconCache.h"
 #include "Store/Favicons/FaviconFiles.h"
+#include "Store/InMemoryDatabase.h"
 #include "Tutorial/TutorialWindowController.h"
 
 #include <QApplication>
@@ -85,11 +85,8 @@ WindowControllers::~WindowControllers() = default;
 WindowController& WindowControllers::windowController()
 {
     return onFirstUse(m_windowController, [this] {
-        m_mainWindowKeyboard = std::make_unique<KeyboardSimulator>(m_services.keyEventPoster, m_services.workspace);
-        m_mainWindowPaster = std::make_unique<FrontApplicationPaster>(m_services.workspace, *m_mainWindowKeyboard,
-            permissionHelper(), [this] { askForKeyboardAccess(AccessibilitySource::MainWindow); });
         return std::make_unique<WindowController>(MainWindowServices{
-            .list = HistoryListServices{ .database = DefaultDatabase::get(),
+            .list = HistoryListServices{ .database = m_database,
                 .persistence = m_services.persistence,
                 .favicons = FaviconFiles::shared(),
                 .pasteboard = m_services.pasteboard,
@@ -97,7 +94,7 @@ WindowController& WindowControllers::windowController()
                 .appIcons = ProcessInstance<AppIconCache>::isInstalled() ? &AppIconCache::shared() : nullptr,
                 .captureDrop = m_dropCapture },
             .workspace = &m_services.workspace,
-            .paster = m_mainWindowPaster.get(),
+            .paster = &paster(),
             .quit = [] { QApplication::quit(); },
             .applicationItems = applicationItems(m_applicationMenu) });
     });
@@ -106,13 +103,13 @@ WindowController& WindowControllers::windowController()
 PasteListWindowController& WindowControllers::pasteListWindowController()
 {
     return onFirstUse(m_pasteListWindowController, [this] {
-        return std::make_unique<PasteListWindowController>(PasteListServices{ .database = DefaultDatabase::get(),
+        return std::make_unique<PasteListWindowController>(PasteListServices{ .database = m_database,
+            .persistence = m_services.persistence,
+            .favicons = FaviconFiles::shared(),
             .pasteboard = m_services.pasteboard,
             .workspace = m_services.workspace,
             .desktop = m_services.desktop,
-            .keyEventPoster = m_services.keyEventPoster,
-            .permission = permissionHelper(),
-            .showKeyboardAccessRequired = [this] { askForKeyboardAccess(AccessibilitySource::PasteList); },
+            .paster = paster(),
             .openOwnLink =
                 [this](const QUrl& link) {
                     OwnLinkActions actions(*this);
@@ -130,29 +127,29 @@ PasteListWindowController& WindowControllers::pasteListWindowController()
 PasteStackWindowController& WindowControllers::pasteStackWindowController()
 {
     return onFirstUse(m_pasteStackWindowController, [this] {
-        return std::make_unique<PasteStackWindowController>(PasteStackServices{ .persistence = m_services.persistence,
-            .pasteboard = m_services.pasteboard,
-            .workspace = m_services.workspace,
-            .desktop = m_services.desktop,
-            .hotKeys = *m_appHotKeys,
-            .keyEventPoster = m_services.keyEventPoster,
-            .permission = permissionHelper(),
-            .askForKeyboardAccess = [this] { askForKeyboardAccess(AccessibilitySource::PasteStack); },
-            .followUps = m_services.followUps });
+        return std::make_unique<PasteStackWindowController>(
+            PasteStackServices{ .database = InMemoryDatabase::shared().database(),
+                .persistence = m_services.persistence,
+                .pasteboard = m_services.pasteboard,
+                .workspace = m_services.workspace,
+                .desktop = m_services.desktop,
+                .hotKeys = *m_appHotKeys,
+                .paster = paster(),
+                .permission = permissionHelper(),
+                .askForKeyboardAccess = [this] { askForKeyboardAccess(AccessibilitySource::PasteStack); },
+                .followUps = m_services.followUps });
     });
 }
 
 RecentHistoriesWindowController& WindowControllers::recentHistoriesWindowController()
 {
     return onFirstUse(m_recentHistoriesWindowController, [this] {
-        return std::make_unique<RecentHistoriesWindowController>(
-            RecentHistoriesServices{ .persistence = m_services.persistence,
-                .pasteboard = m_services.pasteboard,
-                .workspace = m_services.workspace,
-                .desktop = m_services.desktop,
-                .keyEventPoster = m_services.keyEventPoster,
-                .permission = permissionHelper(),
-                .askForKeyboardAccess = [this] { askForKeyboardAccess(AccessibilitySource::RecentHistories); } });
+        return std::make_unique<RecentHistoriesWindowController>(RecentHistoriesServices{ .database = m_database,
+            .persistence = m_services.persistence,
+            .pasteboard = m_services.pasteboard,
+            .workspace = m_services.workspace,
+            .desktop = m_services.desktop,
+            .paster = paster() });
     });
 }
 
@@ -189,6 +186,14 @@ PermissionHelper& WindowControllers::permissionHelper()
 {
     return onFirstUse(
         m_permissionHelper, [this] { return std::make_unique<PermissionHelper>(m_services.accessibilityProbe); });
+}
+
+FrontApplicationPaster& WindowControllers::paster()
+{
+    return onFirstUse(m_paster, [this] {
+        return std::make_unique<FrontApplicationPaster>(m_services.workspace, m_services.keyboard, *m_appHotKeys,
+            permissionHelper(), [this](AccessibilitySource source) { askForKeyboardAccess(source); });
+    });
 }
 
 UpdateChecker& WindowControllers::updateChecker()

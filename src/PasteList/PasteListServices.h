@@ -10,23 +10,22 @@
 
 class DatabaseWriter;
 class Desktop;
+class FaviconFiles;
 class FrontApplicationPaster;
-class KeyEventPoster;
 class Pasteboard;
 class PasteListPanel;
-class PermissionHelper;
+class Persistence;
 class Workspace;
 
 // What the paste list works through, handed in by the window owner. Every reference outlives the list.
 struct PasteListServices {
     std::shared_ptr<DatabaseWriter> database; // none: the list is empty
+    const Persistence& persistence; // the asset files of the histories written back, shared or deleted
+    const FaviconFiles& favicons; // the favicon files of deleted histories
     Pasteboard& pasteboard;
     Workspace& workspace;
     Desktop& desktop;
-    KeyEventPoster& keyEventPoster; // the paste keystroke
-    PermissionHelper& permission;
-    // Shows the window that explains the missing keyboard access, worded for the paste list.
-    std::function<void()> showKeyboardAccessRequired;
+    FrontApplicationPaster& paster; // the program's paster
     // Hands a quorvane: link to the program, as opening it would: the main window selects the record.
     std::function<void(const QUrl&)> openOwnLink;
     PasteListModel::AppIconLookup appIcon;

@@ -18,8 +18,6 @@ class DatabaseWriter;
 class Desktop;
 class FrontApplicationPaster;
 class HistoryPanelList;
-class KeyEventPoster;
-class KeyboardSimulator;
 class Pasteboard;
 class PasteboardMonitor;
 class PasteStackPanel;
@@ -31,12 +29,15 @@ class Workspace;
 
 // What the paste stack works through; every reference must outlive the controller.
 struct PasteStackServices {
+    // The stack's own in-memory database ("pasteStack"), which its monitor fills.
+    std::shared_ptr<DatabaseWriter> database;
     const Persistence& persistence;
     Pasteboard& pasteboard;
     Workspace& workspace;
     Desktop& desktop;
     AppHotKeys& hotKeys;
-    KeyEventPoster& keyEventPoster;
+    // The program's paster: it pastes the items, and hands on a Ctrl+V the stack has no item for.
+    FrontApplicationPaster& paster;
     PermissionHelper& permission;
     // Shows the keyboard-access window worded for the paste stack.
     std::function<void()> askForKeyboardAccess;
@@ -101,19 +102,19 @@ private:
     void loadWindow();
     void observeHistories(PasteStackSortOption option);
     void applyHistories(const QList<History>& histories);
-    void updatePolling();
+    // Starts or stops the monitor's tick as showing and the pause flag say. Restart (every show) starts it
+    // afresh from the current change count even while it runs; Keep leaves a running tick alone.
+    enum class PollingStart { Keep, Restart };
+    void updatePolling(PollingStart start = PollingStart::Keep);
     void startPasteStackHotKey();
     void releaseHotKey();
     void passThrough();
-    void withHotKeySuspended(const std::function<void()>& work);
     void placeActionPanel();
     void skipNextItem();
     bool dropContent(const QMimeData& data);
 
     PasteStackServices m_services;
     std::shared_ptr<DatabaseWriter> m_database;
-    std::unique_ptr<KeyboardSimulator> m_keyboard;
-    std::unique_ptr<FrontApplicationPaster> m_paster;
     std::unique_ptr<PasteboardMonitor> m_monitor;
     std::unique_ptr<PasteStackPanel> m_panel;
     std::unique_ptr<HistoryPanelList> m_list;

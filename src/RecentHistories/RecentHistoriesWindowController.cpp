@@ -1,14 +1,11 @@
 #include "RecentHistories/RecentHistoriesWindowController.h"
 
-#include "Actions/FrontApplicationPaster.h"
 #include "Core/Logging.h"
 #include "Database/DatabaseWriter.h"
-#include "Database/DefaultDatabase.h"
 #include "HistoryRow/HistoryPanelFrame.h"
 #include "HistoryRow/HistoryPanelList.h"
 #include "HistoryRow/HistoryPreviewPresenter.h"
 #include "HistoryRow/HistoryRowModel.h"
-#include "KeypressMonitor/KeyboardSimulator.h"
 #include "RecentHistories/HotCornerHandleWindowController.h"
 #include "RecentHistories/RecentHistoriesHotCorner.h"
 #include "RecentHistories/RecentHistoriesMetrics.h"
@@ -35,20 +32,12 @@ QScreen* screenUnderPointer()
     return screen ? screen : QGuiApplication::primaryScreen();
 }
 
-std::shared_ptr<DatabaseWriter> defaultDatabase()
-{
-    return DefaultDatabase::get();
-}
-
 } // namespace
 
 RecentHistoriesWindowController::RecentHistoriesWindowController(
     const RecentHistoriesServices& services, QObject* parent)
     : QObject(parent)
     , m_services(services)
-    , m_keyboard(std::make_unique<KeyboardSimulator>(services.keyEventPoster, services.workspace))
-    , m_paster(std::make_unique<FrontApplicationPaster>(
-          services.workspace, *m_keyboard, services.permission, services.askForKeyboardAccess))
 {
 }
 
@@ -65,25 +54,27 @@ void RecentHistoriesWindowController::loadWindow()
     m_panel = std::make_unique<HistoryPanelFrame>(tr("Recents"));
     // The window list names it in full; the panel itself is titled "Recents".
     m_panel->setWindowTitle(tr("Recent Histories"));
-    const HistoryPanelList::Services services{ m_services.pasteboard, m_services.desktop, *m_paster,
+    const HistoryPanelList::Services services{ m_services.pasteboard, m_services.desktop, m_services.paster,
         m_services.persistence, FaviconFiles::shared() };
     HistoryPanelList::Options options;
+    options.panel = AccessibilitySource::RecentHistories;
     options.style = HistoryRowStyle{
         .fixedHeight = rowHeight, .thumbnailHeight = 32, .numbered = true, .separators = HistoryRowSeparators::Dashed
     };
     options.numbered = true;
     options.deselectsAfterPaste = true;
-    m_list = std::make_unique<HistoryPanelList>(defaultDatabase, services, options, m_panel.get());
+    m_list = std::make_unique<HistoryPanelList>(
+        [database = m_services.database] { return database; }, services, options, m_panel.get());
     MouseSelectionTableView& table = m_list->table();
     table.setAccessibleName(tr("Recents"));
     table.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     table.setDragEnabled(true);
     table.setDragDropMode(QAbstractItemView::DragOnly);
     table.setDefaultDropAction(Qt::CopyAction);
-    m_list->model().setDragData([persistence = &m_services.persistence](const History& history) {
-        const std::shared_ptr<DatabaseWriter> database = defaultDatabase();
-        return database ? recentHistoryDragData(*database, *persistence, history) : nullptr;
-    });
+    m_list->model().setDragData(
+        [database = m_services.database, persistence = &m_services.persistence](const History& history) {
+            return database ? recentHistoryDragData(*database, *persistence, history) : nullptr;
+        });
     m_panel->setContent(&table);
     m_panel->resize(defaultWidth, panelHeight());
     connect(m_panel.get(), &HistoryPanelFrame::closeRequested, this, &RecentHistoriesWindowController::hidePanel);
@@ -137,7 +128,7 @@ void RecentHistoriesWindowController::loadWindow()
 void RecentHistoriesWindowController::observeHistories(HistorySortOrder order)
 {
     m_histories = DatabaseObservation();
-    const std::shared_ptr<DatabaseWriter> database = defaultDatabase();
+    const std::shared_ptr<DatabaseWriter>& database = m_services.database;
     if (!database) {
         return;
     }

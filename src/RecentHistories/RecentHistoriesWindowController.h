@@ -9,18 +9,15 @@
 
 #include <QObject>
 
-#include <functional>
 #include <memory>
 #include <optional>
 
+class DatabaseWriter;
 class Desktop;
 class FrontApplicationPaster;
 class HistoryPanelFrame;
 class HistoryPanelList;
-class KeyEventPoster;
-class KeyboardSimulator;
 class Pasteboard;
-class PermissionHelper;
 class Persistence;
 class RecentHistoriesHotCorner;
 class RecentHistoriesTitleBarMenu;
@@ -29,14 +26,14 @@ class Workspace;
 
 // What the recent-histories panel works through; every reference must outlive the controller.
 struct RecentHistoriesServices {
+    // Null when the database could not be opened: the panel stays empty.
+    std::shared_ptr<DatabaseWriter> database;
     const Persistence& persistence;
     Pasteboard& pasteboard;
     Workspace& workspace;
     Desktop& desktop;
-    KeyEventPoster& keyEventPoster;
-    PermissionHelper& permission;
-    // Shows the keyboard-access window when a paste needs it.
-    std::function<void()> askForKeyboardAccess;
+    // The program's paster.
+    FrontApplicationPaster& paster;
 };
 
 // The recent-histories panel, titled "Recents": the latest 6 to 12 histories (recentHistoriesLimit), newest
@@ -89,8 +86,6 @@ private:
     void panelHidden();
 
     RecentHistoriesServices m_services;
-    std::unique_ptr<KeyboardSimulator> m_keyboard;
-    std::unique_ptr<FrontApplicationPaster> m_paster;
     std::unique_ptr<HistoryPanelFrame> m_panel;
     std::unique_ptr<HistoryPanelList> m_list;
     std::unique_ptr<RecentHistoriesHotCorner> m_hotCorner;

@@ -137,6 +137,24 @@ TEST_F(PasteStackTest, CollectsOnlyWhatIsCopiedWhileItIsOpenAndKeepsItWhenClosed
     EXPECT_TRUE(waitForItems({ QStringLiteral("first") }));
 }
 
+// Showing the stack again while it is open (the tray's item, its shortcut) starts afresh as well: what is on
+// the clipboard by then is not collected, and the tick restarts even when it was asleep.
+TEST_F(PasteStackTest, EveryShowStartsFromTheClipboardAsItIsThen)
+{
+    openStack();
+    ASSERT_TRUE(waitUntil([&] { return !stack->monitor().isTickScheduled(); }));
+    stack->showPanel();
+    EXPECT_TRUE(stack->monitor().isTickScheduled());
+
+    fakes.copyText(QStringLiteral("copied before the third show"));
+    stack->showPanel();
+    tick();
+    EXPECT_EQ(storedCount(), 0);
+
+    copy(QStringLiteral("after the third show"));
+    EXPECT_TRUE(waitForItems({ QStringLiteral("after the third show") }));
+}
+
 TEST_F(PasteStackTest, PauseClipboardStopsCollectingAndSkipsWhatWasCopiedMeanwhile)
 {
     openStack();
@@ -263,7 +281,7 @@ TEST_F(PasteStackTest, AnItemStaysUntilItWasReallyPasted)
     fakes.grabber.press(ctrlV);
     EXPECT_EQ(fakes.writtenText(), QStringLiteral("A"));
     EXPECT_EQ(fakes.poster.pastes(), 0u);
-    EXPECT_EQ(fakes.keyboardAccessRequests, 1);
+    EXPECT_EQ(fakes.keyboardAccessRequests, QList{ AccessibilitySource::PasteStack });
     EXPECT_EQ(titles(stack->items()), QStringList{ QStringLiteral("A") });
     EXPECT_EQ(storedCount(), 1);
 }
@@ -319,7 +337,7 @@ TEST_F(PasteStackTest, WithoutKeyboardAccessTheStackExplainsAndClosesAgain)
     fakes.probe.setTrusted(false);
     fakes.permission.recheck();
     openStack();
-    EXPECT_EQ(fakes.keyboardAccessRequests, 1);
+    EXPECT_EQ(fakes.keyboardAccessRequests, QList{ AccessibilitySource::PasteStack });
     EXPECT_FALSE(stack->isVisible());
     EXPECT_FALSE(stack->panel()->isVisible());
     EXPECT_TRUE(fakes.grabber.grabbed().empty());
