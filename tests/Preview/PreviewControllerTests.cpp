@@ -87,7 +87,7 @@ TEST_F(ControllerTest, TheMetadataLineNamesKindDetailsAndDateAndEndsWithASeparat
     const QString date = relativeDateTimeText(text.copiedAt);
     EXPECT_TRUE(date.startsWith(QStringLiteral("Today at ")));
     EXPECT_EQ(plain.metadataText().plainText(),
-        QStringLiteral("Plain Text") + bullet + QStringLiteral("1 lines") + bullet + QStringLiteral("5 characters")
+        QStringLiteral("Plain Text") + bullet + QStringLiteral("1 line") + bullet + QStringLiteral("5 characters")
             + bullet + date);
     EXPECT_TRUE(plain.sourceURLButton()->isHidden());
     EXPECT_EQ(plain.kind(), PreviewController::Kind::Text);
@@ -253,7 +253,7 @@ TEST_F(ControllerTest, SnippetsShowTheirMetadataAndText)
     PreviewController preview(
         snippet, std::make_shared<PreviewContent>(buildSnippetPreviewContent(snippet, environment())), m_desktop);
     EXPECT_EQ(preview.metadataText().plainText(),
-        QStringLiteral("HI") + bullet + QStringLiteral("Plain Text") + bullet + QStringLiteral("1 lines") + bullet
+        QStringLiteral("HI") + bullet + QStringLiteral("Plain Text") + bullet + QStringLiteral("1 line") + bullet
             + QStringLiteral("5 characters"));
     EXPECT_EQ(preview.textView()->toPlainText(), QStringLiteral("Greeting\n\nHello"));
     EXPECT_FALSE(preview.history());

@@ -64,7 +64,7 @@ TEST_F(SnippetEditorTest, ShowsNoSelectionTheNumberSelectedOrTheOneSnippet)
 
     editor->textView()->clear();
     EXPECT_EQ(editor->contentLengthLabel()->text(),
-        QStringLiteral("1 lines\u2002•\u2002"
+        QStringLiteral("1 line\u2002•\u2002"
                        "0 characters"));
 }
 

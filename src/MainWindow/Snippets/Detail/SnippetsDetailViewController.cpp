@@ -136,7 +136,7 @@ void SnippetsDetailViewController::showSelection()
     }
     m_snippet.reset();
     m_noSelection->setText(
-        snippets.isEmpty() ? tr("No Selection") : tr("%1 Snippets Selected").arg(QLocale().toString(snippets.size())));
+        snippets.isEmpty() ? tr("No Selection") : tr("%n Snippets Selected", nullptr, int(snippets.size())));
     m_tabs->setCurrentIndex(0);
 }
 
