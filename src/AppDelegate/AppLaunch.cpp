@@ -158,7 +158,11 @@ void AppLaunch::updateKeypressMonitor()
         if (m_keypressMonitor) {
             m_keypressMonitor->stopMonitoring();
         }
-        m_windows.askForKeyboardAccess(AccessibilitySource::TextExpansion);
+        // The first launch's tutorial says itself what stays off; a second window on top would hide it. Its
+        // end runs this again.
+        if (!value(isFirstLaunchKey)) {
+            m_windows.askForKeyboardAccess(AccessibilitySource::TextExpansion);
+        }
         return;
     }
     if (KeypressMonitor* expansion = keypressMonitor()) {

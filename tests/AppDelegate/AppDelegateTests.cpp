@@ -9,6 +9,7 @@
 #include "PasteList/PasteListWindowController.h"
 #include "PasteStack/PasteStackWindowController.h"
 #include "PasteboardMonitor/PasteboardMonitor.h"
+#include "Permissions/AccessibilityRequiredWindowController.h"
 #include "Permissions/PermissionHelper.h"
 #include "Platform/Desktop/FakeDesktop.h"
 #include "Platform/HotKeys/FakeHotKeyGrabber.h"
@@ -26,6 +27,8 @@
 #include "Store/RecordQueries.h"
 #include "TestClock.h"
 #include "TestSupport.h"
+#include "Tutorial/TutorialView.h"
+#include "Tutorial/TutorialWindowController.h"
 
 #include <gtest/gtest.h>
 
@@ -122,9 +125,18 @@ TEST_F(AppDelegateTest, FirstLaunchPollsAndExplainsMissingKeyboardAccessWithoutS
     EXPECT_TRUE(app.launch().isDatabaseOpen());
     EXPECT_TRUE(app.launch().monitor().isPolling());
     EXPECT_FALSE(keyMonitor.isRunning());
-    EXPECT_EQ(SharedValueStore::shared().get(accessibilitySourceKey), AccessibilitySource::TextExpansion);
     EXPECT_TRUE(poster.posted().empty());
     EXPECT_TRUE(app.launch().hasMenuBarExtra());
+    // The tutorial explains what stays off, and no second window covers it.
+    ASSERT_TRUE(app.windows().tutorialWindowController().window()->isVisible());
+    EXPECT_FALSE(app.windows().tutorialWindowController().view()->featuresOffText().isEmpty());
+    EXPECT_EQ(app.windows().accessibilityRequiredWindowController().window(), nullptr);
+
+    // Once the tutorial is done, text expansion asks for access as on any later launch.
+    app.windows().tutorialWindowController().start();
+    EXPECT_EQ(SharedValueStore::shared().get(accessibilitySourceKey), AccessibilitySource::TextExpansion);
+    ASSERT_NE(app.windows().accessibilityRequiredWindowController().window(), nullptr);
+    EXPECT_TRUE(app.windows().accessibilityRequiredWindowController().window()->isVisible());
 }
 
 TEST_F(AppDelegateTest, KeyboardAccessGrantedLaterStartsTextExpansionAndLostLaterStopsIt)
