@@ -124,7 +124,7 @@ KeypressMonitor* AppLaunch::keypressMonitor()
 void AppLaunch::setMenuBarExtraVisible(bool visible)
 {
     if (visible && !m_menuBarExtra) {
-        m_menuBarExtra = std::make_unique<MenuBarExtra>(m_menuActions);
+        m_menuBarExtra = std::make_unique<MenuBarExtra>(m_menuActions, m_shortcuts);
     } else if (!visible) {
         m_menuBarExtra.reset();
     }
