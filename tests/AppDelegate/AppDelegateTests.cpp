@@ -21,6 +21,7 @@
 #include "RecentHistories/RecentHistoriesWindowController.h"
 #include "Settings/InMemoryKeys.h"
 #include "Settings/SettingsKeys.h"
+#include "SettingsWindow/SettingsWindowController.h"
 #include "SharedValues/SharedValueStore.h"
 #include "Store/History/History.h"
 #include "Store/Persistence.h"
@@ -33,6 +34,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -99,13 +101,28 @@ protected:
 
 } // namespace
 
-TEST_F(AppDelegateTest, TheLaunchChecksForUpdatesOnlyWhenAFeedIsSet)
+TEST_F(AppDelegateTest, TheLaunchChecksForUpdatesOnlyWhenTheSwitchIsOnAndAFeedIsSet)
 {
     network.body = R"({"version":"0.0.1","url":"https://example.org/get"})";
+    set(automaticallyCheckForUpdatesKey, true);
     launch(true);
-    EXPECT_TRUE(network.requested.isEmpty());
+    EXPECT_TRUE(network.requested.isEmpty()) << "no feed";
 
+    set(automaticallyCheckForUpdatesKey, false);
     set(updateFeedURLKey, QStringLiteral("https://example.org/feed.json"));
+    launch(true);
+    EXPECT_TRUE(network.requested.isEmpty()) << "the switch is off";
+
+    // The About pane's switch is the update check's own.
+    delegate->showSettings();
+    set(selectedSettingPaneKey, SettingPane::About);
+    auto* automatic = delegate->windows().settingsWindowController().window()->findChild<QCheckBox*>(
+        QStringLiteral("automaticallyCheckForUpdates"));
+    ASSERT_NE(automatic, nullptr);
+    EXPECT_FALSE(automatic->isChecked());
+    automatic->click();
+    EXPECT_TRUE(delegate->updaterController().automaticallyChecksForUpdates());
+
     AppDelegate& app = launch(true);
     EXPECT_TRUE(app.updaterController().isChecking());
     EXPECT_TRUE(TestSupport::waitUntil([&] { return !app.updaterController().isChecking(); }));
