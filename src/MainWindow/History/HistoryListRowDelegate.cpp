@@ -101,9 +101,12 @@ int HistoryListRowDelegate::rowHeight(const QFont& font)
     return topPadding + contentHeight(font) + lineGap + QFontMetrics(metadataFont(font)).height() + bottomPadding;
 }
 
+// No width of its own: the list makes every row as wide as its view, whatever width the view had when the rows
+// were last laid out (a row as wide as the view was then stayed that wide when the window narrowed, its
+// buttons cut off at the right).
 QSize HistoryListRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const
 {
-    return QSize(option.rect.width() > 0 ? option.rect.width() : 300, rowHeight(option.font));
+    return QSize(0, rowHeight(option.font));
 }
 
 void HistoryListRowDelegate::paint(

@@ -350,6 +350,7 @@ TEST_F(HistoryActionsTest, OnlyTheRowUnderThePointerShowsItsButtons)
     HistoryTableView& table = *list().tableView();
     table.window()->resize(600, 400);
     table.window()->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(table.window()));
     const auto deleteButton
         = [&](int row) { return historyRowActionRect(table.visualRect(list().model()->index(row)), 1, 2).center(); };
     const auto looksRed = [&](const QPoint& point) {
@@ -359,4 +360,25 @@ TEST_F(HistoryActionsTest, OnlyTheRowUnderThePointerShowsItsButtons)
     QTest::mouseMove(table.viewport(), deleteButton(1) + QPoint(-60, 0));
     EXPECT_TRUE(TestSupport::waitUntil([&] { return looksRed(deleteButton(1)); }));
     EXPECT_FALSE(looksRed(deleteButton(0)));
+}
+
+// Rows are as wide as the list, also after the window narrowed with nothing new to lay out (once the pointer
+// had been on a row, rows stayed as wide as the list was then): their buttons at the right end stay on screen.
+TEST_F(HistoryActionsTest, RowsFollowTheListsWidthWhenTheWindowNarrows)
+{
+    addTexts(2);
+    ASSERT_TRUE(waitForRows(list(), 2));
+    HistoryTableView& table = *list().tableView();
+    table.window()->resize(700, 400);
+    table.window()->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(table.window()));
+    QTest::mouseMove(table.viewport(), table.visualRect(list().model()->index(1)).center()); // pointing at a row
+    TestSupport::spin(std::chrono::milliseconds(150));
+    for (const int width : { 450, 650 }) {
+        table.window()->resize(width, 400);
+        TestSupport::spin(std::chrono::milliseconds(150));
+        const QRect row = table.visualRect(list().model()->index(0));
+        EXPECT_EQ(row.right(), table.viewport()->rect().right()) << width;
+        EXPECT_TRUE(table.viewport()->rect().contains(historyRowActionRect(row, 1, 2))) << width;
+    }
 }
