@@ -4,8 +4,7 @@
 #include "AppDelegate/GlobalShortcutTable.h"
 #include "AppDelegate/WindowControllers.h"
 #include "Core/Logging.h"
-#include "Database/DatabaseWriter.h"
-#include "Database/DefaultDatabase.h"
+#include "Database/DatabasePool.h"
 #include "KeypressMonitor/KeypressMonitor.h"
 #include "MainWindow/WindowController.h"
 #include "MenuBarExtra/MenuBarExtra.h"
@@ -51,7 +50,7 @@ AppLaunch::~AppLaunch() = default;
 
 void AppLaunch::performLaunch(bool launchedAtLogin)
 {
-    installDatabase();
+    openDatabase();
     m_shortcutTable.registerHandlers(m_shortcuts);
     m_menuBarObservation = observe([this] { setMenuBarExtraVisible(value(showMenuBarIconKey)); });
     m_timerObservation = observe([this] { updatePasteboardMonitorTimer(); });
@@ -66,16 +65,16 @@ void AppLaunch::performLaunch(bool launchedAtLogin)
     }
 }
 
-void AppLaunch::installDatabase()
+void AppLaunch::openDatabase()
 {
     try {
-        installMainDatabase(m_services.persistence);
-        m_databaseOpen = true;
+        m_database = m_services.persistence.openDatabase();
     } catch (const std::exception& error) {
         reportDatabaseFailure(QString::fromUtf8(error.what()));
     }
+    m_windows.setDatabase(m_database);
     // The application icons of the histories come from the database just opened (none without one).
-    m_appIconCache = std::make_unique<AppIconCache>(m_services.workspace, DefaultDatabase::get());
+    m_appIconCache = std::make_unique<AppIconCache>(m_services.workspace, m_database);
     m_appIconCacheInstance.emplace(*m_appIconCache);
 }
 
@@ -96,8 +95,8 @@ void AppLaunch::reportDatabaseFailure(const QString& reason)
 PasteboardMonitor& AppLaunch::monitor()
 {
     if (!m_monitor) {
-        m_monitor = std::make_unique<PasteboardMonitor>(DefaultDatabase::get(), m_services.persistence,
-            m_services.pasteboard, m_services.workspace, m_services.followUps);
+        m_monitor = std::make_unique<PasteboardMonitor>(
+            m_database, m_services.persistence, m_services.pasteboard, m_services.workspace, m_services.followUps);
     }
     return *m_monitor;
 }
@@ -110,12 +109,11 @@ PermissionHelper& AppLaunch::permissionHelper()
 KeypressMonitor* AppLaunch::keypressMonitor()
 {
     if (!m_keypressMonitor) {
-        auto database = DefaultDatabase::get();
-        if (!database) {
+        if (!m_database) {
             return nullptr; // without a database there are no snippets to expand
         }
         m_keypressMonitor = std::make_unique<KeypressMonitor>(m_services.keyMonitor, m_services.pasteboard,
-            m_services.keyboard, m_windows.paster(), m_scheduler, database);
+            m_services.keyboard, m_windows.paster(), m_scheduler, m_database);
         m_keypressMonitorInstance.emplace(*m_keypressMonitor);
     }
     return m_keypressMonitor.get();
@@ -132,7 +130,7 @@ void AppLaunch::setMenuBarExtraVisible(bool visible)
 
 void AppLaunch::updatePasteboardMonitorTimer()
 {
-    if (!m_databaseOpen) {
+    if (!m_database) {
         return;
     }
     PasteboardMonitor& pasteboardMonitor = monitor();

@@ -12,6 +12,7 @@
 #include <optional>
 
 class AppIconCache;
+class DatabaseWriter;
 class GlobalShortcutTable;
 class GlobalShortcuts;
 class KeypressMonitor;
@@ -22,11 +23,12 @@ class PermissionHelper;
 class WindowControllers;
 
 // The launch sequence and the three observations it starts, which keep the tray icon, the clipboard poll
-// and text expansion in step with their settings for the rest of the process. It owns what those
-// observations drive: the tray icon, the clipboard monitor and the keypress monitor, each made on first
-// use (the permission helper they read belongs to WindowControllers, whose windows show it too); and the application
-// icon cache, made once the launch has opened the database it reads. The keypress monitor and the icon cache are
-// installed as the process's shared ones. Main thread only.
+// and text expansion in step with their settings for the rest of the process. The launch opens the database
+// and hands it to WindowControllers for the windows. It owns what those observations drive: the tray icon,
+// the clipboard monitor and the keypress monitor, each made on first use over that database (the permission
+// helper they read belongs to WindowControllers, whose windows show it too); and the application icon cache,
+// made once the database is open. The keypress monitor and the icon cache are installed as the process's
+// shared ones. Main thread only.
 class AppLaunch final {
     Q_DECLARE_TR_FUNCTIONS(AppLaunch)
 
@@ -42,7 +44,7 @@ public:
     // window (none at a login start). A database that cannot be opened is reported to the user.
     void performLaunch(bool launchedAtLogin);
 
-    bool isDatabaseOpen() const { return m_databaseOpen; }
+    bool isDatabaseOpen() const { return m_database != nullptr; }
     bool hasMenuBarExtra() const { return m_menuBarExtra != nullptr; }
 
     PasteboardMonitor& monitor();
@@ -57,7 +59,7 @@ public:
     void updateKeypressMonitor();
 
 private:
-    void installDatabase();
+    void openDatabase();
     void reportDatabaseFailure(const QString& reason);
 
     AppServices m_services;
@@ -66,7 +68,7 @@ private:
     GlobalShortcuts& m_shortcuts;
     MenuBarActions& m_menuActions;
 
-    bool m_databaseOpen = false;
+    std::shared_ptr<DatabaseWriter> m_database;
     std::unique_ptr<AppIconCache> m_appIconCache;
     std::optional<ProcessInstance<AppIconCache>> m_appIconCacheInstance;
     std::unique_ptr<PasteboardMonitor> m_monitor;

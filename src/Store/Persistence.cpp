@@ -4,7 +4,6 @@
 #include "Core/Logging.h"
 #include "Core/ProcessInstance.h"
 #include "Database/DatabasePool.h"
-#include "Database/DefaultDatabase.h"
 #include "Database/Migrator.h"
 #include "Store/History/HistoryCount.h"
 #include "Store/History/HistorySearchIndex.h"
@@ -208,9 +207,4 @@ void Persistence::deleteAssets(const QList<PasteboardItem>& items) const
             QFile::remove(*path);
         }
     }
-}
-
-void installMainDatabase(const Persistence& persistence)
-{
-    DefaultDatabase::set(persistence.openDatabase());
 }

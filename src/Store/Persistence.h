@@ -56,7 +56,3 @@ private:
     QString m_databasePath;
     QString m_assetsPath;
 };
-
-// Opens the file database of `persistence` and registers it as the process-wide default database. Throws
-// on failure, leaving the default database unset.
-void installMainDatabase(const Persistence& persistence);

@@ -3,7 +3,6 @@
 #include "CannedNetwork.h"
 #include "Core/AppPaths.h"
 #include "Database/DatabaseWriter.h"
-#include "Database/DefaultDatabase.h"
 #include "Extensions/PasteboardType.h"
 #include "HistoryRow/HistoryPanelList.h"
 #include "HistoryRow/HistoryRowModel.h"
@@ -63,14 +62,12 @@ protected:
     {
         TestSupport::resetUserFolders();
         SharedValueStore::shared().reset();
-        DefaultDatabase::clear();
         workspace.setFrontmostApplication(
             RunningApplication{ QStringLiteral("org.example.Editor"), QStringLiteral("Editor"), {}, 7 });
     }
     void TearDown() override
     {
         delegate.reset();
-        DefaultDatabase::clear();
         SharedValueStore::shared().reset();
     }
 
@@ -236,6 +233,22 @@ TEST_F(AppDelegateTest, PastingARecentHistoryNeedsEnoughHistoriesAndASuccessfulW
     EXPECT_EQ(poster.posted().size(), 1u);
 }
 
+// The windows are handed the database the launch opened: what its monitor records is what the main window lists,
+// while the paste stack keeps to its own in-memory database.
+TEST_F(AppDelegateTest, TheWindowsWorkOnTheDatabaseTheLaunchOpened)
+{
+    set(isFirstLaunchKey, false);
+    AppDelegate& app = launch(true);
+    ASSERT_TRUE(app.windows().database());
+    EXPECT_EQ(app.windows().database()->path(), Persistence::shared().databasePath());
+    storeHistories(2);
+    app.windows().windowController().show();
+    EXPECT_TRUE(TestSupport::waitUntil(
+        [&] { return app.windows().windowController().historyListViewController()->itemCount() == 2; }));
+    EXPECT_FALSE(app.launch().monitor().isInMemory());
+    EXPECT_TRUE(app.windows().pasteStackWindowController().monitor().isInMemory());
+}
+
 TEST_F(AppDelegateTest, WithoutKeyboardAccessAPasteHistoryShortcutWritesBackAndExplainsInsteadOfTyping)
 {
     set(isFirstLaunchKey, false);
@@ -262,7 +275,7 @@ TEST_F(AppDelegateTest, WhileTheStackHoldsAnItemEveryOtherPasteSendsItsCtrlVPast
     set(isFirstLaunchKey, false);
     AppDelegate& app = launch(true);
     storeHistories(3); // "history 0" (oldest) to "history 2"
-    DefaultDatabase::get()->write([](Database& db) {
+    app.windows().database()->write([](Database& db) {
         Snippet::Draft snippet;
         snippet.id = QUuid::createUuid();
         snippet.title = QStringLiteral("Signature");
@@ -376,7 +389,7 @@ TEST_F(AppDelegateTest, AnUnopenableDatabaseIsReportedAndNothingIsRecorded)
     set(isFirstLaunchKey, false);
     AppDelegate& app = launch(true);
     EXPECT_FALSE(app.launch().isDatabaseOpen());
-    EXPECT_FALSE(DefaultDatabase::get());
+    EXPECT_FALSE(app.windows().database());
     EXPECT_FALSE(app.pasteRecentHistory(1));
     QFile unchanged(AppPaths::dataDirectory());
     ASSERT_TRUE(unchanged.open(QIODevice::ReadOnly));

@@ -2,6 +2,7 @@
 
 // Fakes and records shared by the tests of the paste stack and of the recent-histories panel.
 #include "Actions/FrontApplicationPaster.h"
+#include "Database/DatabaseQueue.h"
 #include "Database/DatabaseWriter.h"
 #include "Extensions/PasteboardType.h"
 #include "PasteStack/PasteStackWindowController.h"
@@ -15,6 +16,7 @@
 #include "Platform/Pasteboard/FakePasteboard.h"
 #include "Platform/Workspace/FakeWorkspace.h"
 #include "Store/History/History.h"
+#include "Store/InMemoryDatabase.h"
 #include "Store/PasteboardItem/PasteboardItem.h"
 #include "Store/Persistence.h"
 #include "Store/RecordQueries.h"
@@ -108,7 +110,8 @@ struct PanelFakes {
 // The paste stack's services over the fakes; keyboard-access requests are recorded.
 inline PasteStackServices pasteStackServices(PanelFakes& fakes)
 {
-    return PasteStackServices{ .persistence = Persistence::shared(),
+    return PasteStackServices{ .database = InMemoryDatabase::shared().database(),
+        .persistence = Persistence::shared(),
         .pasteboard = fakes.pasteboard,
         .workspace = fakes.workspace,
         .desktop = fakes.desktop,
