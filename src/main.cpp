@@ -6,6 +6,7 @@
 #include "Core/AppPaths.h"
 #include "Core/NotificationCenter.h"
 #include "Core/ProcessInstance.h"
+#include "Core/Translations.h"
 #include "Extensions/AppVersion.h"
 #include "PasteboardMonitor/EnrichmentFollowUps.h"
 #include "Platform/Desktop/XdgDesktop.h"
@@ -33,6 +34,7 @@ int main(int argc, char* argv[])
     QApplication::setApplicationVersion(appVersion());
     QApplication::setDesktopFileName(QStringLiteral("com.quorvane.Quorvane"));
     QApplication::setQuitOnLastWindowClosed(false);
+    installTranslations();
 
     CommandLine commandLine;
     switch (commandLine.parse(QApplication::arguments())) {

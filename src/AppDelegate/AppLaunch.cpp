@@ -122,7 +122,7 @@ KeypressMonitor* AppLaunch::keypressMonitor()
 void AppLaunch::setMenuBarExtraVisible(bool visible)
 {
     if (visible && !m_menuBarExtra) {
-        m_menuBarExtra = std::make_unique<MenuBarExtra>(m_menuActions);
+        m_menuBarExtra = std::make_unique<MenuBarExtra>(m_menuActions, m_shortcuts);
     } else if (!visible) {
         m_menuBarExtra.reset();
     }
@@ -156,7 +156,11 @@ void AppLaunch::updateKeypressMonitor()
         if (m_keypressMonitor) {
             m_keypressMonitor->stopMonitoring();
         }
-        m_windows.askForKeyboardAccess(AccessibilitySource::TextExpansion);
+        // The first launch's tutorial says itself what stays off; a second window on top would hide it. Its
+        // end runs this again.
+        if (!value(isFirstLaunchKey)) {
+            m_windows.askForKeyboardAccess(AccessibilitySource::TextExpansion);
+        }
         return;
     }
     if (KeypressMonitor* expansion = keypressMonitor()) {

@@ -29,6 +29,7 @@
 #include "RecentHistories/RecentHistoriesWindowController.h"
 #include "Settings/InMemoryKeys.h"
 #include "Settings/SettingsKeys.h"
+#include "SettingsWindow/SettingsWindowController.h"
 #include "SharedValues/SharedValueStore.h"
 #include "Store/History/History.h"
 #include "Store/Persistence.h"
@@ -36,11 +37,14 @@
 #include "Store/Snippet/Snippet.h"
 #include "TestClock.h"
 #include "TestSupport.h"
+#include "Tutorial/TutorialView.h"
+#include "Tutorial/TutorialWindowController.h"
 #include "Widgets/MouseSelectionTableView.h"
 
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -107,13 +111,28 @@ protected:
 
 } // namespace
 
-TEST_F(AppDelegateTest, TheLaunchChecksForUpdatesOnlyWhenAFeedIsSet)
+TEST_F(AppDelegateTest, TheLaunchChecksForUpdatesOnlyWhenTheSwitchIsOnAndAFeedIsSet)
 {
     network.body = R"({"version":"0.0.1","url":"https://example.org/get"})";
+    set(automaticallyCheckForUpdatesKey, true);
     launch(true);
-    EXPECT_TRUE(network.requested.isEmpty());
+    EXPECT_TRUE(network.requested.isEmpty()) << "no feed";
 
+    set(automaticallyCheckForUpdatesKey, false);
     set(updateFeedURLKey, QStringLiteral("https://example.org/feed.json"));
+    launch(true);
+    EXPECT_TRUE(network.requested.isEmpty()) << "the switch is off";
+
+    // The About pane's switch is the update check's own.
+    delegate->showSettings();
+    set(selectedSettingPaneKey, SettingPane::About);
+    auto* automatic = delegate->windows().settingsWindowController().window()->findChild<QCheckBox*>(
+        QStringLiteral("automaticallyCheckForUpdates"));
+    ASSERT_NE(automatic, nullptr);
+    EXPECT_FALSE(automatic->isChecked());
+    automatic->click();
+    EXPECT_TRUE(delegate->updaterController().automaticallyChecksForUpdates());
+
     AppDelegate& app = launch(true);
     EXPECT_TRUE(app.updaterController().isChecking());
     EXPECT_TRUE(TestSupport::waitUntil([&] { return !app.updaterController().isChecking(); }));
@@ -133,9 +152,18 @@ TEST_F(AppDelegateTest, FirstLaunchPollsAndExplainsMissingKeyboardAccessWithoutS
     EXPECT_TRUE(app.launch().isDatabaseOpen());
     EXPECT_TRUE(app.launch().monitor().isPolling());
     EXPECT_FALSE(keyMonitor.isRunning());
-    EXPECT_EQ(SharedValueStore::shared().get(accessibilitySourceKey), AccessibilitySource::TextExpansion);
     EXPECT_TRUE(poster.posted().empty());
     EXPECT_TRUE(app.launch().hasMenuBarExtra());
+    // The tutorial explains what stays off, and no second window covers it.
+    ASSERT_TRUE(app.windows().tutorialWindowController().window()->isVisible());
+    EXPECT_FALSE(app.windows().tutorialWindowController().view()->featuresOffText().isEmpty());
+    EXPECT_EQ(app.windows().accessibilityRequiredWindowController().window(), nullptr);
+
+    // Once the tutorial is done, text expansion asks for access as on any later launch.
+    app.windows().tutorialWindowController().start();
+    EXPECT_EQ(SharedValueStore::shared().get(accessibilitySourceKey), AccessibilitySource::TextExpansion);
+    ASSERT_NE(app.windows().accessibilityRequiredWindowController().window(), nullptr);
+    EXPECT_TRUE(app.windows().accessibilityRequiredWindowController().window()->isVisible());
 }
 
 TEST_F(AppDelegateTest, KeyboardAccessGrantedLaterStartsTextExpansionAndLostLaterStopsIt)
