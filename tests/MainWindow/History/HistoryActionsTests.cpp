@@ -431,12 +431,12 @@ TEST_F(HistoryActionsTest, RowsAndTheirButtonsFollowTheListsWidth)
     const auto rowFits
         = [&] { return table.visualRect(list().model()->index(1)).right() == table.viewport()->rect().right(); };
     ASSERT_TRUE(TestSupport::waitUntil(rowFits));
-    for (const int width : { 720, 480 }) // narrowing after the pointer was on a row {
+    for (const int width : { 720, 480 }) { // the second narrows after the pointer was on a row
         table.window()->resize(width, 400);
-    EXPECT_TRUE(TestSupport::waitUntil(rowFits)) << width;
-    const QRect row = table.visualRect(list().model()->index(1));
-    QTest::mouseMove(table.viewport(), QPoint(row.center().x() - 100, row.center().y()));
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return list().rowButtons().row() == 1; }));
-    EXPECT_TRUE(table.viewport()->rect().contains(list().rowButtons().geometry())) << width;
-}
+        EXPECT_TRUE(TestSupport::waitUntil(rowFits)) << width;
+        const QRect row = table.visualRect(list().model()->index(1));
+        QTest::mouseMove(table.viewport(), QPoint(row.center().x() - 100, row.center().y()));
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return list().rowButtons().row() == 1; }));
+        EXPECT_TRUE(table.viewport()->rect().contains(list().rowButtons().geometry())) << width;
+    }
 }
