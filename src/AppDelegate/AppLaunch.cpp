@@ -15,6 +15,7 @@
 #include "SharedValues/SharedValueStore.h"
 #include "Store/App/AppIconCache.h"
 #include "Store/Persistence.h"
+#include "Store/Schema/StoreSchema.h"
 #include "Tutorial/TutorialWindowController.h"
 #include "WindowController/WindowController.h"
 

@@ -21,8 +21,8 @@
 #include "SharedValues/ObservationLoop.h"
 #include "SharedValues/Shared.h"
 #include "Store/History/HistoryCount.h"
-#include "Store/Persistence.h"
 #include "Store/RecordQueries.h"
+#include "Store/Schema/StoreSchema.h"
 #include "Widgets/HistorySortOrderMenu.h"
 #include "Widgets/SymbolIcon.h"
 #include "WindowController/VisibilityFlag.h"
@@ -46,7 +46,7 @@ namespace {
 std::shared_ptr<DatabaseWriter> emptyDatabase()
 {
     auto database = DatabaseQueue::openSharedMemory(QStringLiteral("pasteListWithoutDatabase"));
-    Persistence::migrator().migrate(*database);
+    StoreSchema::migrator().migrate(*database);
     return database;
 }
 

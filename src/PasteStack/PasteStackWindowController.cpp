@@ -20,8 +20,8 @@
 #include "SharedValues/ObservationLoop.h"
 #include "SharedValues/Shared.h"
 #include "Store/Favicons/FaviconFiles.h"
-#include "Store/InMemoryDatabase.h"
 #include "Store/RecordQueries.h"
+#include "Store/Schema/InMemoryDatabase.h"
 #include "Widgets/MouseSelectionTableView.h"
 
 #include <QCursor>

@@ -1,10 +1,10 @@
-#include "Store/InMemoryDatabase.h"
+#include "Store/Schema/InMemoryDatabase.h"
 
 #include "Core/Logging.h"
 #include "Core/ProcessInstance.h"
 #include "Database/DatabaseQueue.h"
 #include "Database/Migrator.h"
-#include "Store/Persistence.h"
+#include "Store/Schema/StoreSchema.h"
 
 InMemoryDatabase& InMemoryDatabase::shared()
 {
@@ -16,7 +16,7 @@ std::shared_ptr<DatabaseQueue> InMemoryDatabase::database()
     if (!m_database) {
         m_database = DatabaseQueue::openSharedMemory(QStringLiteral("pasteStack"), Configuration{});
         try {
-            Persistence::migrator().migrate(*m_database);
+            StoreSchema::migrator().migrate(*m_database);
         } catch (const std::exception& error) {
             qCWarning(lcPersistence, "Cannot prepare the paste stack database: %s", error.what());
         }
