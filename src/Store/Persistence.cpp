@@ -2,12 +2,11 @@
 
 #include "Core/ErrorReporting.h"
 #include "Core/ProcessInstance.h"
+#include "Core/SavedFile.h"
 #include "Store/UUIDText.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <stdexcept>
 
@@ -47,15 +46,11 @@ bool Persistence::saveAsset(const QByteArray& data, const QString& name) const
         if (!path) {
             throw std::invalid_argument("asset names must be UUID texts");
         }
-        if (!QDir().mkpath(m_assetsPath)) {
-            throw std::runtime_error(QStringLiteral("cannot create %1").arg(m_assetsPath).toStdString());
+        if (const auto failure = makeFolder(m_assetsPath, ownerOnlyFolder)) {
+            throw std::runtime_error(QStringLiteral("cannot create %1: %2").arg(m_assetsPath, *failure).toStdString());
         }
-        QFile::setPermissions(m_assetsPath, ownerOnlyFolder);
-        QSaveFile file(*path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.setPermissions(ownerOnlyFile)
-            || !file.commit()) {
-            throw std::runtime_error(
-                QStringLiteral("cannot write the asset %1: %2").arg(name, file.errorString()).toStdString());
+        if (const auto failure = saveFileWhole(*path, data, ownerOnlyFile)) {
+            throw std::runtime_error(QStringLiteral("cannot write the asset %1: %2").arg(name, *failure).toStdString());
         }
     });
 }

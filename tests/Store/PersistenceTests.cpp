@@ -3,6 +3,8 @@
 #include "Database/DatabaseQueue.h"
 #include "Database/DefaultDatabase.h"
 #include "Database/Migrator.h"
+#include "DiskFaults.h"
+#include "MessageCapture.h"
 #include "Store/History/HistoryCount.h"
 #include "Store/History/HistoryListQueries.h"
 #include "Store/PasteboardItem/PasteboardItem.h"
@@ -19,6 +21,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+
+#include <cerrno>
+#include <system_error>
 
 namespace {
 
@@ -220,10 +225,23 @@ TEST_F(PersistenceTest, AssetsAreWrittenReplacedAndReadOnlyByUuidName)
     }
 }
 
-TEST_F(PersistenceTest, FailedAssetWriteIsReported)
+TEST_F(PersistenceTest, FailedAssetWriteIsReportedWithTheSystemsReason)
 {
     const Persistence p = persistence();
-    QDir().mkpath(dataDir());
+    const QString name = UUIDText::uppercase(QUuid::createUuid());
+    {
+        MessageCapture log;
+        const FileSizeLimit fullDisk(1024);
+        EXPECT_FALSE(p.saveAsset(QByteArray(4096, 'x'), name));
+        const auto lines = log.inCategory("quorvane.runtime");
+        ASSERT_EQ(lines.size(), 1);
+        EXPECT_TRUE(lines.first().text.contains(name)) << lines.first().text.toStdString();
+        EXPECT_TRUE(lines.first().text.contains(QString::fromStdString(std::generic_category().message(EFBIG))))
+            << lines.first().text.toStdString();
+    }
+    EXPECT_FALSE(p.readAsset(name));
+
+    QDir(p.assetsPath()).removeRecursively();
     QFile blocker(p.assetsPath()); // a file where the folder should be
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
