@@ -3,6 +3,8 @@
 #include "AppDelegate/GlobalShortcutTable.h"
 #include "AppDelegate/WindowControllers.h"
 #include "Core/Logging.h"
+#include "Core/MainThread.h"
+#include "Database/DatabaseError.h"
 #include "Database/DatabaseWriter.h"
 #include "Database/DefaultDatabase.h"
 #include "KeypressMonitor/KeypressMonitor.h"
@@ -14,12 +16,21 @@
 #include "SharedValues/ObservationLoop.h"
 #include "SharedValues/SharedValueStore.h"
 #include "Store/App/AppIconCache.h"
+#include "Store/Favicons/FaviconFiles.h"
 #include "Store/Persistence.h"
+#include "Store/Schema/InMemoryDatabase.h"
+#include "Store/Schema/StartupCheck.h"
 #include "Store/Schema/StoreSchema.h"
 #include "Tutorial/TutorialWindowController.h"
 #include "WindowController/WindowController.h"
 
+#include <QDateTime>
 #include <QMessageBox>
+#include <QPointer>
+#include <QtConcurrent>
+
+#include <atomic>
+#include <chrono>
 
 namespace {
 
@@ -35,6 +46,10 @@ bool isPaused(const SharedKey<bool>& pauseKey)
     return !value(isFirstLaunchKey) && value(pauseKey);
 }
 
+// File times come from a coarser clock than the one read at the launch: a file written just after it may look
+// a little older. Files this much older than the launch are surely not this process's.
+constexpr std::chrono::seconds kFileClockMargin{ 2 };
+
 } // namespace
 
 AppLaunch::AppLaunch(const AppServices& services, WindowControllers& windows, KeyboardSimulator& keyboard,
@@ -46,6 +61,8 @@ AppLaunch::AppLaunch(const AppServices& services, WindowControllers& windows, Ke
     , m_shortcuts(shortcuts)
     , m_menuActions(menuActions)
 {
+    QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, &m_context,
+        [this] { deletePasteStackHistories(); });
 }
 
 AppLaunch::~AppLaunch() = default;
@@ -69,9 +86,24 @@ void AppLaunch::performLaunch(bool launchedAtLogin)
 
 void AppLaunch::installDatabase()
 {
+    // Statements run on any thread and the database outlives the launch: a damage report reaches the launch on
+    // the main thread, only while it lives, and only the first one is sent.
+    Configuration configuration;
+    configuration.onDamage = [launch = QPointer<QObject>(&m_context), this,
+                                 sent = std::make_shared<std::atomic_bool>(false)](const DatabaseError& error) {
+        if (!sent->exchange(true)) {
+            qCCritical(lcDatabase, "%s", error.what());
+            asyncOnMain([launch, this, reason = error.message()] {
+                if (launch) {
+                    reportDatabaseDamage(reason);
+                }
+            });
+        }
+    };
     try {
-        installMainDatabase(m_services.persistence);
+        installMainDatabase(m_services.persistence, configuration);
         m_databaseOpen = true;
+        startStoreCheck();
     } catch (const std::exception& error) {
         reportDatabaseFailure(QString::fromUtf8(error.what()));
     }
@@ -80,8 +112,34 @@ void AppLaunch::installDatabase()
     m_appIconCacheInstance.emplace(*m_appIconCache);
 }
 
+void AppLaunch::startStoreCheck()
+{
+    const QDateTime startedAt = QDateTime::currentDateTimeUtc().addSecs(-kFileClockMargin.count());
+    m_storeCheck = QtConcurrent::run([database = DefaultDatabase::get(), persistence = m_services.persistence,
+                                         favicons = FaviconFiles::shared(), startedAt] {
+        return StartupCheck::run(*database, persistence, favicons, startedAt);
+    }).then(&m_context, [this](const StartupCheck& check) {
+        if (check.damage) {
+            reportDatabaseDamage(*check.damage);
+        }
+    });
+}
+
+void AppLaunch::reportDatabaseDamage(const QString& reason)
+{
+    // Nothing more is recorded into a damaged file, as the alert says.
+    m_databaseOpen = false;
+    if (m_monitor) {
+        m_monitor->stopPolling();
+    }
+    reportDatabaseFailure(reason);
+}
+
 void AppLaunch::reportDatabaseFailure(const QString& reason)
 {
+    if (std::exchange(m_databaseFailureReported, true)) {
+        return;
+    }
     const QString path = m_services.persistence.databasePath();
     qCCritical(lcApp, "Cannot open the database %s: %s", qUtf8Printable(path), qUtf8Printable(reason));
     auto* box = new QMessageBox(QMessageBox::Critical, tr("Quorvane Cannot Open Its Database"),
@@ -92,6 +150,11 @@ void AppLaunch::reportDatabaseFailure(const QString& reason)
                                 .arg(path, reason));
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->open();
+}
+
+void AppLaunch::deletePasteStackHistories()
+{
+    InMemoryDatabase::shared().deleteHistories(m_services.persistence, FaviconFiles::shared());
 }
 
 PasteboardMonitor& AppLaunch::monitor()

@@ -53,7 +53,7 @@ QFile::Permissions modeOf(const QString& path)
 } // namespace
 
 const QStringList allMigrations{ QStringLiteral("Create Tables"), QStringLiteral("Create Indexes"),
-    QStringLiteral("Create Search Index"), QStringLiteral("Count Histories") };
+    QStringLiteral("Create Search Index"), QStringLiteral("Count Histories"), QStringLiteral("Index Asset Names") };
 
 TEST_F(PersistenceTest, MigrationRunsOnceAndIsRecorded)
 {

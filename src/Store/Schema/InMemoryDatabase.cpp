@@ -4,6 +4,8 @@
 #include "Core/ProcessInstance.h"
 #include "Database/DatabaseQueue.h"
 #include "Database/Migrator.h"
+#include "Store/History/HistoryActions.h"
+#include "Store/RecordQueries.h"
 #include "Store/Schema/StoreSchema.h"
 
 InMemoryDatabase& InMemoryDatabase::shared()
@@ -22,4 +24,19 @@ std::shared_ptr<DatabaseQueue> InMemoryDatabase::database()
         }
     }
     return m_database;
+}
+
+void InMemoryDatabase::deleteHistories(const Persistence& persistence, const FaviconFiles& favicons)
+{
+    if (!m_database) {
+        return;
+    }
+    try {
+        m_database
+            ->write(
+                [](Database& db) { return ::deleteHistories(db, fetchAll<History>(db, Request(History::table()))); })
+            .remove(persistence, favicons);
+    } catch (const std::exception& error) {
+        qCWarning(lcPersistence, "Cannot delete the paste stack's histories: %s", error.what());
+    }
 }

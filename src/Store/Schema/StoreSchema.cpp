@@ -6,6 +6,7 @@
 #include "Database/Migrator.h"
 #include "Store/History/HistoryCount.h"
 #include "Store/History/HistorySearchIndex.h"
+#include "Store/PasteboardItem/AssetNames.h"
 #include "Store/Persistence.h"
 
 #include <QDir>
@@ -98,6 +99,7 @@ Migrator StoreSchema::migrator()
     migrator.registerMigration(QStringLiteral("Create Indexes"), &StoreSchema::createIndexes);
     migrator.registerMigration(QStringLiteral("Create Search Index"), &HistorySearchIndex::create);
     migrator.registerMigration(QStringLiteral("Count Histories"), &HistoryCount::create);
+    migrator.registerMigration(QStringLiteral("Index Asset Names"), &AssetNames::createIndex);
     return migrator;
 }
 
