@@ -12,11 +12,11 @@
 // for bench/run.sh).
 #include "BenchHistories.h"
 #include "BenchSupport.h"
-#include "Content/History/HistoryListData.h"
 #include "Core/AppPaths.h"
 #include "Core/ProcessInstance.h"
 #include "Database/DatabasePool.h"
 #include "Extensions/PasteboardType.h"
+#include "MainWindow/History/HistoryListData.h"
 #include "PasteboardMonitor/PasteboardMonitor.h"
 #include "Platform/Pasteboard/FakePasteboard.h"
 #include "Platform/Workspace/FakeWorkspace.h"

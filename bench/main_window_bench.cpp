@@ -5,15 +5,16 @@
 // Run it with QT_QPA_PLATFORM=offscreen when there is no display.
 #include "BenchSupport.h"
 
-#include "Content/History/HistoryListModel.h"
-#include "Content/History/HistoryListViewController.h"
-#include "Content/History/HistoryTableView.h"
 #include "Core/AppPaths.h"
 #include "Core/NotificationCenter.h"
 #include "Core/ProcessInstance.h"
 #include "Database/DatabasePool.h"
 #include "Database/DefaultDatabase.h"
 #include "Extensions/PasteboardType.h"
+#include "MainWindow/History/HistoryListModel.h"
+#include "MainWindow/History/HistoryListViewController.h"
+#include "MainWindow/History/HistoryTableView.h"
+#include "MainWindow/WindowController.h"
 #include "Platform/Desktop/FakeDesktop.h"
 #include "Platform/Pasteboard/FakePasteboard.h"
 #include "Settings/InMemoryKeys.h"
@@ -25,7 +26,6 @@
 #include "Store/RecordQueries.h"
 #include "Store/Schema/StoreInstances.h"
 #include "Store/Schema/StoreSchema.h"
-#include "WindowController/WindowController.h"
 
 #include <QApplication>
 #include <QBuffer>

@@ -10,22 +10,26 @@ includes=$(grep -rHoE '^#include "[A-Za-z]+(/[A-Za-z]+)*/[A-Za-z0-9_]+\.h"' --in
   sed -E 's|^\./||; s|:#include "(.*)"$| \1|')
 
 # Checks the direction of each include and prints the folder-to-folder edges. A folder is a top-level folder
-# of src/, one platform facility or the settings window.
+# of src/ or one platform facility. A window's folder includes, of the interface layer, only the pieces the
+# windows share (Widgets, Preview, Permissions, Actions, HistoryRow) and itself.
 edges=$(awk '
 function folder(path) {
   n = split(path, part, "/")
   if (n == 1) return "."
-  if (n > 2 && (part[1] == "Platform" || (part[1] == "Settings" && part[2] == "SettingsWindow"))) return part[1] "/" part[2]
+  if (n > 2 && part[1] == "Platform") return part[1] "/" part[2]
   return part[1]
+}
+function window(f) {
+  return f ~ /^(MainWindow|PasteList|PasteStack|RecentHistories|SettingsWindow|Tutorial|MenuBarExtra)$/
 }
 function layer(f) {
   if (f == ".") return 6 # main.cpp, the composition root
   if (f ~ /^(Core|Database|SharedValues|RichText|Web|ColorCode|Extensions)$/) return 0
   if (f ~ /^Platform\//) return 1
-  if (f == "Settings/SettingsWindow") return 4
   if (f ~ /^(Settings|Store)$/) return 2
   if (f ~ /^(PasteboardMonitor|KeypressMonitor)$/) return 3
-  if (f ~ /^(Widgets|Preview|Folder|Sidebar|TextEditor|RichTextEditor|Content|WindowController|PasteList|PasteStack|RecentHistories|Permissions|Tutorial|MenuBarExtra|Actions)$/) return 4
+  if (f ~ /^(Widgets|Preview|Permissions|Actions|HistoryRow)$/) return 4
+  if (window(f)) return 4
   if (f == "AppDelegate") return 5
   return -1
 }
@@ -35,6 +39,9 @@ function layer(f) {
     printf "  no layer for the folder of %s or of %s\n", $1, $2 > "/dev/stderr"; bad = 1; next
   }
   if (layer(to) > layer(from)) { printf "  upward include: %s includes %s\n", $1, $2 > "/dev/stderr"; bad = 1 }
+  if (window(to) && from != to && layer(from) == 4) {
+    printf "  only the application reaches into a window: %s includes %s\n", $1, $2 > "/dev/stderr"; bad = 1
+  }
   if (from != to) print from, to
 }
 END { exit bad }
@@ -69,7 +76,7 @@ fi
 widget_headers=$(find "$widgets_dir" -maxdepth 1 -type f -name 'Q*' ! -name '*.h' -printf '%f\n' | paste -sd '|')
 below_ui=(Core Database SharedValues RichText Web ColorCode Extensions Platform Settings Store PasteboardMonitor
   KeypressMonitor)
-if hits=$(grep -rnE "^#include <(QtWidgets/.*|($widget_headers))>" --exclude-dir=SettingsWindow "${below_ui[@]}"); then
+if hits=$(grep -rnE "^#include <(QtWidgets/.*|($widget_headers))>" "${below_ui[@]}"); then
   echo "  Qt Widgets below the interface layer:" >&2
   sed 's/^/    /' <<<"$hits" >&2
   failed=1

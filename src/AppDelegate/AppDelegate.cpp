@@ -4,14 +4,14 @@
 #include "AppDelegate/UpdateChecker.h"
 #include "Core/Logging.h"
 #include "Extensions/AppVersion.h"
+#include "MainWindow/WindowController.h"
 #include "PasteList/PasteListWindowController.h"
 #include "PasteStack/PasteStackWindowController.h"
 #include "PasteboardMonitor/PasteboardMonitor.h"
 #include "Settings/InMemoryKeys.h"
 #include "Settings/SettingsKeys.h"
-#include "Settings/SettingsWindow/SettingsWindowController.h"
+#include "SettingsWindow/SettingsWindowController.h"
 #include "SharedValues/Shared.h"
-#include "WindowController/WindowController.h"
 
 #include <QApplication>
 

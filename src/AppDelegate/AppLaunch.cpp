@@ -8,6 +8,7 @@
 #include "Database/DatabaseWriter.h"
 #include "Database/DefaultDatabase.h"
 #include "KeypressMonitor/KeypressMonitor.h"
+#include "MainWindow/WindowController.h"
 #include "MenuBarExtra/MenuBarExtra.h"
 #include "PasteboardMonitor/PasteboardMonitor.h"
 #include "Permissions/PermissionHelper.h"
@@ -22,7 +23,6 @@
 #include "Store/Schema/StartupCheck.h"
 #include "Store/Schema/StoreSchema.h"
 #include "Tutorial/TutorialWindowController.h"
-#include "WindowController/WindowController.h"
 
 #include <QDateTime>
 #include <QMessageBox>

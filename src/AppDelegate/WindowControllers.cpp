@@ -10,6 +10,7 @@
 #include "Database/DefaultDatabase.h"
 #include "Extensions/AppVersion.h"
 #include "KeypressMonitor/KeyboardSimulator.h"
+#include "MainWindow/WindowController.h"
 #include "PasteList/PasteListWindowController.h"
 #include "PasteStack/PasteStackWindowController.h"
 #include "Permissions/AccessibilityRequiredWindowController.h"
@@ -18,12 +19,11 @@
 #include "Platform/TextRecognition/TextRecognizer.h"
 #include "RecentHistories/RecentHistoriesWindowController.h"
 #include "Settings/InMemoryKeys.h"
-#include "Settings/SettingsWindow/SettingsWindowController.h"
+#include "SettingsWindow/SettingsWindowController.h"
 #include "SharedValues/Shared.h"
 #include "Store/App/AppIconCache.h"
 #include "Store/Favicons/FaviconFiles.h"
 #include "Tutorial/TutorialWindowController.h"
-#include "WindowController/WindowController.h"
 
 #include <QApplication>
 #include <QStandardPaths>

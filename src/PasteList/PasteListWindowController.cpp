@@ -25,7 +25,7 @@
 #include "Store/Schema/StoreSchema.h"
 #include "Widgets/HistorySortOrderMenu.h"
 #include "Widgets/SymbolIcon.h"
-#include "WindowController/VisibilityFlag.h"
+#include "Widgets/VisibilityFlag.h"
 
 #include <QApplication>
 #include <QCursor>

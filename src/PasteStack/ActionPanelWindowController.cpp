@@ -1,6 +1,6 @@
 #include "PasteStack/ActionPanelWindowController.h"
 
-#include "PasteStack/PasteStackAction.h"
+#include "HistoryRow/PasteStackAction.h"
 #include "Widgets/NonActivatingPanel.h"
 #include "Widgets/SymbolIcon.h"
 

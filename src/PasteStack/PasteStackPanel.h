@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PasteStack/HistoryPanelFrame.h"
+#include "HistoryRow/HistoryPanelFrame.h"
 #include "Settings/PasteStackSortOption.h"
 
 #include <functional>

@@ -8,6 +8,7 @@
 #include "Database/DefaultDatabase.h"
 #include "DiskFaults.h"
 #include "Extensions/PasteboardType.h"
+#include "MainWindow/WindowController.h"
 #include "PasteList/PasteListWindowController.h"
 #include "PasteStack/PasteStackWindowController.h"
 #include "PasteboardMonitor/PasteboardMonitor.h"
@@ -35,7 +36,6 @@
 #include "Store/UUIDText.h"
 #include "TestClock.h"
 #include "TestSupport.h"
-#include "WindowController/WindowController.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The paste stack with fake clipboard, keyboard and hot keys: what it collects, in which order, and what
 // Ctrl+V, clicks and the menu items paste and remove.
 #include "Database/DatabaseQueue.h"
-#include "PasteStack/HistoryPanelList.h"
-#include "PasteStack/HistoryPreviewPresenter.h"
-#include "PasteStack/HistoryRowModel.h"
+#include "HistoryRow/HistoryPanelList.h"
+#include "HistoryRow/HistoryPreviewPresenter.h"
+#include "HistoryRow/HistoryRowModel.h"
 #include "PasteStack/PanelTestKit.h"
 #include "PasteStack/PasteStackPanel.h"
 #include "PasteStack/PasteStackWindowController.h"

@@ -1,8 +1,8 @@
 // The hot corner: its geometry on a screen of its own and on the second of two screens side by side, the
 // pointer tracker, and the panel's moves between parked and slid in.
-#include "PasteStack/HistoryPanelList.h"
-#include "PasteStack/HistoryPreviewPresenter.h"
-#include "PasteStack/HistoryRowModel.h"
+#include "HistoryRow/HistoryPanelList.h"
+#include "HistoryRow/HistoryPreviewPresenter.h"
+#include "HistoryRow/HistoryRowModel.h"
 #include "RecentHistories/HotCornerGeometry.h"
 #include "RecentHistories/HotCornerHandleWindowController.h"
 #include "RecentHistories/HotCornerTracker.h"

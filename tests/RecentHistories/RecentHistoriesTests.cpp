@@ -1,7 +1,7 @@
 // The recent-histories panel: which rows it shows and how tall it is, its menus, and what a click pastes.
-#include "PasteStack/HistoryPanelFrame.h"
-#include "PasteStack/HistoryPanelList.h"
-#include "PasteStack/HistoryRowModel.h"
+#include "HistoryRow/HistoryPanelFrame.h"
+#include "HistoryRow/HistoryPanelList.h"
+#include "HistoryRow/HistoryRowModel.h"
 #include "RecentHistories/RecentHistoriesHotCorner.h"
 #include "RecentHistories/RecentHistoriesMetrics.h"
 #include "RecentHistories/RecentHistoriesTestKit.h"

@@ -1,0 +1,197 @@
+#include "HistoryRow/HistoryPanelList.h"
+
+#include "Actions/OpenWithHistories.h"
+#include "Database/DatabaseWriter.h"
+#include "HistoryRow/HistoryPreviewPresenter.h"
+#include "HistoryRow/HistoryRowModel.h"
+#include "Widgets/ActionTargets.h"
+#include "Widgets/MenuHighlighting.h"
+#include "Widgets/MouseSelectionTableView.h"
+
+#include <QAction>
+#include <QGuiApplication>
+#include <QMenu>
+
+HistoryPanelList::HistoryPanelList(
+    DatabaseSource database, const Services& services, const Options& options, QWidget* parent)
+    : QObject(parent)
+    , m_table(new MouseSelectionTableView(parent))
+    , m_model(new HistoryRowModel(database, services.persistence, services.favicons, this))
+    , m_delegate(new HistoryRowDelegate(options.style, this))
+    , m_actions(database, services.pasteboard, services.desktop, services.paster)
+    , m_database(database)
+    , m_desktop(services.desktop)
+    , m_contextMenu(std::make_unique<QMenu>())
+    , m_removesPasted(options.removesPasted)
+    , m_deselectsAfterPaste(options.deselectsAfterPaste)
+{
+    m_model->setNumbered(options.numbered);
+    setUpTable(options);
+    m_preview = std::make_unique<HistoryPreviewPresenter>(*m_table, *m_model, database, services.desktop);
+    connect(m_preview.get(), &HistoryPreviewPresenter::closedByUser, m_table, &QAbstractItemView::clearSelection);
+    addPasteStackActions(*m_contextMenu, [this](PasteStackAction action) { perform(action, m_menuRow); });
+}
+
+HistoryPanelList::~HistoryPanelList() = default;
+
+void HistoryPanelList::setUpTable(const Options& options)
+{
+    m_table->setModel(m_model);
+    m_table->setItemDelegate(m_delegate);
+    m_table->setSelectsOnHover(false);
+    m_table->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_table->setFocusPolicy(Qt::NoFocus);
+    m_table->setFrameShape(QFrame::NoFrame);
+    m_table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_table->setResizeMode(QListView::Adjust);
+    m_table->setUniformItemSizes(options.style.fixedHeight > 0);
+    m_table->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_table->viewport()->setAutoFillBackground(false);
+    connect(m_table, &QWidget::customContextMenuRequested, this, &HistoryPanelList::showContextMenu);
+    if (options.style.fixedHeight == 0) {
+        // A thumbnail that arrives changes its row's height, which the list only learns by laying out again.
+        connect(m_model, &QAbstractItemModel::dataChanged, m_table,
+            [this](const QModelIndex&, const QModelIndex&, const QList<int>& roles) {
+                if (roles.contains(HistoryRowModel::ThumbnailRole)) {
+                    m_table->doItemsLayout();
+                }
+            });
+    }
+    // A click is a press and a release on the same row, so a drag that starts on a row pastes nothing.
+    connect(m_table, &QAbstractItemView::clicked, this,
+        [this](const QModelIndex& index) { clickRow(index.row(), QGuiApplication::queryKeyboardModifiers()); });
+}
+
+void HistoryPanelList::applyHistories(const QList<History>& histories)
+{
+    m_delivered = histories;
+    QSet<QUuid> listed;
+    for (const History& history : histories) {
+        listed.insert(history.id);
+    }
+    m_removed.intersect(listed);
+    showAfterRemoval();
+}
+
+void HistoryPanelList::showAfterRemoval()
+{
+    QList<History> shown;
+    shown.reserve(m_delivered.size());
+    for (const History& history : std::as_const(m_delivered)) {
+        if (!m_removed.contains(history.id)) {
+            shown.append(history);
+        }
+    }
+    m_model->applyItems(shown);
+}
+
+QList<History> HistoryPanelList::histories() const
+{
+    return m_model->items();
+}
+
+QList<History> HistoryPanelList::selectedHistories() const
+{
+    return m_model->histories(selectedRows(*m_table));
+}
+
+QList<History> HistoryPanelList::clickedOrSelectedHistories(int clickedRow) const
+{
+    return m_model->histories(clickedOrSelectedRows(clickedRow, selectedRows(*m_table)));
+}
+
+void HistoryPanelList::clickRow(int row, Qt::KeyboardModifiers modifiers)
+{
+    if (m_preview->takePendingMove(row)) {
+        m_preview->showPreview(row);
+        return;
+    }
+    if (modifiers & (Qt::ControlModifier | Qt::ShiftModifier)) {
+        return; // only the selection changes
+    }
+    const QList<History> histories = selectedHistories();
+    if (histories.isEmpty()) {
+        return;
+    }
+    const bool plainText = (modifiers & (Qt::AltModifier | Qt::MetaModifier)) == Qt::AltModifier;
+    paste(histories, plainText);
+    if (m_deselectsAfterPaste) {
+        m_table->clearSelection();
+    }
+}
+
+void HistoryPanelList::perform(PasteStackAction action, int clickedRow)
+{
+    const QList<History> targets = clickedOrSelectedHistories(clickedRow);
+    switch (action) {
+    case PasteStackAction::Paste:
+    case PasteStackAction::PasteAsPlainText:
+        if (!targets.isEmpty()) {
+            paste(targets, action == PasteStackAction::PasteAsPlainText);
+        }
+        break;
+    case PasteStackAction::Open:
+        m_actions.open(targets, m_table->window());
+        break;
+    case PasteStackAction::ShowInFinder:
+        m_actions.showInFinder(targets, m_table->window());
+        break;
+    case PasteStackAction::QuickLook: {
+        const QList<int> selected = selectedRows(*m_table);
+        const int row = clickedRow >= 0 ? clickedRow : (selected.isEmpty() ? -1 : selected.first());
+        if (row >= 0) {
+            m_preview->showPreview(row);
+        }
+        break;
+    }
+    case PasteStackAction::Delete:
+        remove(targets);
+        break;
+    }
+}
+
+void HistoryPanelList::paste(const QList<History>& histories, bool plainText, const std::function<void(bool)>& done)
+{
+    m_actions.paste(histories, plainText, [this, done](const QList<History>& pasted) {
+        if (m_removesPasted && !pasted.isEmpty()) {
+            remove(pasted);
+        }
+        if (done) {
+            done(!pasted.isEmpty());
+        }
+    });
+}
+
+void HistoryPanelList::remove(const QList<History>& histories)
+{
+    if (histories.isEmpty()) {
+        return;
+    }
+    m_actions.remove(histories);
+    for (const History& history : histories) {
+        m_removed.insert(history.id);
+    }
+    showAfterRemoval();
+}
+
+void HistoryPanelList::validateContextMenu(int clickedRow)
+{
+    const QList<History> targets = clickedOrSelectedHistories(clickedRow);
+    const auto openItem = [this](const History& history) {
+        const std::shared_ptr<DatabaseWriter> database = m_database();
+        return database ? configureOpenMenuItem(history, *database, m_desktop) : OpenWith::OpenItem{};
+    };
+    for (QAction* item : m_contextMenu->actions()) {
+        if (const auto action = pasteStackActionOf(*item)) {
+            validatePasteStackAction(*item, *action, targets, openItem);
+        }
+    }
+}
+
+void HistoryPanelList::showContextMenu(const QPoint& viewportPosition)
+{
+    m_menuRow = m_table->indexAt(viewportPosition).row();
+    validateContextMenu(m_menuRow);
+    m_table->menuHighlighting().highlightRowWhileMenuShows(m_menuRow, *m_contextMenu);
+    m_contextMenu->popup(m_table->viewport()->mapToGlobal(viewportPosition));
+}

@@ -1,0 +1,155 @@
+#include "MainWindow/History/HistoryActionPerformer.h"
+
+#include "Actions/HistoryCommands.h"
+#include "Actions/OpenWithHistories.h"
+#include "Actions/SnippetCommands.h"
+#include "Core/Logging.h"
+#include "Database/DatabaseWriter.h"
+#include "MainWindow/History/HistoryListModel.h"
+#include "MainWindow/History/HistorySaveAs.h"
+#include "MainWindow/History/SaveFileChooser.h"
+#include "Store/History/HistoryActions.h"
+#include "Store/History/HistorySnippetConversion.h"
+
+#include <QCoreApplication>
+#include <QMenu>
+
+HistoryActionPerformer::HistoryActionPerformer(
+    const HistoryListServices& services, HistoryListModel& model, std::function<QWidget*()> window)
+    : m_services(services)
+    , m_model(model)
+    , m_window(std::move(window))
+{
+    if (!m_services.fileChooser) {
+        m_dialogChooser = std::make_unique<DialogSaveFileChooser>();
+        m_services.fileChooser = m_dialogChooser.get();
+    }
+}
+
+HistoryActionPerformer::~HistoryActionPerformer() = default;
+
+void HistoryActionPerformer::copy(const QList<History>& histories)
+{
+    if (m_services.database && !histories.isEmpty()) {
+        copyToPasteboard(*m_services.database, histories, m_services.pasteboard);
+    }
+}
+
+void HistoryActionPerformer::copyAsPlainText(const QList<History>& histories)
+{
+    if (m_services.database && !histories.isEmpty()) {
+        ::copyAsPlainText(*m_services.database, histories, m_services.pasteboard);
+    }
+}
+
+void HistoryActionPerformer::paste(const QList<History>& histories)
+{
+    if (m_services.paste && !histories.isEmpty()) {
+        m_services.paste(histories);
+    }
+}
+
+void HistoryActionPerformer::open(const QList<History>& histories)
+{
+    if (m_services.database) {
+        openHistories(*m_services.database, window(), {}, histories, m_services.desktop, m_services.alert);
+    }
+}
+
+void HistoryActionPerformer::showInFinder(const QList<History>& histories)
+{
+    if (m_services.database && !histories.isEmpty()) {
+        ::showInFinder(*m_services.database, window(), {}, histories, m_services.desktop, m_services.alert);
+    }
+}
+
+void HistoryActionPerformer::openSourceURLs(const QList<History>& histories)
+{
+    ::openSourceURLs(histories, m_services.desktop);
+}
+
+void HistoryActionPerformer::openWith(const DesktopApplication& application, const QList<History>& histories)
+{
+    if (m_services.database) {
+        openWithApplication(application, *m_services.database, histories, m_services.desktop);
+    }
+}
+
+void HistoryActionPerformer::saveAs(const History& history)
+{
+    if (m_services.database) {
+        saveHistoryImage(
+            history, *m_services.database, m_services.persistence, *m_services.fileChooser, window(), m_services.alert);
+    }
+}
+
+void HistoryActionPerformer::edit(const History& history)
+{
+    if (m_services.edit) {
+        m_services.edit(history);
+    }
+}
+
+void HistoryActionPerformer::convertToSnippets(const QList<History>& histories, const std::optional<QUuid>& folderID)
+{
+    if (!m_services.database || histories.isEmpty()) {
+        return;
+    }
+    try {
+        const QList<QUuid> ids
+            = convertHistoriesToSnippets(*m_services.database, histories, folderID, m_services.persistence);
+        selectInMainWindow(ids.first(), folderID);
+    } catch (const std::exception& error) {
+        qCWarning(
+            lcInterface, "Converting %lld histories to snippets failed: %s", qint64(histories.size()), error.what());
+        m_services.alert(window(), QCoreApplication::translate("HistoryActions", "Failed to Convert to Snippet"),
+            QString::fromUtf8(error.what()));
+    }
+}
+
+void HistoryActionPerformer::remove(const QList<History>& histories)
+{
+    if (!m_services.database || histories.isEmpty()) {
+        return;
+    }
+    deleteHistoriesIgnoringErrors(*m_services.database, histories);
+    QList<QUuid> ids;
+    for (const History& history : histories) {
+        ids.append(history.id);
+    }
+    m_model.forgetImages(ids);
+}
+
+void HistoryActionPerformer::openOrCopy(const QList<History>& histories)
+{
+    QList<History> linksAndFiles;
+    QList<History> others;
+    for (const History& history : histories) {
+        const bool opens = history.contentType == ContentType::URL || history.contentType == ContentType::File;
+        (opens ? linksAndFiles : others).append(history);
+    }
+    copy(others);
+    if (!linksAndFiles.isEmpty()) {
+        open(linksAndFiles);
+    }
+}
+
+std::unique_ptr<QMenu> HistoryActionPerformer::openWithMenu(const QList<History>& histories, bool defaultFirst)
+{
+    if (!m_services.database || histories.isEmpty()) {
+        return nullptr;
+    }
+    Desktop& desktop = m_services.desktop;
+    return ::openWithMenu(
+        [database = m_services.database, &desktop, histories](
+            const DesktopApplication& application) { openWithApplication(application, *database, histories, desktop); },
+        *m_services.database, defaultFirst, histories, desktop);
+}
+
+std::unique_ptr<QMenu> HistoryActionPerformer::shareMenu(const QList<History>& histories)
+{
+    if (!m_services.database) {
+        return nullptr;
+    }
+    return ::shareMenu(sharingItems(*m_services.database, histories), m_services.desktop);
+}

@@ -1,0 +1,240 @@
+#include "MainWindow/History/HistoryListData.h"
+
+#include "Core/ErrorReporting.h"
+#include "Database/Database.h"
+#include "Database/DatabaseWriter.h"
+#include "Extensions/SearchTokens.h"
+#include "Platform/Pasteboard/TypeRegistry.h"
+#include "Settings/SettingsKeys.h"
+#include "SharedValues/Shared.h"
+#include "Store/History/HistoryListQueries.h"
+#include "Store/History/HistoryMetadataText.h"
+#include "Store/History/HistoryPresentation.h"
+#include "Store/History/HistorySearchIndex.h"
+#include "Store/RecordQueries.h"
+#include "Store/UUIDText.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace {
+
+// SQLite takes far more parameters than this; smaller statements keep each read short.
+constexpr qsizetype idsPerStatement = 400;
+
+// Past this many histories whose held texts cannot decide a search, reading them by id costs more than one
+// pass over every row.
+constexpr qsizetype maximumUndecidedLookups = 4000;
+
+size_t revisionOf(qint64 copiedAt, QByteArrayView metadata)
+{
+    return qHashMulti(0, copiedAt, metadata);
+}
+
+// A stored id read as its bytes: the canonical form only (see UUIDText), without making a QString first.
+std::optional<QUuid> parseID(QByteArrayView text)
+{
+    if (text.size() != 36) {
+        return std::nullopt;
+    }
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        const bool hyphen = i == 8 || i == 13 || i == 18 || i == 23;
+        if (hyphen ? c != '-' : !std::isxdigit(static_cast<unsigned char>(c))) {
+            return std::nullopt;
+        }
+    }
+    return QUuid::fromString(QLatin1StringView(text.data(), text.size()));
+}
+
+bool hasThumbnail(const History& history)
+{
+    switch (history.contentType) {
+    case ContentType::Image:
+        return true;
+    case ContentType::URL:
+        return history.metadata.faviconUrl.has_value();
+    case ContentType::File: // a thumbnail is made of a single image file (or drawing)
+        return history.metadata.files && history.metadata.files->size() == 1 && history.metadata.uti
+            && (TypeRegistry::conformsTo(*history.metadata.uti, QStringLiteral("public.image"))
+                || TypeRegistry::conformsTo(*history.metadata.uti, QStringLiteral("public.svg-image")));
+    default:
+        return false;
+    }
+}
+
+std::shared_ptr<const HistoryRowContent> makeRow(History history)
+{
+    auto row = std::make_shared<HistoryRowContent>();
+    row->typeDescription = typeDescription(history);
+    row->details = metadataText(history);
+    row->hasThumbnail = hasThumbnail(history);
+    if (history.contentType == ContentType::URL && history.metadata.urlName) {
+        row->linkTitle = history.metadata.urlName->trimmed();
+    }
+    row->text = row->linkTitle.isEmpty() ? historyRowText(history.title) : history.title.left(maximumTitleLength);
+    history.title.truncate(maximumTitleLength);
+    history.textContent.clear();
+    row->history = std::move(history);
+    return row;
+}
+
+template <typename Body> void forEachChunk(const QList<QUuid>& ids, Body body)
+{
+    for (qsizetype start = 0; start < ids.size(); start += idsPerStatement) {
+        QList<SqlValue> values;
+        for (const QUuid& id : ids.mid(start, idsPerStatement)) {
+            values.append(SqlValue(UUIDText::lowercase(id)));
+        }
+        body(History::TableColumns::id.in(values));
+    }
+}
+
+} // namespace
+
+SqlStatement historyListEntriesStatement()
+{
+    using C = History::TableColumns;
+    const TableDescription entryColumns{ History::table().name,
+        { C::id, C::copiedAt, C::createdAt, C::contentType, C::metadata } };
+    return Request(entryColumns).filter(historyListFilter(HistoryList::All)).selectStatement();
+}
+
+QList<HistoryListEntry> fetchHistoryListEntries(Database& db, const SqlStatement& statement)
+{
+    QList<HistoryListEntry> entries;
+    db.forEachRow(statement.sql, statement.arguments, [&](const Row& row) {
+        const auto id = parseID(row.bytes(0));
+        if (!id) {
+            return; // not one of ours: no row can show it
+        }
+        const qint64 copiedAt = row.int64(1);
+        entries.append({ *id, revisionOf(copiedAt, row.bytes(4)),
+            ContentTypes::fromRawValue(row.int64(3)).value_or(ContentType::Data), copiedAt, row.int64(2) });
+    });
+    return entries;
+}
+
+std::shared_ptr<const HistorySearchTexts> fetchHistorySearchTexts(Database& db, const SqlStatement& statement)
+{
+    auto texts = std::make_shared<HistorySearchTexts>();
+    db.forEachRow(statement.sql, statement.arguments, [&](const Row& row) {
+        if (const auto id = parseID(row.bytes(0))) {
+            texts->append(*id, row.bytes(1), row.bytes(2));
+        }
+    });
+    texts->squeeze();
+    return texts;
+}
+
+std::optional<HistoryListSearch> HistoryListSearch::make(const QString& text)
+{
+    return make(text, Shared<bool>(extractTextFromImagesKey).get());
+}
+
+std::optional<HistoryListSearch> HistoryListSearch::make(const QString& text, bool extractTextFromImages)
+{
+    HistoryListSearch search;
+    search.m_tokens = searchTokens(text);
+    if (search.m_tokens.isEmpty()) {
+        return std::nullopt;
+    }
+    search.m_text = text;
+    search.m_extractTextFromImages = extractTextFromImages;
+    if (HistorySearchIndex::matchExpression(search.m_tokens).isEmpty()) {
+        search.m_terms = HistorySearchTexts::termsOf(text);
+    }
+    return search;
+}
+
+QSet<QUuid> HistoryListSearch::fetchIDs(Database& db, const HistorySearchTexts* texts) const
+{
+    if (!m_terms || !texts) {
+        return fetchIDs(db, std::nullopt);
+    }
+    QSet<QUuid> ids;
+    QList<QUuid> undecided;
+    for (qsizetype i = 0; i < texts->size(); ++i) {
+        const std::optional<bool> found = texts->matches(i, *m_terms, m_extractTextFromImages);
+        if (!found) {
+            undecided.append(texts->idAt(i));
+        } else if (*found) {
+            ids.insert(texts->idAt(i));
+        }
+    }
+    if (undecided.size() > maximumUndecidedLookups) {
+        return fetchIDs(db, std::nullopt); // one pass over every row costs less
+    }
+    for (qsizetype start = 0; start < undecided.size(); start += idsPerStatement) {
+        ids.unite(fetchIDs(db, undecided.mid(start, idsPerStatement)));
+    }
+    return ids;
+}
+
+QSet<QUuid> HistoryListSearch::fetchIDs(Database& db, const std::optional<QList<QUuid>>& among) const
+{
+    const SqlStatement statement = matchingHistoryIDsStatement(m_text, m_extractTextFromImages, among);
+    QSet<QUuid> ids;
+    db.forEachRow(statement.sql, statement.arguments, [&](const Row& row) {
+        if (const auto id = parseID(row.bytes(0))) {
+            ids.insert(*id);
+        }
+    });
+    return ids;
+}
+
+QList<HistoryListEntry> listedHistoryEntries(
+    const QList<HistoryListEntry>& entries, HistoryList list, HistorySortOrder order, const QSet<QUuid>* matches)
+{
+    const std::optional<ContentType> type = historyListContentType(list);
+    QList<HistoryListEntry> listed;
+    listed.reserve(entries.size());
+    for (const HistoryListEntry& entry : entries) {
+        if ((!type || entry.contentType == *type) && (!matches || matches->contains(entry.id))) {
+            listed.append(entry);
+        }
+    }
+    const auto key = order == HistorySortOrder::DateCopied ? &HistoryListEntry::copiedAt : &HistoryListEntry::createdAt;
+    std::stable_sort(listed.begin(), listed.end(),
+        [key](const HistoryListEntry& a, const HistoryListEntry& b) { return a.*key > b.*key; });
+    return listed;
+}
+
+QHash<QUuid, std::shared_ptr<const HistoryRowContent>> loadHistoryRows(DatabaseWriter& reader, const QList<QUuid>& ids)
+{
+    QHash<QUuid, std::shared_ptr<const HistoryRowContent>> rows;
+    for (History& history : reader.read([&](Database& db) { return fetchHistoriesByID(db, ids); })) {
+        const QUuid id = history.id;
+        rows.insert(id, makeRow(std::move(history)));
+    }
+    return rows;
+}
+
+QList<History> fetchHistoriesByID(Database& db, const QList<QUuid>& ids)
+{
+    QHash<QUuid, History> found;
+    forEachChunk(ids, [&](const SqlExpression& condition) {
+        for (History& history : fetchAll<History>(db, Request(History::table()).filter(condition))) {
+            found.insert(history.id, std::move(history));
+        }
+    });
+    QList<History> histories;
+    histories.reserve(found.size());
+    for (const QUuid& id : ids) {
+        if (auto it = found.find(id); it != found.end()) {
+            histories.append(std::move(*it));
+            found.erase(it);
+        }
+    }
+    return histories;
+}
+
+QList<History> fetchHistoriesByID(DatabaseWriter* reader, const QList<QUuid>& ids)
+{
+    if (!reader || ids.isEmpty()) {
+        return {};
+    }
+    return withErrorReporting([&] {
+        return reader->read([&](Database& db) { return fetchHistoriesByID(db, ids); });
+    }).value_or(QList<History>());
+}

@@ -1,0 +1,200 @@
+#include "MainWindow/History/HistoryListModel.h"
+
+#include "Core/Clock.h"
+#include "Database/DatabaseWriter.h"
+#include "Extensions/DateText.h"
+#include "Store/App/AppIconCache.h"
+#include "Store/History/HistoryPresentation.h"
+
+namespace {
+
+using RowPointer = std::shared_ptr<const HistoryRowContent>;
+
+AsyncRowCache<RowPointer>::Loader rowLoader(std::shared_ptr<DatabaseWriter> database)
+{
+    return [database](const QList<QUuid>& ids) {
+        return database ? loadHistoryRows(*database, ids) : QHash<QUuid, RowPointer>();
+    };
+}
+
+AsyncRowCache<QImage>::Loader thumbnailLoader(
+    std::shared_ptr<DatabaseWriter> database, const Persistence& persistence, const FaviconFiles& favicons)
+{
+    return [database, &persistence, &favicons](const QList<QUuid>& ids) {
+        QHash<QUuid, QImage> images;
+        if (!database) {
+            return images;
+        }
+        const HistoryThumbnailSources sources{ *database, persistence, favicons };
+        for (const History& history : fetchHistoriesByID(database.get(), ids)) {
+            const auto image = loadHistoryThumbnail(
+                history, sources, HistoryListModel::thumbnailSize, HistoryListModel::faviconSide);
+            if (image) {
+                images.insert(history.id, *image);
+            }
+        }
+        return images;
+    };
+}
+
+} // namespace
+
+HistoryListModel::HistoryListModel(std::shared_ptr<DatabaseWriter> database, const Persistence& persistence,
+    const FaviconFiles& favicons, AppIconCache* appIcons, QObject* parent)
+    : DiffableListModel(parent)
+    , m_database(database)
+    , m_appIcons(appIcons)
+    , m_rows(
+          rowLoader(database), [this](const QList<QUuid>& ids) { rowsArrived(ids); }, rowCacheCapacity)
+    , m_thumbnails(
+          thumbnailLoader(database, persistence, favicons), [this](const QList<QUuid>& ids) { thumbnailsArrived(ids); },
+          thumbnailCacheCapacity)
+{
+    connect(this, &DiffableListModel::rowContentWillChange, this, [this](const QList<QUuid>& ids) {
+        m_rows.invalidate(ids);
+        m_thumbnails.invalidate(ids);
+        for (const QUuid& id : ids) {
+            m_typeIcons.remove(id);
+        }
+    });
+}
+
+HistoryListModel::~HistoryListModel() = default;
+
+DiffableListModel::SnapshotChanges HistoryListModel::applyEntries(const QList<HistoryListEntry>& entries)
+{
+    QList<RowIdentity> rows;
+    rows.reserve(entries.size());
+    // Kinds are updated in place, so that another order or filter of the same histories rebuilds nothing;
+    // those of histories no longer listed go once they are the greater part.
+    if (m_contentTypes.size() > 2 * entries.size() + 1024) {
+        m_contentTypes.clear();
+    }
+    for (const HistoryListEntry& entry : entries) {
+        rows.append({ entry.id, entry.revision });
+        m_contentTypes.insert(entry.id, entry.contentType);
+    }
+    return applySnapshot(rows);
+}
+
+ContentType HistoryListModel::contentTypeAt(int row) const
+{
+    return m_contentTypes.value(idAt(row), ContentType::Data);
+}
+
+std::shared_ptr<const HistoryRowContent> HistoryListModel::rowContent(int row) const
+{
+    const QUuid id = idAt(row);
+    if (id.isNull()) {
+        return nullptr;
+    }
+    return m_rows.value(id).value_or(nullptr);
+}
+
+std::optional<QImage> HistoryListModel::thumbnail(int row) const
+{
+    const RowPointer content = rowContent(row);
+    if (!content || !content->hasThumbnail) {
+        return std::nullopt;
+    }
+    return m_thumbnails.value(content->history.id);
+}
+
+QIcon HistoryListModel::contentTypeIcon(int row) const
+{
+    const RowPointer content = rowContent(row);
+    if (!content) {
+        return {};
+    }
+    const QUuid& id = content->history.id;
+    if (const QIcon* icon = m_typeIcons.object(id)) {
+        return *icon;
+    }
+    const QIcon icon = ::contentTypeIcon(content->history);
+    m_typeIcons.insert(id, new QIcon(icon));
+    return icon;
+}
+
+QIcon HistoryListModel::applicationIcon(int row) const
+{
+    const RowPointer content = rowContent(row);
+    if (!content || !content->history.appID || !m_appIcons) {
+        return {};
+    }
+    return m_appIcons->icon(*content->history.appID).value_or(QIcon());
+}
+
+QDateTime HistoryListModel::dateReference(int row) const
+{
+    return m_dateReferences.value(idAt(row), Clock::now());
+}
+
+void HistoryListModel::refreshDates(const QList<int>& rows, const QDateTime& now)
+{
+    QList<QUuid> ids;
+    for (const int row : rows) {
+        const QUuid id = idAt(row);
+        if (!id.isNull() && m_rows.contains(id)) {
+            m_dateReferences.insert(id, now);
+            ids.append(id);
+        }
+    }
+    rowsContentChanged(ids, { Qt::DisplayRole, Qt::AccessibleTextRole });
+}
+
+void HistoryListModel::forgetImages(const QList<QUuid>& ids)
+{
+    m_thumbnails.invalidate(ids);
+    for (const QUuid& id : ids) {
+        m_typeIcons.remove(id);
+    }
+}
+
+bool HistoryListModel::hasRowContent(const QUuid& id) const
+{
+    return m_rows.contains(id);
+}
+
+Qt::ItemFlags HistoryListModel::flags(const QModelIndex& index) const
+{
+    Qt::ItemFlags flags = DiffableListModel::flags(index);
+    if (index.isValid()) {
+        flags |= Qt::ItemIsDragEnabled;
+    }
+    return flags;
+}
+
+QVariant HistoryListModel::rowData(int row, const QUuid&, int role) const
+{
+    if (role != Qt::DisplayRole && role != Qt::AccessibleTextRole) {
+        return {};
+    }
+    const RowPointer content = rowContent(row);
+    if (!content) {
+        return {};
+    }
+    const QString text = content->linkTitle.isEmpty() ? content->text : content->linkTitle + u'\n' + content->text;
+    if (role == Qt::DisplayRole) {
+        return text;
+    }
+    QStringList parts{ text.isEmpty() ? tr("No Preview") : text, content->typeDescription };
+    if (content->details) {
+        parts.append(content->details->plainText());
+    }
+    parts.append(relativeDateText(content->history.copiedAt, dateReference(row)));
+    return parts.join(QStringLiteral(", "));
+}
+
+void HistoryListModel::rowsArrived(const QList<QUuid>& ids)
+{
+    const QDateTime now = Clock::now();
+    for (const QUuid& id : ids) {
+        m_dateReferences.insert(id, now);
+    }
+    rowsContentChanged(ids);
+}
+
+void HistoryListModel::thumbnailsArrived(const QList<QUuid>& ids)
+{
+    rowsContentChanged(ids, { Qt::DecorationRole });
+}

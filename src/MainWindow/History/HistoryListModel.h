@@ -1,0 +1,79 @@
+#pragma once
+
+#include "MainWindow/History/HistoryListData.h"
+#include "MainWindow/History/HistoryThumbnail.h"
+#include "Widgets/AsyncRowCache.h"
+#include "Widgets/DiffableListModel.h"
+
+#include <QCache>
+#include <QDateTime>
+#include <QHash>
+#include <QIcon>
+#include <QImage>
+
+#include <memory>
+#include <optional>
+
+class AppIconCache;
+
+// The main window's history list: one entry per listed history (id, revision, kind), however many there are.
+// What a row shows is read for the rows the view asks about, a batch at a time on the thread pool, and kept for
+// the most recently shown rows; row images (thumbnails, page icons) are made the same way in a smaller cache.
+// data() never reads the database or a file. Main thread only.
+class HistoryListModel final : public DiffableListModel {
+    Q_OBJECT
+
+public:
+    // How many rows' content and how many row images are kept.
+    static constexpr int rowCacheCapacity = 2000;
+    static constexpr int thumbnailCacheCapacity = 200;
+    // Row images, in pixels: thumbnails fit in this box, page icons are this square.
+    static constexpr QSize thumbnailSize{ 240, 72 };
+    static constexpr int faviconSide = 32;
+
+    // Without a database every row stays empty. The database, the persistence, the favicons and the icon cache
+    // (null: no application icons) must outlive the model.
+    HistoryListModel(std::shared_ptr<DatabaseWriter> database, const Persistence& persistence,
+        const FaviconFiles& favicons, AppIconCache* appIcons, QObject* parent = nullptr);
+    ~HistoryListModel() override;
+
+    // Shows these entries, as DiffableListModel::applySnapshot does.
+    SnapshotChanges applyEntries(const QList<HistoryListEntry>& entries);
+
+    ContentType contentTypeAt(int row) const;
+    // The row's content when it has been read; otherwise none, and it is read.
+    std::shared_ptr<const HistoryRowContent> rowContent(int row) const;
+    // The row's image when it has one and it has been made; otherwise none (and it is made, when the row
+    // has one).
+    std::optional<QImage> thumbnail(int row) const;
+    QIcon contentTypeIcon(int row) const;
+    QIcon applicationIcon(int row) const;
+
+    // The moment the row's relative date is told from: when its content arrived, or the last refresh.
+    QDateTime dateReference(int row) const;
+    // Tells the rows' dates from `now` from here on.
+    void refreshDates(const QList<int>& rows, const QDateTime& now);
+
+    // Forgets the images of these histories (they are being deleted).
+    void forgetImages(const QList<QUuid>& ids);
+
+    // The ids whose content has been read and is kept.
+    bool hasRowContent(const QUuid& id) const;
+
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+protected:
+    QVariant rowData(int row, const QUuid& id, int role) const override;
+
+private:
+    void rowsArrived(const QList<QUuid>& ids);
+    void thumbnailsArrived(const QList<QUuid>& ids);
+
+    std::shared_ptr<DatabaseWriter> m_database;
+    AppIconCache* m_appIcons;
+    QHash<QUuid, ContentType> m_contentTypes;
+    QHash<QUuid, QDateTime> m_dateReferences;
+    mutable QCache<QUuid, QIcon> m_typeIcons{ rowCacheCapacity };
+    mutable AsyncRowCache<std::shared_ptr<const HistoryRowContent>> m_rows;
+    mutable AsyncRowCache<QImage> m_thumbnails;
+};

@@ -1,0 +1,138 @@
+#include "MainWindow/History/HistoryTableView.h"
+
+#include "Widgets/KeyModifiers.h"
+
+#include <QContextMenuEvent>
+#include <QDrag>
+#include <QDragEnterEvent>
+#include <QMimeData>
+
+HistoryTableView::HistoryTableView(QWidget* parent)
+    : MouseSelectionTableView(parent)
+{
+    setSelectsOnHover(false);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setUniformItemSizes(true);
+    setAlternatingRowColors(false);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setDragEnabled(true);
+    setAcceptDrops(true);
+    setDropIndicatorShown(false);
+    setDragDropMode(QAbstractItemView::DragDrop);
+    setDefaultDropAction(Qt::CopyAction);
+    setContextMenuPolicy(Qt::DefaultContextMenu);
+    setFrameShape(QFrame::NoFrame);
+    viewport()->setAttribute(Qt::WA_Hover); // the row under the pointer is drawn with its buttons
+}
+
+bool HistoryTableView::event(QEvent* event)
+{
+    // Ctrl+N and Ctrl+P move the selection here, ahead of the window's items with the same keys.
+    if (event->type() == QEvent::ShortcutOverride) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (hasOnlyModifiers(*key, Qt::ControlModifier) && (key->key() == Qt::Key_N || key->key() == Qt::Key_P)) {
+            event->accept();
+            return true;
+        }
+    }
+    return MouseSelectionTableView::event(event);
+}
+
+void HistoryTableView::keyPressEvent(QKeyEvent* event)
+{
+    if (m_handler && m_handler->historyTableKeyPressed(*event)) {
+        event->accept();
+        return;
+    }
+    MouseSelectionTableView::keyPressEvent(event);
+}
+
+void HistoryTableView::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && m_handler) {
+        const QModelIndex pressed = indexAt(event->position().toPoint());
+        if (pressed.isValid() && m_handler->historyTableRowActionPressed(pressed.row(), event->position().toPoint())) {
+            event->accept();
+            return;
+        }
+    }
+    MouseSelectionTableView::mousePressEvent(event);
+    if (event->button() != Qt::LeftButton || !m_handler) {
+        return;
+    }
+    const QPoint position = event->position().toPoint();
+    const QModelIndex index = indexAt(position);
+    if (index.isValid()) {
+        m_handler->historyTableClicked(index.row(), position);
+    }
+}
+
+void HistoryTableView::contextMenuEvent(QContextMenuEvent* event)
+{
+    if (m_handler) {
+        m_handler->historyTableContextMenu(viewport()->mapFrom(this, event->pos()));
+    }
+    event->accept();
+}
+
+void HistoryTableView::startDrag(Qt::DropActions)
+{
+    if (!m_handler) {
+        return;
+    }
+    const QModelIndex index = currentIndex();
+    QMimeData* dragged = index.isValid() ? m_handler->historyTableDragData(index.row()) : nullptr;
+    if (!dragged) {
+        return;
+    }
+    auto* drag = new QDrag(this);
+    drag->setMimeData(dragged);
+    drag->exec(Qt::CopyAction, Qt::CopyAction);
+}
+
+bool HistoryTableView::acceptsDrag(const QDropEvent& event) const
+{
+    // A drag that started in this program (the list itself, another window) has a source here.
+    return event.source() == nullptr && event.mimeData() && m_handler
+        && m_handler->historyTableAcceptsDrop(*event.mimeData());
+}
+
+void HistoryTableView::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (acceptsDrag(*event)) {
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+void HistoryTableView::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (acceptsDrag(*event)) {
+        event->setDropAction(Qt::CopyAction);
+        event->accept(viewport()->rect());
+    } else {
+        event->ignore();
+    }
+}
+
+void HistoryTableView::dragLeaveEvent(QDragLeaveEvent* event)
+{
+    event->accept();
+}
+
+void HistoryTableView::dropEvent(QDropEvent* event)
+{
+    if (!acceptsDrag(*event)) {
+        event->ignore();
+        return;
+    }
+    if (m_handler->historyTableDrop(*event->mimeData())) {
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}

@@ -1,0 +1,249 @@
+#include "MainWindow/MainToolbar.h"
+
+#include "Settings/InMemoryKeys.h"
+#include "Settings/SettingsKeys.h"
+#include "SharedValues/ObservationLoop.h"
+#include "SharedValues/Shared.h"
+#include "Widgets/ActionValidation.h"
+#include "Widgets/SymbolIcon.h"
+
+#include <QContextMenuEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QToolButton>
+
+namespace {
+
+constexpr int searchFieldWidth = 220;
+constexpr int spaceWidth = 16;
+
+QAction* addSpacer(QToolBar& toolbar, bool flexible)
+{
+    auto* spacer = new QWidget(&toolbar);
+    spacer->setSizePolicy(flexible ? QSizePolicy::Expanding : QSizePolicy::Fixed, QSizePolicy::Preferred);
+    if (!flexible) {
+        spacer->setFixedWidth(spaceWidth);
+    }
+    return toolbar.addWidget(spacer);
+}
+
+} // namespace
+
+MainToolbar::MainToolbar(Handlers handlers, QWidget* parent)
+    : QToolBar(parent)
+    , m_handlers(std::move(handlers))
+{
+    setObjectName(QStringLiteral("MainToolbar"));
+    setWindowTitle(tr("Toolbar"));
+    setMovable(false);
+    setFloatable(false);
+    setToolButtonStyle(Qt::ToolButtonIconOnly);
+    setContextMenuPolicy(Qt::DefaultContextMenu);
+    m_arrangementObservation = observe([this] {
+        Shared<std::optional<QString>>(mainToolbarItemsKey).get();
+        rebuild(savedItemIdentifiers());
+    });
+}
+
+MainToolbar::~MainToolbar() = default;
+
+QStringList MainToolbar::defaultItemIdentifiers()
+{
+    return { rawValue(ToolbarItem::New), separator, rawValue(ToolbarItem::Copy), rawValue(ToolbarItem::CopyAsPlainText),
+        rawValue(ToolbarItem::Open), rawValue(ToolbarItem::ShowInFinder), rawValue(ToolbarItem::Edit), flexibleSpace,
+        rawValue(ToolbarItem::Search) };
+}
+
+QStringList MainToolbar::allowedItemIdentifiers()
+{
+    QStringList identifiers{ separator, flexibleSpace, space };
+    for (const ToolbarItem item : allCases<ToolbarItem>()) {
+        identifiers.append(rawValue(item));
+    }
+    return identifiers;
+}
+
+QStringList MainToolbar::savedItemIdentifiers()
+{
+    const std::optional<QString> saved = Shared<std::optional<QString>>(mainToolbarItemsKey).get();
+    if (!saved) {
+        return defaultItemIdentifiers();
+    }
+    const QStringList allowed = allowedItemIdentifiers();
+    QStringList identifiers;
+    for (const QString& identifier : saved->split(u',', Qt::SkipEmptyParts)) {
+        const bool isItem = fromRawValue<ToolbarItem>(identifier).has_value();
+        if (allowed.contains(identifier) && !(isItem && identifiers.contains(identifier))) {
+            identifiers.append(identifier);
+        }
+    }
+    return identifiers;
+}
+
+QAction* MainToolbar::itemAction(ToolbarItem item) const
+{
+    return m_actions.value(item);
+}
+
+void MainToolbar::rebuild(const QStringList& identifiers)
+{
+    if (identifiers == m_identifiers && !actions().isEmpty()) {
+        return;
+    }
+    const QString searchText = m_searchField ? m_searchField->text() : QString();
+    const QList<QAction*> old = actions();
+    clear();
+    qDeleteAll(old); // their widgets (spacers, the search field) go with them
+    qDeleteAll(m_holders);
+    m_actions.clear();
+    m_holders.clear();
+    m_identifiers = identifiers;
+    for (const QString& identifier : identifiers) {
+        if (identifier == separator) {
+            addSeparator();
+        } else if (identifier == flexibleSpace || identifier == space) {
+            addSpacer(*this, identifier == flexibleSpace);
+        } else if (const auto item = fromRawValue<ToolbarItem>(identifier)) {
+            addItem(*item);
+        }
+    }
+    if (m_searchField) {
+        m_searchField->setText(searchText);
+    }
+    validate();
+}
+
+void MainToolbar::addItem(ToolbarItem item)
+{
+    const ToolbarItemLook look = toolbarItemLook(item);
+    QAction* action = nullptr;
+    switch (item) {
+    case ToolbarItem::New: {
+        m_newMenu = std::make_unique<QMenu>();
+        QAction* snippet
+            = m_newMenu->addAction(symbolIcon(QStringLiteral("custom.append.page.badge.plus")), tr("New Snippet"));
+        connect(snippet, &QAction::triggered, this, [this] { m_handlers.newSnippet(); });
+        QAction* folder = m_newMenu->addAction(symbolIcon(QStringLiteral("folder.badge.plus")), tr("New Folder"));
+        connect(folder, &QAction::triggered, this, [this] { m_handlers.newFolder(); });
+        action = addAction(symbolIcon(look.symbolName), look.label);
+        action->setMenu(m_newMenu.get());
+        break;
+    }
+    case ToolbarItem::OpenWith:
+        addMenuItem(item, m_handlers.openWithMenu);
+        return;
+    case ToolbarItem::Share:
+        addMenuItem(item, m_handlers.shareMenu);
+        return;
+    case ToolbarItem::Search: {
+        m_searchField = new QLineEdit(this);
+        m_searchField->setPlaceholderText(look.label);
+        m_searchField->setToolTip(look.toolTip);
+        m_searchField->setAccessibleName(look.label);
+        m_searchField->setClearButtonEnabled(true);
+        m_searchField->addAction(symbolIcon(look.symbolName), QLineEdit::LeadingPosition);
+        m_searchField->setFixedWidth(searchFieldWidth);
+        m_searchField->setText(Shared<QString>(mainWindowSearchQueryKey).get());
+        connect(m_searchField, &QLineEdit::textChanged, this,
+            [this](const QString& text) { m_handlers.searchTextChanged(text); });
+        action = addWidget(m_searchField);
+        break;
+    }
+    default:
+        action = addAction(symbolIcon(look.symbolName), look.label);
+        connect(action, &QAction::triggered, this, [this, item] { m_handlers.trigger(item); });
+        break;
+    }
+    action->setToolTip(look.toolTip);
+    setActionIdentifier(*action, rawValue(item));
+    if (auto* button = qobject_cast<QToolButton*>(widgetForAction(action)); button && action->menu()) {
+        button->setPopupMode(QToolButton::InstantPopup);
+    }
+    m_actions.insert(item, action);
+}
+
+void MainToolbar::addMenuItem(ToolbarItem item, const std::function<std::unique_ptr<QMenu>()>& makeMenu)
+{
+    const ToolbarItemLook look = toolbarItemLook(item);
+    auto* holder = new QMenu(this);
+    QAction* action = addAction(symbolIcon(look.symbolName), look.label);
+    action->setMenu(holder);
+    action->setToolTip(look.toolTip);
+    setActionIdentifier(*action, rawValue(item));
+    if (auto* button = qobject_cast<QToolButton*>(widgetForAction(action))) {
+        button->setPopupMode(QToolButton::InstantPopup);
+    }
+    // The menu is made when it opens, for the selection of that moment.
+    connect(holder, &QMenu::aboutToShow, this, [this, holder, item, makeMenu] {
+        holder->clear();
+        std::unique_ptr<QMenu> made = makeMenu ? makeMenu() : nullptr;
+        if (made) {
+            holder->addActions(made->actions());
+        } else {
+            holder->addAction(tr("Nothing Available"))->setEnabled(false);
+        }
+        (item == ToolbarItem::OpenWith ? m_madeOpenWithMenu : m_madeShareMenu) = std::move(made);
+    });
+    m_holders.insert(item, holder);
+    m_actions.insert(item, action);
+}
+
+void MainToolbar::validate()
+{
+    for (auto it = m_actions.cbegin(); it != m_actions.cend(); ++it) {
+        if (it.key() == ToolbarItem::Search) {
+            continue;
+        }
+        it.value()->setEnabled(m_handlers.validate ? m_handlers.validate(it.key()) : true);
+    }
+}
+
+void MainToolbar::setItemShown(ToolbarItem item, bool shown)
+{
+    QStringList identifiers = m_identifiers;
+    const QString identifier = rawValue(item);
+    if (shown == identifiers.contains(identifier)) {
+        return;
+    }
+    if (shown) {
+        // Before the search field when it is there, which stays the last item.
+        const qsizetype search = identifiers.indexOf(rawValue(ToolbarItem::Search));
+        const qsizetype flexible = identifiers.lastIndexOf(flexibleSpace, search);
+        const qsizetype at = search < 0 ? identifiers.size() : (flexible >= 0 ? flexible : search);
+        identifiers.insert(at, identifier);
+    } else {
+        identifiers.removeAll(identifier);
+    }
+    saveItems(identifiers);
+}
+
+void MainToolbar::restoreDefaultItems()
+{
+    Shared<std::optional<QString>>(mainToolbarItemsKey).set(std::nullopt);
+}
+
+void MainToolbar::saveItems(const QStringList& identifiers)
+{
+    Shared<std::optional<QString>>(mainToolbarItemsKey).set(identifiers.join(u','));
+}
+
+std::unique_ptr<QMenu> MainToolbar::makeCustomizationMenu()
+{
+    auto menu = std::make_unique<QMenu>();
+    for (const ToolbarItem item : allCases<ToolbarItem>()) {
+        QAction* action = menu->addAction(toolbarItemLook(item).label);
+        action->setCheckable(true);
+        action->setChecked(m_actions.contains(item));
+        connect(action, &QAction::toggled, this, [this, item](bool shown) { setItemShown(item, shown); });
+    }
+    menu->addSeparator();
+    connect(menu->addAction(tr("Restore Default Items")), &QAction::triggered, this, &MainToolbar::restoreDefaultItems);
+    return menu;
+}
+
+void MainToolbar::contextMenuEvent(QContextMenuEvent* event)
+{
+    m_customizationMenu = makeCustomizationMenu();
+    m_customizationMenu->popup(event->globalPos());
+    event->accept();
+}

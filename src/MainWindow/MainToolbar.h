@@ -1,0 +1,86 @@
+#pragma once
+
+#include "MainWindow/ToolbarItem.h"
+#include "SharedValues/ObservationToken.h"
+
+#include <QHash>
+#include <QLineEdit>
+#include <QPointer>
+#include <QStringList>
+#include <QToolBar>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QLineEdit;
+class QMenu;
+
+// The main window's toolbar: the items the user arranged (the default arrangement until then), kept in the
+// setting "mainToolbarItems". Its context menu shows or hides each item and restores the default. The item
+// "new" opens a menu of New Snippet and New Folder, "openWith" and "share" open the menus their handlers make
+// at that moment, "search" is the search field; the others send their item to `trigger`. Items are validated
+// through `validate`. Main thread only.
+class MainToolbar final : public QToolBar {
+    Q_OBJECT
+
+public:
+    struct Handlers {
+        std::function<void(ToolbarItem)> trigger = {};
+        std::function<bool(ToolbarItem)> validate = {};
+        std::function<std::unique_ptr<QMenu>()> openWithMenu = {};
+        std::function<std::unique_ptr<QMenu>()> shareMenu = {};
+        std::function<void()> newSnippet = {};
+        std::function<void()> newFolder = {};
+        std::function<void(const QString&)> searchTextChanged = {};
+    };
+
+    // Spacers besides the items.
+    static inline const QString flexibleSpace = QStringLiteral("flexibleSpace");
+    static inline const QString space = QStringLiteral("space");
+    static inline const QString separator = QStringLiteral("separator");
+
+    explicit MainToolbar(Handlers handlers, QWidget* parent = nullptr);
+    ~MainToolbar() override;
+
+    // The arrangement a new user sees; every identifier an arrangement may hold.
+    static QStringList defaultItemIdentifiers();
+    static QStringList allowedItemIdentifiers();
+    // The arrangement saved (the default when none was), unknown identifiers left out.
+    static QStringList savedItemIdentifiers();
+
+    // The item's action while the item is in the toolbar; null otherwise.
+    QAction* itemAction(ToolbarItem item) const;
+    // The search field while the search item is in the toolbar.
+    QLineEdit* searchField() const { return m_searchField; }
+
+    // Validates every item now.
+    void validate();
+
+    // Shows or hides an item, saving the arrangement.
+    void setItemShown(ToolbarItem item, bool shown);
+    void restoreDefaultItems();
+    // The menu of the toolbar's context menu.
+    std::unique_ptr<QMenu> makeCustomizationMenu();
+
+protected:
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    void rebuild(const QStringList& identifiers);
+    void addItem(ToolbarItem item);
+    void addMenuItem(ToolbarItem item, const std::function<std::unique_ptr<QMenu>()>& makeMenu);
+    void saveItems(const QStringList& identifiers);
+
+    Handlers m_handlers;
+    QStringList m_identifiers;
+    QHash<ToolbarItem, QAction*> m_actions;
+    QPointer<QLineEdit> m_searchField;
+    std::unique_ptr<QMenu> m_newMenu;
+    // The menus made for "openWith" and "share" the last time they opened.
+    QHash<ToolbarItem, QMenu*> m_holders;
+    std::unique_ptr<QMenu> m_madeOpenWithMenu;
+    std::unique_ptr<QMenu> m_madeShareMenu;
+    std::unique_ptr<QMenu> m_customizationMenu;
+    ObservationToken m_arrangementObservation;
+};

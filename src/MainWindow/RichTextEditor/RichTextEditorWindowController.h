@@ -1,0 +1,29 @@
+#pragma once
+
+#include "MainWindow/TextEditor/EditorSheet.h"
+
+class RichTextView;
+
+// The sheet that edits a rich-text history: its stored RTF in an editable rich-text view, with the count and
+// buttons of the plain-text editor but no heading. Save replaces the history by one whose only item is the
+// edited text as RTF; its title is the text's plain characters. When the stored rich text cannot be read the
+// sheet shows the title, says why, and cannot save (saving would replace the rich text by plain text); when
+// the edited text has no RTF form that reads back, Save says so and stores nothing. Main thread only.
+class RichTextEditorWindowController final : public EditorSheet {
+    Q_OBJECT
+
+public:
+    RichTextEditorWindowController(HistoryEditorServices services, History history, QWidget* parent = nullptr);
+
+    RichTextView* richTextView() const { return m_richTextView; }
+
+protected:
+    std::optional<EditedContent> editedContent() override;
+
+private:
+    void setUpTextView();
+    // The history's rich text; null when its rows cannot be read or hold no readable RTF.
+    std::unique_ptr<QTextDocument> storedRichText() const;
+
+    RichTextView* m_richTextView;
+};

@@ -1,0 +1,117 @@
+#include "MainWindow/Sidebar/SidebarOutlineView.h"
+
+#include "Extensions/NamedColor.h"
+#include "MainWindow/Sidebar/SidebarModel.h"
+#include "MainWindow/Sidebar/SidebarRowDelegate.h"
+
+#include <QDropEvent>
+#include <QHeaderView>
+#include <QMouseEvent>
+#include <QPainter>
+
+SidebarOutlineView::SidebarOutlineView(QWidget* parent)
+    : QTreeView(parent)
+{
+    setHeaderHidden(true);
+    setRootIsDecorated(false);
+    setIndentation(8);
+    setUniformRowHeights(false);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setFocusPolicy(Qt::NoFocus);
+    setFrameShape(QFrame::NoFrame);
+    setMouseTracking(true);
+    setAcceptDrops(true);
+    setDragDropMode(QAbstractItemView::DropOnly);
+    setDropIndicatorShown(false);
+    setExpandsOnDoubleClick(false);
+    setItemDelegate(new SidebarRowDelegate(this));
+    setContextMenuPolicy(Qt::CustomContextMenu);
+}
+
+void SidebarOutlineView::mousePressEvent(QMouseEvent* event)
+{
+    const QModelIndex row = indexAt(event->position().toPoint());
+    if (!row.data(SidebarModel::IsSectionRole).toBool()) {
+        QTreeView::mousePressEvent(event);
+        return;
+    }
+    event->accept();
+    if (event->button() != Qt::LeftButton) {
+        return;
+    }
+    if (SidebarRowDelegate::addButtonRect(visualRect(row)).contains(event->position().toPoint()) && addFromSection) {
+        addFromSection(row);
+        return;
+    }
+    setExpanded(row, !isExpanded(row));
+}
+
+void SidebarOutlineView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    // A second press on a header toggles it again rather than doing what a double click on a row does.
+    if (indexAt(event->position().toPoint()).data(SidebarModel::IsSectionRole).toBool()) {
+        mousePressEvent(event);
+        return;
+    }
+    QTreeView::mouseDoubleClickEvent(event);
+}
+
+void SidebarOutlineView::dragEnterEvent(QDragEnterEvent* event)
+{
+    // Accepted here so that the moves arrive; each row says itself whether it takes the drop.
+    event->acceptProposedAction();
+}
+
+void SidebarOutlineView::dragMoveEvent(QDragMoveEvent* event)
+{
+    const QModelIndex row = indexAt(event->position().toPoint());
+    if (row.isValid() && canDrop && canDrop(*event->mimeData(), event->source(), row)) {
+        setDropTarget(row);
+        event->setDropAction(Qt::CopyAction);
+        event->accept(visualRect(row));
+    } else {
+        setDropTarget({});
+        event->ignore();
+    }
+}
+
+void SidebarOutlineView::dragLeaveEvent(QDragLeaveEvent* event)
+{
+    setDropTarget({});
+    event->accept();
+}
+
+void SidebarOutlineView::dropEvent(QDropEvent* event)
+{
+    const QModelIndex row = indexAt(event->position().toPoint());
+    setDropTarget({});
+    if (row.isValid() && acceptDrop && acceptDrop(*event->mimeData(), event->source(), row)) {
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+    } else {
+        event->setDropAction(Qt::IgnoreAction);
+        event->ignore();
+    }
+}
+
+void SidebarOutlineView::setDropTarget(const QModelIndex& row)
+{
+    if (row == m_dropTarget) {
+        return;
+    }
+    m_dropTarget = row;
+    viewport()->update();
+}
+
+void SidebarOutlineView::paintEvent(QPaintEvent* event)
+{
+    QTreeView::paintEvent(event);
+    if (!m_dropTarget.isValid()) {
+        return;
+    }
+    QPainter painter(viewport());
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPen pen(namedColor(NamedColor::Accent, palette()), 2);
+    painter.setPen(pen);
+    painter.drawRoundedRect(QRectF(visualRect(m_dropTarget)).adjusted(1, 1, -1, -1), 4, 4);
+}

@@ -1,0 +1,109 @@
+#pragma once
+
+#include "Database/DatabaseObservation.h"
+#include "MainWindow/Snippets/List/SnippetAction.h"
+#include "MainWindow/ToolbarItem.h"
+#include "SharedValues/ObservationToken.h"
+#include "SharedValues/ObservedValue.h"
+#include "Store/Folder/Folder.h"
+#include "Store/Snippet/Snippet.h"
+#include "Widgets/ItemListModel.h"
+
+#include <QWidget>
+
+#include <memory>
+
+class ActionValidation;
+class DatabaseWriter;
+class Desktop;
+class Pasteboard;
+class QAction;
+class QMenu;
+class SnippetTableView;
+
+// What the snippet list works with; the references must outlive it.
+struct SnippetListServices {
+    // Null: the list stays empty and no action does anything.
+    std::shared_ptr<DatabaseWriter> database;
+    Pasteboard& pasteboard;
+    Desktop& desktop;
+};
+
+// The main window's snippet list: the snippets of the list "selectedList" names (all, the unsorted ones or one
+// folder's; none for anything else), narrowed by the window's search text (every word in the title, the text
+// or the abbreviation) and newest change first. It follows the database, applying new rows only while the
+// window is shown, and keeps the selection on the same snippets. Its selection is published in
+// "currentSnippets" for the snippet editor. The context menu copies (rich text kept), duplicates (the copy
+// keeps the rich text and gets no abbreviation), moves to a folder or deletes the snippets it targets: the
+// right-clicked row alone when it is outside the selection, else the selection. Rows can be dragged onto the
+// sidebar's folders. Main thread only.
+class SnippetListViewController final : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit SnippetListViewController(SnippetListServices services, QWidget* parent = nullptr);
+    ~SnippetListViewController() override;
+
+    SnippetTableView* tableView() const { return m_table; }
+    ItemListModel<Snippet>* model() const { return m_model.get(); }
+    QMenu* contextMenu() const { return m_menu; }
+    QAction* menuAction(SnippetAction action) const;
+
+    QList<Snippet> selectedSnippets() const;
+    // The right-clicked row's snippet alone when outside the selection, else the selected ones.
+    QList<Snippet> targetSnippets() const;
+
+    // Opens the context menu for a row (-1: none) at a position of the table's viewport.
+    void showContextMenu(int clickedRow, const QPoint& position);
+
+    // The commands, on the target snippets.
+    void copy();
+    void duplicate();
+    void moveToFolder(const Folder& folder);
+    void deleteContent();
+
+    // What the main window asks of the list.
+    void deselectAll();
+    bool validateToolbarItem(ToolbarItem item) const;
+    void copySelection();
+    void deleteSelection();
+    std::unique_ptr<QMenu> shareMenuForSelection();
+
+    // Selects the snippet alone and centres it, when the list shows it.
+    void selectSnippetIfPossible(const QUuid& snippetID);
+
+signals:
+    // The number of listed snippets, after each new set of rows.
+    void itemCountChanged(qint64 count);
+    void selectionChanged();
+    // A snippet was selected on request (a new snippet, a link), so that its editor can take the typing.
+    void snippetSelectedOnRequest();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void configureTableView();
+    void makeContextMenu();
+    void reloadSnippets();
+    void applySnippetsSnapshot();
+    void publishSelection();
+    bool validateMenuItem(QAction& action);
+    void rebuildMoveToMenu();
+    QList<Snippet> snippetsOfRows(const QList<int>& rows) const;
+
+    SnippetListServices m_services;
+    std::unique_ptr<ItemListModel<Snippet>> m_model;
+    SnippetTableView* m_table;
+    QMenu* m_menu = nullptr;
+    QMenu* m_moveToMenu = nullptr;
+    ActionValidation* m_menuValidation = nullptr;
+    int m_clickedRow = -1;
+    ObservedValue<std::optional<QList<Snippet>>> m_fetched;
+    QList<Folder> m_folders;
+    DatabaseObservation m_snippetQuery;
+    DatabaseObservation m_folderQuery;
+    ObservationToken m_reloadObservation;
+    ObservationToken m_applyObservation;
+    ObservationToken m_selectedSnippetObservation;
+};

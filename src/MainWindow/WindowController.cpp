@@ -1,0 +1,453 @@
+#include "MainWindow/WindowController.h"
+
+#include "Actions/FrontApplicationPaster.h"
+#include "Actions/SnippetCommands.h"
+#include "Core/ErrorReporting.h"
+#include "Database/DatabaseWriter.h"
+#include "Extensions/DateText.h"
+#include "MainWindow/Folder/FolderWindowController.h"
+#include "MainWindow/History/HistoryListServices.h"
+#include "MainWindow/History/HistoryListViewController.h"
+#include "MainWindow/MainMenu.h"
+#include "MainWindow/MainToolbar.h"
+#include "MainWindow/RichTextEditor/RichTextEditorWindowController.h"
+#include "MainWindow/Sidebar/RowType.h"
+#include "MainWindow/Sidebar/SidebarViewController.h"
+#include "MainWindow/Snippets/List/SnippetListViewController.h"
+#include "MainWindow/Snippets/List/SnippetTableView.h"
+#include "MainWindow/Snippets/SnippetsSplitViewController.h"
+#include "MainWindow/SplitViewController.h"
+#include "MainWindow/TabViewController.h"
+#include "MainWindow/TextEditor/TextEditorWindowController.h"
+#include "Preview/PreviewCache.h"
+#include "Settings/InMemoryKeys.h"
+#include "Settings/SettingsKeys.h"
+#include "SharedValues/ObservationLoop.h"
+#include "SharedValues/Shared.h"
+#include "Store/History/HistoryActions.h"
+#include "Store/RecordQueries.h"
+#include "Store/Snippet/Snippet.h"
+#include "Store/UUIDText.h"
+#include "Widgets/ActionValidation.h"
+#include "Widgets/HistorySortOrderMenu.h"
+#include "Widgets/SymbolIcon.h"
+#include "Widgets/VisibilityFlag.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenuBar>
+
+namespace {
+
+constexpr QSize initialWindowSize(900, 600);
+
+std::optional<HistoryAction> historyActionOfToolbarItem(ToolbarItem item)
+{
+    switch (item) {
+    case ToolbarItem::Copy:
+        return HistoryAction::Copy;
+    case ToolbarItem::CopyAsPlainText:
+        return HistoryAction::CopyAsPlainText;
+    case ToolbarItem::Open:
+        return HistoryAction::Open;
+    case ToolbarItem::ShowInFinder:
+        return HistoryAction::ShowInFinder;
+    case ToolbarItem::QuickLook:
+        return HistoryAction::QuickLook;
+    case ToolbarItem::Edit:
+        return HistoryAction::Edit;
+    default:
+        return std::nullopt;
+    }
+}
+
+bool isOwnWindow(WindowID window)
+{
+    for (const QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->internalWinId() && WindowID(widget->internalWinId()) == window) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+WindowController::WindowController(MainWindowServices services, QObject* parent)
+    : QObject(parent)
+    , m_services(std::move(services))
+    , m_window(std::make_unique<QMainWindow>())
+{
+    setUpWindow();
+    m_window->installEventFilter(this);
+    updateVisibilityFlag(isMainWindowVisibleKey, false);
+}
+
+WindowController::~WindowController()
+{
+    m_window->removeEventFilter(this);
+}
+
+void WindowController::setUpWindow()
+{
+    m_window->setObjectName(QStringLiteral("MainWindow"));
+    m_window->resize(initialWindowSize);
+    HistoryListServices history = m_services.list;
+    if (m_services.paster) {
+        history.canPaste = [this] { return m_pasteTarget.has_value(); };
+        history.paste = [this](const QList<History>& histories) { pasteIntoPreviousWindow(histories); };
+    }
+    if (!history.edit && history.database) {
+        history.edit = [this](const History& edited) { edit(edited); };
+    }
+    auto* historyList = new HistoryListViewController(history);
+    auto* snippets = new SnippetsSplitViewController(
+        SnippetListServices{ m_services.list.database, m_services.list.pasteboard, m_services.list.desktop },
+        m_services.list.alert);
+    m_tabs = new TabViewController(historyList, snippets, m_services.list.database);
+    m_sidebar = new SidebarViewController(SidebarServices{ .database = m_services.list.database,
+        .newSnippet = [this] { newSnippet(); },
+        .newFolder = [this] { newFolder(); },
+        .alert = m_services.list.alert });
+    m_sidebar->setSnippetDragSource(snippets->snippetListViewController()->tableView());
+    m_split = new SplitViewController(m_sidebar, m_tabs);
+    m_window->setCentralWidget(m_split);
+
+    m_toolbar = new MainToolbar(
+        MainToolbar::Handlers{ .trigger = [this](ToolbarItem item) { triggerToolbarItem(item); },
+            .validate = [this](ToolbarItem item) { return validateToolbarItem(item); },
+            .openWithMenu =
+                [this] {
+                    return m_tabs->showsHistoryList() ? historyListViewController()->openWithMenuForSelection()
+                                                      : nullptr;
+                },
+            .shareMenu =
+                [this] {
+                    return m_tabs->showsHistoryList() ? historyListViewController()->shareMenuForSelection()
+                                                      : m_tabs->snippetListViewController()->shareMenuForSelection();
+                },
+            .newSnippet = [this] { newSnippet(); },
+            .newFolder = [this] { newFolder(); },
+            .searchTextChanged = [this](const QString& text) { historyListViewController()->setSearchText(text); } },
+        m_window.get());
+    m_window->addToolBar(Qt::TopToolBarArea, m_toolbar);
+
+    m_menu = std::make_unique<MainMenu>(*m_window->menuBar(),
+        MainMenu::Handlers{ .newSnippet = [this] { newSnippet(); },
+            .newFolder = [this] { newFolder(); },
+            .closeWindow = [this] { hide(); },
+            .quit = m_services.quit,
+            .selectAll =
+                [this] {
+                    if (m_tabs->showsHistoryList()) {
+                        historyListViewController()->tableView()->selectAll();
+                    }
+                },
+            .find = [this] { performFindPanelAction(); },
+            .customizeToolbar =
+                [this] {
+                    m_toolbar->show();
+                    QMenu* menu = m_toolbar->makeCustomizationMenu().release();
+                    menu->setAttribute(Qt::WA_DeleteOnClose);
+                    menu->popup(m_toolbar->mapToGlobal(m_toolbar->rect().bottomLeft()));
+                },
+            .showToolbar = [this](bool shown) { m_toolbar->setVisible(shown); },
+            .perform = [this](HistoryAction action) { performHistoryAction(action); },
+            .sortBy = [this](HistorySortOrder order) { updateSortOrder(order); },
+            .goTo = [this](const QString& list) { goTo(list); } },
+        m_services.applicationItems);
+    m_menuValidation = new ActionValidation([this](QAction& action) { return validateMenuItem(action); }, this);
+    for (QMenu* menu : m_menu->menus()) {
+        m_menuValidation->watchMenu(menu);
+    }
+    m_menuValidation->addActions(m_menu->keyedActions());
+
+    m_validationTimer.setSingleShot(true);
+    m_validationTimer.setInterval(0);
+    connect(&m_validationTimer, &QTimer::timeout, this, [this] {
+        m_toolbar->validate();
+        m_menuValidation->validate();
+    });
+    connect(historyList, &HistoryListViewController::selectionChanged, this, &WindowController::scheduleValidation);
+    connect(historyList, &HistoryListViewController::itemCountChanged, this, [this](qint64 count) {
+        m_itemCount = count;
+        updateTitle();
+    });
+    SnippetListViewController* snippetList = snippets->snippetListViewController();
+    connect(snippetList, &SnippetListViewController::selectionChanged, this, &WindowController::scheduleValidation);
+    connect(snippetList, &SnippetListViewController::itemCountChanged, this, [this](qint64 count) {
+        m_snippetCount = count;
+        updateTitle();
+    });
+    connect(m_tabs, &QStackedWidget::currentChanged, this, [this] {
+        updateTitle();
+        scheduleValidation();
+    });
+    m_titleObservation = observe([this] {
+        m_listTitle = RowType::resolve(Shared<QString>(selectedListKey).get(), m_services.list.database.get()).title();
+        updateTitle();
+    });
+    m_searchFocusObservation = observe([this] {
+        if (Shared<bool>(searchFieldFocusedKey).get()) {
+            if (QLineEdit* field = searchField()) {
+                field->setFocus(Qt::ShortcutFocusReason);
+                field->selectAll();
+            }
+        }
+    });
+    historyList->tableView()->setFocus();
+}
+
+HistoryListViewController* WindowController::historyListViewController() const
+{
+    return m_tabs->historyListViewController();
+}
+
+QLineEdit* WindowController::searchField() const
+{
+    return m_toolbar->searchField();
+}
+
+bool WindowController::isVisible() const
+{
+    return Shared<bool>(isMainWindowVisibleKey).get();
+}
+
+void WindowController::show()
+{
+    if (!m_window->isVisible() || !m_window->isActiveWindow()) {
+        rememberPasteTarget();
+    }
+    updateVisibilityFlag(isMainWindowVisibleKey, true);
+    m_window->setWindowState(m_window->windowState() & ~Qt::WindowMinimized);
+    m_window->show();
+    m_window->raise();
+    m_window->activateWindow();
+}
+
+void WindowController::hide()
+{
+    m_window->close();
+}
+
+void WindowController::toggle()
+{
+    if (isVisible()) {
+        hide();
+    } else {
+        show();
+    }
+}
+
+QWidget* WindowController::window() const
+{
+    return m_window.get();
+}
+
+void WindowController::rememberPasteTarget()
+{
+    if (!m_services.workspace) {
+        return;
+    }
+    const std::optional<WindowID> active = m_services.workspace->activeWindow();
+    if (active && !isOwnWindow(*active)) {
+        m_pasteTarget = active;
+    }
+}
+
+QString WindowController::title() const
+{
+    const qint64 count = m_tabs->showsHistoryList() ? m_itemCount : m_snippetCount;
+    return m_listTitle + QStringLiteral(" — ") + itemCountText(count);
+}
+
+void WindowController::updateTitle()
+{
+    m_window->setWindowTitle(title());
+}
+
+void WindowController::scheduleValidation()
+{
+    m_validationTimer.start();
+}
+
+// MARK: Commands
+
+void WindowController::newSnippet()
+{
+    if (!m_services.list.database) {
+        return;
+    }
+    DatabaseWriter& database = *m_services.list.database;
+    std::optional<QUuid> folderID;
+    if (const auto id = UUIDText::parse(Shared<QString>(selectedListKey).get())) {
+        const auto folder
+            = withErrorReporting([&] { return database.read([&](Database& db) { return fetchFolder(db, *id); }); });
+        if (folder && *folder) {
+            folderID = (*folder)->id;
+        }
+    }
+    Snippet::Draft draft;
+    draft.id = QUuid::createUuid();
+    draft.folderID = folderID;
+    const bool inserted = withErrorReporting(
+        [&] { database.write([&](Database& db) { insertDrafts(db, QList<Snippet::Draft>{ draft }); }); });
+    if (inserted) {
+        selectInMainWindow(*draft.id, folderID);
+    }
+}
+
+void WindowController::newFolder()
+{
+    delete m_folderWindow.data();
+    m_folderWindow
+        = new FolderWindowController(m_services.list.database, std::nullopt, m_window.get(), m_services.list.alert);
+    m_folderWindow->setAttribute(Qt::WA_DeleteOnClose);
+    m_folderWindow->open();
+}
+
+void WindowController::edit(const History& history)
+{
+    HistoryEditorServices services{ .database = m_services.list.database,
+        .persistence = m_services.list.persistence,
+        .favicons = m_services.list.favicons,
+        .alert = m_services.list.alert };
+    EditorSheet* sheet = nullptr;
+    switch (history.contentType) {
+    case ContentType::RTF:
+        sheet = new RichTextEditorWindowController(std::move(services), history, m_window.get());
+        break;
+    case ContentType::PlainText:
+    case ContentType::URL:
+    case ContentType::Color:
+        sheet = new TextEditorWindowController(std::move(services), history, m_window.get());
+        break;
+    case ContentType::Data:
+    case ContentType::Image:
+    case ContentType::File:
+        return;
+    }
+    delete m_editorSheet.data();
+    m_editorSheet = sheet;
+    m_editorSheet->setAttribute(Qt::WA_DeleteOnClose);
+    m_editorSheet->open();
+}
+
+void WindowController::updateSortOrder(HistorySortOrder order)
+{
+    const Shared<HistorySortOrder> current(historiesSortOrderKey);
+    if (current.get() != order) {
+        current.set(order);
+    }
+}
+
+void WindowController::performFindPanelAction()
+{
+    if (m_toolbar->isVisible()) {
+        Shared<bool>(searchFieldFocusedKey).set(true);
+    }
+}
+
+void WindowController::goTo(const QString& list)
+{
+    const Shared<QString> selectedList(selectedListKey);
+    if (!list.isEmpty() && selectedList.get() != list) {
+        selectedList.set(list);
+    }
+}
+
+void WindowController::performHistoryAction(HistoryAction action)
+{
+    if (m_tabs->showsHistoryList()) {
+        historyListViewController()->perform(action);
+    } else if (action == HistoryAction::Copy) {
+        m_tabs->snippetListViewController()->copySelection();
+    } else if (action == HistoryAction::Delete) {
+        m_tabs->snippetListViewController()->deleteSelection();
+    }
+}
+
+void WindowController::triggerToolbarItem(ToolbarItem item)
+{
+    if (const auto action = historyActionOfToolbarItem(item)) {
+        performHistoryAction(*action);
+    }
+}
+
+void WindowController::pasteIntoPreviousWindow(const QList<History>& histories)
+{
+    if (!m_services.paster || !m_services.list.database || !m_pasteTarget) {
+        return;
+    }
+    m_services.paster->paste(
+        m_pasteTarget, [database = m_services.list.database, histories, &pasteboard = m_services.list.pasteboard] {
+            return copyToPasteboard(*database, histories, pasteboard);
+        });
+}
+
+// MARK: Validation
+
+bool WindowController::validateMenuItem(QAction& action)
+{
+    if (MainMenu::isGoToItem(action)) {
+        const RowType row = RowType::resolve(actionIdentifier(action), m_services.list.database.get());
+        action.setText(row.title());
+        action.setIcon(symbolIcon(row.symbolName()));
+        action.setVisible(true);
+        action.setChecked(Shared<QString>(selectedListKey).get() == actionIdentifier(action));
+        return true;
+    }
+    if (sortOrderOfAction(action)) {
+        const RowType row = RowType::resolve(Shared<QString>(selectedListKey).get(), m_services.list.database.get());
+        if (!row.isHistoryFilter()) {
+            return false;
+        }
+        checkSortOrderAction(action, Shared<HistorySortOrder>(historiesSortOrderKey).get());
+        return true;
+    }
+    if (const auto historyAction = fromRawValue<HistoryAction>(actionIdentifier(action))) {
+        if (m_tabs->showsHistoryList()) {
+            return historyListViewController()->validateAction(action);
+        }
+        // Copy and Delete act on the selected snippets too.
+        const bool snippetsSelected = !m_tabs->snippetListViewController()->selectedSnippets().isEmpty();
+        return snippetsSelected && (*historyAction == HistoryAction::Copy || *historyAction == HistoryAction::Delete);
+    }
+    return true;
+}
+
+bool WindowController::validateToolbarItem(ToolbarItem item)
+{
+    if (item == ToolbarItem::New || item == ToolbarItem::Search) {
+        return true;
+    }
+    if (m_tabs->showsHistoryList()) {
+        return historyListViewController()->validateToolbarItem(item);
+    }
+    // A snippet list or a folder: the snippet list answers (Copy acts on the snippets shown).
+    return m_tabs->snippetListViewController()->validateToolbarItem(item);
+}
+
+// MARK: The window
+
+void WindowController::windowClosed()
+{
+    updateVisibilityFlag(isMainWindowVisibleKey, false);
+    PreviewCache::mainWindow().removeAll();
+}
+
+// The window manager hides the window when it is minimised and the user may close it at any time,
+// so the flag is kept from what the window goes through rather than from our own calls.
+bool WindowController::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_window.get()) {
+        if (event->type() == QEvent::Show) {
+            updateVisibilityFlag(isMainWindowVisibleKey, true);
+        } else if (event->type() == QEvent::Hide) {
+            windowClosed();
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}

@@ -1,0 +1,120 @@
+#pragma once
+
+#include "MainWindow/Folder/FolderWindowController.h"
+#include "MainWindow/History/HistoryAction.h"
+#include "MainWindow/MainWindowServices.h"
+#include "MainWindow/TextEditor/EditorSheet.h"
+#include "MainWindow/ToolbarItem.h"
+#include "Platform/Workspace/Workspace.h"
+#include "Settings/HistorySortOrder.h"
+#include "SharedValues/ObservationToken.h"
+#include "Store/History/History.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+
+#include <memory>
+#include <optional>
+
+class ActionValidation;
+class HistoryListViewController;
+class MainMenu;
+class MainToolbar;
+class QAction;
+class QLineEdit;
+class QMainWindow;
+class SidebarViewController;
+class SplitViewController;
+class TabViewController;
+
+// The main window's controller: the window with its menu bar and toolbar over the sidebar beside the history
+// list or the snippets. It keeps the title after the selected list (and, for the history list, its number of
+// items), answers the window-wide commands (new snippet or folder, sort order, find, go to a list) and routes
+// the history commands of the menus and toolbar to the list shown, validating every item. The application
+// keeps one for the whole process; the window is only shown, hidden or closed. Main thread only.
+class WindowController final : public QObject {
+    Q_OBJECT
+
+public:
+    explicit WindowController(MainWindowServices services, QObject* parent = nullptr);
+    ~WindowController() override;
+
+    // Whether the main window is on screen (isMainWindowVisibleKey). It follows the window itself (shown,
+    // hidden, closed, minimised), so it is false until the window was first shown, also after a start at login.
+    bool isVisible() const;
+
+    // Brings the main window up (restored when minimised), raised and active. The window the user was in
+    // before is remembered for Paste.
+    void show();
+
+    // Closes the main window.
+    void hide();
+
+    // The main-window shortcut: hide while visible, show otherwise.
+    void toggle();
+
+    QWidget* window() const;
+
+    // The parts, for the application and tests.
+    QMainWindow* mainWindow() const { return m_window.get(); }
+    HistoryListViewController* historyListViewController() const;
+    TabViewController* tabViewController() const { return m_tabs; }
+    SidebarViewController* sidebar() const { return m_sidebar; }
+    MainToolbar* toolbar() const { return m_toolbar; }
+    const MainMenu& mainMenu() const { return *m_menu; }
+    // The toolbar's search field, while it is in the toolbar.
+    QLineEdit* searchField() const;
+    // The window the next Paste goes to; none when not known.
+    std::optional<WindowID> pasteTarget() const { return m_pasteTarget; }
+
+    // The window-wide commands.
+    void newSnippet();
+    void newFolder();
+    FolderWindowController* folderWindowController() const { return m_folderWindow; }
+    // Opens the editor sheet of a history: the rich-text editor for rich text, the plain-text editor for
+    // text, links and colours; other histories have none. The sheet replaces the one opened before.
+    void edit(const History& history);
+    EditorSheet* editorSheet() const { return m_editorSheet; }
+    void updateSortOrder(HistorySortOrder order);
+    void performFindPanelAction();
+    void goTo(const QString& list);
+
+    // Validation of the menu bar's items and of the toolbar's.
+    bool validateMenuItem(QAction& action);
+    bool validateToolbarItem(ToolbarItem item);
+
+    // The window's title: the selected list's, followed by the number of histories or snippets it lists.
+    QString title() const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void setUpWindow();
+    void performHistoryAction(HistoryAction action);
+    void triggerToolbarItem(ToolbarItem item);
+    void pasteIntoPreviousWindow(const QList<History>& histories);
+    void rememberPasteTarget();
+    void updateTitle();
+    void scheduleValidation();
+    void windowClosed();
+
+    MainWindowServices m_services;
+    std::unique_ptr<QMainWindow> m_window;
+    SidebarViewController* m_sidebar = nullptr;
+    TabViewController* m_tabs = nullptr;
+    SplitViewController* m_split = nullptr;
+    MainToolbar* m_toolbar = nullptr;
+    std::unique_ptr<MainMenu> m_menu;
+    ActionValidation* m_menuValidation = nullptr;
+    QPointer<FolderWindowController> m_folderWindow;
+    QPointer<EditorSheet> m_editorSheet;
+    std::optional<WindowID> m_pasteTarget;
+    QString m_listTitle;
+    qint64 m_itemCount = 0;
+    qint64 m_snippetCount = 0;
+    QTimer m_validationTimer;
+    ObservationToken m_titleObservation;
+    ObservationToken m_searchFocusObservation;
+};

@@ -1,0 +1,362 @@
+// What the history list's actions do to a database of their own, a fake pasteboard and a fake desktop.
+#include "MainWindow/History/MainWindowTestSupport.h"
+
+#include "Core/NotificationCenter.h"
+#include "ImageFixtures.h"
+#include "MainWindow/History/HistoryRowActions.h"
+#include "MainWindow/History/HistorySaveAs.h"
+#include "MainWindow/History/HistoryTableView.h"
+#include "RichText/RtfReader.h"
+#include "Store/Folder/Folder.h"
+#include "Store/Snippet/Snippet.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <algorithm>
+
+using namespace MainWindowTest;
+using namespace ActionsTest;
+using namespace std::chrono_literals;
+
+namespace {
+
+class HistoryActionsTest : public MainWindowFixture {
+protected:
+    // Shows the histories and selects these of them.
+    void select(const QList<History>& histories, int listed)
+    {
+        ASSERT_TRUE(waitForRows(list(), listed));
+        QItemSelection selection;
+        for (const History& history : histories) {
+            const QModelIndex index = list().model()->indexOf(history.id);
+            selection.select(index, index);
+        }
+        list().tableView()->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+        if (!histories.isEmpty()) {
+            list().tableView()->selectionModel()->setCurrentIndex(
+                list().model()->indexOf(histories.last().id), QItemSelectionModel::NoUpdate);
+        }
+    }
+
+    QList<Snippet> snippets()
+    {
+        return db->read([](Database& database) {
+            return fetchAll<Snippet>(database, Request(Snippet::table()).order({ Snippet::TableColumns::title.asc() }));
+        });
+    }
+
+    bool stored(const History& history) { return fetchHistory(*db, history.id).has_value(); }
+};
+
+TEST_F(HistoryActionsTest, CopyPutsTheHistoriesBackMarkedTransientAndMovesThemUp)
+{
+    const QList<History> histories = addTexts(3);
+    select({ histories[2], histories[1] }, 3);
+    list().perform(HistoryAction::Copy);
+    ASSERT_EQ(pasteboard.writes().size(), 1);
+    const QList<PasteboardItemData> written = pasteboard.writes().first();
+    ASSERT_EQ(written.size(), 2);
+    EXPECT_EQ(written[0].string(text), QStringLiteral("h1"));
+    EXPECT_TRUE(written[0].hasType(transient));
+    EXPECT_GT(copiedAtOf(*db, histories[2]), histories[0].copiedAt);
+}
+
+TEST_F(HistoryActionsTest, CopyAsPlainTextWritesOnlyPlainTextForms)
+{
+    const History rich = add(ContentType::RTF, "rich", { { rtf, "{\\rtf1 rich}" }, { text, "rich" } });
+    const History image = add(ContentType::Image, "", { { png, ImageFixtures::pngBytes(4, 4) } });
+    select({ image }, 2);
+    list().perform(HistoryAction::CopyAsPlainText);
+    EXPECT_TRUE(pasteboard.writes().isEmpty());
+
+    select({ rich, image }, 2);
+    list().perform(HistoryAction::CopyAsPlainText);
+    ASSERT_EQ(pasteboard.writes().size(), 1);
+    EXPECT_EQ(pasteboard.writes().first().first().types(), QStringList({ text, transient }));
+}
+
+TEST_F(HistoryActionsTest, DeleteRemovesTheRowsWithTheirAssetAndPageIconFiles)
+{
+    const History big = add(ContentType::PlainText, "big", { { text, QByteArray(200'000, 'b'), 0, true } });
+    const History kept = add(ContentType::PlainText, "kept", { { text, "kept" } });
+    const QString asset = QString::fromUtf8(
+        db->read([&](Database& d) { return fetchPasteboardItems(d, big.id); }).first().data.value_or(QByteArray()));
+    const QString assetPath = Persistence::shared().assetsPath() + u'/' + asset;
+    ASSERT_TRUE(QFile::exists(assetPath));
+    FaviconFiles::shared().saveFavicon("icon", UUIDText::uppercase(big.id));
+    const QString faviconPath = FaviconFiles::shared().directory() + u'/' + UUIDText::uppercase(big.id);
+    ASSERT_TRUE(QFile::exists(faviconPath));
+
+    select({ big }, 2);
+    list().perform(HistoryAction::Delete);
+    EXPECT_FALSE(stored(big));
+    EXPECT_TRUE(stored(kept));
+    EXPECT_FALSE(QFile::exists(assetPath));
+    EXPECT_FALSE(QFile::exists(faviconPath));
+    EXPECT_TRUE(waitForRows(list(), 1));
+}
+
+TEST_F(HistoryActionsTest, ReturnCopiesTextsThenOpensLinksAndFiles)
+{
+    const QUrl file = makeFile("notes.txt");
+    const History words = add(ContentType::PlainText, "words", { { text, "words" } });
+    const History link = add(ContentType::URL, "https://example.com/", { { text, "https://example.com/" } });
+    const History stored = add(ContentType::File, "notes.txt", { fileRow(file) });
+    select({ words, link, stored }, 3);
+    list().openOrCopy();
+    ASSERT_EQ(pasteboard.writes().size(), 1);
+    EXPECT_EQ(pasteboard.writes().first().size(), 1);
+    EXPECT_EQ(pasteboard.writes().first().first().string(text), QStringLiteral("words"));
+    EXPECT_EQ(desktop.openedURLs(), QList<QUrl>({ QUrl("https://example.com/"), file }));
+}
+
+TEST_F(HistoryActionsTest, OpenShowAndOpenSourceURLReachTheDesktopOrAlert)
+{
+    const QUrl file = makeFile("report.pdf");
+    HistoryMetadata fromPage;
+    fromPage.sourceURL = QStringLiteral("https://source.example/page");
+    const History storedFile = add(ContentType::File, "report.pdf", { fileRow(file) });
+    const History words = add(ContentType::PlainText, "words", {});
+    db->write([&](Database& d) {
+        d.execute(QStringLiteral("UPDATE histories SET metadata = ? WHERE id = ?"),
+            { SqlValue(QString::fromUtf8(fromPage.toJson())), SqlValue(UUIDText::lowercase(words.id)) });
+    });
+
+    select({ storedFile }, 2);
+    list().perform(HistoryAction::ShowInFinder);
+    EXPECT_EQ(desktop.revealed(), QList<QStringList>{ { file.toLocalFile() } });
+
+    select({ words }, 2);
+    list().perform(HistoryAction::ShowInFinder);
+    list().perform(HistoryAction::Open);
+    ASSERT_EQ(alerts.size(), 2);
+    EXPECT_EQ(alerts[0].message, QStringLiteral("Failed to Show In File Manager"));
+    EXPECT_EQ(alerts[1].message, QStringLiteral("Failed to Open"));
+    EXPECT_EQ(alerts[1].informativeText, QStringLiteral("Files may have been deleted."));
+
+    list().perform(HistoryAction::OpenSourceURL);
+    EXPECT_EQ(desktop.openedURLs(), QList<QUrl>{ QUrl("https://source.example/page") });
+}
+
+TEST_F(HistoryActionsTest, SaveAsWritesTheFirstImageRowsBytesUnderTheOfferedName)
+{
+    const QByteArray tiff("II*\0 stored tiff bytes", 22);
+    const QByteArray pngData = ImageFixtures::pngBytes(6, 4);
+    const History image = add(ContentType::Image, "",
+        { { text, "caption" }, { QString(PasteboardType::tiff), tiff, 0, true }, { png, pngData } });
+    select({ image }, 1);
+    const QString target = folder.filePath(QStringLiteral("saved.tif"));
+    chooser.answerWith(target);
+    list().perform(HistoryAction::SaveAs);
+    ASSERT_EQ(chooser.offers().size(), 1);
+    EXPECT_TRUE(chooser.offers().first().proposedName.endsWith(QStringLiteral(".tif")));
+    EXPECT_EQ(chooser.offers().first().proposedName.size(), 8 + 4);
+    EXPECT_EQ(chooser.offers().first().directory, QStandardPaths::writableLocation(QStandardPaths::DownloadLocation));
+    QFile saved(target);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll(), tiff); // the asset's contents, not its name
+    EXPECT_TRUE(alerts.isEmpty());
+}
+
+TEST_F(HistoryActionsTest, SaveAsReportsWhatCannotBeSavedAndAsksNothingWithoutAnImage)
+{
+    const History words = add(ContentType::PlainText, "words", { { text, "words" } });
+    const History missing = add(ContentType::Image, "", { { png, ImageFixtures::pngBytes(3, 3), 0, true } });
+    const History fine = add(ContentType::Image, "", { { png, ImageFixtures::pngBytes(3, 3) } });
+    select({ words }, 3);
+    list().perform(HistoryAction::SaveAs);
+    EXPECT_TRUE(chooser.offers().isEmpty());
+
+    const QString asset = QString::fromUtf8(
+        db->read([&](Database& d) { return fetchPasteboardItems(d, missing.id); }).first().data.value_or(QByteArray()));
+    QFile::remove(Persistence::shared().assetsPath() + u'/' + asset);
+    select({ missing }, 3);
+    chooser.answerWith(folder.filePath(QStringLiteral("gone.png")));
+    list().perform(HistoryAction::SaveAs);
+    ASSERT_EQ(alerts.size(), 1);
+    EXPECT_EQ(alerts[0].message, QStringLiteral("Failed to Save"));
+    EXPECT_EQ(alerts[0].informativeText, QStringLiteral("Quorvane was unable to retrieve data from histories."));
+
+    select({ fine }, 3);
+    chooser.answerWith(folder.filePath(QStringLiteral("no/such/folder/x.png")));
+    list().perform(HistoryAction::SaveAs);
+    ASSERT_EQ(alerts.size(), 2);
+    EXPECT_EQ(alerts[1].message, QStringLiteral("Failed to Save"));
+    EXPECT_FALSE(alerts[1].informativeText.isEmpty());
+
+    chooser.answerWith(QString()); // cancelled
+    list().perform(HistoryAction::SaveAs);
+    EXPECT_EQ(alerts.size(), 2);
+    EXPECT_EQ(proposedImageFileName(QStringLiteral("org.example.unknown")).right(4), QStringLiteral(".png"));
+}
+
+TEST_F(HistoryActionsTest, ConvertToSnippetInsertsAllThenShowsTheFirst)
+{
+    const History twoLines = add(ContentType::PlainText, "first line\nsecond line", {});
+    const History rich = add(ContentType::RTF, "bold words", { { rtf, "{\\rtf1\\ansi {\\b bold} words}" } });
+    const History blank = add(ContentType::PlainText, " \n\t\n ", {});
+    select({ twoLines, rich, blank }, 3);
+    QSignalSpy selectedSnippet(&NotificationCenter::shared(), &NotificationCenter::shouldSelectSnippet);
+    list().perform(HistoryAction::ConvertToSnippet);
+
+    const QList<Snippet> made = snippets();
+    ASSERT_EQ(made.size(), 3);
+    EXPECT_EQ(made[0].title, QString());
+    EXPECT_EQ(made[0].content, QStringLiteral(" \n\t\n "));
+    EXPECT_EQ(made[1].title, QStringLiteral("bold words"));
+    EXPECT_EQ(made[1].contentType, SnippetContentType::PlainText);
+    ASSERT_TRUE(made[1].rtfData);
+    EXPECT_TRUE(made[1].rtfData->startsWith("{\\rtf1"));
+    EXPECT_EQ(made[2].title, QStringLiteral("first linesecond line"));
+    EXPECT_EQ(made[2].content, QStringLiteral("first line\nsecond line"));
+    for (const Snippet& snippet : made) {
+        EXPECT_FALSE(snippet.folderID);
+        EXPECT_TRUE(snippet.abbreviation.isEmpty());
+    }
+    ASSERT_TRUE(selectedSnippet.wait(2000));
+    EXPECT_EQ(Shared<QString>(selectedListKey).get(), QStringLiteral("Snippets"));
+}
+
+TEST_F(HistoryActionsTest, ConvertingIntoAFolderShowsThatFolder)
+{
+    Folder::Draft folderDraft;
+    folderDraft.id = QUuid::createUuid();
+    folderDraft.title = QStringLiteral("Work");
+    db->write([&](Database& d) { insertDrafts(d, QList<Folder::Draft>{ folderDraft }); });
+    const History words = add(ContentType::PlainText, "words", {});
+    select({ words }, 1);
+    QSignalSpy selectedSnippet(&NotificationCenter::shared(), &NotificationCenter::shouldSelectSnippet);
+    list().convertToSnippets(*folderDraft.id);
+    ASSERT_EQ(snippets().size(), 1);
+    EXPECT_EQ(snippets().first().folderID, folderDraft.id);
+    ASSERT_TRUE(selectedSnippet.wait(2000));
+    EXPECT_EQ(Shared<QString>(selectedListKey).get(), UUIDText::uppercase(*folderDraft.id));
+}
+
+TEST_F(HistoryActionsTest, AFailedConversionIsReportedAndSwitchesNothing)
+{
+    const History words = add(ContentType::PlainText, "words", {});
+    select({ words }, 1);
+    db->write([](Database& d) {
+        d.execute(QStringLiteral(
+            "CREATE TRIGGER refuse BEFORE INSERT ON snippets BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    });
+    QSignalSpy selectedSnippet(&NotificationCenter::shared(), &NotificationCenter::shouldSelectSnippet);
+    list().perform(HistoryAction::ConvertToSnippet);
+    ASSERT_EQ(alerts.size(), 1);
+    EXPECT_EQ(alerts[0].message, QStringLiteral("Failed to Convert to Snippet"));
+    EXPECT_FALSE(selectedSnippet.wait(500));
+    EXPECT_EQ(Shared<QString>(selectedListKey).get(), QStringLiteral("History"));
+}
+
+TEST_F(HistoryActionsTest, ShareOffersAMailOfTheTextsAndFiles)
+{
+    const QUrl file = makeFile("a.txt");
+    const History words = add(ContentType::PlainText, "words", { { text, "words" } });
+    const History storedFile = add(ContentType::File, "a.txt", { fileRow(file) });
+    select({ words, storedFile }, 2);
+    const std::unique_ptr<QMenu> menu = list().shareMenuForSelection();
+    ASSERT_TRUE(menu);
+    ASSERT_EQ(menu->actions().size(), 1);
+    menu->actions().first()->trigger();
+    ASSERT_EQ(desktop.emails().size(), 1);
+    EXPECT_EQ(desktop.emails().first().files, QList<QUrl>{ file });
+    EXPECT_EQ(desktop.emails().first().text, QStringLiteral("words"));
+}
+
+} // namespace
+
+TEST(HistoryRowActions, EachKindOffersItsOwnButtonsThenCopyAndDelete)
+{
+    struct Case {
+        ContentType type;
+        QList<HistoryAction> actions;
+    };
+    const Case cases[] = {
+        { ContentType::PlainText, { HistoryAction::Copy, HistoryAction::Delete } },
+        { ContentType::Color, { HistoryAction::Copy, HistoryAction::Delete } },
+        { ContentType::Data, { HistoryAction::Copy, HistoryAction::Delete } },
+        { ContentType::URL, { HistoryAction::Open, HistoryAction::Copy, HistoryAction::Delete } },
+        { ContentType::RTF, { HistoryAction::CopyAsPlainText, HistoryAction::Copy, HistoryAction::Delete } },
+        { ContentType::Image, { HistoryAction::SaveAs, HistoryAction::Copy, HistoryAction::Delete } },
+        { ContentType::File,
+            { HistoryAction::ShowInFinder, HistoryAction::Open, HistoryAction::Copy, HistoryAction::Delete } },
+    };
+    for (const Case& c : cases) {
+        QList<HistoryAction> actions;
+        for (const HistoryRowAction& action : historyRowActions(c.type)) {
+            actions.append(action.action);
+        }
+        EXPECT_EQ(actions, c.actions) << ContentTypes::rawValue(c.type);
+    }
+
+    // Side by side at the right end, inside the row; a point between two buttons hits neither.
+    const QRect row(0, 100, 400, 60);
+    const QRect first = historyRowActionRect(row, 0, 3);
+    const QRect last = historyRowActionRect(row, 2, 3);
+    EXPECT_TRUE(row.contains(first) && row.contains(last));
+    EXPECT_LT(first.right(), historyRowActionRect(row, 1, 3).left() - 1);
+    EXPECT_GT(last.right(), row.right() - 20);
+    EXPECT_EQ(historyRowActionAt(row, 3, last.center()), 2);
+    EXPECT_EQ(historyRowActionAt(row, 3, QPoint(first.right() + 2, first.center().y())), -1);
+    EXPECT_EQ(historyRowActionAt(row, 3, QPoint(row.left() + 100, first.center().y())), -1);
+}
+
+TEST_F(HistoryActionsTest, RowButtonsActOnTheirOwnRowAndLeaveTheSelection)
+{
+    const QList<History> histories = addTexts(3);
+    select({ histories[0] }, 3);
+    const auto press = [&](const History& history, HistoryAction action) {
+        HistoryTableView& table = *list().tableView();
+        const int row = list().model()->rowOf(history.id);
+        const QList<HistoryRowAction> actions = historyRowActions(history.contentType);
+        const auto found = std::find_if(
+            actions.cbegin(), actions.cend(), [&](const HistoryRowAction& a) { return a.action == action; });
+        ASSERT_NE(found, actions.cend());
+        const QRect button = historyRowActionRect(table.visualRect(list().model()->index(row)),
+            static_cast<int>(found - actions.cbegin()), static_cast<int>(actions.size()));
+        QTest::mouseClick(table.viewport(), Qt::LeftButton, Qt::NoModifier, button.center());
+    };
+
+    press(histories[2], HistoryAction::Copy);
+    ASSERT_EQ(pasteboard.writes().size(), 1);
+    ASSERT_EQ(pasteboard.writes().first().size(), 1);
+    EXPECT_EQ(pasteboard.writes().first().first().string(text), QStringLiteral("h2"));
+
+    press(histories[1], HistoryAction::Delete);
+    EXPECT_FALSE(stored(histories[1]));
+    EXPECT_TRUE(stored(histories[0]) && stored(histories[2]));
+    ASSERT_TRUE(waitForRows(list(), 2));
+    ASSERT_EQ(selectedRows(*list().tableView()).size(), 1);
+    EXPECT_EQ(list().model()->idAt(selectedRows(*list().tableView()).first()), histories[0].id);
+
+    // Elsewhere on a row a press selects it as usual.
+    const QRect other = list().tableView()->visualRect(list().model()->indexOf(histories[2].id));
+    QTest::mouseClick(
+        list().tableView()->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(other.left() + 120, other.center().y()));
+    EXPECT_EQ(list().model()->idAt(selectedRows(*list().tableView()).value(0, -1)), histories[2].id);
+    EXPECT_EQ(pasteboard.writes().size(), 1);
+}
+
+TEST_F(HistoryActionsTest, OnlyTheRowUnderThePointerShowsItsButtons)
+{
+    const QList<History> histories = addTexts(2);
+    ASSERT_TRUE(waitForRows(list(), 2));
+    HistoryTableView& table = *list().tableView();
+    table.window()->resize(600, 400);
+    table.window()->show();
+    const auto deleteButton
+        = [&](int row) { return historyRowActionRect(table.visualRect(list().model()->index(row)), 1, 2).center(); };
+    const auto looksRed = [&](const QPoint& point) {
+        const QColor color = table.viewport()->grab().toImage().pixelColor(point);
+        return color.red() > 150 && color.green() < 120 && color.blue() < 120;
+    };
+    QTest::mouseMove(table.viewport(), deleteButton(1) + QPoint(-60, 0));
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return looksRed(deleteButton(1)); }));
+    EXPECT_FALSE(looksRed(deleteButton(0)));
+}

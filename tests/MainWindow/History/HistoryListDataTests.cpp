@@ -1,0 +1,263 @@
+// What the history list reads: every history's entry, listed in memory as the store's query lists them, the
+// ids a search matches, the rows' content and whole histories by id.
+#include "Store/ActionsTestSupport.h"
+
+#include "MainWindow/History/HistoryListData.h"
+#include "Settings/SettingsKeys.h"
+#include "SharedValues/Shared.h"
+#include "Store/History/HistoryActions.h"
+#include "Store/History/HistoryListQueries.h"
+
+#include <gtest/gtest.h>
+
+using namespace ActionsTest;
+
+namespace {
+
+class HistoryListDataTest : public HistoriesFixture {
+protected:
+    void SetUp() override
+    {
+        HistoriesFixture::SetUp();
+        SharedValueStore::shared().reset();
+    }
+
+    History addHistory(const QString& title, ContentType type, qint64 createdAt, qint64 copiedAt,
+        const QString& textContent = {}, const HistoryMetadata& metadata = {})
+    {
+        History::Draft draft = ActionsTest::datedHistoryDraft(title, textContent, type, createdAt, copiedAt);
+        draft.metadata = metadata;
+        db->write([&](Database& d) { insertDrafts(d, QList<History::Draft>{ draft }); });
+        return *fetchHistory(*db, *draft.id);
+    }
+
+    // The titles the list shows, filtered and ordered in memory.
+    QStringList listed(const QString& text, HistoryList list, HistorySortOrder order)
+    {
+        const SqlStatement statement = historyListEntriesStatement();
+        const QList<HistoryListEntry> entries
+            = db->read([&](Database& d) { return fetchHistoryListEntries(d, statement); });
+        const auto texts
+            = db->read([&](Database& d) { return fetchHistorySearchTexts(d, HistorySearchTexts::statement()); });
+        std::optional<QSet<QUuid>> matches;
+        if (const std::optional<HistoryListSearch> search = HistoryListSearch::make(text)) {
+            matches = db->read([&](Database& d) { return search->fetchIDs(d, texts.get()); });
+        }
+        const QList<HistoryListEntry> shown = listedHistoryEntries(entries, list, order, matches ? &*matches : nullptr);
+        return titlesOf(fetchHistoriesByID(db.get(), idsOf(shown)));
+    }
+
+    // The titles the store's own query lists.
+    QStringList queried(const QString& text, HistoryList list, HistorySortOrder order)
+    {
+        return titlesOf(db->read([&](Database& d) { return fetchAll<History>(d, historiesQuery(text, list, order)); }));
+    }
+
+    static QStringList titlesOf(const QList<History>& histories)
+    {
+        QStringList titles;
+        for (const History& history : histories) {
+            titles.append(history.title);
+        }
+        return titles;
+    }
+
+    static QList<QUuid> idsOf(const QList<HistoryListEntry>& entries)
+    {
+        QList<QUuid> ids;
+        for (const HistoryListEntry& entry : entries) {
+            ids.append(entry.id);
+        }
+        return ids;
+    }
+};
+
+} // namespace
+
+TEST_F(HistoryListDataTest, EntriesFollowTheFilterTheSearchTermsAndTheOrder)
+{
+    addHistory("red apple", ContentType::PlainText, 300, 400);
+    addHistory("green apple", ContentType::PlainText, 400, 300);
+    addHistory("{\\rtf1 red}", ContentType::RTF, 100, 500);
+    addHistory("https://apple.example", ContentType::URL, 200, 200);
+    addHistory("scan", ContentType::Image, 500, 100, "a red apple on paper");
+
+    struct Case {
+        const char* text;
+        HistoryList list;
+        HistorySortOrder order;
+        bool extractText;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        { "", HistoryList::All, HistorySortOrder::DateCopied, false,
+            { "{\\rtf1 red}", "red apple", "green apple", "https://apple.example", "scan" } },
+        { "", HistoryList::All, HistorySortOrder::DateCreated, false,
+            { "scan", "green apple", "red apple", "https://apple.example", "{\\rtf1 red}" } },
+        { "apple  red", HistoryList::All, HistorySortOrder::DateCopied, false, { "red apple" } },
+        { "apple apple", HistoryList::All, HistorySortOrder::DateCopied, false,
+            { "red apple", "green apple", "https://apple.example" } },
+        { "RED", HistoryList::All, HistorySortOrder::DateCopied, false, { "{\\rtf1 red}", "red apple" } },
+        { "paper", HistoryList::All, HistorySortOrder::DateCopied, false, {} },
+        { "paper", HistoryList::All, HistorySortOrder::DateCopied, true, { "scan" } },
+        { "", HistoryList::RichText, HistorySortOrder::DateCopied, false, { "{\\rtf1 red}" } },
+        { "", HistoryList::Link, HistorySortOrder::DateCopied, false, { "https://apple.example" } },
+        { "red", HistoryList::PlainText, HistorySortOrder::DateCopied, true, { "red apple" } },
+        { "", HistoryList::Color, HistorySortOrder::DateCopied, false, {} },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " / " + rawValue(c.list).toStdString() + " / "
+            + rawValue(c.order).toStdString() + (c.extractText ? " / extracting" : ""));
+        Shared<bool>(extractTextFromImagesKey).set(c.extractText);
+        EXPECT_EQ(listed(QString::fromUtf8(c.text), c.list, c.order), c.expected);
+        EXPECT_EQ(queried(QString::fromUtf8(c.text), c.list, c.order), c.expected);
+    }
+}
+
+// Searches the search index cannot narrow are matched against the start of the texts held with the entries;
+// they must list exactly what the store's LIKE query lists, also where the held start cannot tell.
+TEST_F(HistoryListDataTest, SearchesOfShortTermsListWhatTheStoresQueryLists)
+{
+    const QString longText = QString(300, u'x') + QStringLiteral(" zq Er");
+    addHistory("Erin", ContentType::PlainText, 1, 1);
+    addHistory("her INNER circle", ContentType::PlainText, 2, 2);
+    addHistory("interest", ContentType::RTF, 3, 3);
+    addHistory("réserve", ContentType::PlainText, 4, 4);
+    addHistory("RÉSERVE", ContentType::PlainText, 5, 5);
+    addHistory("100% sure", ContentType::PlainText, 6, 6);
+    addHistory("a_b and ab", ContentType::URL, 7, 7);
+    addHistory("tab\there 😀x", ContentType::PlainText, 8, 8);
+    addHistory(QStringLiteral("ab\u0000er"), ContentType::PlainText, 9, 9); // LIKE reads up to the NUL
+    addHistory(longText, ContentType::PlainText, 10, 10);
+    addHistory(QString(200, u'é') + QStringLiteral("zq"), ContentType::PlainText, 11, 11);
+    addHistory("scan", ContentType::Image, 12, 12, "an inn by the sea");
+    addHistory("photo", ContentType::Image, 13, 13, longText);
+    addHistory("", ContentType::Image, 14, 14, "");
+
+    struct Case {
+        const char* text;
+        bool heldTexts; // matched against the held texts (the index cannot narrow it)
+    };
+    const Case cases[] = {
+        { "er in", true },
+        { "e", true },
+        { "ER", true },
+        { "é", true },
+        { "É", true },
+        { "%", true },
+        { "_", true },
+        { "0%", true },
+        { "a_b", true },
+        { "%s", true },
+        { "😀", true },
+        { "\t", true },
+        { "zq", true },
+        { "zq er", true },
+        { "x z%q", true },
+        { "er interest", false },
+        { "in inner", false },
+        { "inn zq", false },
+    };
+    const HistoryList lists[] = { HistoryList::All, HistoryList::PlainText, HistoryList::Image };
+    for (const Case& c : cases) {
+        const QString text = QString::fromUtf8(c.text);
+        EXPECT_EQ(HistoryListSearch::make(text, false)->searchesHeldTexts(), c.heldTexts) << c.text;
+        for (const bool extractText : { false, true }) {
+            Shared<bool>(extractTextFromImagesKey).set(extractText);
+            for (const HistoryList list : lists) {
+                SCOPED_TRACE(
+                    std::string(c.text) + " / " + rawValue(list).toStdString() + (extractText ? " / extracting" : ""));
+                EXPECT_EQ(listed(text, list, HistorySortOrder::DateCopied),
+                    queried(text, list, HistorySortOrder::DateCopied));
+            }
+        }
+    }
+    Shared<bool>(extractTextFromImagesKey).set(false);
+    EXPECT_EQ(queried("zq", HistoryList::All, HistorySortOrder::DateCopied).size(), 2); // beyond what is held
+}
+
+// Past a few thousand histories that the held texts cannot decide, the search reads every row at once.
+TEST_F(HistoryListDataTest, ManyUndecidedHistoriesAreSearchedInOnePass)
+{
+    QList<History::Draft> drafts;
+    for (int i = 0; i < 4500; ++i) {
+        drafts.append(ActionsTest::datedHistoryDraft(
+            QString(300, u'a') + (i % 1000 == 0 ? QStringLiteral("qz") : QString()), {}, ContentType::PlainText, i, i));
+    }
+    db->write([&](Database& d) { insertDrafts(d, drafts); });
+    EXPECT_EQ(listed("qz", HistoryList::All, HistorySortOrder::DateCopied).size(), 5);
+    EXPECT_EQ(listed("q a", HistoryList::All, HistorySortOrder::DateCopied).size(), 5);
+}
+
+TEST_F(HistoryListDataTest, EntriesMatchTheStoresQueryAndChangeRevisionWithTheCopyDateOrMetadata)
+{
+    const History first = addHistory("one", ContentType::PlainText, 10, 20);
+    addHistory("two", ContentType::Image, 30, 40);
+    const SqlStatement statement = historyListEntriesStatement();
+    const auto fetch = [&] {
+        return listedHistoryEntries(db->read([&](Database& d) { return fetchHistoryListEntries(d, statement); }),
+            HistoryList::All, HistorySortOrder::DateCopied, nullptr);
+    };
+    const QList<HistoryListEntry> before = fetch();
+    const QList<History> stored = db->read([](Database& d) {
+        return fetchAll<History>(d, historiesQuery({}, HistoryList::All, HistorySortOrder::DateCopied));
+    });
+    ASSERT_EQ(before.size(), stored.size());
+    for (qsizetype i = 0; i < stored.size(); ++i) {
+        EXPECT_EQ(before[i].id, stored[i].id);
+        EXPECT_EQ(before[i].contentType, stored[i].contentType);
+    }
+
+    db->write([&](Database& d) {
+        d.execute(QStringLiteral("UPDATE histories SET textContent = 'recognised' WHERE id = ?"),
+            { SqlValue(UUIDText::lowercase(first.id)) });
+    });
+    EXPECT_EQ(fetch(), before); // what a row shows did not change
+
+    HistoryMetadata titled;
+    titled.urlName = QStringLiteral("Page");
+    db->write([&](Database& d) {
+        d.execute(QStringLiteral("UPDATE histories SET metadata = ? WHERE id = ?"),
+            { SqlValue(QString::fromUtf8(titled.toJson())), SqlValue(UUIDText::lowercase(first.id)) });
+    });
+    const QList<HistoryListEntry> after = fetch();
+    EXPECT_EQ(after[1].id, first.id);
+    EXPECT_NE(after[1].revision, before[1].revision);
+    EXPECT_EQ(after[0].revision, before[0].revision);
+}
+
+TEST_F(HistoryListDataTest, RowsKeepTheStartOfTheTitleButDescribeTheWholeOne)
+{
+    HistoryMetadata link;
+    link.urlName = QStringLiteral("  Example Page \n");
+    const History web = addHistory("https://example.com/x", ContentType::URL, 1, 1, {}, link);
+    const History longText = addHistory(QString(1200, u'y'), ContentType::PlainText, 2, 2, "recognised");
+    const History empty = addHistory({}, ContentType::PlainText, 3, 3);
+
+    const auto rows = loadHistoryRows(*db, { web.id, longText.id, empty.id, QUuid::createUuid() });
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_EQ(rows[web.id]->linkTitle, QStringLiteral("Example Page"));
+    EXPECT_EQ(rows[web.id]->text, QStringLiteral("https://example.com/x"));
+    EXPECT_EQ(rows[web.id]->details->plainText(), QStringLiteral("example.com"));
+    EXPECT_EQ(rows[longText.id]->history.title.size(), maximumTitleLength);
+    EXPECT_TRUE(rows[longText.id]->history.textContent.isEmpty());
+    EXPECT_EQ(rows[longText.id]->details->plainText(), QStringLiteral("1200 characters"));
+    EXPECT_EQ(rows[longText.id]->typeDescription, QStringLiteral("Plain Text"));
+    EXPECT_TRUE(rows[empty.id]->text.isEmpty());
+    EXPECT_FALSE(rows[empty.id]->hasThumbnail);
+}
+
+TEST_F(HistoryListDataTest, HistoriesByIDKeepTheOrderAskedForAcrossStatements)
+{
+    QList<QUuid> ids;
+    for (int i = 0; i < 900; ++i) {
+        ids.append(addHistory(QString::number(i), ContentType::PlainText, i, i).id);
+    }
+    std::reverse(ids.begin(), ids.end());
+    ids.insert(450, QUuid::createUuid()); // gone meanwhile
+    const QList<History> histories = fetchHistoriesByID(db.get(), ids);
+    ASSERT_EQ(histories.size(), 900);
+    EXPECT_EQ(histories.first().title, QStringLiteral("899"));
+    EXPECT_EQ(histories.last().title, QStringLiteral("0"));
+    EXPECT_TRUE(fetchHistoriesByID(nullptr, ids).isEmpty());
+}

@@ -1,0 +1,352 @@
+// The history list controller: its observed query, lazy rows, suspension while hidden, relative dates,
+// selection on request, search, keys, preview, drag and drop.
+#include "MainWindow/History/MainWindowTestSupport.h"
+
+#include "Core/NotificationCenter.h"
+#include "MainWindow/History/HistoryListPreviewPresenter.h"
+#include "MainWindow/History/HistoryListRowDelegate.h"
+#include "Preview/PreviewCache.h"
+#include "SharedValues/ObservationLoop.h"
+#include "TestClock.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QScrollBar>
+#include <QTest>
+
+using namespace MainWindowTest;
+using namespace ActionsTest;
+using namespace std::chrono_literals;
+
+namespace {
+
+class HistoryListTest : public MainWindowFixture {
+protected:
+    QList<QUuid> shownIDs()
+    {
+        QList<QUuid> ids;
+        for (int row = 0; row < list().model()->rowCount(); ++row) {
+            ids.append(list().model()->idAt(row));
+        }
+        return ids;
+    }
+
+    QList<int> selected() { return selectedRows(*list().tableView()); }
+
+    QString accessibleText(int row) { return list().model()->index(row).data(Qt::AccessibleTextRole).toString(); }
+
+    void sendKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QTest::keyClick(list().tableView(), key, modifiers);
+    }
+
+    void clickAt(int row, int x)
+    {
+        const QRect rect = list().tableView()->visualRect(list().model()->index(row));
+        QTest::mouseClick(list().tableView()->viewport(), Qt::LeftButton, Qt::NoModifier,
+            QPoint(x - list().tableView()->viewport()->x(), rect.center().y()));
+    }
+
+    void TearDown() override
+    {
+        MainWindowFixture::TearDown();
+        PreviewCache::mainWindow().removeAll();
+    }
+};
+
+TEST_F(HistoryListTest, ListsTheQueryAndFollowsChangesFilterAndOrder)
+{
+    const QList<History> histories = addTexts(3);
+    ASSERT_TRUE(waitForRows(list(), 3));
+    EXPECT_EQ(shownIDs(), QList<QUuid>({ histories[0].id, histories[1].id, histories[2].id }));
+
+    // A committed change reaches the list without asking.
+    const History image
+        = insertHistory(*db, ContentType::Image, "picture", {}, QDateTime::fromSecsSinceEpoch(2'000'000, Qt::UTC));
+    ASSERT_TRUE(waitForRows(list(), 4));
+    EXPECT_EQ(shownIDs().first(), image.id);
+
+    Shared<QString>(selectedListKey).set(QStringLiteral("Image"));
+    ASSERT_TRUE(waitForRows(list(), 1));
+    Shared<QString>(selectedListKey).set(QStringLiteral("History"));
+    ASSERT_TRUE(waitForRows(list(), 4));
+
+    db->write([](Database& d) { d.execute(QStringLiteral("UPDATE histories SET createdAt = 3000000 - copiedAt")); });
+    Shared<HistorySortOrder>(historiesSortOrderKey).set(HistorySortOrder::DateCreated);
+    EXPECT_TRUE(
+        TestSupport::waitUntil([&] { return shownIDs().first() == histories[2].id && shownIDs().last() == image.id; }));
+
+    // A search too short for the search index, answered from the held texts, follows changes as well.
+    Shared<QString>(mainWindowSearchQueryKey).set(QStringLiteral("CT"));
+    ASSERT_TRUE(waitForRows(list(), 1));
+    const History pact
+        = insertHistory(*db, ContentType::PlainText, "pact", {}, QDateTime::fromSecsSinceEpoch(2'100'000, Qt::UTC));
+    ASSERT_TRUE(waitForRows(list(), 2));
+    EXPECT_EQ(shownIDs(), QList<QUuid>({ pact.id, image.id }));
+}
+
+TEST_F(HistoryListTest, ASortOrLoadScrollsBackToTheTop)
+{
+    addTexts(200);
+    ASSERT_TRUE(waitForRows(list(), 200));
+    list().tableView()->scrollToBottom();
+    ASSERT_GT(list().tableView()->verticalScrollBar()->value(), 0);
+    Shared<HistorySortOrder>(historiesSortOrderKey).set(HistorySortOrder::DateCreated);
+    EXPECT_EQ(list().tableView()->verticalScrollBar()->value(), 0);
+}
+
+TEST_F(HistoryListTest, RowsAreReadOnlyForTheRowsShownAndAsTheUserScrolls)
+{
+    addTexts(3000);
+    ASSERT_TRUE(waitForRows(list(), 3000));
+    ASSERT_TRUE(waitForContent(list(), 0));
+    HistoryListModel& model = *list().model();
+    const auto loaded = [&](int row) { return model.hasRowContent(model.idAt(row)); };
+    EXPECT_FALSE(loaded(1500));
+    EXPECT_FALSE(loaded(2999));
+    int loadedCount = 0;
+    for (int row = 0; row < model.rowCount(); ++row) {
+        loadedCount += loaded(row) ? 1 : 0;
+    }
+    EXPECT_LT(loadedCount, 100);
+
+    list().tableView()->scrollToBottom();
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return loaded(2999); }));
+    EXPECT_FALSE(loaded(1500));
+    EXPECT_EQ(model.rowContent(2999)->history.title, QStringLiteral("h2999"));
+}
+
+TEST_F(HistoryListTest, RowsAreNotAppliedWhileTheWindowIsHiddenAndCatchUpWhenShown)
+{
+    addTexts(2);
+    ASSERT_TRUE(waitForRows(list(), 2));
+    Shared<bool>(isMainWindowVisibleKey).set(false);
+    addTexts(3, QStringLiteral("later "));
+    // The query follows the database meanwhile; the rows wait.
+    TestSupport::spin(300ms);
+    EXPECT_EQ(list().model()->rowCount(), 2);
+    Shared<bool>(isMainWindowVisibleKey).set(true);
+    EXPECT_EQ(list().model()->rowCount(), 5);
+}
+
+TEST_F(HistoryListTest, RelativeDatesOfVisibleRowsRefreshUnlessARowIsSelectedOrClicked)
+{
+    TestClock clock(1'000'030); // h0 was copied 10 s ago
+    addTexts(2);
+    ASSERT_TRUE(waitForRows(list(), 2));
+    ASSERT_TRUE(waitForContent(list(), 0) && waitForContent(list(), 1));
+    EXPECT_TRUE(accessibleText(0).endsWith(QStringLiteral("now")));
+
+    clock.advance(3min);
+    list().updateVisibleRowsForRelativeDates();
+    EXPECT_TRUE(accessibleText(0).endsWith(QStringLiteral("3 minutes ago"))) << accessibleText(0).toStdString();
+
+    clock.advance(2min);
+    list().tableView()->selectionModel()->select(list().model()->index(1), QItemSelectionModel::Select);
+    list().updateVisibleRowsForRelativeDates();
+    EXPECT_TRUE(accessibleText(0).endsWith(QStringLiteral("3 minutes ago")));
+
+    list().clearSelection();
+    list().setClickedRow(0);
+    list().updateVisibleRowsForRelativeDates();
+    EXPECT_TRUE(accessibleText(0).endsWith(QStringLiteral("3 minutes ago")));
+
+    list().setClickedRow(-1);
+    list().updateVisibleRowsForRelativeDates();
+    EXPECT_TRUE(accessibleText(0).endsWith(QStringLiteral("5 minutes ago")));
+}
+
+TEST_F(HistoryListTest, RelativeDatesRefreshWhileAWindowOfTheProgramIsActive)
+{
+    TestClock clock(1'000'030);
+    addTexts(1);
+    ASSERT_TRUE(waitForRows(list(), 1));
+    ASSERT_TRUE(waitForContent(list(), 0));
+    list().setFocusWindow(nullptr); // the program has no active window
+    EXPECT_FALSE(list().isRefreshingRelativeDates());
+    clock.advance(2min);
+    list().setFocusWindow(list().windowHandle()); // a window became active: one refresh at once
+    EXPECT_TRUE(list().isRefreshingRelativeDates());
+    EXPECT_TRUE(accessibleText(0).endsWith(QStringLiteral("2 minutes ago")));
+    list().setFocusWindow(nullptr);
+    EXPECT_FALSE(list().isRefreshingRelativeDates());
+}
+
+TEST_F(HistoryListTest, SelectsAHistoryByIDOrNotificationWhenTheListShowsIt)
+{
+    const QList<History> histories = addTexts(5);
+    ASSERT_TRUE(waitForRows(list(), 5));
+    list().tableView()->selectAll();
+
+    list().selectHistoryIfPossible(histories[3].id);
+    EXPECT_EQ(selected(), QList<int>{ 3 });
+
+    emit NotificationCenter::shared().shouldSelectHistory(histories[1].id);
+    EXPECT_EQ(selected(), QList<int>{ 1 });
+
+    // A history the search hides is not selected.
+    Shared<QString>(mainWindowSearchQueryKey).set(QStringLiteral("h4"));
+    ASSERT_TRUE(waitForRows(list(), 1));
+    list().selectHistoryIfPossible(histories[2].id);
+    EXPECT_TRUE(selected().isEmpty());
+}
+
+TEST_F(HistoryListTest, ALinksSelectionSwitchesToTheHistoryListThenSelects)
+{
+    const QList<History> histories = addTexts(3);
+    Shared<QString>(selectedListKey).set(QStringLiteral("Image"));
+    list();
+    Shared<std::optional<QString>>(selectedHistoryIDKey).set(UUIDText::uppercase(histories[2].id));
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return selected() == QList<int>{ 2 }; }, 3s));
+    EXPECT_EQ(Shared<QString>(selectedListKey).get(), QStringLiteral("History"));
+}
+
+TEST_F(HistoryListTest, ARequestBeforeTheRowsArriveSelectsOnceTheyDo)
+{
+    const QList<History> histories = addTexts(3);
+    list().selectHistoryIfPossible(histories[1].id); // the query has not answered yet
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return selected() == QList<int>{ 1 }; }));
+}
+
+TEST_F(HistoryListTest, TypingWritesTheSearchOnceAfterAPause)
+{
+    list();
+    int writes = 0;
+    QString written;
+    const ObservationToken token = observe([&] {
+        written = Shared<QString>(mainWindowSearchQueryKey).get();
+        ++writes;
+    });
+    list().setSearchText(QStringLiteral("a"));
+    list().setSearchText(QStringLiteral("ab"));
+    list().setSearchText(QStringLiteral("abc"));
+    EXPECT_EQ(writes, 1);
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return writes == 2; }));
+    TestSupport::spin(HistoryListViewController::searchDelay * 2);
+    EXPECT_EQ(writes, 2);
+    EXPECT_EQ(written, QStringLiteral("abc"));
+}
+
+TEST_F(HistoryListTest, KeysMoveTheSelectionOpenAndCopy)
+{
+    const QList<History> histories = addTexts(3);
+    ASSERT_TRUE(waitForRows(list(), 3));
+    list().tableView()->setFocus();
+    list().tableView()->setCurrentIndex(list().model()->index(0));
+
+    sendKey(Qt::Key_N, Qt::ControlModifier);
+    EXPECT_EQ(selected(), QList<int>{ 1 });
+    sendKey(Qt::Key_N, Qt::ControlModifier);
+    sendKey(Qt::Key_N, Qt::ControlModifier); // the last row stays
+    EXPECT_EQ(selected(), QList<int>{ 2 });
+    sendKey(Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier); // not the list's key
+    EXPECT_EQ(selected(), QList<int>{ 2 });
+    sendKey(Qt::Key_P, Qt::ControlModifier);
+    EXPECT_EQ(selected(), QList<int>{ 1 });
+
+    sendKey(Qt::Key_Return);
+    ASSERT_EQ(pasteboard.writes().size(), 1);
+    EXPECT_EQ(pasteboard.writes().first().first().string(ActionsTest::text), QStringLiteral("h1"));
+    EXPECT_TRUE(pasteboard.writes().first().first().hasType(ActionsTest::transient));
+}
+
+TEST_F(HistoryListTest, PreviewOpensBesideTheRowTogglesAndFollowsTheSelection)
+{
+    addTexts(3);
+    ASSERT_TRUE(waitForRows(list(), 3));
+    list().tableView()->setCurrentIndex(list().model()->index(0));
+    HistoryListPreviewPresenter& preview = list().preview();
+
+    sendKey(Qt::Key_Space, Qt::ShiftModifier);
+    TestSupport::spin(100ms);
+    EXPECT_FALSE(preview.isShown());
+
+    sendKey(Qt::Key_Space);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return preview.isShown(); }));
+    EXPECT_EQ(preview.shownRow(), 0);
+    EXPECT_EQ(PreviewCache::mainWindow().count(), 1);
+
+    sendKey(Qt::Key_Down);
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return preview.isShown() && preview.shownRow() == 1; }));
+
+    sendKey(Qt::Key_Space); // the same row: closes
+    EXPECT_FALSE(preview.isShown());
+    sendKey(Qt::Key_Escape); // nothing to close: the list's own handling
+    EXPECT_FALSE(preview.isShown());
+}
+
+TEST_F(HistoryListTest, AClickInTheIconStripOpensThePreviewOnlyInsideIt)
+{
+    addTexts(2);
+    ASSERT_TRUE(waitForRows(list(), 2));
+    HistoryListPreviewPresenter& preview = list().preview();
+    struct Case {
+        int x;
+        bool opens;
+    };
+    for (const Case c :
+        { Case{ HistoryListRowDelegate::stripStart, false }, Case{ HistoryListRowDelegate::stripStart + 1, true },
+            Case{ HistoryListRowDelegate::stripEnd, true }, Case{ HistoryListRowDelegate::stripEnd + 1, false } }) {
+        SCOPED_TRACE(c.x);
+        preview.dismiss();
+        clickAt(0, c.x);
+        if (c.opens) {
+            EXPECT_TRUE(TestSupport::waitUntil([&] { return preview.isShown(); }));
+            EXPECT_EQ(preview.preferredEdge(), std::optional<Qt::Edge>(Qt::LeftEdge));
+        } else {
+            TestSupport::spin(100ms);
+            EXPECT_FALSE(preview.isShown());
+        }
+    }
+}
+
+TEST_F(HistoryListTest, DropsFromOtherProgramsAreRecordedUnlessMarkedSecretOrTransient)
+{
+    list();
+    const auto plain = droppedText(QStringLiteral("dropped words"));
+    ASSERT_TRUE(list().tableView()->model());
+    auto& handler = static_cast<HistoryTableViewHandler&>(list());
+    EXPECT_TRUE(handler.historyTableAcceptsDrop(*plain));
+    EXPECT_TRUE(handler.historyTableDrop(*plain));
+    ASSERT_EQ(drops.size(), 1);
+    EXPECT_EQ(drops.first().first().string(ActionsTest::text), QStringLiteral("dropped words"));
+
+    for (const QString& marker : { QString(PasteboardType::concealed), QString(PasteboardType::transient),
+             QString(PasteboardType::passwordManagerHint) }) {
+        SCOPED_TRACE(marker.toStdString());
+        const auto secret = droppedText(QStringLiteral("hunter2"), { marker });
+        EXPECT_FALSE(handler.historyTableAcceptsDrop(*secret));
+        EXPECT_FALSE(handler.historyTableDrop(*secret));
+    }
+    EXPECT_EQ(drops.size(), 1);
+
+    dropsRecorded = false; // the same content again: the capture only moves it up
+    EXPECT_FALSE(handler.historyTableDrop(*plain));
+}
+
+TEST_F(HistoryListTest, OnlyAHistoryOfOneItemDragsOutWithItsSource)
+{
+    const History single = insertHistory(*db, ContentType::PlainText, "one", { { ActionsTest::text, "one" } });
+    const History several = insertHistory(
+        *db, ContentType::PlainText, "two", { { ActionsTest::text, "first", 0 }, { ActionsTest::text, "second", 1 } });
+    db->write([&](Database& d) {
+        App::Draft app;
+        app.id = QUuid::createUuid();
+        app.bundleIdentifier = QStringLiteral("org.example.Editor");
+        app.name = QStringLiteral("Editor");
+        insertDrafts(d, QList<App::Draft>{ app });
+        d.execute(QStringLiteral("UPDATE histories SET appID = ? WHERE id = ?"),
+            { SqlValue(UUIDText::lowercase(*app.id)), SqlValue(UUIDText::lowercase(single.id)) });
+    });
+    ASSERT_TRUE(waitForRows(list(), 2));
+    auto& handler = static_cast<HistoryTableViewHandler&>(list());
+    const std::unique_ptr<QMimeData> dragged(handler.historyTableDragData(list().model()->rowOf(single.id)));
+    ASSERT_TRUE(dragged);
+    EXPECT_EQ(dragged->text(), QStringLiteral("one"));
+    EXPECT_EQ(dragged->data(PasteboardType::source), QByteArray("org.example.Editor"));
+    EXPECT_FALSE(dragged->hasFormat(PasteboardType::transient));
+    EXPECT_EQ(handler.historyTableDragData(list().model()->rowOf(several.id)), nullptr);
+}
+
+} // namespace

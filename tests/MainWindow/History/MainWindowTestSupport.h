@@ -1,0 +1,183 @@
+#pragma once
+
+#include "Store/ActionsTestSupport.h"
+
+#include "Actions/FrontApplicationPaster.h"
+#include "KeypressMonitor/KeyboardSimulator.h"
+#include "MainWindow/History/HistoryListModel.h"
+#include "MainWindow/History/HistoryListServices.h"
+#include "MainWindow/History/HistoryListViewController.h"
+#include "MainWindow/History/SaveFileChooser.h"
+#include "MainWindow/MainWindowServices.h"
+#include "Permissions/PermissionHelper.h"
+#include "Platform/Desktop/FakeDesktop.h"
+#include "Platform/Keyboard/FakeAccessibilityProbe.h"
+#include "Platform/Keyboard/FakeKeyEventPoster.h"
+#include "Platform/Pasteboard/FakePasteboard.h"
+#include "Platform/Pasteboard/MimeDataPasteboard.h"
+#include "Platform/Workspace/FakeWorkspace.h"
+#include "Settings/InMemoryKeys.h"
+#include "Settings/SettingsKeys.h"
+#include "SharedValues/Shared.h"
+#include "SharedValues/SharedValueStore.h"
+#include "Store/App/App.h"
+#include "Store/Favicons/FaviconFiles.h"
+#include "Store/History/HistoryActions.h"
+#include "Widgets/ActionTargets.h"
+
+#include <QMenu>
+#include <QMimeData>
+#include <QStandardPaths>
+
+#include <deque>
+#include <memory>
+
+namespace MainWindowTest {
+
+// A save dialog that answers what the test queued (an empty path: cancelled), recording what it was offered.
+class ScriptedFileChooser final : public SaveFileChooser {
+public:
+    struct Offer {
+        QString proposedName;
+        QString directory;
+    };
+
+    void answerWith(const QString& path) { m_answers.push_back(path); }
+    const QList<Offer>& offers() const { return m_offers; }
+
+    void chooseSaveFile(QWidget*, const QString& proposedName, const QString& directory,
+        std::function<void(const QString&)> done) override
+    {
+        m_offers.append({ proposedName, directory });
+        const QString answer = m_answers.empty() ? QString() : m_answers.front();
+        if (!m_answers.empty()) {
+            m_answers.pop_front();
+        }
+        done(answer);
+    }
+
+private:
+    std::deque<QString> m_answers;
+    QList<Offer> m_offers;
+};
+
+struct Alert {
+    QString message;
+    QString informativeText;
+};
+
+// The histories of a database of their own, the fakes every action reaches, and what they recorded. The main
+// window starts shown (its flag true), on the All filter, in the order of copy.
+class MainWindowFixture : public ActionsTest::HistoriesFixture {
+protected:
+    FakePasteboard pasteboard;
+    FakeDesktop desktop;
+    FakeWorkspace workspace;
+    FakeKeyEventPoster poster;
+    FakeAccessibilityProbe probe;
+    ScriptedFileChooser chooser;
+    QList<Alert> alerts;
+    QList<QList<PasteboardItemData>> drops;
+    bool dropsRecorded = true;
+
+    void SetUp() override
+    {
+        ActionsTest::HistoriesFixture::SetUp();
+        SharedValueStore::shared().reset();
+        Shared<bool>(isMainWindowVisibleKey).set(true);
+        probe.setTrusted(true);
+    }
+
+    ActionAlert recordAlert()
+    {
+        return [this](QWidget*, const QString& message, const QString& informative) {
+            alerts.append({ message, informative });
+        };
+    }
+
+    std::function<bool(Pasteboard&)> recordDrop()
+    {
+        return [this](Pasteboard& dropped) {
+            drops.append(dropped.items());
+            return dropsRecorded;
+        };
+    }
+
+    HistoryListServices historyServices()
+    {
+        return HistoryListServices{ .database = db,
+            .persistence = Persistence::shared(),
+            .favicons = FaviconFiles::shared(),
+            .pasteboard = pasteboard,
+            .desktop = desktop,
+            .fileChooser = &chooser,
+            .alert = recordAlert(),
+            .captureDrop = recordDrop() };
+    }
+
+    // What the program hands the main window, with Paste going through a paster over the fake keyboard.
+    MainWindowServices mainWindowServices()
+    {
+        if (!paster) {
+            keyboard = std::make_unique<KeyboardSimulator>(poster, workspace);
+            permission = std::make_unique<PermissionHelper>(probe);
+            paster = std::make_unique<FrontApplicationPaster>(workspace, *keyboard, *permission, [] {});
+        }
+        return MainWindowServices{ .list = historyServices(), .workspace = &workspace, .paster = paster.get() };
+    }
+
+    // Histories "h0" (copied last) to "h<count - 1>", plain text, one row each.
+    QList<History> addTexts(int count, const QString& prefix = QStringLiteral("h"))
+    {
+        QList<History> histories;
+        for (int i = count - 1; i >= 0; --i) {
+            histories.prepend(ActionsTest::insertHistory(*db, ContentType::PlainText, prefix + QString::number(i),
+                { { ActionsTest::text, (prefix + QString::number(i)).toUtf8() } },
+                QDateTime::fromSecsSinceEpoch(1'000'000 + (count - i) * 10, Qt::UTC)));
+        }
+        return histories;
+    }
+
+    // Waits until the list shows exactly `count` rows (its query is answered on a worker thread).
+    static bool waitForRows(const HistoryListViewController& list, int count)
+    {
+        return TestSupport::waitUntil([&] { return list.model()->rowCount() == count; });
+    }
+
+    // Waits until every listed row's content has arrived.
+    static bool waitForContent(const HistoryListViewController& list, int row)
+    {
+        return TestSupport::waitUntil([&] { return list.model()->rowContent(row) != nullptr; });
+    }
+
+    // The history list over these services, shown, made on first use.
+    HistoryListViewController& list()
+    {
+        if (!m_list) {
+            m_list = std::make_unique<HistoryListViewController>(historyServices());
+            m_list->resize(640, 400);
+            m_list->show();
+        }
+        return *m_list;
+    }
+
+    void TearDown() override { m_list.reset(); }
+
+    std::unique_ptr<HistoryListViewController> m_list;
+    std::unique_ptr<KeyboardSimulator> keyboard;
+    std::unique_ptr<PermissionHelper> permission;
+    std::unique_ptr<FrontApplicationPaster> paster;
+};
+
+// Content another program drags: text under the MIME types Qt reads, plus any extra formats.
+inline std::unique_ptr<QMimeData> droppedText(const QString& text, const QStringList& extraFormats = {})
+{
+    auto data = std::make_unique<QMimeData>();
+    data->setText(text);
+    for (const QString& format : extraFormats) {
+        data->setData(format, QByteArray());
+    }
+    return data;
+}
+
+} // namespace MainWindowTest

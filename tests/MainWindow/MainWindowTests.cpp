@@ -1,0 +1,521 @@
+// The main window's controller: its visibility, title, window-wide commands, menus and toolbar.
+#include "MainWindow/History/MainWindowTestSupport.h"
+
+#include "Core/NotificationCenter.h"
+#include "MainWindow/Folder/FolderWindowController.h"
+#include "MainWindow/Folder/FormActions.h"
+#include "MainWindow/History/HistoryTableView.h"
+#include "MainWindow/MainMenu.h"
+#include "MainWindow/MainToolbar.h"
+#include "MainWindow/Snippets/List/SnippetListViewController.h"
+#include "MainWindow/Snippets/List/SnippetTableView.h"
+#include "MainWindow/TabViewController.h"
+#include "MainWindow/TextEditor/EditorSheet.h"
+#include "MainWindow/WindowController.h"
+#include "Preview/PreviewCache.h"
+#include "SharedValues/ObservationLoop.h"
+#include "Store/Folder/Folder.h"
+#include "Store/Snippet/Snippet.h"
+#include "Widgets/ActionValidation.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QPushButton>
+#include <QSignalSpy>
+
+using namespace MainWindowTest;
+using namespace std::chrono_literals;
+
+namespace {
+
+class MainWindowControllerTest : public MainWindowFixture {
+protected:
+    WindowController& controller()
+    {
+        if (!m_controller) {
+            m_controller = std::make_unique<WindowController>(mainWindowServices());
+        }
+        return *m_controller;
+    }
+
+    QAction* menuItem(const QString& identifier)
+    {
+        for (QMenu* menu : controller().mainMenu().menus()) {
+            for (QAction* action : menu->actions()) {
+                if (actionIdentifier(*action) == identifier) {
+                    return action;
+                }
+            }
+        }
+        return nullptr;
+    }
+
+    // How many times the shared value was written from now on.
+    template <typename T> std::shared_ptr<int> countWrites(const SharedKey<T>& key)
+    {
+        auto writes = std::make_shared<int>(-1); // the first run is not a write
+        m_tokens.push_back(observe([key, writes] {
+            Shared<T>(key).get();
+            ++*writes;
+        }));
+        return writes;
+    }
+
+    Folder addFolder(const QString& title, qint64 index)
+    {
+        Folder::Draft draft;
+        draft.id = QUuid::createUuid();
+        draft.title = title;
+        draft.index = index;
+        db->write([&](Database& database) { insertDrafts(database, QList<Folder::Draft>{ draft }); });
+        return *db->read([&](Database& database) { return fetchFolder(database, *draft.id); });
+    }
+
+    QList<Snippet> snippets()
+    {
+        return db->read([](Database& database) { return fetchAll<Snippet>(database, Request(Snippet::table())); });
+    }
+
+    void TearDown() override
+    {
+        m_tokens.clear();
+        m_controller.reset();
+        MainWindowFixture::TearDown();
+    }
+
+    std::unique_ptr<WindowController> m_controller;
+    std::vector<ObservationToken> m_tokens;
+};
+
+TEST_F(MainWindowControllerTest, VisibilityFollowsTheWindow)
+{
+    // Nothing is on screen yet, whatever the flag's default says (a start at login shows nothing).
+    EXPECT_FALSE(controller().isVisible());
+    EXPECT_FALSE(controller().window()->isVisible());
+
+    controller().show();
+    EXPECT_TRUE(controller().isVisible());
+    EXPECT_TRUE(controller().window()->isVisible());
+    controller().hide();
+    EXPECT_FALSE(controller().isVisible());
+    EXPECT_FALSE(controller().window()->isVisible());
+
+    controller().show();
+    controller().window()->close(); // the user closes it
+    EXPECT_FALSE(controller().isVisible());
+
+    // The first toggle after a start at login shows it; the next hides it.
+    controller().toggle();
+    EXPECT_TRUE(controller().window()->isVisible());
+    controller().toggle();
+    EXPECT_FALSE(Shared<bool>(isMainWindowVisibleKey).get());
+}
+
+TEST_F(MainWindowControllerTest, ClosingEmptiesOnlyTheMainWindowsPreviewCache)
+{
+    const auto content = std::make_shared<PreviewContent>();
+    const QUuid id = QUuid::createUuid();
+    PreviewCache::mainWindow().insert(id, content);
+    PreviewCache::pasteList().insert(id, content);
+    controller().show();
+    controller().hide();
+    EXPECT_EQ(PreviewCache::mainWindow().count(), 0);
+    EXPECT_EQ(PreviewCache::pasteList().count(), 1);
+    PreviewCache::pasteList().removeAll();
+}
+
+TEST_F(MainWindowControllerTest, TitleNamesTheListAndTheNumberOfListedHistoriesOrSnippets)
+{
+    addTexts(3);
+    controller().show();
+    ASSERT_TRUE(waitForRows(*controller().historyListViewController(), 3));
+    EXPECT_EQ(controller().mainWindow()->windowTitle(), QStringLiteral("All — 3 items"));
+
+    Shared<QString>(selectedListKey).set(QStringLiteral("PlainText"));
+    ASSERT_TRUE(TestSupport::waitUntil(
+        [&] { return controller().mainWindow()->windowTitle() == QStringLiteral("Plain Text — 3 items"); }));
+
+    Shared<QString>(selectedListKey).set(QStringLiteral("Snippets"));
+    EXPECT_TRUE(TestSupport::waitUntil(
+        [&] { return controller().mainWindow()->windowTitle() == QStringLiteral("All — 0 items"); }));
+    EXPECT_EQ(controller().tabViewController()->currentIndex(), 1);
+}
+
+TEST_F(MainWindowControllerTest, TabsFollowTheSelectedListAndClearTheOtherTabsSelection)
+{
+    addTexts(2);
+    controller().show();
+    HistoryListViewController& list = *controller().historyListViewController();
+    ASSERT_TRUE(waitForRows(list, 2));
+    list.tableView()->selectAll();
+    struct Case {
+        QString selectedList;
+        int tab;
+    };
+    const Case cases[] = {
+        { QStringLiteral("PlainText"), 0 },
+        { QStringLiteral("Unsorted"), 1 },
+        { QStringLiteral("FolderSection"), 1 },
+        { UUIDText::uppercase(QUuid::createUuid()), 0 }, // a deleted folder reads as the All filter
+        { QStringLiteral("Snippets"), 1 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.selectedList.toStdString());
+        Shared<QString>(selectedListKey).set(c.selectedList);
+        EXPECT_EQ(controller().tabViewController()->currentIndex(), c.tab);
+    }
+    EXPECT_TRUE(list.tableView()->selectionModel()->selectedRows().isEmpty());
+    EXPECT_EQ(list.model()->rowCount(), 0); // the history list does no work while the snippets show
+}
+
+TEST_F(MainWindowControllerTest, CommandsWriteOnlyWhatChanges)
+{
+    controller();
+    const auto listWrites = countWrites(selectedListKey);
+    const auto orderWrites = countWrites(historiesSortOrderKey);
+    controller().goTo(QStringLiteral("History"));
+    controller().updateSortOrder(HistorySortOrder::DateCopied);
+    EXPECT_EQ(*listWrites, 0);
+    EXPECT_EQ(*orderWrites, 0);
+    controller().goTo(QStringLiteral("Image"));
+    controller().updateSortOrder(HistorySortOrder::DateCreated);
+    EXPECT_EQ(*listWrites, 1);
+    EXPECT_EQ(*orderWrites, 1);
+    EXPECT_EQ(Shared<QString>(selectedListKey).get(), QStringLiteral("Image"));
+    EXPECT_EQ(Shared<HistorySortOrder>(historiesSortOrderKey).get(), HistorySortOrder::DateCreated);
+}
+
+TEST_F(MainWindowControllerTest, FindFocusesTheSearchFieldOnlyWhileTheToolbarShows)
+{
+    controller().show();
+    controller().toolbar()->hide();
+    controller().performFindPanelAction();
+    EXPECT_FALSE(Shared<bool>(searchFieldFocusedKey).get());
+
+    controller().toolbar()->show();
+    controller().performFindPanelAction();
+    EXPECT_TRUE(Shared<bool>(searchFieldFocusedKey).get());
+    ASSERT_TRUE(controller().searchField());
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return controller().searchField()->hasFocus(); }));
+}
+
+TEST_F(MainWindowControllerTest, SortItemsAreCheckedOnHistoryListsAndDisabledElsewhere)
+{
+    controller();
+    Shared<HistorySortOrder>(historiesSortOrderKey).set(HistorySortOrder::DateCreated);
+    QAction* copied = menuItem(QStringLiteral("dateCopied"));
+    QAction* created = menuItem(QStringLiteral("dateCreated"));
+    ASSERT_TRUE(copied && created);
+    EXPECT_TRUE(controller().validateMenuItem(*created));
+    EXPECT_TRUE(controller().validateMenuItem(*copied));
+    EXPECT_TRUE(created->isChecked());
+    EXPECT_FALSE(copied->isChecked());
+
+    for (const QString& list :
+        { QStringLiteral("Snippets"), QStringLiteral("Unsorted"), QStringLiteral("ClipboardSection") }) {
+        Shared<QString>(selectedListKey).set(list);
+        EXPECT_FALSE(controller().validateMenuItem(*created)) << list.toStdString();
+    }
+}
+
+TEST_F(MainWindowControllerTest, GoToItemsAreTitledAfterTheirListAndCheckTheSelectedOne)
+{
+    controller();
+    Shared<QString>(selectedListKey).set(QStringLiteral("Link"));
+    QStringList titles;
+    QStringList checked;
+    for (const QString& list : MainMenu::goToLists()) {
+        QAction* item = menuItem(list);
+        ASSERT_TRUE(item) << list.toStdString();
+        EXPECT_TRUE(controller().validateMenuItem(*item));
+        titles.append(item->text());
+        if (item->isChecked()) {
+            checked.append(list);
+        }
+    }
+    EXPECT_EQ(titles, QStringList({ "All", "Plain Text", "Rich Text", "Link", "File", "Image", "Color", "All" }));
+    EXPECT_EQ(checked, QStringList{ "Link" });
+}
+
+TEST_F(MainWindowControllerTest, HistoryItemsOfTheMenuBarFollowTheListAndAreNeverHidden)
+{
+    const QList<History> histories = addTexts(2);
+    controller().show();
+    HistoryListViewController& list = *controller().historyListViewController();
+    ASSERT_TRUE(waitForRows(list, 2));
+    QAction* copy = menuItem(QStringLiteral("copy"));
+    QAction* saveAs = menuItem(QStringLiteral("saveAs"));
+    ASSERT_TRUE(copy && saveAs);
+    EXPECT_FALSE(controller().validateMenuItem(*copy)); // nothing selected
+    EXPECT_TRUE(copy->isVisible());
+
+    list.tableView()->selectAll();
+    EXPECT_TRUE(controller().validateMenuItem(*copy));
+    EXPECT_FALSE(controller().validateMenuItem(*saveAs)); // no image
+    EXPECT_TRUE(saveAs->isVisible());
+
+    // Copy through its key, which follows the selection: the selected histories go to the pasteboard.
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return copy->isEnabled(); }));
+    copy->trigger();
+    ASSERT_EQ(pasteboard.writes().size(), 1);
+    EXPECT_EQ(pasteboard.writes().first().size(), 2);
+}
+
+TEST_F(MainWindowControllerTest, CopyAndDeleteOfTheMenuBarActOnTheSelectedSnippets)
+{
+    Snippet::Draft draft;
+    draft.id = QUuid::createUuid();
+    draft.content = QStringLiteral("snippet text");
+    db->write([&](Database& d) { insertDrafts(d, QList<Snippet::Draft>{ draft }); });
+    Shared<QString>(selectedListKey).set(QStringLiteral("Snippets"));
+    controller().show();
+    SnippetListViewController& list = *controller().tabViewController()->snippetListViewController();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return list.model()->rowCount() == 1; }));
+    QAction* copy = menuItem(QStringLiteral("copy"));
+    QAction* remove = menuItem(QStringLiteral("delete"));
+    ASSERT_TRUE(copy && remove);
+    EXPECT_FALSE(controller().validateMenuItem(*remove)); // nothing selected
+
+    list.tableView()->selectAll();
+    ASSERT_TRUE(controller().validateMenuItem(*copy));
+    ASSERT_TRUE(controller().validateMenuItem(*remove));
+    // Through their keys, which follow the selection.
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return copy->isEnabled() && remove->isEnabled(); }));
+    copy->trigger();
+    EXPECT_EQ(pasteboard.items().value(0).string(ActionsTest::text), std::optional(QStringLiteral("snippet text")));
+    remove->trigger();
+    EXPECT_TRUE(snippets().isEmpty());
+}
+
+TEST_F(MainWindowControllerTest, ToolbarCopyOnSnippetListsAndFoldersIsDisabled)
+{
+    const Folder work = addFolder(QStringLiteral("Work"), 0);
+    controller();
+    for (const QString& list :
+        { QStringLiteral("Snippets"), QStringLiteral("Unsorted"), UUIDText::uppercase(work.id) }) {
+        Shared<QString>(selectedListKey).set(list);
+        EXPECT_FALSE(controller().validateToolbarItem(ToolbarItem::Copy)) << list.toStdString();
+        EXPECT_TRUE(controller().validateToolbarItem(ToolbarItem::New));
+    }
+}
+
+TEST_F(MainWindowControllerTest, ToolbarShowsTheSavedArrangementAndCustomisationKeepsIt)
+{
+    controller();
+    MainToolbar& toolbar = *controller().toolbar();
+    for (const ToolbarItem item : { ToolbarItem::New, ToolbarItem::Copy, ToolbarItem::CopyAsPlainText,
+             ToolbarItem::Open, ToolbarItem::ShowInFinder, ToolbarItem::Edit, ToolbarItem::Search }) {
+        EXPECT_TRUE(toolbar.itemAction(item)) << rawValue(item).toStdString();
+    }
+    for (const ToolbarItem item : { ToolbarItem::OpenWith, ToolbarItem::QuickLook, ToolbarItem::Share }) {
+        EXPECT_FALSE(toolbar.itemAction(item)) << rawValue(item).toStdString();
+    }
+
+    toolbar.setItemShown(ToolbarItem::Share, true);
+    toolbar.setItemShown(ToolbarItem::Copy, false);
+    EXPECT_TRUE(toolbar.itemAction(ToolbarItem::Share));
+    EXPECT_FALSE(toolbar.itemAction(ToolbarItem::Copy));
+    const auto saved = Shared<std::optional<QString>>(mainToolbarItemsKey).get();
+    ASSERT_TRUE(saved);
+    EXPECT_TRUE(saved->contains(QStringLiteral("share")));
+    EXPECT_TRUE(saved->endsWith(QStringLiteral("search"))); // the field stays last
+
+    // An identifier nothing knows shows no item; the others stay.
+    Shared<std::optional<QString>>(mainToolbarItemsKey).set(QStringLiteral("copy,teleport,quickLook"));
+    EXPECT_EQ(MainToolbar::savedItemIdentifiers(), QStringList({ "copy", "quickLook" }));
+    EXPECT_TRUE(toolbar.itemAction(ToolbarItem::QuickLook));
+    EXPECT_FALSE(toolbar.itemAction(ToolbarItem::Search));
+
+    toolbar.restoreDefaultItems();
+    EXPECT_EQ(MainToolbar::savedItemIdentifiers(), MainToolbar::defaultItemIdentifiers());
+}
+
+TEST_F(MainWindowControllerTest, TypingInTheSearchFieldSearchesAfterAPause)
+{
+    addTexts(3, QStringLiteral("apple "));
+    addTexts(2, QStringLiteral("pear "));
+    controller().show();
+    HistoryListViewController& list = *controller().historyListViewController();
+    ASSERT_TRUE(waitForRows(list, 5));
+    controller().searchField()->setText(QStringLiteral("pear"));
+    EXPECT_TRUE(waitForRows(list, 2));
+    EXPECT_EQ(Shared<QString>(mainWindowSearchQueryKey).get(), QStringLiteral("pear"));
+}
+
+TEST_F(MainWindowControllerTest, NewSnippetGoesIntoTheSelectedFolderElseIntoNone)
+{
+    const Folder work = addFolder(QStringLiteral("Work"), 0);
+    controller();
+    struct Case {
+        QString selectedList;
+        std::optional<QUuid> folder;
+        QString listAfter;
+    };
+    const Case cases[] = {
+        { UUIDText::uppercase(work.id), work.id, UUIDText::uppercase(work.id) },
+        { UUIDText::lowercase(work.id), work.id, UUIDText::uppercase(work.id) },
+        { QStringLiteral("Unsorted"), std::nullopt, QStringLiteral("Snippets") },
+        { QStringLiteral("Image"), std::nullopt, QStringLiteral("Snippets") },
+        { UUIDText::uppercase(QUuid::createUuid()), std::nullopt, QStringLiteral("Snippets") },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.selectedList.toStdString());
+        Shared<QString>(selectedListKey).set(c.selectedList);
+        const qsizetype before = snippets().size();
+        QSignalSpy selected(&NotificationCenter::shared(), &NotificationCenter::shouldSelectSnippet);
+        controller().newSnippet();
+        const QList<Snippet> after = snippets();
+        ASSERT_EQ(after.size(), before + 1);
+        ASSERT_TRUE(selected.wait(2000));
+        const QUuid id = selected.first().first().toUuid();
+        const auto snippet = std::find_if(after.begin(), after.end(), [&](const Snippet& s) { return s.id == id; });
+        ASSERT_NE(snippet, after.end());
+        EXPECT_EQ(snippet->folderID, c.folder);
+        EXPECT_TRUE(snippet->title.isEmpty());
+        EXPECT_EQ(Shared<QString>(selectedListKey).get(), c.listAfter);
+    }
+}
+
+TEST_F(MainWindowControllerTest, NewFolderSheetCreatesAFolderAfterTheOthers)
+{
+    addFolder(QStringLiteral("First"), 4);
+    controller().show();
+    controller().newFolder();
+    FolderWindowController* sheet = controller().folderWindowController();
+    ASSERT_TRUE(sheet);
+    EXPECT_FALSE(sheet->formActions()->defaultButton()->isEnabled());
+    sheet->titleField()->setText(QStringLiteral("  Second  "));
+    ASSERT_TRUE(sheet->formActions()->defaultButton()->isEnabled());
+    sheet->formActions()->defaultButton()->click();
+    const QList<Folder> folders = db->read([](Database& database) {
+        return fetchAll<Folder>(database, Request(Folder::table()).order({ folderOrdering() }));
+    });
+    ASSERT_EQ(folders.size(), 2);
+    EXPECT_EQ(folders[1].title, QStringLiteral("  Second  ")); // stored as typed
+    EXPECT_EQ(folders[1].index, 5);
+}
+
+TEST_F(MainWindowControllerTest, EditOpensTheEditorOfTheHistorysKindAsASheet)
+{
+    struct Case {
+        ContentType type;
+        const char* editor; // the sheet's object name; none: no editor
+    };
+    const Case cases[] = {
+        { ContentType::PlainText, "TextEditorWindowController" },
+        { ContentType::URL, "TextEditorWindowController" },
+        { ContentType::Color, "TextEditorWindowController" },
+        { ContentType::RTF, "RichTextEditorWindowController" },
+        { ContentType::Image, nullptr },
+        { ContentType::File, nullptr },
+        { ContentType::Data, nullptr },
+    };
+    controller().show();
+    HistoryListViewController& list = *controller().historyListViewController();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.type));
+        delete controller().editorSheet();
+        db->write([](Database& database) { database.execute(QStringLiteral("DELETE FROM histories")); });
+        ASSERT_TRUE(waitForRows(list, 0));
+        ActionsTest::insertHistory(*db, c.type, QStringLiteral("#ff0000"), { { ActionsTest::text, "#ff0000" } });
+        ASSERT_TRUE(waitForRows(list, 1));
+        list.tableView()->setCurrentIndex(list.model()->index(0));
+        list.perform(HistoryAction::Edit);
+        EditorSheet* sheet = controller().editorSheet();
+        if (!c.editor) {
+            EXPECT_FALSE(sheet);
+            continue;
+        }
+        ASSERT_TRUE(sheet);
+        EXPECT_EQ(sheet->objectName(), QString::fromLatin1(c.editor));
+        EXPECT_EQ(sheet->parentWidget(), controller().window());
+        EXPECT_TRUE(sheet->isVisible());
+        EXPECT_EQ(sheet->windowModality(), Qt::WindowModal);
+        EXPECT_EQ(sheet->history().title, QStringLiteral("#ff0000"));
+    }
+}
+
+TEST_F(MainWindowControllerTest, PasteGoesToTheWindowUsedBeforeTheMainWindowAndCopyAsPlainTextNeverPastes)
+{
+    const QList<History> histories = addTexts(2);
+    workspace.setActiveWindow(4242);
+    controller().show();
+    EXPECT_EQ(controller().pasteTarget(), std::optional<WindowID>(4242));
+    workspace.setActiveWindow(1); // the main window is active now
+    HistoryListViewController& list = *controller().historyListViewController();
+    ASSERT_TRUE(waitForRows(list, 2));
+    list.tableView()->setCurrentIndex(list.model()->index(1));
+
+    list.perform(HistoryAction::CopyAsPlainText);
+    ASSERT_EQ(pasteboard.writes().size(), 1);
+    EXPECT_TRUE(poster.posted().empty());
+
+    list.perform(HistoryAction::Paste);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !poster.posted().empty(); }));
+    EXPECT_EQ(workspace.activationRequests(), QList<WindowID>{ 4242 });
+    EXPECT_EQ(pasteboard.writes().size(), 2);
+    EXPECT_EQ(pasteboard.writes().last().first().string(ActionsTest::text), QStringLiteral("h1"));
+}
+
+TEST_F(MainWindowControllerTest, WithoutAnEarlierWindowThereIsNoPaste)
+{
+    addTexts(1);
+    controller().show();
+    HistoryListViewController& list = *controller().historyListViewController();
+    ASSERT_TRUE(waitForRows(list, 1));
+    list.tableView()->selectAll();
+    QAction* paste = menuItem(QStringLiteral("paste"));
+    ASSERT_TRUE(paste);
+    EXPECT_FALSE(controller().validateMenuItem(*paste));
+}
+
+} // namespace
+
+TEST_F(MainWindowControllerTest, TheApplicationsItemsArePlacedAsTheyAreAndKeepTheirState)
+{
+    QAction settings(QStringLiteral("Settings…"));
+    QAction updates(QStringLiteral("Check for Updates…"));
+    QAction website(QStringLiteral("Website"));
+    QAction mastodon(QStringLiteral("Mastodon"));
+    mastodon.setVisible(false); // its address is not set
+    MainWindowServices services = mainWindowServices();
+    services.applicationItems
+        = { .settings = &settings, .checkForUpdates = &updates, .makerLinks = { &website, &mastodon } };
+    WindowController controller(services);
+
+    const QList<QMenu*> menus = controller.mainMenu().menus();
+    const auto menuTitled = [&](const QString& title) -> QMenu* {
+        for (QMenu* menu : menus) {
+            if (menu->title().remove(u'&') == title) {
+                return menu;
+            }
+        }
+        return nullptr;
+    };
+    QMenu* file = menuTitled(QStringLiteral("File"));
+    QMenu* help = menuTitled(QStringLiteral("Help"));
+    ASSERT_TRUE(file && help);
+    EXPECT_TRUE(file->actions().contains(&settings));
+    EXPECT_EQ(settings.shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Comma));
+    QList<QAction*> helpItems;
+    for (QAction* action : help->actions()) {
+        if (!action->isSeparator()) {
+            helpItems.append(action);
+        }
+    }
+    EXPECT_EQ(helpItems, QList<QAction*>({ &updates, &website, &mastodon }));
+
+    // Showing the menus validates their items: the application's keep what the application set.
+    emit help->aboutToShow();
+    emit file->aboutToShow();
+    EXPECT_TRUE(updates.isEnabled() && website.isEnabled() && settings.isEnabled());
+    EXPECT_TRUE(website.isVisible());
+    EXPECT_FALSE(mastodon.isVisible());
+    mastodon.setVisible(true);
+    emit help->aboutToShow();
+    EXPECT_TRUE(mastodon.isVisible());
+}

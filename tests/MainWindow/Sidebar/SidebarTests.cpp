@@ -1,0 +1,394 @@
+// What the sidebar's rows stand for, and the sidebar choosing the list the window shows.
+#include "Store/ActionsTestSupport.h"
+
+#include "MainWindow/Folder/FolderWindowController.h"
+#include "MainWindow/Sidebar/RowType.h"
+#include "MainWindow/Sidebar/SidebarModel.h"
+#include "MainWindow/Sidebar/SidebarOutlineView.h"
+#include "MainWindow/Sidebar/SidebarRowDelegate.h"
+#include "MainWindow/Sidebar/SidebarViewController.h"
+#include "Settings/SettingsKeys.h"
+#include "SharedValues/Shared.h"
+#include "Store/Folder/Folder.h"
+#include "Store/Folder/FolderActions.h"
+#include "Store/Snippet/Snippet.h"
+#include "Store/Snippet/SnippetActions.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMenu>
+#include <QMimeData>
+#include <QPointer>
+
+namespace {
+
+class SidebarTest : public ::testing::Test {
+protected:
+    std::shared_ptr<DatabaseQueue> db = makeTestDatabase();
+
+    void SetUp() override { SharedValueStore::shared().reset(); }
+
+    Folder addFolder(const QString& title)
+    {
+        Folder::Draft draft;
+        draft.id = QUuid::createUuid();
+        draft.title = title;
+        db->write([&](Database& d) { insertDrafts(d, QList<Folder::Draft>{ draft }); });
+        return *db->read([&](Database& d) { return fetchFolder(d, *draft.id); });
+    }
+};
+
+TEST_F(SidebarTest, IdentifiersResolveInOrderAndAnythingElseIsAllHistories)
+{
+    const Folder work = addFolder(QStringLiteral("Work"));
+    struct Case {
+        QString identifier;
+        RowType expected;
+        QString title;
+    };
+    const Case cases[] = {
+        { QStringLiteral("History"), RowType::history(HistoryList::All), QStringLiteral("All") },
+        { QStringLiteral("RichText"), RowType::history(HistoryList::RichText), QStringLiteral("Rich Text") },
+        { QStringLiteral("history"), RowType::history(HistoryList::All), QStringLiteral("All") },
+        { QStringLiteral("All"), RowType::history(HistoryList::All), QStringLiteral("All") },
+        { QString(), RowType::history(HistoryList::All), QStringLiteral("All") },
+        { QStringLiteral("ClipboardSection"), RowType::section(RowType::Kind::HistorySection),
+            QStringLiteral("History") },
+        { QStringLiteral("HistorySection"), RowType::history(HistoryList::All), QStringLiteral("All") },
+        { QStringLiteral("Snippets"), RowType::snippets(RowType::SnippetList::All), QStringLiteral("All") },
+        { QStringLiteral("Unsorted"), RowType::snippets(RowType::SnippetList::Unsorted), QStringLiteral("Unsorted") },
+        { UUIDText::uppercase(work.id), RowType::folder(work), QStringLiteral("Work") },
+        { UUIDText::lowercase(work.id), RowType::folder(work), QStringLiteral("Work") },
+        { UUIDText::uppercase(QUuid::createUuid()), RowType::history(HistoryList::All), QStringLiteral("All") },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.identifier.toStdString());
+        const RowType row = RowType::resolve(c.identifier, db.get());
+        EXPECT_TRUE(row == c.expected);
+        EXPECT_EQ(row.title(), c.title);
+    }
+    EXPECT_EQ(RowType::folder(work).identifier(), UUIDText::uppercase(work.id));
+    EXPECT_TRUE(
+        RowType::fromIdentifier(QStringLiteral("Snippets"), work) == RowType::snippets(RowType::SnippetList::All));
+    EXPECT_TRUE(RowType::fromIdentifier(QStringLiteral("abc"), work) == RowType::folder(work));
+    EXPECT_FALSE(RowType::history(HistoryList::All) == RowType::snippets(RowType::SnippetList::All));
+}
+
+TEST_F(SidebarTest, AFolderIsTheSameRowWhateverItsTitleAndAnUnreadableOneIsAllHistories)
+{
+    Folder renamed = addFolder(QStringLiteral("Old"));
+    const RowType before = RowType::folder(renamed);
+    renamed.title = QStringLiteral("New");
+    EXPECT_TRUE(before == RowType::folder(renamed));
+
+    // A database without its tables: the read fails.
+    const auto unreadable
+        = DatabaseQueue::openSharedMemory(QStringLiteral("empty-") + QUuid::createUuid().toString(QUuid::Id128));
+    EXPECT_TRUE(
+        RowType::resolve(UUIDText::uppercase(renamed.id), unreadable.get()) == RowType::history(HistoryList::All));
+}
+
+// The sidebar over a database of its own, with the snippet list's table stood in for by a plain widget.
+class SidebarControllerTest : public SidebarTest {
+protected:
+    QWidget snippetTable;
+    QWidget otherWidget;
+    int newFolders = 0;
+    int newSnippets = 0;
+    QList<QString> confirmations;
+    bool confirm = true;
+    std::unique_ptr<SidebarViewController> sidebar;
+
+    void SetUp() override
+    {
+        SidebarTest::SetUp();
+        Shared<bool>(isFirstLaunchKey).set(true); // every section expanded
+    }
+
+    SidebarViewController& make()
+    {
+        sidebar = std::make_unique<SidebarViewController>(SidebarServices{ .database = db,
+            .newSnippet = [this] { ++newSnippets; },
+            .newFolder = [this] { ++newFolders; },
+            .confirmDeleteFolder =
+                [this](QWidget*, const Folder& folder, std::function<void()> confirmed) {
+                    confirmations.append(folder.title);
+                    if (confirm) {
+                        confirmed();
+                    }
+                },
+            .alert = [](QWidget*, const QString&, const QString&) {} });
+        sidebar->setSnippetDragSource(&snippetTable);
+        return *sidebar;
+    }
+
+    SidebarModel& model() { return *sidebar->model(); }
+    QModelIndex row(const QString& identifier) { return model().indexOf(findNode(identifier, model().content())); }
+    qint64 count(const QString& identifier) { return row(identifier).data(SidebarModel::CountRole).toLongLong(); }
+    QString selected()
+    {
+        const QModelIndexList rows = sidebar->outlineView()->selectionModel()->selectedRows();
+        return rows.isEmpty() ? QString() : rows.first().data(SidebarModel::IdentifierRole).toString();
+    }
+    QList<QString> folderTitles()
+    {
+        QList<QString> titles;
+        const QModelIndex section = row(QStringLiteral("FolderSection"));
+        for (int i = 0; i < model().rowCount(section); ++i) {
+            titles.append(model().index(i, 0, section).data().toString());
+        }
+        return titles;
+    }
+
+    std::optional<QUuid> folderOf(const QUuid& snippet)
+    {
+        return db
+            ->read([&](Database& d) {
+                return fetchFirst<Snippet>(
+                    d, Request(Snippet::table()).filter(Snippet::TableColumns::id == UUIDText::lowercase(snippet)));
+            })
+            ->folderID;
+    }
+
+    static std::unique_ptr<QMimeData> snippetDrag(const QStringList& lines)
+    {
+        auto data = std::make_unique<QMimeData>();
+        data->setData(QString(PasteboardType::snippet), lines.join(QLatin1Char('\n')).toUtf8());
+        return data;
+    }
+};
+
+TEST_F(SidebarControllerTest, ThreeSectionsWithLiveCountsAndFoldersByIndex)
+{
+    ActionsTest::insertHistory(*db, ContentType::RTF, QStringLiteral("r"), {});
+    ActionsTest::insertHistory(*db, ContentType::Data, QStringLiteral("d"), {});
+    const Folder work = addFolder(QStringLiteral("<b>Work</b>"));
+    insertBlankSnippets(*db, 2, work.id);
+    insertBlankSnippets(*db, 1, std::nullopt);
+    make();
+
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return count(QStringLiteral("History")) == 2; }));
+    const QList<QString> sections{ QStringLiteral("History"), QStringLiteral("Snippets"), QStringLiteral("Folders") };
+    ASSERT_EQ(model().rowCount(), 3);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(model().index(i, 0).data().toString(), sections[i]);
+        EXPECT_FALSE(model().flags(model().index(i, 0)) & Qt::ItemIsSelectable);
+    }
+    EXPECT_EQ(model().rowCount(row(QStringLiteral("ClipboardSection"))), 8);
+    EXPECT_EQ(count(QStringLiteral("RichText")), 1);
+    EXPECT_EQ(count(QStringLiteral("Data")), 1);
+    EXPECT_EQ(count(QStringLiteral("PlainText")), 0);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return count(QStringLiteral("Snippets")) == 3; }));
+    EXPECT_EQ(count(QStringLiteral("Unsorted")), 1);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return folderTitles().size() == 1; }));
+    // A folder's title is its own text, markup included.
+    EXPECT_EQ(folderTitles(), QList<QString>{ QStringLiteral("<b>Work</b>") });
+    EXPECT_EQ(count(UUIDText::uppercase(work.id)), 2);
+
+    // A new copy raises All and its filter; a new folder with a lower index comes first.
+    ActionsTest::insertHistory(*db, ContentType::PlainText, QStringLiteral("p"), {});
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return count(QStringLiteral("History")) == 3; }));
+    EXPECT_EQ(count(QStringLiteral("PlainText")), 1);
+    db->write([](Database& d) {
+        createFolder(d, QStringLiteral("Later"));
+        d.execute(QStringLiteral(R"(UPDATE folders SET "index" = -1 WHERE title = 'Later')"));
+    });
+    EXPECT_TRUE(TestSupport::waitUntil([&] {
+        return folderTitles() == QList<QString>{ QStringLiteral("Later"), QStringLiteral("<b>Work</b>") };
+    }));
+}
+
+TEST(SidebarRowDelegate, BadgesHideZeroAndGroupDigitsAndHeadersAreLowerThanRows)
+{
+    EXPECT_EQ(SidebarRowDelegate::countText(0), QString());
+    EXPECT_EQ(SidebarRowDelegate::countText(7), QStringLiteral("7"));
+    EXPECT_EQ(SidebarRowDelegate::countText(12345), QLocale().toString(12345));
+    SidebarModel model;
+    SidebarRowDelegate delegate;
+    const QStyleOptionViewItem option;
+    EXPECT_EQ(delegate.sizeHint(option, model.index(0, 0)).height(), 20);
+    EXPECT_EQ(delegate.sizeHint(option, model.index(0, 0, model.index(0, 0))).height(), 28);
+}
+
+TEST_F(SidebarControllerTest, SelectionWritesTheSelectedListAndFollowsIt)
+{
+    make();
+    EXPECT_EQ(selected(), QStringLiteral("History"));
+    sidebar->outlineView()->selectionModel()->select(row(QStringLiteral("Link")), QItemSelectionModel::ClearAndSelect);
+    EXPECT_EQ(Shared<QString>(selectedListKey).get(), QStringLiteral("Link"));
+
+    Shared<QString>(selectedListKey).set(QStringLiteral("Unsorted"));
+    EXPECT_EQ(selected(), QStringLiteral("Unsorted"));
+    // A text that names no row changes nothing.
+    Shared<QString>(selectedListKey).set(QStringLiteral("Nothing"));
+    EXPECT_EQ(selected(), QStringLiteral("Unsorted"));
+
+    // A row of a collapsed section is selected when the section opens.
+    sidebar->outlineView()->collapse(row(QStringLiteral("ClipboardSection")));
+    sidebar->outlineView()->clearSelection();
+    Shared<QString>(selectedListKey).set(QStringLiteral("Image"));
+    EXPECT_EQ(selected(), QString());
+    sidebar->outlineView()->expand(row(QStringLiteral("ClipboardSection")));
+    EXPECT_EQ(selected(), QStringLiteral("Image"));
+}
+
+TEST_F(SidebarControllerTest, TheSavedExpansionIsRestoredAfterTheFirstLaunch)
+{
+    Shared<bool>(isFirstLaunchKey).set(false);
+    Shared<std::optional<QString>>(sidebarExpandedItemsKey).set(QStringLiteral("FolderSection"));
+    make();
+    EXPECT_FALSE(sidebar->outlineView()->isExpanded(row(QStringLiteral("ClipboardSection"))));
+    EXPECT_FALSE(sidebar->outlineView()->isExpanded(row(QStringLiteral("SnippetsSection"))));
+    EXPECT_TRUE(sidebar->outlineView()->isExpanded(row(QStringLiteral("FolderSection"))));
+    sidebar->outlineView()->expand(row(QStringLiteral("SnippetsSection")));
+    EXPECT_EQ(Shared<std::optional<QString>>(sidebarExpandedItemsKey).get(),
+        std::optional<QString>(QStringLiteral("SnippetsSection,FolderSection")));
+}
+
+TEST_F(SidebarControllerTest, TheSelectedFolderStaysSelectedWhenItsSnippetsChange)
+{
+    const Folder work = addFolder(QStringLiteral("Work"));
+    make();
+    const QString id = UUIDText::uppercase(work.id);
+    Shared<QString>(selectedListKey).set(id);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return selected() == id; }));
+    insertBlankSnippets(*db, 2, work.id);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return count(id) == 2; }));
+    EXPECT_EQ(selected(), id);
+    EXPECT_EQ(Shared<QString>(selectedListKey).get(), id);
+}
+
+TEST_F(SidebarControllerTest, DeletingTheSelectedFolderAfterConfirmationUnsortsItsSnippetsAndSelectsAllHistories)
+{
+    const Folder work = addFolder(QStringLiteral("Work"));
+    insertBlankSnippets(*db, 3, work.id);
+    make();
+    const QString id = UUIDText::uppercase(work.id);
+    Shared<QString>(selectedListKey).set(id);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return selected() == id; }));
+
+    confirm = false;
+    sidebar->deleteFolderConfirm();
+    EXPECT_EQ(confirmations, QList<QString>{ QStringLiteral("Work") });
+    EXPECT_TRUE(db->read([&](Database& d) { return fetchFolder(d, work.id); }));
+
+    confirm = true;
+    sidebar->deleteFolderConfirm();
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return folderTitles().isEmpty(); }));
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return count(QStringLiteral("Unsorted")) == 3; }));
+    EXPECT_EQ(count(QStringLiteral("Snippets")), 3);
+    EXPECT_EQ(Shared<QString>(selectedListKey).get(), QStringLiteral("History"));
+    EXPECT_EQ(selected(), QStringLiteral("History"));
+}
+
+TEST_F(SidebarControllerTest, TheContextMenuOffersItsCommandsOnFoldersOnlyAndActsOnTheClickedRow)
+{
+    const Folder work = addFolder(QStringLiteral("Work"));
+    const Folder home = addFolder(QStringLiteral("Home"));
+    make();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return folderTitles().size() == 2; }));
+    Shared<QString>(selectedListKey).set(UUIDText::uppercase(home.id));
+    const auto shownItems = [&](const QString& identifier) {
+        sidebar->showContextMenu(row(identifier), {});
+        QStringList shown;
+        for (QAction* action : sidebar->contextMenu()->actions()) {
+            if (action->isVisible() && !action->isSeparator()) {
+                shown.append(action->text());
+            }
+        }
+        sidebar->contextMenu()->hide();
+        return shown;
+    };
+    for (const QString& other : { QStringLiteral("History"), QStringLiteral("Snippets"), QStringLiteral("Unsorted"),
+             QStringLiteral("ClipboardSection") }) {
+        EXPECT_TRUE(shownItems(other).isEmpty()) << other.toStdString();
+    }
+    EXPECT_EQ(shownItems(UUIDText::uppercase(work.id)),
+        (QStringList{ QStringLiteral("Rename Folder…"), QStringLiteral("Delete Folder…") }));
+
+    // The right-clicked folder, not the selected one, is renamed; the sheet starts with its title.
+    sidebar->renameFolder();
+    QPointer<FolderWindowController> sheet = sidebar->folderWindowController();
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->folder()->id, work.id);
+    EXPECT_EQ(sheet->titleField()->text(), QStringLiteral("Work"));
+    sidebar->renameFolder(); // a second rename replaces the sheet
+    EXPECT_FALSE(sheet);
+    EXPECT_TRUE(sidebar->folderWindowController());
+}
+
+TEST_F(SidebarControllerTest, AddButtonsOfTheSnippetsAndFoldersHeadersCreateItems)
+{
+    make();
+    SidebarOutlineView& outline = *sidebar->outlineView();
+    outline.addFromSection(row(QStringLiteral("ClipboardSection")));
+    outline.addFromSection(row(QStringLiteral("SnippetsSection")));
+    outline.addFromSection(row(QStringLiteral("FolderSection")));
+    EXPECT_EQ(newSnippets, 1);
+    EXPECT_EQ(newFolders, 1);
+}
+
+TEST_F(SidebarControllerTest, SnippetsDropOnlyFromTheSnippetListOntoUnsortedOrAFolder)
+{
+    const Folder work = addFolder(QStringLiteral("Work"));
+    make();
+    const QString folderRow = UUIDText::uppercase(work.id);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return folderTitles().size() == 1; }));
+    const auto drag = snippetDrag({ UUIDText::uppercase(QUuid::createUuid()) });
+    QMimeData plainText;
+    plainText.setText(QStringLiteral("text"));
+
+    struct Case {
+        QString row;
+        const QMimeData* data;
+        const QObject* source;
+        bool offered;
+    };
+    const Case cases[] = {
+        { folderRow, drag.get(), &snippetTable, true }, { QStringLiteral("Unsorted"), drag.get(), &snippetTable, true },
+        { QStringLiteral("Snippets"), drag.get(), &snippetTable, false },
+        { QStringLiteral("Link"), drag.get(), &snippetTable, false },
+        { QStringLiteral("FolderSection"), drag.get(), &snippetTable, false },
+        { folderRow, &plainText, &snippetTable, false },
+        { folderRow, drag.get(), &otherWidget, false }, // another window's drag
+        { folderRow, drag.get(), nullptr, false }, // another program's drag
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row.toStdString());
+        EXPECT_EQ(sidebar->canDrop(*c.data, c.source, row(c.row)), c.offered);
+    }
+}
+
+TEST_F(SidebarControllerTest, ADropMovesTheSnippetsAndAFailedMoveIsRefused)
+{
+    const Folder work = addFolder(QStringLiteral("Work"));
+    insertBlankSnippets(*db, 2, std::nullopt);
+    const QList<Snippet> snippets
+        = db->read([](Database& d) { return fetchAll<Snippet>(d, Request(Snippet::table())); });
+    make();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return folderTitles().size() == 1; }));
+    const auto both = snippetDrag({ UUIDText::uppercase(snippets[0].id), UUIDText::uppercase(snippets[1].id) });
+
+    EXPECT_TRUE(sidebar->acceptDrop(*both, &snippetTable, row(UUIDText::uppercase(work.id))));
+    EXPECT_EQ(folderOf(snippets[0].id), work.id);
+    EXPECT_EQ(folderOf(snippets[1].id), work.id);
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return count(UUIDText::uppercase(work.id)) == 2; }));
+
+    const auto first = snippetDrag({ UUIDText::uppercase(snippets[0].id) });
+    EXPECT_TRUE(sidebar->acceptDrop(*first, &snippetTable, row(QStringLiteral("Unsorted"))));
+    EXPECT_EQ(folderOf(snippets[0].id), std::nullopt);
+
+    // Nothing that reads as an id, another source, or a folder deleted while its row still shows: refused.
+    const QModelIndex folderRow = row(UUIDText::uppercase(work.id));
+    EXPECT_FALSE(sidebar->acceptDrop(*snippetDrag({ QStringLiteral("not an id") }), &snippetTable, folderRow));
+    EXPECT_FALSE(sidebar->acceptDrop(*first, &otherWidget, folderRow));
+    const QModelIndex deletedFolder = row(UUIDText::uppercase(work.id));
+    db->write([&](Database& d) { deleteFolder(d, work.id); }); // its row goes only when the folder list arrives
+    EXPECT_FALSE(sidebar->acceptDrop(*first, &snippetTable, deletedFolder));
+    EXPECT_EQ(folderOf(snippets[0].id), std::nullopt);
+}
+
+} // namespace

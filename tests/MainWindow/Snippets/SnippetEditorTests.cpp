@@ -1,0 +1,174 @@
+// The snippet editor: what it shows for the selection, what it writes and when, and the abbreviation rules.
+#include "MainWindow/Snippets/SnippetsTestSupport.h"
+
+#include "MainWindow/Snippets/Detail/SnippetsDetailViewController.h"
+#include "RichText/RtfReader.h"
+#include "Store/Snippet/SnippetKeys.h"
+#include "Widgets/StyledTextLabel.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <QTextDocument>
+#include <QTextEdit>
+
+namespace {
+
+using namespace SnippetsTest;
+
+class SnippetEditorTest : public SnippetsFixture {
+protected:
+    std::unique_ptr<SnippetsDetailViewController> editor;
+
+    SnippetsDetailViewController& make()
+    {
+        editor = std::make_unique<SnippetsDetailViewController>(db, recordAlert());
+        return *editor;
+    }
+
+    static void publish(const QList<Snippet>& snippets) { Shared<QList<Snippet>>(currentSnippetsKey).set(snippets); }
+
+    // Ends editing of a field as Return does.
+    static void pressReturn(QLineEdit* field)
+    {
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_Return);
+    }
+};
+
+TEST_F(SnippetEditorTest, ShowsNoSelectionTheNumberSelectedOrTheOneSnippet)
+{
+    const Snippet first = addSnippet(
+        QStringLiteral("<i>First</i>"), QStringLiteral("hello\nworld"), 0, std::nullopt, QStringLiteral("hw"));
+    make();
+    EXPECT_EQ(editor->currentTab(), 0);
+    EXPECT_EQ(editor->noSelectionLabel()->text(), QStringLiteral("No Selection"));
+    EXPECT_EQ(editor->noSelectionLabel()->textFormat(), Qt::PlainText);
+    publish({ first, first, first });
+    EXPECT_EQ(editor->noSelectionLabel()->text(), QStringLiteral("3 Snippets Selected"));
+
+    publish({ first });
+    EXPECT_EQ(editor->currentTab(), 1);
+    EXPECT_EQ(editor->titleField()->text(), QStringLiteral("<i>First</i>"));
+    EXPECT_EQ(editor->abbreviationField()->text(), QStringLiteral("hw")); // shown as stored
+    EXPECT_EQ(editor->textView()->toPlainText(), QStringLiteral("hello\nworld"));
+    EXPECT_EQ(editor->contentLengthLabel()->text(),
+        QStringLiteral("2 lines\u2002•\u2002"
+                       "11 characters"));
+    EXPECT_EQ(editor->contentTypeButton()->currentText(), QStringLiteral("Plain Text"));
+    // The kind is shown, not changed.
+    EXPECT_FALSE(editor->contentTypeButton()->isEnabled());
+
+    editor->textView()->clear();
+    EXPECT_EQ(editor->contentLengthLabel()->text(),
+        QStringLiteral("1 lines\u2002•\u2002"
+                       "0 characters"));
+}
+
+TEST_F(SnippetEditorTest, EndingAnEditWritesOnlyWhatChangedWithTheTitleTrimmed)
+{
+    const Snippet snippet = addSnippet(QStringLiteral("Title"), QStringLiteral("text"), 100);
+    make();
+    publish({ snippet });
+    pressReturn(editor->titleField());
+    EXPECT_EQ(stored(snippet.id)->updatedAt, snippet.updatedAt); // nothing changed, nothing written
+
+    editor->titleField()->setText(QStringLiteral("  New title \n"));
+    pressReturn(editor->titleField());
+    const Snippet after = *stored(snippet.id);
+    EXPECT_EQ(after.title, QStringLiteral("New title"));
+    EXPECT_EQ(after.updatedAt, clock.currentTime());
+    EXPECT_EQ(after.content, QStringLiteral("text"));
+
+    editor->titleField()->setText(QStringLiteral("   "));
+    pressReturn(editor->titleField());
+    EXPECT_EQ(stored(snippet.id)->title, QString());
+}
+
+TEST_F(SnippetEditorTest, TheAbbreviationFieldKeepsTheRuleAsTheUserTypes)
+{
+    const Snippet snippet = addSnippet(QStringLiteral("Title"), QStringLiteral("text"));
+    make();
+    publish({ snippet });
+    QLineEdit* field = editor->abbreviationField();
+    QTest::keyClicks(field, QStringLiteral("ab c;"));
+    QKeyEvent accented(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QStringLiteral("é"));
+    QApplication::sendEvent(field, &accented);
+    EXPECT_EQ(field->text(), QStringLiteral("ABC;"));
+    field->insert(QStringLiteral("x y")); // a paste with white space is refused whole
+    EXPECT_EQ(field->text(), QStringLiteral("ABC;"));
+    QTest::keyClicks(field, QStringLiteral("defghijklmnop"));
+    EXPECT_EQ(field->text(), QStringLiteral("ABC;DEFGHIJK")); // twelve characters at most
+    pressReturn(field);
+    EXPECT_EQ(stored(snippet.id)->abbreviation, QStringLiteral("ABC;DEFGHIJK"));
+}
+
+TEST_F(SnippetEditorTest, AnAbbreviationAnotherSnippetUsesIsRefusedWithAnAlert)
+{
+    addSnippet(QStringLiteral("Other"), QString(), 0, std::nullopt, QStringLiteral("hw"));
+    const Snippet snippet = addSnippet(QStringLiteral("Mine"), QString(), 0, std::nullopt, QStringLiteral("MINE"));
+    addSnippet(QStringLiteral("Empty one"), QString());
+    make();
+    publish({ snippet });
+    QLineEdit* field = editor->abbreviationField();
+    field->setText(QStringLiteral("HW"));
+    pressReturn(field);
+    ASSERT_EQ(alerts.size(), 1);
+    EXPECT_EQ(alerts[0].message, QStringLiteral("Abbreviation Not Available"));
+    EXPECT_EQ(alerts[0].informativeText, QStringLiteral("Abbreviation “HW” has been assigned to “Other”."));
+    EXPECT_EQ(field->text(), QStringLiteral("HW"));
+    EXPECT_EQ(stored(snippet.id)->abbreviation, QStringLiteral("MINE"));
+
+    // Its own abbreviation, and the empty one that many snippets share, are accepted.
+    field->setText(QStringLiteral("MINE"));
+    EXPECT_TRUE(editor->checkAbbreviationAvailable());
+    field->setText(QString());
+    pressReturn(field);
+    EXPECT_EQ(alerts.size(), 1);
+    EXPECT_EQ(stored(snippet.id)->abbreviation, QString());
+}
+
+TEST_F(SnippetEditorTest, EditsAreKeptWhenTheSelectionMovesOnWhileEditing)
+{
+    const Snippet first = addSnippet(QStringLiteral("first"), QStringLiteral("one"));
+    const Snippet second = addSnippet(QStringLiteral("second"), QStringLiteral("two"));
+    make();
+    publish({ first });
+    editor->textView()->setPlainText(QStringLiteral("one, edited"));
+    editor->titleField()->setText(QStringLiteral("first, edited"));
+    publish({ second }); // no end of editing came first
+    EXPECT_EQ(stored(first.id)->content, QStringLiteral("one, edited"));
+    EXPECT_EQ(stored(first.id)->title, QStringLiteral("first, edited"));
+    EXPECT_EQ(editor->titleField()->text(), QStringLiteral("second"));
+    EXPECT_EQ(stored(second.id)->updatedAt, second.updatedAt);
+}
+
+TEST_F(SnippetEditorTest, EditingARichSnippetKeepsItsRtfAndPlainTextInStep)
+{
+    const Snippet rich = addRichSnippet(QStringLiteral("rich"));
+    make();
+    publish({ rich });
+    EXPECT_EQ(editor->textView()->toPlainText(), QStringLiteral("Hello world"));
+    EXPECT_EQ(editor->contentTypeButton()->currentText(), QStringLiteral("Rich Text"));
+    QTextCursor cursor(editor->textView()->document());
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText(QStringLiteral("!"));
+    editor->saveSnippetEdits();
+
+    const Snippet after = *stored(rich.id);
+    EXPECT_EQ(after.content, QStringLiteral("Hello world!"));
+    EXPECT_EQ(after.contentType, SnippetContentType::RichText);
+    ASSERT_TRUE(after.rtfData);
+    const auto document = RtfReader::read(*after.rtfData);
+    ASSERT_TRUE(document);
+    EXPECT_EQ(document->toPlainText(), QStringLiteral("Hello world!"));
+    // The bold word is still bold.
+    QTextCursor word(document.get());
+    word.setPosition(8);
+    EXPECT_EQ(word.charFormat().fontWeight(), QFont::Bold);
+}
+
+} // namespace

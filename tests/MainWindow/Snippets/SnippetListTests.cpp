@@ -1,0 +1,301 @@
+// The snippet list: what it lists and in which order, its rows, its selection and its commands.
+#include "MainWindow/Snippets/SnippetsTestSupport.h"
+
+#include "Core/NotificationCenter.h"
+#include "Extensions/PasteboardType.h"
+#include "MainWindow/Snippets/List/SnippetCellDelegate.h"
+#include "MainWindow/Snippets/List/SnippetListViewController.h"
+#include "MainWindow/Snippets/List/SnippetTableView.h"
+#include "Store/Snippet/SnippetKeys.h"
+
+#include <QAction>
+#include <QMenu>
+
+namespace {
+
+using namespace SnippetsTest;
+
+class SnippetListTest : public SnippetsFixture {
+protected:
+    std::unique_ptr<SnippetListViewController> list;
+
+    SnippetListViewController& make()
+    {
+        list = std::make_unique<SnippetListViewController>(SnippetListServices{ db, pasteboard, desktop });
+        list->resize(300, 600);
+        return *list;
+    }
+
+    QStringList titles() const
+    {
+        QStringList shown;
+        for (int row = 0; row < list->model()->rowCount(); ++row) {
+            shown.append(list->model()->index(row).data(SnippetCellDelegate::TitleRole).toString());
+        }
+        return shown;
+    }
+
+    bool waitForTitles(const QStringList& expected)
+    {
+        return TestSupport::waitUntil([&] { return titles() == expected; });
+    }
+
+    void select(const QList<int>& rows)
+    {
+        list->tableView()->clearSelection();
+        for (const int row : rows) {
+            list->tableView()->selectionModel()->select(list->model()->index(row), QItemSelectionModel::Select);
+        }
+    }
+
+    QStringList visibleMenuItems(int clickedRow)
+    {
+        list->showContextMenu(clickedRow, {});
+        QStringList shown;
+        for (QAction* action : list->contextMenu()->actions()) {
+            if (action->isVisible() && !action->isSeparator()) {
+                shown.append(action->text());
+            }
+        }
+        list->contextMenu()->hide();
+        return shown;
+    }
+};
+
+TEST_F(SnippetListTest, ListsTheSelectedListsSnippetsNewestChangeFirst)
+{
+    const Folder work = addFolder(QStringLiteral("Work"));
+    const Folder gone = addFolder(QStringLiteral("Gone"));
+    addSnippet(QStringLiteral("old"), QString(), 30);
+    addSnippet(QStringLiteral("new"), QString(), 10);
+    addSnippet(QStringLiteral("filed"), QString(), 20, work.id);
+    db->write([&](Database& d) { deleteFolder(d, gone.id); });
+    make();
+
+    struct Case {
+        QString selectedList;
+        QStringList titles;
+    };
+    const Case cases[] = {
+        { QStringLiteral("Snippets"), { QStringLiteral("new"), QStringLiteral("filed"), QStringLiteral("old") } },
+        { QStringLiteral("Unsorted"), { QStringLiteral("new"), QStringLiteral("old") } },
+        { UUIDText::uppercase(work.id), { QStringLiteral("filed") } },
+        { UUIDText::uppercase(gone.id), {} },
+        { QStringLiteral("History"), {} },
+        { QStringLiteral("ClipboardSection"), {} },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.selectedList.toStdString());
+        Shared<QString>(selectedListKey).set(c.selectedList);
+        EXPECT_TRUE(waitForTitles(c.titles)) << titles().join(QLatin1Char(',')).toStdString();
+    }
+}
+
+TEST_F(SnippetListTest, SearchNeedsEveryWordInTheTitleTextOrAbbreviation)
+{
+    addSnippet(QStringLiteral("Greeting"), QStringLiteral("Hello there, friend"), 1);
+    addSnippet(QStringLiteral("Signature"), QStringLiteral("Best regards"), 2, std::nullopt, QStringLiteral("SIG"));
+    addSnippet(QStringLiteral("Hello only"), QString(), 3);
+    Shared<QString>(selectedListKey).set(QStringLiteral("Snippets"));
+    make();
+    ASSERT_TRUE(
+        waitForTitles({ QStringLiteral("Greeting"), QStringLiteral("Signature"), QStringLiteral("Hello only") }));
+
+    Shared<QString>(mainWindowSearchQueryKey).set(QStringLiteral("  hello   FRIEND hello "));
+    EXPECT_TRUE(waitForTitles({ QStringLiteral("Greeting") }));
+    Shared<QString>(mainWindowSearchQueryKey).set(QStringLiteral("sig regards"));
+    EXPECT_TRUE(waitForTitles({ QStringLiteral("Signature") }));
+    Shared<QString>(mainWindowSearchQueryKey).set(QString());
+    EXPECT_TRUE(
+        waitForTitles({ QStringLiteral("Greeting"), QStringLiteral("Signature"), QStringLiteral("Hello only") }));
+}
+
+TEST_F(SnippetListTest, NewRowsWaitWhileTheWindowIsHiddenAndTheCountFollowsThem)
+{
+    Shared<QString>(selectedListKey).set(QStringLiteral("Snippets"));
+    make();
+    QList<qint64> counts;
+    QObject::connect(list.get(), &SnippetListViewController::itemCountChanged, [&](qint64 n) { counts.append(n); });
+    Shared<bool>(isMainWindowVisibleKey).set(false);
+    addSnippet(QStringLiteral("while hidden"), QString());
+    TestSupport::spin(std::chrono::milliseconds(200));
+    EXPECT_EQ(list->model()->rowCount(), 0);
+    Shared<bool>(isMainWindowVisibleKey).set(true);
+    EXPECT_TRUE(waitForTitles({ QStringLiteral("while hidden") }));
+    EXPECT_EQ(counts.last(), 1);
+}
+
+TEST(SnippetCellDelegate, RowsShowUntitledAndTheTextWithoutBlankLines)
+{
+    EXPECT_EQ(SnippetCellDelegate::titleText(QString()), QStringLiteral("Untitled"));
+    EXPECT_EQ(SnippetCellDelegate::titleText(QStringLiteral("<b>x</b>")), QStringLiteral("<b>x</b>"));
+    const struct {
+        QString content;
+        QString detail;
+    } cases[] = {
+        { QStringLiteral("one\n\n\ntwo"), QStringLiteral("one\ntwo") },
+        { QStringLiteral("one\r\n\r\n\r\ntwo"), QStringLiteral("one\ntwo") },
+        { QStringLiteral("one\ntwo"), QStringLiteral("one\ntwo") },
+        { QStringLiteral("  \n \n  "), QString() },
+        { QString(200, QLatin1Char(' ')) + QStringLiteral("late"), QString() },
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(SnippetCellDelegate::detailText(c.content), c.detail);
+    }
+}
+
+TEST_F(SnippetListTest, AbbreviationsShowInCapitals)
+{
+    addSnippet(QStringLiteral("a"), QString(), 0, std::nullopt, QStringLiteral("abc"));
+    Shared<QString>(selectedListKey).set(QStringLiteral("Snippets"));
+    make();
+    ASSERT_TRUE(waitForTitles({ QStringLiteral("a") }));
+    EXPECT_EQ(list->model()->index(0).data(SnippetCellDelegate::AbbreviationRole).toString(), QStringLiteral("ABC"));
+}
+
+TEST_F(SnippetListTest, TheSelectionIsPublishedForTheEditorAndRequestsSelectASnippet)
+{
+    const Snippet first = addSnippet(QStringLiteral("first"), QString(), 1);
+    const Snippet second = addSnippet(QStringLiteral("second"), QString(), 2);
+    Shared<QString>(selectedListKey).set(QStringLiteral("Snippets"));
+    make();
+    ASSERT_TRUE(waitForTitles({ QStringLiteral("first"), QStringLiteral("second") }));
+
+    select({ 0, 1 });
+    EXPECT_EQ(Shared<QList<Snippet>>(currentSnippetsKey).get(), (QList<Snippet>{ first, second }));
+    emit NotificationCenter::shared().shouldSelectSnippet(second.id);
+    EXPECT_EQ(Shared<QList<Snippet>>(currentSnippetsKey).get(), QList<Snippet>{ second });
+    emit NotificationCenter::shared().shouldSelectSnippet(QUuid::createUuid()); // not listed: nothing changes
+    EXPECT_EQ(Shared<QList<Snippet>>(currentSnippetsKey).get(), QList<Snippet>{ second });
+    list->deselectAll();
+    EXPECT_TRUE(Shared<QList<Snippet>>(currentSnippetsKey).get().isEmpty());
+}
+
+TEST_F(SnippetListTest, MenuItemsFollowTheTargetsAndTheFolders)
+{
+    addSnippet(QStringLiteral("first"), QString(), 1);
+    addSnippet(QStringLiteral("second"), QString(), 2);
+    addSnippet(QStringLiteral("third"), QString(), 3);
+    Shared<QString>(selectedListKey).set(QStringLiteral("Snippets"));
+    make();
+    ASSERT_TRUE(waitForTitles({ QStringLiteral("first"), QStringLiteral("second"), QStringLiteral("third") }));
+
+    EXPECT_TRUE(visibleMenuItems(-1).isEmpty());
+    select({ 0, 1 });
+    // Two targets: no Duplicate; no folder: no Move to.
+    EXPECT_EQ(visibleMenuItems(-1), (QStringList{ QStringLiteral("Copy"), QStringLiteral("Delete") }));
+    // A right-click outside the selection acts on that row alone, inside it on the whole selection.
+    EXPECT_EQ(visibleMenuItems(2),
+        (QStringList{ QStringLiteral("Copy"), QStringLiteral("Duplicate"), QStringLiteral("Delete") }));
+    EXPECT_EQ(list->targetSnippets().size(), 1);
+    visibleMenuItems(1);
+    EXPECT_EQ(list->targetSnippets().size(), 2);
+
+    addFolder(QStringLiteral("Work"));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return visibleMenuItems(1).contains(QStringLiteral("Move to")); }));
+    QMenu* moveTo = list->menuAction(SnippetAction::MoveTo)->menu();
+    ASSERT_EQ(moveTo->actions().size(), 1);
+    EXPECT_EQ(moveTo->actions().first()->text(), QStringLiteral("Work"));
+}
+
+TEST_F(SnippetListTest, CopyWritesTransientItemsAndKeepsRichText)
+{
+    addSnippet(QStringLiteral("plain"), QStringLiteral("plain text"), 1);
+    addRichSnippet(QStringLiteral("rich"));
+    Shared<QString>(selectedListKey).set(QStringLiteral("Snippets"));
+    make();
+    ASSERT_TRUE(waitForTitles({ QStringLiteral("rich"), QStringLiteral("plain") }));
+    select({ 0, 1 });
+    list->copy();
+    const QList<PasteboardItemData> items = pasteboard.items();
+    ASSERT_EQ(items.size(), 2);
+    EXPECT_EQ(items[0].data(QString(PasteboardType::rtf)), boldRtf);
+    EXPECT_EQ(items[0].string(QString(PasteboardType::string)), QStringLiteral("Hello world"));
+    EXPECT_EQ(items[1].string(QString(PasteboardType::string)), QStringLiteral("plain text"));
+    for (const PasteboardItemData& item : items) {
+        EXPECT_TRUE(item.string(QString(PasteboardType::transient)).has_value());
+    }
+}
+
+TEST_F(SnippetListTest, DuplicateKeepsRichTextAndSelectsTheCopyAtTheTop)
+{
+    Snippet rich = addRichSnippet(QStringLiteral("rich"));
+    addSnippet(QStringLiteral("newer"), QString(), -10);
+    Shared<QString>(selectedListKey).set(QStringLiteral("Snippets"));
+    make();
+    ASSERT_TRUE(waitForTitles({ QStringLiteral("newer"), QStringLiteral("rich") }));
+    select({ 1 });
+    clock.advance(std::chrono::seconds(60));
+    list->duplicate();
+    ASSERT_TRUE(waitForTitles({ QStringLiteral("rich"), QStringLiteral("newer"), QStringLiteral("rich") }));
+    ASSERT_TRUE(TestSupport::waitUntil([&] {
+        const QList<Snippet> current = Shared<QList<Snippet>>(currentSnippetsKey).get();
+        return current.size() == 1 && current.first().id != rich.id;
+    }));
+    const Snippet copy = *stored(Shared<QList<Snippet>>(currentSnippetsKey).get().first().id);
+    EXPECT_EQ(copy.contentType, SnippetContentType::RichText);
+    EXPECT_EQ(copy.rtfData, boldRtf);
+}
+
+TEST_F(SnippetListTest, MoveToAFolderMovesTheTargetsAndClearsTheSelection)
+{
+    const Folder work = addFolder(QStringLiteral("Work"));
+    const Snippet first = addSnippet(QStringLiteral("first"), QString(), 1);
+    const Snippet second = addSnippet(QStringLiteral("second"), QString(), 2);
+    Shared<QString>(selectedListKey).set(QStringLiteral("Unsorted"));
+    make();
+    ASSERT_TRUE(waitForTitles({ QStringLiteral("first"), QStringLiteral("second") }));
+    select({ 0, 1 });
+    list->moveToFolder(work);
+    EXPECT_EQ(stored(first.id)->folderID, work.id);
+    EXPECT_EQ(stored(second.id)->folderID, work.id);
+    EXPECT_EQ(stored(first.id)->updatedAt, first.updatedAt);
+    EXPECT_TRUE(Shared<QList<Snippet>>(currentSnippetsKey).get().isEmpty());
+    EXPECT_TRUE(waitForTitles({}));
+}
+
+TEST_F(SnippetListTest, DeleteRemovesTheTargetsAtOnce)
+{
+    addSnippet(QStringLiteral("first"), QString(), 1);
+    const Snippet kept = addSnippet(QStringLiteral("second"), QString(), 2);
+    addSnippet(QStringLiteral("third"), QString(), 3);
+    Shared<QString>(selectedListKey).set(QStringLiteral("Snippets"));
+    make();
+    ASSERT_TRUE(waitForTitles({ QStringLiteral("first"), QStringLiteral("second"), QStringLiteral("third") }));
+    select({ 0, 2 });
+    list->deleteContent();
+    EXPECT_EQ(allStored(), QList<Snippet>{ kept });
+    EXPECT_TRUE(waitForTitles({ QStringLiteral("second") }));
+}
+
+TEST_F(SnippetListTest, ToolbarItemsNeedASelection)
+{
+    addSnippet(QStringLiteral("first"), QString());
+    Shared<QString>(selectedListKey).set(QStringLiteral("Snippets"));
+    make();
+    ASSERT_TRUE(waitForTitles({ QStringLiteral("first") }));
+    EXPECT_FALSE(list->validateToolbarItem(ToolbarItem::New));
+    EXPECT_FALSE(list->shareMenuForSelection());
+    select({ 0 });
+    for (const ToolbarItem item : { ToolbarItem::New, ToolbarItem::Copy, ToolbarItem::Share, ToolbarItem::Search }) {
+        EXPECT_TRUE(list->validateToolbarItem(item));
+    }
+    for (const ToolbarItem item : { ToolbarItem::CopyAsPlainText, ToolbarItem::Open, ToolbarItem::Edit }) {
+        EXPECT_FALSE(list->validateToolbarItem(item));
+    }
+    EXPECT_TRUE(list->shareMenuForSelection());
+}
+
+TEST_F(SnippetListTest, DraggingRowsOffersTheirIdsToTheSidebar)
+{
+    const Snippet first = addSnippet(QStringLiteral("first"), QStringLiteral("text"));
+    Shared<QString>(selectedListKey).set(QStringLiteral("Snippets"));
+    make();
+    ASSERT_TRUE(waitForTitles({ QStringLiteral("first") }));
+    select({ 0 });
+    EXPECT_TRUE(list->model()->flags(list->model()->index(0)) & Qt::ItemIsDragEnabled);
+    ASSERT_TRUE(list->tableView()->draggedSnippets);
+    EXPECT_EQ(list->tableView()->draggedSnippets(), QList<Snippet>{ first });
+}
+
+} // namespace

@@ -1,0 +1,413 @@
+#include "Core/AppPaths.h"
+#include "Permissions/PermissionHelper.h"
+#include "Platform/HotKeys/FakeHotKeyGrabber.h"
+#include "Platform/HotKeys/GlobalShortcuts.h"
+#include "Platform/Keyboard/FakeAccessibilityProbe.h"
+#include "Platform/Workspace/FakeWorkspace.h"
+#include "Settings/SettingsFileKeys.h"
+#include "Settings/SettingsKeys.h"
+#include "SettingsWindow/Panes/AboutSettings.h"
+#include "SettingsWindow/Panes/BehaviorsSettings.h"
+#include "SettingsWindow/Panes/GeneralSettings.h"
+#include "SettingsWindow/Panes/IgnoreAppPicker.h"
+#include "SettingsWindow/Panes/IgnoreSettings.h"
+#include "SettingsWindow/Panes/LanguagePicker.h"
+#include "SettingsWindow/Panes/SettingsFileProblem.h"
+#include "SettingsWindow/Panes/ShortcutSettings.h"
+#include "SettingsWindow/SettingsWindow.h"
+#include "SettingsWindow/SettingsWindowController.h"
+#include "SharedValues/Shared.h"
+#include "TestSupport.h"
+#include "Widgets/ShortcutRecorder.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFormLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSettings>
+#include <QSlider>
+#include <QTest>
+#include <QToolButton>
+
+#include "QtPrinters.h"
+
+#include <memory>
+
+namespace {
+
+template <typename T> T get(const SharedKey<T>& key)
+{
+    return SharedValueStore::shared().get(key);
+}
+template <typename T> void set(const SharedKey<T>& key, const T& value)
+{
+    SharedValueStore::shared().set(key, value);
+}
+
+QByteArray readData(const QString& name)
+{
+    QFile file(AppPaths::dataDirectory() + QLatin1Char('/') + name);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeData(const QString& name, const QByteArray& bytes)
+{
+    QDir().mkpath(AppPaths::dataDirectory());
+    QFile file(AppPaths::dataDirectory() + QLatin1Char('/') + name);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+class SettingsWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        TestSupport::resetUserFolders();
+        SharedValueStore::shared().reset();
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    }
+    void TearDown() override
+    {
+        controller.reset();
+        SharedValueStore::shared().reset();
+        QLocale::setDefault(QLocale::c());
+    }
+
+    SettingsWindowController& settings()
+    {
+        if (!controller) {
+            helper = std::make_unique<PermissionHelper>(probe);
+            controller = std::make_unique<SettingsWindowController>(SettingsWindowServices{ .shortcuts = shortcuts,
+                .workspace = workspace,
+                .permissionHelper = *helper,
+                .isLaunchAtLoginEnabled = [this] { return launchAtLogin; },
+                .setLaunchAtLoginEnabled =
+                    [this](bool on) {
+                        if (loginFails) {
+                            return false;
+                        }
+                        launchAtLogin = on;
+                        return true;
+                    },
+                .checkForUpdates = [this](QWidget*) { ++updateChecks; },
+                .installedRecognitionLanguages =
+                    [] {
+                        return QStringList{ "eng", "fra", "deu" };
+                    } });
+            controller->show();
+        }
+        return *controller;
+    }
+
+    template <typename Pane> Pane* open(SettingPane pane)
+    {
+        set(selectedSettingPaneKey, pane);
+        auto* shown = qobject_cast<Pane*>(settings().pane());
+        EXPECT_NE(shown, nullptr);
+        return shown;
+    }
+
+    template <typename T> static T* child(QWidget* parent, const char* name)
+    {
+        T* found = parent->findChild<T*>(QLatin1String(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+
+    FakeAccessibilityProbe probe;
+    FakeHotKeyGrabber grabber;
+    GlobalShortcuts shortcuts{ grabber };
+    FakeWorkspace workspace;
+    std::unique_ptr<PermissionHelper> helper;
+    std::unique_ptr<SettingsWindowController> controller;
+    bool launchAtLogin = false;
+    bool loginFails = false;
+    int updateChecks = 0;
+};
+
+} // namespace
+
+TEST_F(SettingsWindowTest, OpensOnTheStoredPaneAndFollowsEveryWayOfChoosingOne)
+{
+    EXPECT_NE(qobject_cast<GeneralSettings*>(settings().pane()), nullptr);
+    EXPECT_EQ(settings().window()->windowTitle(), QStringLiteral("General"));
+    auto* window = qobject_cast<SettingsWindow*>(settings().window());
+
+    set(selectedSettingPaneKey, SettingPane::About); // as a quorvane://settings/about link does
+    EXPECT_NE(qobject_cast<AboutSettings*>(settings().pane()), nullptr);
+    EXPECT_EQ(window->sidebar()->currentRow(), 4);
+    EXPECT_EQ(settings().window()->windowTitle(), QStringLiteral("About"));
+
+    window->sidebar()->setCurrentRow(1);
+    EXPECT_EQ(get(selectedSettingPaneKey), SettingPane::Behaviors);
+    EXPECT_NE(qobject_cast<BehaviorsSettings*>(settings().pane()), nullptr);
+
+    settings().selectPane(3);
+    EXPECT_EQ(get(selectedSettingPaneKey), SettingPane::IgnoreApps);
+    EXPECT_EQ(settings().window()->windowTitle(), QStringLiteral("Ignore Applications"));
+    settings().selectPane(5);
+    settings().selectPane(-1);
+    EXPECT_EQ(get(selectedSettingPaneKey), SettingPane::IgnoreApps);
+
+    // The go-to commands of the window.
+    for (QAction* action : settings().window()->actions()) {
+        if (action->shortcut() == QKeySequence(Qt::CTRL | Qt::Key_3)) {
+            action->trigger();
+        }
+    }
+    EXPECT_EQ(get(selectedSettingPaneKey), SettingPane::Shortcuts);
+}
+
+TEST_F(SettingsWindowTest, GeneralPaneWritesItsSettings)
+{
+    auto* pane = open<GeneralSettings>(SettingPane::General);
+    auto* slider = child<QSlider>(pane, "historyLimit");
+    slider->setValue(slider->maximum());
+    EXPECT_EQ(get(historyLimitKey), 10000);
+    slider->setValue(slider->minimum());
+    EXPECT_EQ(get(historyLimitKey), 1000);
+
+    // A limit written elsewhere is shown as it is, and kept until the slider moves.
+    set(historyLimitKey, 2500);
+    EXPECT_EQ(child<QLabel>(pane, "historyLimitValue")->text(), QStringLiteral("2500"));
+    EXPECT_EQ(get(historyLimitKey), 2500);
+
+    child<QCheckBox>(pane, "showMenuBarIcon")->click();
+    child<QCheckBox>(pane, "showDockIcon")->click();
+    EXPECT_FALSE(get(showMenuBarIconKey));
+    EXPECT_FALSE(get(showDockIconKey));
+}
+
+TEST_F(SettingsWindowTest, LaunchAtLoginFollowsTheEntryAndSaysWhenItCannotChangeIt)
+{
+    auto* pane = open<GeneralSettings>(SettingPane::General);
+    auto* toggle = child<QCheckBox>(pane, "launchAtLogin");
+    EXPECT_FALSE(toggle->isChecked());
+    toggle->click();
+    EXPECT_TRUE(launchAtLogin);
+
+    loginFails = true;
+    toggle->click();
+    EXPECT_TRUE(launchAtLogin);
+    EXPECT_TRUE(toggle->isChecked());
+    EXPECT_FALSE(child<QLabel>(pane, "launchAtLoginError")->isHidden());
+}
+
+TEST_F(SettingsWindowTest, GeneralPaneShowsKeyboardAccessOnlyWhileItIsMissing)
+{
+    auto* pane = open<GeneralSettings>(SettingPane::General);
+    auto* row = pane->findChild<QWidget*>(QStringLiteral("missing"));
+    ASSERT_NE(row, nullptr);
+    EXPECT_FALSE(row->isVisibleTo(pane));
+    probe.setTrusted(false);
+    helper->recheck();
+    EXPECT_TRUE(row->isVisibleTo(pane));
+}
+
+// Turning link previews on needs the user's yes to the warning once; "Cancel" leaves them off.
+TEST_F(SettingsWindowTest, PreviewLinksTurnOnOnlyAfterTheWarningIsAccepted)
+{
+    auto* pane = open<BehaviorsSettings>(SettingPane::Behaviors);
+    auto* toggle = child<QCheckBox>(pane, "previewLinks");
+    const auto answer = [&](QMessageBox::ButtonRole role) {
+        QMessageBox* warning = pane->previewLinksWarning();
+        ASSERT_NE(warning, nullptr);
+        EXPECT_TRUE(warning->text().startsWith(QStringLiteral("“Preview Links” may invalidate one-time links.")));
+        for (QAbstractButton* button : warning->buttons()) {
+            if (warning->buttonRole(button) == role) {
+                button->click();
+                return;
+            }
+        }
+        FAIL() << "no button of that role";
+    };
+
+    toggle->click();
+    EXPECT_FALSE(get(previewLinksKey));
+    EXPECT_FALSE(toggle->isChecked());
+    answer(QMessageBox::RejectRole);
+    EXPECT_FALSE(get(previewLinksKey));
+    EXPECT_FALSE(get(previewLinksConfirmedKey));
+
+    toggle->click();
+    answer(QMessageBox::AcceptRole);
+    EXPECT_TRUE(get(previewLinksKey));
+    EXPECT_TRUE(get(previewLinksConfirmedKey));
+    EXPECT_TRUE(toggle->isChecked());
+
+    toggle->click();
+    EXPECT_FALSE(get(previewLinksKey));
+    toggle->click();
+    EXPECT_TRUE(get(previewLinksKey));
+    TestSupport::spin(std::chrono::milliseconds(10));
+    EXPECT_EQ(pane->previewLinksWarning(), nullptr);
+}
+
+TEST_F(SettingsWindowTest, BehaviorsPaneWritesPositionsAndSwitches)
+{
+    auto* pane = open<BehaviorsSettings>(SettingPane::Behaviors);
+    auto* selectLanguages = child<QPushButton>(pane, "selectLanguages");
+    auto* position = child<QComboBox>(pane, "hotCornerPosition");
+    EXPECT_FALSE(selectLanguages->isEnabled());
+    EXPECT_FALSE(position->isEnabled());
+    EXPECT_EQ(position->currentText(), QStringLiteral("Right"));
+    EXPECT_EQ(child<QComboBox>(pane, "pasteListPosition")->currentText(), QStringLiteral("At Last Position"));
+
+    child<QCheckBox>(pane, "extractTextFromImages")->click();
+    child<QCheckBox>(pane, "hotCorner")->click();
+    EXPECT_TRUE(get(extractTextFromImagesKey));
+    EXPECT_TRUE(get(recentHistoriesHotCornerEnabledKey));
+    EXPECT_TRUE(selectLanguages->isEnabled());
+    EXPECT_TRUE(position->isEnabled());
+
+    position->setCurrentIndex(0);
+    emit position->activated(0);
+    EXPECT_EQ(get(recentHistoriesHotCornerPositionKey), RecentHistoriesHotCornerPosition::Left);
+    auto* pasteList = child<QComboBox>(pane, "pasteListPosition");
+    pasteList->setCurrentIndex(1);
+    emit pasteList->activated(1);
+    EXPECT_EQ(get(pasteListPositionKey), PasteListPosition::MouseCursor);
+
+    // Switching a feature off keeps its choices.
+    child<QCheckBox>(pane, "hotCorner")->click();
+    EXPECT_EQ(get(recentHistoriesHotCornerPositionKey), RecentHistoriesHotCornerPosition::Left);
+}
+
+TEST_F(SettingsWindowTest, LanguageListSaysHowToInstallMissingLanguagesAndStoresTheChosenSet)
+{
+    writeData(QStringLiteral("recognition_langs.json"), R"([{"id":"ja-JP"},{"id":"fr-FR"},{"id":"ja-JP"}])");
+    set(extractTextFromImagesKey, true);
+    auto* pane = open<BehaviorsSettings>(SettingPane::Behaviors);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return pane->installedLanguages().has_value(); }));
+    EXPECT_EQ(child<QLabel>(pane, "languagesSummary")->text(), QStringLiteral("French and Japanese"));
+    EXPECT_TRUE(child<QLabel>(pane, "missingLanguages")->text().contains(QStringLiteral("install tesseract-ocr-jpn")));
+
+    child<QPushButton>(pane, "selectLanguages")->click();
+    LanguagePicker* picker = pane->languagePicker();
+    ASSERT_NE(picker, nullptr);
+    EXPECT_EQ(picker->findChildren<QCheckBox*>().size(), 13);
+    EXPECT_TRUE(picker->toggle(RecognitionLanguage::Japanese)->isChecked());
+    EXPECT_TRUE(picker->note(RecognitionLanguage::French)->text().isEmpty());
+    EXPECT_EQ(picker->note(RecognitionLanguage::SimplifiedChinese)->text(),
+        QStringLiteral("Not installed: install tesseract-ocr-chi-sim"));
+
+    picker->toggle(RecognitionLanguage::French)->click();
+    EXPECT_EQ(readData(QStringLiteral("recognition_langs.json")), QByteArray(R"([{"id":"ja-JP"}])"));
+    picker->toggle(RecognitionLanguage::Japanese)->click();
+    EXPECT_EQ(readData(QStringLiteral("recognition_langs.json")), QByteArray("[]"));
+    EXPECT_TRUE(child<QLabel>(pane, "languagesSummary")->text().isEmpty());
+}
+
+TEST_F(SettingsWindowTest, UnreadableLanguageFileCannotBeEditedOrOverwritten)
+{
+    const QByteArray broken = R"([{"id":"vi-VN"}])";
+    writeData(QStringLiteral("recognition_langs.json"), broken);
+    set(extractTextFromImagesKey, true);
+    auto* pane = open<BehaviorsSettings>(SettingPane::Behaviors);
+    EXPECT_FALSE(child<QPushButton>(pane, "selectLanguages")->isEnabled());
+    EXPECT_TRUE(pane->findChild<SettingsFileProblem*>()->isVisibleTo(pane));
+    EXPECT_EQ(readData(QStringLiteral("recognition_langs.json")), broken);
+}
+
+TEST_F(SettingsWindowTest, ShortcutsPaneHasARecorderPerSettableShortcutInOrder)
+{
+    auto* pane = open<ShortcutSettings>(SettingPane::Shortcuts);
+    QStringList labels;
+    for (QLabel* label : pane->findChildren<QLabel*>()) {
+        if (label->buddy() && qobject_cast<ShortcutRecorder*>(label->buddy())) {
+            labels.append(label->text());
+        }
+    }
+    EXPECT_EQ(labels,
+        (QStringList{ "Show Paste List", "Show Paste Stack", "Show Recent Histories", "Show main window",
+            "Paste history 1", "Paste history 2", "Paste history 3", "Paste history 4", "Paste history 5",
+            "Paste history 6" }));
+    EXPECT_EQ(pane->recorder(ShortcutName::PasteHistory7), nullptr);
+
+    pane->recorder(ShortcutName::PasteHistory1)->record(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_1));
+    EXPECT_EQ(shortcuts.shortcut(QStringLiteral("pasteHistory1")), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_1));
+}
+
+TEST_F(SettingsWindowTest, IgnoreListAddsPickedApplicationsOnceAndRemovesTheSelectedOnes)
+{
+    workspace.setRunningApplications({ { QStringLiteral("org.example.Vault"), QStringLiteral("Vault"), {}, 1 } });
+    DesktopEntry editor;
+    editor.id = QStringLiteral("org.example.Editor");
+    editor.name = QStringLiteral("Editor");
+    DesktopEntry hidden = editor;
+    hidden.id = QStringLiteral("org.example.Helper");
+    hidden.noDisplay = true;
+    workspace.addDesktopEntry(editor);
+    workspace.addDesktopEntry(hidden);
+
+    auto* pane = open<IgnoreSettings>(SettingPane::IgnoreApps);
+    auto* remove = child<QToolButton>(pane, "remove");
+    EXPECT_FALSE(remove->isEnabled());
+    child<QToolButton>(pane, "add")->click();
+    IgnoreAppPicker* picker = pane->appPicker();
+    ASSERT_NE(picker, nullptr);
+    EXPECT_FALSE(picker->choose(QStringLiteral("org.example.Helper")));
+    ASSERT_TRUE(picker->choose(QStringLiteral("org.example.Editor")));
+    ASSERT_TRUE(picker->choose(QStringLiteral("org.example.Vault")));
+    picker->accept();
+    EXPECT_EQ(readData(QStringLiteral("ignore_apps.json")),
+        QByteArray(R"([{"id":"org.example.Vault","name":"Vault"},{"id":"org.example.Editor","name":"Editor"}])"));
+
+    // The same record again adds nothing; the same id under a new name is a new row.
+    IgnoreSettings::addApps({ { QStringLiteral("org.example.Vault"), QStringLiteral("Vault") },
+        { QStringLiteral("org.example.Vault"), QStringLiteral("Vault 2") },
+        { QStringLiteral("org.example.Vault"), QStringLiteral("Vault 2") } });
+    ASSERT_EQ(pane->list()->count(), 3);
+    EXPECT_EQ(pane->list()->item(2)->text(), QStringLiteral("Vault 2"));
+
+    pane->list()->item(0)->setSelected(true);
+    pane->list()->item(2)->setSelected(true);
+    EXPECT_TRUE(remove->isEnabled());
+    remove->click();
+    EXPECT_EQ(get(ignoreAppsFileKey),
+        (QList<IgnoreApp>{ { QStringLiteral("org.example.Editor"), QStringLiteral("Editor") } }));
+    EXPECT_FALSE(remove->isEnabled());
+}
+
+TEST_F(SettingsWindowTest, UnreadableIgnoreListIsShownButNotChangedUntilMended)
+{
+    const QByteArray broken = R"([{"id":"org.example.Vault","name":"Vault"},{"id":"org.example.Other"}])";
+    writeData(QStringLiteral("ignore_apps.json"), broken);
+    auto* pane = open<IgnoreSettings>(SettingPane::IgnoreApps);
+    EXPECT_EQ(pane->list()->count(), 1);
+    pane->list()->item(0)->setSelected(true);
+    EXPECT_FALSE(child<QToolButton>(pane, "add")->isEnabled());
+    EXPECT_FALSE(child<QToolButton>(pane, "remove")->isEnabled());
+    EXPECT_TRUE(pane->findChild<SettingsFileProblem*>()->isVisibleTo(pane));
+    EXPECT_EQ(readData(QStringLiteral("ignore_apps.json")), broken);
+
+    writeData(QStringLiteral("ignore_apps.json"), R"([{"id":"org.example.Vault","name":"Vault"}])");
+    child<QPushButton>(pane, "tryAgain")->click();
+    EXPECT_TRUE(child<QToolButton>(pane, "add")->isEnabled());
+    EXPECT_FALSE(pane->findChild<SettingsFileProblem*>()->isVisibleTo(pane));
+}
+
+TEST_F(SettingsWindowTest, AboutPaneShowsTheVersionAndChecksOnlyWhenAsked)
+{
+    auto* pane = open<AboutSettings>(SettingPane::About);
+    EXPECT_TRUE(child<QLabel>(pane, "version")->text().startsWith(QStringLiteral("Version: ")));
+    EXPECT_EQ(updateChecks, 0);
+    child<QPushButton>(pane, "checkForUpdates")->click();
+    child<QPushButton>(pane, "checkForUpdates")->click();
+    EXPECT_EQ(updateChecks, 2);
+
+    EXPECT_FALSE(QSettings(AppPaths::settingsFile(), QSettings::IniFormat).contains("automaticallyCheckForUpdates"));
+    child<QCheckBox>(pane, "automaticallyCheckForUpdates")->click();
+    EXPECT_TRUE(get(automaticallyCheckForUpdatesKey));
+    set(selectedSettingPaneKey, SettingPane::General);
+    auto* reopened = open<AboutSettings>(SettingPane::About);
+    EXPECT_TRUE(child<QCheckBox>(reopened, "automaticallyCheckForUpdates")->isChecked());
+}
