@@ -171,8 +171,10 @@ TEST_F(DatabasePoolTest, AFileThatOpensOnlyForReadingIsRefused)
             EXPECT_EQ(error.resultCode(), SQLITE_READONLY) << name.toStdString();
         }
     };
-    // Read-only because the name asks for it, for any user...
-    expectRefused(QStringLiteral("file:%1?mode=ro").arg(path()));
+    // Read-only because the name asks for it, for any user (where the library reads names as URIs)...
+    if (sqlite3_compileoption_used("USE_URI") == 1) {
+        expectRefused(QStringLiteral("file:%1?mode=ro").arg(path()));
+    }
     // ...and because this process may not write the file.
     const UnwritableFile unwritable(path());
     if (unwritable.isActive()) {
