@@ -4,6 +4,7 @@
 // thumbnails, the longest any frame kept the main thread. Each figure is the median of repeated runs with the
 // worst beside it. The reads' own share is printed beside the first two: they are the store's queries, and the
 // list's figures can be no better than the indexes behind them. Run by hand: ./build/bench/paste_list_bench [runs]
+#include "Actions/FrontApplicationPaster.h"
 #include "BenchHistories.h"
 #include "BenchSupport.h"
 #include "Core/AppPaths.h"
@@ -17,8 +18,11 @@
 #include "PasteList/PasteListWindowController.h"
 #include "Permissions/PermissionHelper.h"
 #include "Platform/Desktop/FakeDesktop.h"
+#include "Platform/HotKeys/AppHotKeys.h"
+#include "Platform/HotKeys/FakeHotKeyGrabber.h"
 #include "Platform/Keyboard/FakeAccessibilityProbe.h"
 #include "Platform/Keyboard/FakeKeyEventPoster.h"
+#include "Platform/Keyboard/KeyboardSimulator.h"
 #include "Platform/Pasteboard/FakePasteboard.h"
 #include "Platform/Workspace/FakeWorkspace.h"
 #include "Settings/InMemoryKeys.h"
@@ -111,15 +115,17 @@ int main(int argc, char** argv)
     FakeWorkspace workspace;
     FakeDesktop desktop;
     FakeKeyEventPoster poster;
+    KeyboardSimulator keyboard(poster, workspace);
+    FakeHotKeyGrabber grabber;
+    AppHotKeys hotKeys(grabber);
     FakeAccessibilityProbe probe;
     PermissionHelper permission(probe);
+    FrontApplicationPaster paster(workspace, keyboard, hotKeys, permission, {});
     PasteListWindowController list(PasteListServices{ .database = db,
         .pasteboard = pasteboard,
         .workspace = workspace,
         .desktop = desktop,
-        .keyEventPoster = poster,
-        .permission = permission,
-        .showKeyboardAccessRequired = {},
+        .paster = paster,
         .openOwnLink = {},
         .appIcon = {},
         .artwork = { .database = nullptr,

@@ -10,6 +10,7 @@
 #include "PasteboardMonitor/EnrichmentFollowUps.h"
 #include "Platform/Desktop/XdgDesktop.h"
 #include "Platform/HotKeys/X11HotKeyGrabber.h"
+#include "Platform/Keyboard/KeyboardSimulator.h"
 #include "Platform/Keyboard/X11AccessibilityProbe.h"
 #include "Platform/Keyboard/X11KeyEventPoster.h"
 #include "Platform/Keyboard/X11KeyMonitor.h"
@@ -63,6 +64,8 @@ int main(int argc, char* argv[])
     X11HotKeyGrabber hotKeyGrabber;
     X11KeyMonitor keyMonitor;
     X11KeyEventPoster keyEventPoster(&keyMonitor);
+    // The program's one keyboard simulator; its paste keys go out only through the windows' paster.
+    KeyboardSimulator keyboard(keyEventPoster, workspace);
     X11AccessibilityProbe accessibilityProbe;
     TesseractTextRecognizer textRecognizer;
     NetworkLinkMetadataProvider linkMetadataProvider;
@@ -72,7 +75,7 @@ int main(int argc, char* argv[])
         .workspace = workspace,
         .desktop = desktop,
         .hotKeyGrabber = hotKeyGrabber,
-        .keyEventPoster = keyEventPoster,
+        .keyboard = keyboard,
         .keyMonitor = keyMonitor,
         .accessibilityProbe = accessibilityProbe,
         .followUps = &followUps,

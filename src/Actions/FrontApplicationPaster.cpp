@@ -1,24 +1,29 @@
 #include "Actions/FrontApplicationPaster.h"
 
 #include "Core/Logging.h"
-#include "KeypressMonitor/KeyboardSimulator.h"
 #include "Permissions/PermissionHelper.h"
+#include "Platform/HotKeys/AppHotKeys.h"
+#include "Platform/Keyboard/KeyboardSimulator.h"
 #include "Store/History/HistoryActions.h"
 #include "Store/Snippet/SnippetActions.h"
 
-FrontApplicationPaster::FrontApplicationPaster(Workspace& workspace, KeyboardSimulator& keyboard,
-    PermissionHelper& permission, std::function<void()> showKeyboardAccessRequired, QObject* parent)
+#include <X11/keysym.h>
+
+FrontApplicationPaster::FrontApplicationPaster(Workspace& workspace, KeyboardSimulator& keyboard, AppHotKeys& hotKeys,
+    PermissionHelper& permission, AskForKeyboardAccess askForKeyboardAccess, QObject* parent)
     : QObject(parent)
     , m_workspace(workspace)
     , m_keyboard(keyboard)
+    , m_hotKeys(hotKeys)
     , m_permission(permission)
-    , m_showKeyboardAccessRequired(std::move(showKeyboardAccessRequired))
+    , m_askForKeyboardAccess(std::move(askForKeyboardAccess))
 {
     m_poll.setInterval(activationPollInterval);
     connect(&m_poll, &QTimer::timeout, this, &FrontApplicationPaster::pollTarget);
 }
 
-void FrontApplicationPaster::paste(std::optional<WindowID> target, const WriteBack& writeBack, Completion completion)
+void FrontApplicationPaster::paste(
+    AccessibilitySource source, std::optional<WindowID> target, const WriteBack& writeBack, Completion completion)
 {
     if (isWaiting()) {
         m_poll.stop();
@@ -30,8 +35,8 @@ void FrontApplicationPaster::paste(std::optional<WindowID> target, const WriteBa
         return;
     }
     if (!m_permission.isAccesibilityEnabled()) {
-        if (m_showKeyboardAccessRequired) {
-            m_showKeyboardAccessRequired();
+        if (m_askForKeyboardAccess) {
+            m_askForKeyboardAccess(source);
         }
         finish(PasteOutcome::NoKeyboardAccess);
         return;
@@ -50,6 +55,27 @@ void FrontApplicationPaster::paste(std::optional<WindowID> target, const WriteBa
     m_poll.start();
 }
 
+bool FrontApplicationPaster::sendPasteKeystroke()
+{
+    return withCtrlVGrabLetGo([this] { return m_keyboard.simulatePaste(); });
+}
+
+bool FrontApplicationPaster::forwardCtrlV()
+{
+    return withCtrlVGrabLetGo([this] { return m_keyboard.simulateCtrlV(); });
+}
+
+bool FrontApplicationPaster::withCtrlVGrabLetGo(const std::function<bool()>& post)
+{
+    bool posted = false;
+    const bool grabbedAgain = m_hotKeys.suspendWhile(
+        XK_v, AppHotKeys::Modifiers{ AppHotKeys::Modifiers::command }, [&] { posted = post(); });
+    if (!grabbedAgain) {
+        qCWarning(lcKeyboard) << "Another program took Ctrl+V while the paste keystroke went out";
+    }
+    return posted;
+}
+
 void FrontApplicationPaster::pollTarget()
 {
     if (m_workspace.isActiveWindow(*m_target)) {
@@ -64,7 +90,7 @@ void FrontApplicationPaster::pollTarget()
 
 void FrontApplicationPaster::sendKeystroke()
 {
-    finish(m_keyboard.simulatePaste() ? PasteOutcome::Pasted : PasteOutcome::KeystrokeFailed);
+    finish(sendPasteKeystroke() ? PasteOutcome::Pasted : PasteOutcome::KeystrokeFailed);
 }
 
 void FrontApplicationPaster::finish(PasteOutcome outcome)

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "Platform/Keyboard/PasteKeystrokeSender.h"
 #include "Platform/Workspace/Workspace.h"
+#include "Settings/AccessibilitySource.h"
 #include "Store/History/History.h"
 #include "Store/Snippet/Snippet.h"
 
@@ -11,6 +13,7 @@
 #include <functional>
 #include <optional>
 
+class AppHotKeys;
 class DatabaseWriter;
 class KeyboardSimulator;
 class Pasteboard;
@@ -25,34 +28,49 @@ enum class PasteOutcome {
     Superseded, // written back; a later paste replaced this one before its keystroke
 };
 
-// Pastes into the application the user was working in, as every list does: the caller has hidden its panel;
-// the item is written back to the pasteboard; the window that was active when the panel opened is
-// activated again and, once the window manager reports it active (at most 300 ms later, waited for on the
-// event loop, never blocking), the paste keystroke goes to it (Ctrl+V, or Ctrl+Shift+V in a terminal). The
-// keystroke is sent only after a successful write-back, and only with keyboard access; without it the
-// keyboard-access window is shown. Main thread only.
-class FrontApplicationPaster final : public QObject {
+// The program's one way of pasting into the application the user works in, shared by every window, the
+// paste-history shortcuts and text expansion. A paste: the caller has hidden its panel; the item is written
+// back to the pasteboard; the window that was active when the panel opened is activated again and, once the
+// window manager reports it active (at most 300 ms later, waited for on the event loop, never blocking), the
+// paste keystroke goes to it (Ctrl+V, or Ctrl+Shift+V in a terminal; modifiers the user still holds are
+// released first). The keystroke is sent only after a successful write-back, and only with keyboard access;
+// without it the keyboard-access window is shown. While the paste stack is open it holds Ctrl+V system-wide:
+// every Ctrl+V sent here goes out with that grab let go, so it reaches the window and not the stack. Main
+// thread only.
+class FrontApplicationPaster final : public QObject, public PasteKeystrokeSender {
     Q_OBJECT
 
 public:
     // Puts the item on the pasteboard, marked transient; true when something was written.
     using WriteBack = std::function<bool()>;
     using Completion = std::function<void(PasteOutcome)>;
+    // Shows the window that explains the missing keyboard access, worded for the feature that pasted.
+    using AskForKeyboardAccess = std::function<void(AccessibilitySource)>;
 
     static constexpr std::chrono::milliseconds activationTimeout{ 300 };
     static constexpr std::chrono::milliseconds activationPollInterval{ 10 };
 
-    // Every reference must outlive the paster. showKeyboardAccessRequired shows the window that explains the
-    // missing keyboard access.
-    FrontApplicationPaster(Workspace& workspace, KeyboardSimulator& keyboard, PermissionHelper& permission,
-        std::function<void()> showKeyboardAccessRequired, QObject* parent = nullptr);
+    // Every reference must outlive the paster. `hotKeys` holds the paste stack's grab of Ctrl+V.
+    FrontApplicationPaster(Workspace& workspace, KeyboardSimulator& keyboard, AppHotKeys& hotKeys,
+        PermissionHelper& permission, AskForKeyboardAccess askForKeyboardAccess, QObject* parent = nullptr);
 
     // Writes the item back at once, then sends the keystroke to `target` (the panel's previous window; none
     // for a panel that never took the focus: the keystroke goes to the active window at once). When the
     // target does not become active in time the keystroke is sent anyway, to whatever is active then.
     // `completion` runs once with the outcome, before paste() returns unless the paste waits for the target.
-    // A paste that starts while another waits replaces it (the earlier one ends Superseded, without keystroke).
-    void paste(std::optional<WindowID> target, const WriteBack& writeBack, Completion completion = {});
+    // A paste that starts while another waits replaces it (the earlier one ends Superseded, without
+    // keystroke). `source` words the keyboard-access window.
+    void paste(AccessibilitySource source, std::optional<WindowID> target, const WriteBack& writeBack,
+        Completion completion = {});
+
+    // The paste keystroke alone, to the active window now, for a caller that wrote the pasteboard itself
+    // (text expansion, between its erasing keys and putting the user's clipboard back). No keyboard-access
+    // window: such a caller runs only with access.
+    bool sendPasteKeystroke() override;
+
+    // Ctrl+V as the user typed it, to the active window now: the paste stack hands on a press it has no item
+    // for, so that it pastes as usual. False when it could not be posted.
+    bool forwardCtrlV();
 
     // Whether a paste is waiting for its window.
     bool isWaiting() const { return m_poll.isActive(); }
@@ -61,11 +79,13 @@ private:
     void pollTarget();
     void sendKeystroke();
     void finish(PasteOutcome outcome);
+    bool withCtrlVGrabLetGo(const std::function<bool()>& post);
 
     Workspace& m_workspace;
     KeyboardSimulator& m_keyboard;
+    AppHotKeys& m_hotKeys;
     PermissionHelper& m_permission;
-    std::function<void()> m_showKeyboardAccessRequired;
+    AskForKeyboardAccess m_askForKeyboardAccess;
     QTimer m_poll;
     std::optional<WindowID> m_target;
     std::chrono::steady_clock::time_point m_deadline;

@@ -18,12 +18,11 @@
 AppDelegate::AppDelegate(AppServices services, QObject* parent)
     : QObject(parent)
     , m_services(services)
-    , m_keyboardSimulator(services.keyEventPoster, services.workspace)
     , m_globalShortcuts(services.hotKeyGrabber)
     , m_windows(services, m_globalShortcuts)
-    , m_recentHistoryPaster(services.pasteboard, m_keyboardSimulator)
+    , m_recentHistoryPaster(services.pasteboard, m_windows.paster())
     , m_shortcutTable(m_windows, m_recentHistoryPaster)
-    , m_launch(services, m_windows, m_keyboardSimulator, m_shortcutTable, m_globalShortcuts, *this)
+    , m_launch(services, m_windows, m_shortcutTable, m_globalShortcuts, *this)
     , m_applicationMenu(
           services.desktop, [this] { checkForUpdates(); }, [this] { showSettings(); })
 {

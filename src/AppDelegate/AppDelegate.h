@@ -8,7 +8,6 @@
 #include "AppDelegate/RecentHistoryPaster.h"
 #include "AppDelegate/URLSchemeActions.h"
 #include "AppDelegate/WindowControllers.h"
-#include "KeypressMonitor/KeyboardSimulator.h"
 #include "MenuBarExtra/MenuBarActions.h"
 #include "Platform/HotKeys/GlobalShortcuts.h"
 
@@ -39,7 +38,6 @@ public:
     WindowControllers& windows() { return m_windows; }
     GlobalShortcuts& globalShortcuts() { return m_globalShortcuts; }
     const GlobalShortcutTable& shortcutTable() const { return m_shortcutTable; }
-    KeyboardSimulator& keyboardSimulator() { return m_keyboardSimulator; }
 
     // Pastes the n-th most recently copied history (1 = the latest) into the application in front.
     bool pasteRecentHistory(int n) { return m_recentHistoryPaster.paste(n); }
@@ -70,7 +68,6 @@ public:
 
 private:
     AppServices m_services;
-    KeyboardSimulator m_keyboardSimulator;
     GlobalShortcuts m_globalShortcuts;
     WindowControllers m_windows;
     RecentHistoryPaster m_recentHistoryPaster;

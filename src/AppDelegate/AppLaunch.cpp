@@ -1,5 +1,6 @@
 #include "AppDelegate/AppLaunch.h"
 
+#include "Actions/FrontApplicationPaster.h"
 #include "AppDelegate/GlobalShortcutTable.h"
 #include "AppDelegate/WindowControllers.h"
 #include "Core/Logging.h"
@@ -52,11 +53,10 @@ constexpr std::chrono::seconds kFileClockMargin{ 2 };
 
 } // namespace
 
-AppLaunch::AppLaunch(const AppServices& services, WindowControllers& windows, KeyboardSimulator& keyboard,
-    const GlobalShortcutTable& shortcutTable, GlobalShortcuts& shortcuts, MenuBarActions& menuActions)
+AppLaunch::AppLaunch(const AppServices& services, WindowControllers& windows, const GlobalShortcutTable& shortcutTable,
+    GlobalShortcuts& shortcuts, MenuBarActions& menuActions)
     : m_services(services)
     , m_windows(windows)
-    , m_keyboard(keyboard)
     , m_shortcutTable(shortcutTable)
     , m_shortcuts(shortcuts)
     , m_menuActions(menuActions)
@@ -178,8 +178,8 @@ KeypressMonitor* AppLaunch::keypressMonitor()
         if (!database) {
             return nullptr; // without a database there are no snippets to expand
         }
-        m_keypressMonitor = std::make_unique<KeypressMonitor>(
-            m_services.keyMonitor, m_services.pasteboard, m_keyboard, m_scheduler, database);
+        m_keypressMonitor = std::make_unique<KeypressMonitor>(m_services.keyMonitor, m_services.pasteboard,
+            m_services.keyboard, m_windows.paster(), m_scheduler, database);
         m_keypressMonitorInstance.emplace(*m_keypressMonitor);
     }
     return m_keypressMonitor.get();

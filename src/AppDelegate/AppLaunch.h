@@ -16,7 +16,6 @@
 class AppIconCache;
 class GlobalShortcutTable;
 class GlobalShortcuts;
-class KeyboardSimulator;
 class KeypressMonitor;
 class MenuBarActions;
 class MenuBarExtra;
@@ -38,8 +37,8 @@ class AppLaunch final {
 
 public:
     // Everything given must outlive the launch.
-    AppLaunch(const AppServices& services, WindowControllers& windows, KeyboardSimulator& keyboard,
-        const GlobalShortcutTable& shortcutTable, GlobalShortcuts& shortcuts, MenuBarActions& menuActions);
+    AppLaunch(const AppServices& services, WindowControllers& windows, const GlobalShortcutTable& shortcutTable,
+        GlobalShortcuts& shortcuts, MenuBarActions& menuActions);
     ~AppLaunch();
     AppLaunch(const AppLaunch&) = delete;
     AppLaunch& operator=(const AppLaunch&) = delete;
@@ -56,7 +55,8 @@ public:
 
     PasteboardMonitor& monitor();
     PermissionHelper& permissionHelper();
-    // The process's keypress monitor, made on first use; null without a database (no snippets to expand).
+    // The process's keypress monitor, made on first use; null without a database (no snippets to expand). It
+    // pastes through the windows' paster.
     KeypressMonitor* keypressMonitor();
 
     // The observation bodies.
@@ -73,7 +73,6 @@ private:
 
     AppServices m_services;
     WindowControllers& m_windows;
-    KeyboardSimulator& m_keyboard;
     const GlobalShortcutTable& m_shortcutTable;
     GlobalShortcuts& m_shortcuts;
     MenuBarActions& m_menuActions;

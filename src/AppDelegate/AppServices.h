@@ -4,8 +4,8 @@ class AccessibilityProbe;
 class CaptureFollowUps;
 class Desktop;
 class HotKeyGrabber;
-class KeyEventPoster;
 class KeyMonitor;
+class KeyboardSimulator;
 class Pasteboard;
 class QNetworkAccessManager;
 class Persistence;
@@ -21,7 +21,8 @@ struct AppServices {
     Workspace& workspace;
     Desktop& desktop;
     HotKeyGrabber& hotKeyGrabber;
-    KeyEventPoster& keyEventPoster;
+    // The program's one keyboard simulator, over the key poster main made.
+    KeyboardSimulator& keyboard;
     KeyMonitor& keyMonitor;
     AccessibilityProbe& accessibilityProbe;
     CaptureFollowUps* followUps = nullptr;

@@ -1,15 +1,14 @@
 #include "AppDelegate/RecentHistoryPaster.h"
 
+#include "Actions/FrontApplicationPaster.h"
 #include "Core/Logging.h"
 #include "Database/DatabaseWriter.h"
 #include "Database/DefaultDatabase.h"
-#include "KeypressMonitor/KeyboardSimulator.h"
-#include "Store/History/HistoryActions.h"
 #include "Store/RecordQueries.h"
 
-RecentHistoryPaster::RecentHistoryPaster(Pasteboard& pasteboard, KeyboardSimulator& keyboard)
+RecentHistoryPaster::RecentHistoryPaster(Pasteboard& pasteboard, FrontApplicationPaster& paster)
     : m_pasteboard(pasteboard)
-    , m_keyboard(keyboard)
+    , m_paster(paster)
 {
 }
 
@@ -32,16 +31,11 @@ bool RecentHistoryPaster::paste(int n) const
     if (latest.size() < n) {
         return false;
     }
-    bool written = false;
-    try {
-        written = copyToPasteboard(*database, { latest.last() }, m_pasteboard);
-    } catch (const std::exception& error) {
-        qCWarning(lcApp, "Cannot write a history back: %s", error.what());
-    }
-    // The paste keystroke only follows a successful write-back, so nothing stale is pasted.
-    if (!written) {
-        return false;
-    }
-    m_keyboard.simulatePaste();
-    return true;
+    // No window to wait for: the shortcut was pressed in the application in front, so the outcome is known
+    // when paste() returns. Without a write-back no keystroke follows, so nothing stale is pasted.
+    PasteOutcome outcome = PasteOutcome::NothingWritten;
+    m_paster.paste(AccessibilitySource::RecentHistories, std::nullopt,
+        historyWriteBack(*database, latest.last(), m_pasteboard),
+        [&outcome](PasteOutcome result) { outcome = result; });
+    return outcome == PasteOutcome::Pasted;
 }

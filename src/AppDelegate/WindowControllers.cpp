@@ -9,7 +9,6 @@
 #include "Core/ProcessInstance.h"
 #include "Database/DefaultDatabase.h"
 #include "Extensions/AppVersion.h"
-#include "KeypressMonitor/KeyboardSimulator.h"
 #include "MainWindow/WindowController.h"
 #include "PasteList/PasteListWindowController.h"
 #include "PasteStack/PasteStackWindowController.h"
@@ -85,9 +84,6 @@ WindowControllers::~WindowControllers() = default;
 WindowController& WindowControllers::windowController()
 {
     return onFirstUse(m_windowController, [this] {
-        m_mainWindowKeyboard = std::make_unique<KeyboardSimulator>(m_services.keyEventPoster, m_services.workspace);
-        m_mainWindowPaster = std::make_unique<FrontApplicationPaster>(m_services.workspace, *m_mainWindowKeyboard,
-            permissionHelper(), [this] { askForKeyboardAccess(AccessibilitySource::MainWindow); });
         return std::make_unique<WindowController>(MainWindowServices{
             .list = HistoryListServices{ .database = DefaultDatabase::get(),
                 .persistence = m_services.persistence,
@@ -97,7 +93,7 @@ WindowController& WindowControllers::windowController()
                 .appIcons = ProcessInstance<AppIconCache>::isInstalled() ? &AppIconCache::shared() : nullptr,
                 .captureDrop = m_dropCapture },
             .workspace = &m_services.workspace,
-            .paster = m_mainWindowPaster.get(),
+            .paster = &paster(),
             .quit = [] { QApplication::quit(); },
             .applicationItems = applicationItems(m_applicationMenu) });
     });
@@ -110,9 +106,7 @@ PasteListWindowController& WindowControllers::pasteListWindowController()
             .pasteboard = m_services.pasteboard,
             .workspace = m_services.workspace,
             .desktop = m_services.desktop,
-            .keyEventPoster = m_services.keyEventPoster,
-            .permission = permissionHelper(),
-            .showKeyboardAccessRequired = [this] { askForKeyboardAccess(AccessibilitySource::PasteList); },
+            .paster = paster(),
             .openOwnLink =
                 [this](const QUrl& link) {
                     OwnLinkActions actions(*this);
@@ -135,7 +129,7 @@ PasteStackWindowController& WindowControllers::pasteStackWindowController()
             .workspace = m_services.workspace,
             .desktop = m_services.desktop,
             .hotKeys = *m_appHotKeys,
-            .keyEventPoster = m_services.keyEventPoster,
+            .paster = paster(),
             .permission = permissionHelper(),
             .askForKeyboardAccess = [this] { askForKeyboardAccess(AccessibilitySource::PasteStack); },
             .followUps = m_services.followUps });
@@ -150,9 +144,7 @@ RecentHistoriesWindowController& WindowControllers::recentHistoriesWindowControl
                 .pasteboard = m_services.pasteboard,
                 .workspace = m_services.workspace,
                 .desktop = m_services.desktop,
-                .keyEventPoster = m_services.keyEventPoster,
-                .permission = permissionHelper(),
-                .askForKeyboardAccess = [this] { askForKeyboardAccess(AccessibilitySource::RecentHistories); } });
+                .paster = paster() });
     });
 }
 
@@ -189,6 +181,14 @@ PermissionHelper& WindowControllers::permissionHelper()
 {
     return onFirstUse(
         m_permissionHelper, [this] { return std::make_unique<PermissionHelper>(m_services.accessibilityProbe); });
+}
+
+FrontApplicationPaster& WindowControllers::paster()
+{
+    return onFirstUse(m_paster, [this] {
+        return std::make_unique<FrontApplicationPaster>(m_services.workspace, m_services.keyboard, *m_appHotKeys,
+            permissionHelper(), [this](AccessibilitySource source) { askForKeyboardAccess(source); });
+    });
 }
 
 UpdateChecker& WindowControllers::updateChecker()

@@ -10,7 +10,6 @@ class AccessibilityRequiredWindowController;
 class AppHotKeys;
 class ApplicationMenu;
 class FrontApplicationPaster;
-class KeyboardSimulator;
 class Pasteboard;
 class GlobalShortcuts;
 class PasteListWindowController;
@@ -26,7 +25,8 @@ class WindowController;
 // the facilities main handed in, and kept until the process ends; windows are only shown, hidden or
 // closed. Everything that opens a window (shortcuts, the tray menu, links, commands, the launch, other
 // windows) reaches it here; a new window plugs in as one more accessor and, when the shortcuts or menus
-// open it, one more toggle. Main thread only.
+// open it, one more toggle. It also owns the program's one paster, which every window, the paste-history
+// shortcuts and text expansion paste through. Main thread only.
 class WindowControllers final {
 public:
     // The shortcuts must outlive the controllers (the recorders of the settings window and tutorial use them).
@@ -46,6 +46,10 @@ public:
     // Keyboard access, re-checked every 3 seconds; shared by the launch's observations and the windows
     // that show it. Made on first use.
     PermissionHelper& permissionHelper();
+    // The program's one paster (over the keyboard simulator main made, the paste stack's hot keys and
+    // keyboard access); it shows the keyboard-access window worded for the feature that pasted. Made on
+    // first use.
+    FrontApplicationPaster& paster();
     // The update check the About pane asks for. Made on first use.
     UpdateChecker& updateChecker();
 
@@ -78,11 +82,10 @@ private:
     // Declared before the controllers so it outlives them: the paste stack gives its Ctrl+V grab back
     // when it is destroyed.
     std::unique_ptr<AppHotKeys> m_appHotKeys;
+    // Declared before the controllers, which paste through it, and after the hot keys it lets go of.
+    std::unique_ptr<FrontApplicationPaster> m_paster;
     std::function<bool(Pasteboard&)> m_dropCapture;
     ApplicationMenu* m_applicationMenu = nullptr; // read only when the main window is made
-    // The main window's Paste: its own keystrokes into the window the user was in before.
-    std::unique_ptr<KeyboardSimulator> m_mainWindowKeyboard;
-    std::unique_ptr<FrontApplicationPaster> m_mainWindowPaster;
     std::unique_ptr<WindowController> m_windowController;
     std::unique_ptr<PasteListWindowController> m_pasteListWindowController;
     std::unique_ptr<PasteStackWindowController> m_pasteStackWindowController;

@@ -10,12 +10,13 @@
 
 #include <algorithm>
 
-HistoryPanelActions::HistoryPanelActions(
-    DatabaseSource database, Pasteboard& pasteboard, Desktop& desktop, FrontApplicationPaster& paster)
+HistoryPanelActions::HistoryPanelActions(DatabaseSource database, Pasteboard& pasteboard, Desktop& desktop,
+    FrontApplicationPaster& paster, AccessibilitySource panel)
     : m_database(std::move(database))
     , m_pasteboard(pasteboard)
     , m_desktop(desktop)
     , m_paster(paster)
+    , m_panel(panel)
 {
 }
 
@@ -66,12 +67,7 @@ void HistoryPanelActions::paste(const QList<History>& histories, bool plainText,
         }
     };
     // No target: the panels never took the focus, so the keystroke goes to the active window at once.
-    const auto keystroke = [&] { m_paster.paste(std::nullopt, writeBack, completion); };
-    if (m_guard) {
-        m_guard(keystroke);
-    } else {
-        keystroke();
-    }
+    m_paster.paste(m_panel, std::nullopt, writeBack, completion);
 }
 
 void HistoryPanelActions::open(const QList<History>& histories, QWidget* window)

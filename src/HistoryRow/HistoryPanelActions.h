@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Settings/AccessibilitySource.h"
 #include "Store/History/History.h"
 
 #include <QList>
@@ -19,16 +20,13 @@ class QWidget;
 class HistoryPanelActions final {
 public:
     using DatabaseSource = std::function<std::shared_ptr<DatabaseWriter>()>;
-    // Runs the keystroke (the paste stack lets its Ctrl+V grab go around it).
-    using KeystrokeGuard = std::function<void(const std::function<void()>& keystroke)>;
     // The histories that reached the pasteboard and were pasted; empty when nothing was pasted.
     using Pasted = std::function<void(const QList<History>& pasted)>;
 
-    // Every reference must outlive the actions. No database: nothing is pasted, opened or deleted.
-    HistoryPanelActions(
-        DatabaseSource database, Pasteboard& pasteboard, Desktop& desktop, FrontApplicationPaster& paster);
-
-    void setKeystrokeGuard(KeystrokeGuard guard) { m_guard = std::move(guard); }
+    // Every reference must outlive the actions. No database: nothing is pasted, opened or deleted. `panel`
+    // words the keyboard-access window when a paste lacks access.
+    HistoryPanelActions(DatabaseSource database, Pasteboard& pasteboard, Desktop& desktop,
+        FrontApplicationPaster& paster, AccessibilitySource panel);
 
     // Writes the histories back, marked transient, with every stored representation or only their plain text,
     // and sends the paste keystroke to the active window. Histories with nothing to write (an image as plain
@@ -48,5 +46,5 @@ private:
     Pasteboard& m_pasteboard;
     Desktop& m_desktop;
     FrontApplicationPaster& m_paster;
-    KeystrokeGuard m_guard;
+    AccessibilitySource m_panel;
 };

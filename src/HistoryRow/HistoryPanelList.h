@@ -42,6 +42,8 @@ public:
     };
 
     struct Options {
+        // Which panel the list is in, for the keyboard-access window's wording.
+        AccessibilitySource panel = AccessibilitySource::PasteStack;
         HistoryRowStyle style;
         bool numbered = false;
         // The paste stack: what was pasted leaves the list and its database.

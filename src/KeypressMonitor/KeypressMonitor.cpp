@@ -4,8 +4,9 @@
 #include "Core/Logging.h"
 #include "Core/ProcessInstance.h"
 #include "Database/DatabaseWriter.h"
-#include "KeypressMonitor/KeyboardSimulator.h"
 #include "Platform/Keyboard/KeyMonitor.h"
+#include "Platform/Keyboard/KeyboardSimulator.h"
+#include "Platform/Keyboard/PasteKeystrokeSender.h"
 #include "Store/RecordQueries.h"
 #include "Store/Snippet/SnippetActions.h"
 
@@ -15,10 +16,11 @@ KeypressMonitor& KeypressMonitor::shared()
 }
 
 KeypressMonitor::KeypressMonitor(KeyMonitor& keyMonitor, Pasteboard& pasteboard, KeyboardSimulator& keyboard,
-    Scheduler& scheduler, const std::shared_ptr<DatabaseWriter>& database)
+    PasteKeystrokeSender& paster, Scheduler& scheduler, const std::shared_ptr<DatabaseWriter>& database)
     : m_keyMonitor(keyMonitor)
     , m_pasteboard(pasteboard)
     , m_keyboard(keyboard)
+    , m_paster(paster)
     , m_scheduler(scheduler)
 {
     if (!database) {
@@ -168,7 +170,7 @@ void KeypressMonitor::typeReplacement(int erasedCharacters)
 
 void KeypressMonitor::paste()
 {
-    m_keyboard.simulatePaste();
+    m_paster.sendPasteKeystroke();
     // The application asks for the clipboard's content only after it got the paste key; the next
     // expansion or the restore must not replace it before then.
     m_expansionStep = m_scheduler.schedule(restoreDelay, [this] { finishExpansion(); });

@@ -20,10 +20,13 @@ class DatabaseWriter;
 class KeyMonitor;
 class KeyboardSimulator;
 class Pasteboard;
+class PasteKeystrokeSender;
 
 // Text expansion: watches the keys typed into other applications and, when what was typed since the
 // last interruption is a snippet's abbreviation, erases it and pastes the snippet in its place through
-// the clipboard, putting the user's clipboard back afterwards.
+// the clipboard, putting the user's clipboard back afterwards. The erasing keys come from the keyboard
+// simulator, the paste keystroke from the program's paster (so the paste stack's grab of Ctrl+V lets it
+// through); the key monitor leaves out both, as it leaves out every key this process posts.
 //
 // The typed characters live in memory only and are never logged. Main thread only.
 class KeypressMonitor final {
@@ -43,9 +46,10 @@ public:
     // main wired, and installed with a ProcessInstance<KeypressMonitor>.
     static KeypressMonitor& shared();
 
-    // The snippets come from an observed fetch on `database` (none when it is null).
-    KeypressMonitor(KeyMonitor& keyMonitor, Pasteboard& pasteboard, KeyboardSimulator& keyboard, Scheduler& scheduler,
-        const std::shared_ptr<DatabaseWriter>& database);
+    // The snippets come from an observed fetch on `database` (none when it is null). Every reference must
+    // outlive the monitor.
+    KeypressMonitor(KeyMonitor& keyMonitor, Pasteboard& pasteboard, KeyboardSimulator& keyboard,
+        PasteKeystrokeSender& paster, Scheduler& scheduler, const std::shared_ptr<DatabaseWriter>& database);
     ~KeypressMonitor();
     KeypressMonitor(const KeypressMonitor&) = delete;
     KeypressMonitor& operator=(const KeypressMonitor&) = delete;
@@ -86,6 +90,7 @@ private:
     KeyMonitor& m_keyMonitor;
     Pasteboard& m_pasteboard;
     KeyboardSimulator& m_keyboard;
+    PasteKeystrokeSender& m_paster;
     Scheduler& m_scheduler;
     DatabaseObservation m_snippetsObservation;
     QList<Snippet> m_snippets;

@@ -381,8 +381,8 @@ void WindowController::pasteIntoPreviousWindow(const QList<History>& histories)
     if (!m_services.paster || !m_services.list.database || !m_pasteTarget) {
         return;
     }
-    m_services.paster->paste(
-        m_pasteTarget, [database = m_services.list.database, histories, &pasteboard = m_services.list.pasteboard] {
+    m_services.paster->paste(AccessibilitySource::MainWindow, m_pasteTarget,
+        [database = m_services.list.database, histories, &pasteboard = m_services.list.pasteboard] {
             return copyToPasteboard(*database, histories, pasteboard);
         });
 }

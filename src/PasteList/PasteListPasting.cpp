@@ -61,11 +61,11 @@ bool PasteListPasting::paste(int row, bool asPlainText)
     Pasteboard& pasteboard = m_context.services.pasteboard;
     DatabaseWriter& database = m_context.database;
     if (item.history) {
-        m_context.paster.paste(target,
+        m_context.paster.paste(AccessibilitySource::PasteList, target,
             asPlainText ? historyPlainTextWriteBack(database, *item.history, pasteboard)
                         : historyWriteBack(database, *item.history, pasteboard));
     } else {
-        m_context.paster.paste(target,
+        m_context.paster.paste(AccessibilitySource::PasteList, target,
             asPlainText ? snippetPlainTextWriteBack(*item.snippet, pasteboard)
                         : snippetWriteBack(*item.snippet, pasteboard),
             markUsedWhenWritten(database, *item.snippet));
@@ -82,8 +82,8 @@ bool PasteListPasting::pasteHistoriesAsPlainText(const QList<History>& histories
     m_context.close(PanelClosing::LeaveFocus);
     DatabaseWriter& database = m_context.database;
     Pasteboard& pasteboard = m_context.services.pasteboard;
-    m_context.paster.paste(
-        target, [&database, histories, &pasteboard] { return copyAsPlainText(database, histories, pasteboard); });
+    m_context.paster.paste(AccessibilitySource::PasteList, target,
+        [&database, histories, &pasteboard] { return copyAsPlainText(database, histories, pasteboard); });
     return true;
 }
 

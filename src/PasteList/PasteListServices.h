@@ -11,10 +11,8 @@
 class DatabaseWriter;
 class Desktop;
 class FrontApplicationPaster;
-class KeyEventPoster;
 class Pasteboard;
 class PasteListPanel;
-class PermissionHelper;
 class Workspace;
 
 // What the paste list works through, handed in by the window owner. Every reference outlives the list.
@@ -23,10 +21,7 @@ struct PasteListServices {
     Pasteboard& pasteboard;
     Workspace& workspace;
     Desktop& desktop;
-    KeyEventPoster& keyEventPoster; // the paste keystroke
-    PermissionHelper& permission;
-    // Shows the window that explains the missing keyboard access, worded for the paste list.
-    std::function<void()> showKeyboardAccessRequired;
+    FrontApplicationPaster& paster; // the program's paster
     // Hands a quorvane: link to the program, as opening it would: the main window selects the record.
     std::function<void(const QUrl&)> openOwnLink;
     PasteListModel::AppIconLookup appIcon;

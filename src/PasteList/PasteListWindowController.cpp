@@ -1,6 +1,5 @@
 #include "PasteList/PasteListWindowController.h"
 
-#include "Actions/FrontApplicationPaster.h"
 #include "Core/Logging.h"
 #include "Database/DatabaseQueue.h"
 #include "Database/DatabaseWriter.h"
@@ -67,9 +66,6 @@ PasteListWindowController::PasteListWindowController(PasteListServices services,
     : QObject(parent)
     , m_services(std::move(services))
     , m_database(m_services.database ? m_services.database : emptyDatabase())
-    , m_keyboard(m_services.keyEventPoster, m_services.workspace)
-    , m_paster(std::make_unique<FrontApplicationPaster>(
-          m_services.workspace, m_keyboard, m_services.permission, m_services.showKeyboardAccessRequired))
 {
     m_services.artwork.database = m_database;
     m_searchCommit.setSingleShot(true);
@@ -212,7 +208,7 @@ void PasteListWindowController::makeParts()
         .model = *m_model,
         .database = *m_database,
         .services = m_services,
-        .paster = *m_paster,
+        .paster = m_services.paster,
         .state = m_state,
         .close = [this](PanelClosing closing) { close(closing); } });
     m_pasting = std::make_unique<PasteListPasting>(*m_context);

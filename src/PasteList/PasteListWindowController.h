@@ -1,7 +1,6 @@
 #pragma once
 
 #include "Database/DatabaseObservation.h"
-#include "KeypressMonitor/KeyboardSimulator.h"
 #include "PasteList/PasteListServices.h"
 #include "Settings/HistorySortOrder.h"
 #include "Settings/PasteListFilterType.h"
@@ -108,8 +107,6 @@ private:
     PasteListServices m_services;
     std::shared_ptr<DatabaseWriter> m_database;
     PasteListState m_state;
-    KeyboardSimulator m_keyboard;
-    std::unique_ptr<FrontApplicationPaster> m_paster;
     // The model and the delegate outlive the panel's list, which uses them until it is gone.
     std::unique_ptr<PasteListModel> m_model;
     std::unique_ptr<PasteItemDelegate> m_delegate;

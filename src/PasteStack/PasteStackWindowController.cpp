@@ -6,12 +6,10 @@
 #include "HistoryRow/HistoryPanelList.h"
 #include "HistoryRow/HistoryRowModel.h"
 #include "HistoryRow/PasteStackAction.h"
-#include "KeypressMonitor/KeyboardSimulator.h"
 #include "PasteStack/ActionPanelWindowController.h"
 #include "PasteStack/PasteStackPanel.h"
 #include "PasteboardMonitor/PasteboardMonitor.h"
 #include "Permissions/PermissionHelper.h"
-#include "Platform/Keyboard/KeyEventPoster.h"
 #include "Platform/Pasteboard/MimeDataPasteboard.h"
 #include "Platform/Pasteboard/Pasteboard.h"
 #include "Preview/PreviewCache.h"
@@ -53,9 +51,6 @@ PasteStackWindowController::PasteStackWindowController(const PasteStackServices&
     : QObject(parent)
     , m_services(services)
     , m_database(InMemoryDatabase::shared().database())
-    , m_keyboard(std::make_unique<KeyboardSimulator>(services.keyEventPoster, services.workspace))
-    , m_paster(std::make_unique<FrontApplicationPaster>(
-          services.workspace, *m_keyboard, services.permission, services.askForKeyboardAccess))
 {
     m_pauseObservation = observe([this] {
         Shared<bool>(pasteboardMonitorPausedKey).get();
@@ -94,15 +89,14 @@ ActionPanelWindowController& PasteStackWindowController::actionPanelWindowContro
 void PasteStackWindowController::loadWindow()
 {
     m_panel = std::make_unique<PasteStackPanel>();
-    const HistoryPanelList::Services services{ m_services.pasteboard, m_services.desktop, *m_paster,
+    const HistoryPanelList::Services services{ m_services.pasteboard, m_services.desktop, m_services.paster,
         m_services.persistence, FaviconFiles::shared() };
     HistoryPanelList::Options options;
+    options.panel = AccessibilitySource::PasteStack;
     options.style = HistoryRowStyle{ .fixedHeight = 0, .verticalPadding = 7, .thumbnailHeight = 40 };
     options.removesPasted = true;
     m_list = std::make_unique<HistoryPanelList>(
         [database = m_database] { return database; }, services, options, m_panel.get());
-    m_list->actions().setKeystrokeGuard(
-        [this](const std::function<void()>& keystroke) { withHotKeySuspended(keystroke); });
     m_list->table().setAccessibleName(tr("Paste Stack"));
     m_panel->setContent(&m_list->table());
     m_panel->acceptDrops(m_list->table().viewport(), [this](const QMimeData& data) { return dropContent(data); });
@@ -234,18 +228,6 @@ void PasteStackWindowController::releaseHotKey()
     }
 }
 
-void PasteStackWindowController::withHotKeySuspended(const std::function<void()>& work)
-{
-    // Our own Ctrl+V must reach the window the user types in, not our grab.
-    if (m_hotKey) {
-        m_services.hotKeys.suspend(*m_hotKey);
-    }
-    work();
-    if (m_hotKey && !m_services.hotKeys.resume(*m_hotKey)) {
-        qCWarning(lcKeyboard) << "Another program took Ctrl+V while the paste stack pasted";
-    }
-}
-
 void PasteStackWindowController::handleStackHotKey()
 {
     if (!pasteNextStackItem()) {
@@ -266,7 +248,7 @@ bool PasteStackWindowController::pasteNextStackItem(bool plainText)
 
 void PasteStackWindowController::passThrough()
 {
-    withHotKeySuspended([this] { m_services.keyEventPoster.postKeyPress(XK_v, Qt::ControlModifier); });
+    m_services.paster.forwardCtrlV();
 }
 
 void PasteStackWindowController::skipNextItem()

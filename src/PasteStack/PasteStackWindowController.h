@@ -18,8 +18,6 @@ class DatabaseWriter;
 class Desktop;
 class FrontApplicationPaster;
 class HistoryPanelList;
-class KeyEventPoster;
-class KeyboardSimulator;
 class Pasteboard;
 class PasteboardMonitor;
 class PasteStackPanel;
@@ -36,7 +34,8 @@ struct PasteStackServices {
     Workspace& workspace;
     Desktop& desktop;
     AppHotKeys& hotKeys;
-    KeyEventPoster& keyEventPoster;
+    // The program's paster: it pastes the items, and hands on a Ctrl+V the stack has no item for.
+    FrontApplicationPaster& paster;
     PermissionHelper& permission;
     // Shows the keyboard-access window worded for the paste stack.
     std::function<void()> askForKeyboardAccess;
@@ -105,15 +104,12 @@ private:
     void startPasteStackHotKey();
     void releaseHotKey();
     void passThrough();
-    void withHotKeySuspended(const std::function<void()>& work);
     void placeActionPanel();
     void skipNextItem();
     bool dropContent(const QMimeData& data);
 
     PasteStackServices m_services;
     std::shared_ptr<DatabaseWriter> m_database;
-    std::unique_ptr<KeyboardSimulator> m_keyboard;
-    std::unique_ptr<FrontApplicationPaster> m_paster;
     std::unique_ptr<PasteboardMonitor> m_monitor;
     std::unique_ptr<PasteStackPanel> m_panel;
     std::unique_ptr<HistoryPanelList> m_list;

@@ -1,6 +1,5 @@
 #include "RecentHistories/RecentHistoriesWindowController.h"
 
-#include "Actions/FrontApplicationPaster.h"
 #include "Core/Logging.h"
 #include "Database/DatabaseWriter.h"
 #include "Database/DefaultDatabase.h"
@@ -8,7 +7,6 @@
 #include "HistoryRow/HistoryPanelList.h"
 #include "HistoryRow/HistoryPreviewPresenter.h"
 #include "HistoryRow/HistoryRowModel.h"
-#include "KeypressMonitor/KeyboardSimulator.h"
 #include "RecentHistories/HotCornerHandleWindowController.h"
 #include "RecentHistories/RecentHistoriesHotCorner.h"
 #include "RecentHistories/RecentHistoriesMetrics.h"
@@ -46,9 +44,6 @@ RecentHistoriesWindowController::RecentHistoriesWindowController(
     const RecentHistoriesServices& services, QObject* parent)
     : QObject(parent)
     , m_services(services)
-    , m_keyboard(std::make_unique<KeyboardSimulator>(services.keyEventPoster, services.workspace))
-    , m_paster(std::make_unique<FrontApplicationPaster>(
-          services.workspace, *m_keyboard, services.permission, services.askForKeyboardAccess))
 {
 }
 
@@ -65,9 +60,10 @@ void RecentHistoriesWindowController::loadWindow()
     m_panel = std::make_unique<HistoryPanelFrame>(tr("Recents"));
     // The window list names it in full; the panel itself is titled "Recents".
     m_panel->setWindowTitle(tr("Recent Histories"));
-    const HistoryPanelList::Services services{ m_services.pasteboard, m_services.desktop, *m_paster,
+    const HistoryPanelList::Services services{ m_services.pasteboard, m_services.desktop, m_services.paster,
         m_services.persistence, FaviconFiles::shared() };
     HistoryPanelList::Options options;
+    options.panel = AccessibilitySource::RecentHistories;
     options.style = HistoryRowStyle{
         .fixedHeight = rowHeight, .thumbnailHeight = 32, .numbered = true, .dashedSeparators = true
     };

@@ -9,7 +9,6 @@
 
 #include <QObject>
 
-#include <functional>
 #include <memory>
 #include <optional>
 
@@ -17,10 +16,7 @@ class Desktop;
 class FrontApplicationPaster;
 class HistoryPanelFrame;
 class HistoryPanelList;
-class KeyEventPoster;
-class KeyboardSimulator;
 class Pasteboard;
-class PermissionHelper;
 class Persistence;
 class RecentHistoriesHotCorner;
 class RecentHistoriesTitleBarMenu;
@@ -33,10 +29,8 @@ struct RecentHistoriesServices {
     Pasteboard& pasteboard;
     Workspace& workspace;
     Desktop& desktop;
-    KeyEventPoster& keyEventPoster;
-    PermissionHelper& permission;
-    // Shows the keyboard-access window when a paste needs it.
-    std::function<void()> askForKeyboardAccess;
+    // The program's paster.
+    FrontApplicationPaster& paster;
 };
 
 // The recent-histories panel, titled "Recents": the latest 6 to 12 histories (recentHistoriesLimit), newest
@@ -89,8 +83,6 @@ private:
     void panelHidden();
 
     RecentHistoriesServices m_services;
-    std::unique_ptr<KeyboardSimulator> m_keyboard;
-    std::unique_ptr<FrontApplicationPaster> m_paster;
     std::unique_ptr<HistoryPanelFrame> m_panel;
     std::unique_ptr<HistoryPanelList> m_list;
     std::unique_ptr<RecentHistoriesHotCorner> m_hotCorner;

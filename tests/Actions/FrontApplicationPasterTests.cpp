@@ -1,15 +1,21 @@
 #include "Actions/FrontApplicationPaster.h"
 
 #include "Extensions/PasteboardType.h"
-#include "KeypressMonitor/KeyboardSimulator.h"
+#include "MessageCapture.h"
 #include "Permissions/PermissionHelper.h"
+#include "Platform/HotKeys/AppHotKeys.h"
+#include "Platform/HotKeys/FakeHotKeyGrabber.h"
 #include "Platform/Keyboard/FakeAccessibilityProbe.h"
 #include "Platform/Keyboard/FakeKeyEventPoster.h"
+#include "Platform/Keyboard/KeyboardSimulator.h"
 #include "Platform/Pasteboard/FakePasteboard.h"
 #include "Platform/Workspace/FakeWorkspace.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
 
 using namespace std::chrono_literals;
 
@@ -20,13 +26,19 @@ constexpr WindowID editor = 0x2a00007;
 constexpr WindowID panel = 0x3c00003;
 
 const FakeKeyEventPoster::Press ctrlV{ keysymV, Qt::ControlModifier };
+const FakeKeyEventPoster::Press ctrlShiftV{ keysymV, Qt::ControlModifier | Qt::ShiftModifier };
+const FakeHotKeyGrabber::Key ctrlVKey{ keysymV, Qt::ControlModifier };
+constexpr AccessibilitySource pastingPanel = AccessibilitySource::PasteList;
+
+const RunningApplication terminal{ QStringLiteral("org.gnome.Terminal"), QStringLiteral("Terminal"), QString(), 0 };
 
 class PasterTest : public ::testing::Test {
 protected:
     PasterTest()
         : m_permission(m_probe)
         , m_keyboard(m_poster, m_workspace)
-        , m_paster(m_workspace, m_keyboard, m_permission, [this] { ++m_keyboardAccessWindows; })
+        , m_paster(m_workspace, m_keyboard, m_hotKeys, m_permission,
+              [this](AccessibilitySource source) { m_keyboardAccessWindows.append(source); })
     {
     }
 
@@ -50,7 +62,9 @@ protected:
     FakeKeyEventPoster m_poster;
     FakeWorkspace m_workspace;
     KeyboardSimulator m_keyboard;
-    int m_keyboardAccessWindows = 0;
+    FakeHotKeyGrabber m_grabber;
+    AppHotKeys m_hotKeys{ m_grabber };
+    QList<AccessibilitySource> m_keyboardAccessWindows;
     FrontApplicationPaster m_paster;
     int m_writes = 0;
     bool m_postedBeforeWrite = false;
@@ -61,7 +75,7 @@ protected:
 
 TEST_F(PasterTest, WithoutATargetTheKeystrokeFollowsTheWriteAtOnce)
 {
-    m_paster.paste(std::nullopt, writing(), recording());
+    m_paster.paste(pastingPanel, std::nullopt, writing(), recording());
     EXPECT_EQ(m_writes, 1);
     EXPECT_FALSE(m_postedBeforeWrite);
     EXPECT_EQ(m_poster.posted(), std::vector{ ctrlV });
@@ -72,21 +86,22 @@ TEST_F(PasterTest, WithoutATargetTheKeystrokeFollowsTheWriteAtOnce)
 TEST_F(PasterTest, NothingWrittenMeansNoKeystroke)
 {
     m_workspace.setActiveWindow(panel);
-    m_paster.paste(editor, writing(false), recording());
+    m_paster.paste(pastingPanel, editor, writing(false), recording());
     EXPECT_TRUE(m_poster.posted().empty());
     EXPECT_EQ(m_outcomes, QList{ PasteOutcome::NothingWritten });
     EXPECT_TRUE(m_workspace.activationRequests().isEmpty());
-    EXPECT_EQ(m_keyboardAccessWindows, 0);
+    EXPECT_TRUE(m_keyboardAccessWindows.isEmpty());
 }
 
 TEST_F(PasterTest, WithoutKeyboardAccessTheUserIsShownWhyInsteadOfAKeystroke)
 {
     m_probe.setTrusted(false);
     m_permission.recheck();
-    m_paster.paste(editor, writing(), recording());
+    m_paster.paste(AccessibilitySource::MainWindow, editor, writing(), recording());
     EXPECT_EQ(m_writes, 1); // the item is on the clipboard, to be pasted by hand
     EXPECT_TRUE(m_poster.posted().empty());
-    EXPECT_EQ(m_keyboardAccessWindows, 1);
+    // Worded for the window that pasted.
+    EXPECT_EQ(m_keyboardAccessWindows, QList{ AccessibilitySource::MainWindow });
     EXPECT_EQ(m_outcomes, QList{ PasteOutcome::NoKeyboardAccess });
 }
 
@@ -94,7 +109,7 @@ TEST_F(PasterTest, TheKeystrokeWaitsUntilTheWindowManagerReportsTheTargetActive)
 {
     m_workspace.setActiveWindow(panel);
     m_workspace.setActivatesOnRequest(false);
-    m_paster.paste(editor, writing(), recording());
+    m_paster.paste(pastingPanel, editor, writing(), recording());
     EXPECT_EQ(m_workspace.activationRequests(), QList<WindowID>{ editor });
     EXPECT_TRUE(m_paster.isWaiting());
     TestSupport::spin(50ms);
@@ -110,7 +125,7 @@ TEST_F(PasterTest, TheKeystrokeWaitsUntilTheWindowManagerReportsTheTargetActive)
 TEST_F(PasterTest, AnActiveTargetIsNotActivatedAgain)
 {
     m_workspace.setActiveWindow(editor);
-    m_paster.paste(editor, writing(), recording());
+    m_paster.paste(pastingPanel, editor, writing(), recording());
     EXPECT_TRUE(m_workspace.activationRequests().isEmpty());
     EXPECT_EQ(m_outcomes, QList{ PasteOutcome::Pasted });
 }
@@ -119,35 +134,120 @@ TEST_F(PasterTest, ATargetThatNeverComesOrIsGoneGetsThePasteInTheActiveWindow)
 {
     m_workspace.setActiveWindow(panel);
     m_workspace.setActivatesOnRequest(false);
-    m_paster.paste(editor, writing(), recording());
+    m_paster.paste(pastingPanel, editor, writing(), recording());
     TestSupport::spin(100ms);
     EXPECT_TRUE(m_poster.posted().empty());
     ASSERT_TRUE(TestSupport::waitUntil([&] { return !m_outcomes.isEmpty(); }));
     EXPECT_EQ(m_poster.posted(), std::vector{ ctrlV });
 
     m_workspace.setWindowGone(editor);
-    m_paster.paste(editor, writing(), recording());
+    m_paster.paste(pastingPanel, editor, writing(), recording());
     EXPECT_EQ(m_poster.posted().size(), 2u);
     EXPECT_EQ(m_outcomes, (QList{ PasteOutcome::Pasted, PasteOutcome::Pasted }));
 }
 
-TEST_F(PasterTest, ATerminalGetsCtrlShiftV)
+TEST_F(PasterTest, ATerminalGetsCtrlShiftVButAStackHandingOnCtrlVGivesItCtrlV)
 {
-    m_workspace.setFrontmostApplication(
-        RunningApplication{ QStringLiteral("org.gnome.Terminal"), QStringLiteral("Terminal"), QString(), 0 });
-    m_paster.paste(std::nullopt, writing(), recording());
-    const FakeKeyEventPoster::Press ctrlShiftV{ keysymV, Qt::ControlModifier | Qt::ShiftModifier };
-    EXPECT_EQ(m_poster.posted(), std::vector{ ctrlShiftV });
+    m_workspace.setFrontmostApplication(terminal);
+    m_paster.paste(pastingPanel, std::nullopt, writing(), recording());
+    EXPECT_TRUE(m_paster.sendPasteKeystroke());
+    // The user pressed Ctrl+V itself in the terminal, where it is a key of its own.
+    EXPECT_TRUE(m_paster.forwardCtrlV());
+    EXPECT_EQ(m_poster.posted(), (std::vector{ ctrlShiftV, ctrlShiftV, ctrlV }));
+}
+
+namespace {
+
+struct KeystrokeCase {
+    const char* name;
+    // Sends one Ctrl+V through the paster, waiting for it as needed.
+    std::function<void(FrontApplicationPaster&, FakeWorkspace&)> send;
+};
+
+void PrintTo(const KeystrokeCase& testCase, std::ostream* out)
+{
+    *out << testCase.name;
+}
+
+class PasterWithStackGrab : public PasterTest {
+protected:
+    // Ctrl+V grabbed as the open paste stack grabs it; every post records whether the grab was in place.
+    void SetUp() override
+    {
+        m_stackGrab = m_hotKeys.registerHotKey(
+            keysymV, AppHotKeys::Modifiers{ AppHotKeys::Modifiers::command }, [this] { ++m_stackPresses; });
+        ASSERT_TRUE(m_stackGrab);
+        m_poster.setOnPost([this](const FakeKeyEventPoster::Press&) { m_grabbedWhenPosted.push_back(isGrabbed()); });
+    }
+
+    bool isGrabbed() const
+    {
+        const std::vector<FakeHotKeyGrabber::Key> grabbed = m_grabber.grabbed();
+        return std::find(grabbed.begin(), grabbed.end(), ctrlVKey) != grabbed.end();
+    }
+
+    std::optional<HotKeyReference> m_stackGrab;
+    int m_stackPresses = 0;
+    std::vector<bool> m_grabbedWhenPosted;
+};
+
+class PasterKeystrokes : public PasterWithStackGrab, public ::testing::WithParamInterface<KeystrokeCase> { };
+
+} // namespace
+
+TEST_P(PasterKeystrokes, GoOutWhileThePasteStacksGrabOfCtrlVIsLetGoAndTheGrabComesBack)
+{
+    GetParam().send(m_paster, m_workspace);
+    ASSERT_EQ(m_poster.posted().size(), 1u);
+    EXPECT_EQ(m_grabbedWhenPosted, std::vector{ false });
+    EXPECT_TRUE(isGrabbed());
+    EXPECT_EQ(m_stackPresses, 0);
+
+    // Unregistered, the grab stays gone after the next keystroke.
+    m_hotKeys.unregisterHotKey(*m_stackGrab);
+    GetParam().send(m_paster, m_workspace);
+    EXPECT_TRUE(m_grabber.grabbed().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PasterKeystrokes,
+    ::testing::Values(KeystrokeCase{ "PasteIntoTheActiveWindow",
+                          [](FrontApplicationPaster& paster, FakeWorkspace&) {
+                              paster.paste(pastingPanel, std::nullopt, [] { return true; });
+                          } },
+        KeystrokeCase{ "PasteThatWaitedForItsWindow",
+            [](FrontApplicationPaster& paster, FakeWorkspace& workspace) {
+                workspace.setActiveWindow(panel);
+                workspace.setActivatesOnRequest(false);
+                std::optional<PasteOutcome> outcome;
+                paster.paste(
+                    pastingPanel, editor, [] { return true; }, [&](PasteOutcome done) { outcome = done; });
+                workspace.setActiveWindow(editor);
+                ASSERT_TRUE(TestSupport::waitUntil([&] { return outcome.has_value(); }));
+            } },
+        KeystrokeCase{ "TextExpansionsKeystroke",
+            [](FrontApplicationPaster& paster, FakeWorkspace&) { EXPECT_TRUE(paster.sendPasteKeystroke()); } },
+        KeystrokeCase{ "CtrlVHandedOnByAnEmptyStack",
+            [](FrontApplicationPaster& paster, FakeWorkspace&) { EXPECT_TRUE(paster.forwardCtrlV()); } }),
+    [](const auto& testCase) { return std::string(testCase.param.name); });
+
+TEST_F(PasterWithStackGrab, CtrlVTakenByAnotherProgramMeanwhileIsReportedAndThePasteStillCounts)
+{
+    MessageCapture messages;
+    m_grabber.refuse(ctrlVKey);
+    m_paster.paste(pastingPanel, std::nullopt, writing(), recording());
+    EXPECT_EQ(m_outcomes, QList{ PasteOutcome::Pasted });
+    EXPECT_FALSE(isGrabbed());
+    EXPECT_EQ(messages.inCategory("quorvane.keyboard").size(), 1);
 }
 
 TEST_F(PasterTest, ALaterPasteReplacesOneStillWaitingAndAFailedKeystrokeIsReported)
 {
     m_workspace.setActiveWindow(panel);
     m_workspace.setActivatesOnRequest(false);
-    m_paster.paste(editor, writing(), recording());
+    m_paster.paste(pastingPanel, editor, writing(), recording());
     m_workspace.setActivatesOnRequest(true);
     m_poster.setFailing(true);
-    m_paster.paste(editor, writing(), recording());
+    m_paster.paste(pastingPanel, editor, writing(), recording());
     EXPECT_EQ(m_writes, 2);
     EXPECT_EQ(m_outcomes, QList{ PasteOutcome::Superseded });
     ASSERT_TRUE(TestSupport::waitUntil([&] { return m_outcomes.size() == 2; }));

@@ -8,16 +8,26 @@
 #include "Database/DefaultDatabase.h"
 #include "DiskFaults.h"
 #include "Extensions/PasteboardType.h"
+#include "HistoryRow/HistoryPanelList.h"
+#include "HistoryRow/HistoryRowModel.h"
+#include "KeypressMonitor/KeypressMonitor.h"
+#include "MainWindow/History/HistoryListModel.h"
+#include "MainWindow/History/HistoryListViewController.h"
+#include "MainWindow/History/HistoryTableView.h"
 #include "MainWindow/WindowController.h"
+#include "PasteList/PasteListModel.h"
+#include "PasteList/PasteListPasting.h"
 #include "PasteList/PasteListWindowController.h"
 #include "PasteStack/PasteStackWindowController.h"
 #include "PasteboardMonitor/PasteboardMonitor.h"
+#include "Permissions/AccessibilityRequiredWindowController.h"
 #include "Permissions/PermissionHelper.h"
 #include "Platform/Desktop/FakeDesktop.h"
 #include "Platform/HotKeys/FakeHotKeyGrabber.h"
 #include "Platform/Keyboard/FakeAccessibilityProbe.h"
 #include "Platform/Keyboard/FakeKeyEventPoster.h"
 #include "Platform/Keyboard/FakeKeyMonitor.h"
+#include "Platform/Keyboard/KeyboardSimulator.h"
 #include "Platform/Pasteboard/FakePasteboard.h"
 #include "Platform/Workspace/FakeWorkspace.h"
 #include "RecentHistories/RecentHistoriesWindowController.h"
@@ -33,9 +43,11 @@
 #include "Store/RecordQueries.h"
 #include "Store/Schema/InMemoryDatabase.h"
 #include "Store/Schema/StoreSchema.h"
+#include "Store/Snippet/Snippet.h"
 #include "Store/UUIDText.h"
 #include "TestClock.h"
 #include "TestSupport.h"
+#include "Widgets/MouseSelectionTableView.h"
 
 #include <gtest/gtest.h>
 
@@ -47,6 +59,7 @@
 #include <QKeySequence>
 #include <QMessageBox>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 
@@ -78,7 +91,7 @@ protected:
     AppDelegate& launch(bool atLogin = false)
     {
         delegate = std::make_unique<AppDelegate>(AppServices{ Persistence::shared(), pasteboard, workspace, desktop,
-            grabber, poster, keyMonitor, probe, nullptr, nullptr, &network });
+            grabber, keyboard, keyMonitor, probe, nullptr, nullptr, &network });
         delegate->performLaunch(atLogin);
         return *delegate;
     }
@@ -150,6 +163,7 @@ protected:
     FakeDesktop desktop;
     FakeHotKeyGrabber grabber;
     FakeKeyEventPoster poster;
+    KeyboardSimulator keyboard{ poster, workspace };
     FakeKeyMonitor keyMonitor;
     FakeAccessibilityProbe probe;
     CannedNetwork network;
@@ -254,6 +268,120 @@ TEST_F(AppDelegateTest, PastingARecentHistoryNeedsEnoughHistoriesAndASuccessfulW
     pasteboard.setFailWrites(true);
     EXPECT_FALSE(app.pasteRecentHistory(1));
     EXPECT_EQ(poster.posted().size(), 1u);
+}
+
+TEST_F(AppDelegateTest, WithoutKeyboardAccessAPasteHistoryShortcutWritesBackAndExplainsInsteadOfTyping)
+{
+    set(isFirstLaunchKey, false);
+    AppDelegate& app = launch(true);
+    storeHistories(2);
+    probe.setTrusted(false);
+    app.launch().permissionHelper().recheck();
+    set(accessibilitySourceKey, AccessibilitySource::PasteStack);
+
+    EXPECT_FALSE(app.pasteRecentHistory(2));
+    EXPECT_EQ(pastedText(), QStringLiteral("history 0")); // on the clipboard, to be pasted by hand
+    EXPECT_TRUE(poster.posted().empty());
+    // Worded as the settings group these shortcuts.
+    EXPECT_EQ(SharedValueStore::shared().get(accessibilitySourceKey), AccessibilitySource::RecentHistories);
+    ASSERT_TRUE(app.windows().accessibilityRequiredWindowController().window());
+    EXPECT_TRUE(app.windows().accessibilityRequiredWindowController().window()->isVisible());
+}
+
+// While the paste stack is open it holds Ctrl+V system-wide. Every other paste must send its Ctrl+V past that
+// grab: caught by it, the stack's item would be pasted instead of the chosen one and would leave the stack.
+TEST_F(AppDelegateTest, WhileTheStackHoldsAnItemEveryOtherPasteSendsItsCtrlVPastTheStacksGrab)
+{
+    probe.setTrusted(true);
+    set(isFirstLaunchKey, false);
+    AppDelegate& app = launch(true);
+    storeHistories(3); // "history 0" (oldest) to "history 2"
+    DefaultDatabase::get()->write([](Database& db) {
+        Snippet::Draft snippet;
+        snippet.id = QUuid::createUuid();
+        snippet.title = QStringLiteral("Signature");
+        snippet.content = QStringLiteral("Kind regards");
+        snippet.abbreviation = QStringLiteral("QS");
+        insertDrafts(db, QList<Snippet::Draft>{ snippet });
+    });
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return app.launch().keypressMonitor()->snippets().size() == 1; }));
+
+    WindowControllers& windows = app.windows();
+    PasteStackWindowController& stack = windows.pasteStackWindowController();
+    stack.showPanel();
+    PasteboardItemData copied;
+    copied.setString(QString(PasteboardType::string), QStringLiteral("stacked"));
+    pasteboard.setContent({ copied });
+    stack.monitor().checkForChangesInPasteboard();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return stack.items().size() == 1; }));
+
+    const FakeHotKeyGrabber::Key ctrlV{ 0x76, Qt::ControlModifier };
+    const auto isGrabbed = [&] {
+        const std::vector<FakeHotKeyGrabber::Key> grabbed = grabber.grabbed();
+        return std::find(grabbed.begin(), grabbed.end(), ctrlV) != grabbed.end();
+    };
+    ASSERT_TRUE(isGrabbed());
+    std::vector<bool> grabbedWhenPosted;
+    poster.setOnPost([&](const FakeKeyEventPoster::Press& press) {
+        if (press.keysym == ctrlV.keysym) {
+            grabbedWhenPosted.push_back(isGrabbed());
+        }
+    });
+    workspace.setActiveWindow(4242); // the window the user types in
+
+    const std::pair<const char*, std::function<void()>> pastes[] = {
+        { "a paste-history shortcut", [&] { EXPECT_TRUE(app.pasteRecentHistory(2)); } },
+        { "a recent history clicked",
+            [&] {
+                RecentHistoriesWindowController& recents = windows.recentHistoriesWindowController();
+                recents.showPanel();
+                ASSERT_TRUE(TestSupport::waitUntil([&] { return recents.list()->model().rowCount() > 0; }));
+                HistoryPanelList& list = *recents.list();
+                list.table().selectionModel()->select(list.model().index(0), QItemSelectionModel::ClearAndSelect);
+                list.clickRow(0, Qt::NoModifier);
+            } },
+        { "a row of the paste list",
+            [&] {
+                PasteListWindowController& list = windows.pasteListWindowController();
+                list.showPanel();
+                ASSERT_TRUE(TestSupport::waitUntil([&] { return list.model()->itemAt(0) != nullptr; }));
+                list.pasting()->pasteItem(0);
+            } },
+        { "the main window's Paste",
+            [&] {
+                WindowController& main = windows.windowController();
+                main.show();
+                HistoryListViewController& list = *main.historyListViewController();
+                ASSERT_TRUE(TestSupport::waitUntil([&] { return list.model()->rowCount() > 0; }));
+                list.tableView()->setCurrentIndex(list.model()->index(0));
+                list.perform(HistoryAction::Paste);
+            } },
+        { "a typed abbreviation",
+            [&] {
+                for (const char character : { 'q', 's' }) {
+                    KeyEvent key;
+                    key.keysym = quint32(character);
+                    key.text = QString(QLatin1Char(character));
+                    keyMonitor.type(key);
+                }
+            } },
+    };
+    for (const auto& [path, paste] : pastes) {
+        SCOPED_TRACE(path);
+        const std::size_t before = grabbedWhenPosted.size();
+        paste();
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return grabbedWhenPosted.size() > before; }));
+        EXPECT_EQ(grabbedWhenPosted.size(), before + 1);
+        EXPECT_FALSE(grabbedWhenPosted.back()) << "the Ctrl+V went to the stack's grab";
+        EXPECT_TRUE(isGrabbed()) << "the stack no longer holds Ctrl+V";
+        EXPECT_EQ(stack.items().size(), 1);
+    }
+
+    // The user's own Ctrl+V still pastes the stack's item.
+    TestSupport::spin(std::chrono::milliseconds(400)); // text expansion puts the user's clipboard back
+    grabber.press(ctrlV);
+    EXPECT_EQ(pastedText(), QStringLiteral("stacked"));
+    EXPECT_TRUE(stack.items().isEmpty());
 }
 
 TEST_F(AppDelegateTest, ShowingAnOpenPasteStackKeepsOneCtrlVGrab)
@@ -403,7 +531,7 @@ TEST_F(AppDelegateTest, EachGlobalShortcutRunsTheActionOfItsName)
     probe.setTrusted(true);
     set(isFirstLaunchKey, false);
     delegate = std::make_unique<AppDelegate>(AppServices{ Persistence::shared(), pasteboard, workspace, desktop,
-        grabber, poster, keyMonitor, probe, nullptr, nullptr, &network });
+        grabber, keyboard, keyMonitor, probe, nullptr, nullptr, &network });
     AppDelegate& app = *delegate;
     // Ctrl+Alt+A, Ctrl+Alt+B, ... recorded for the names in turn, before the launch registers the handlers.
     const QStringList names = app.shortcutTable().names();

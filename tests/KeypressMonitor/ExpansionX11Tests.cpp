@@ -4,8 +4,9 @@
 #include "Database/Database.h"
 #include "Database/DatabaseQueue.h"
 #include "KeypressMonitor/EventLoopScheduler.h"
-#include "KeypressMonitor/KeyboardSimulator.h"
 #include "KeypressMonitor/KeypressMonitor.h"
+#include "KeypressMonitor/SimulatedPaste.h"
+#include "Platform/Keyboard/KeyboardSimulator.h"
 #include "Platform/Keyboard/X11KeyEventPoster.h"
 #include "Platform/Keyboard/X11KeyMonitor.h"
 #include "Platform/Pasteboard/X11Pasteboard.h"
@@ -94,8 +95,9 @@ TEST(ExpansionX11, AnAbbreviationTypedByHandOrByATypingToolBecomesTheSnippetAndT
     X11KeyEventPoster poster(&keyMonitor);
     X11Workspace workspace;
     KeyboardSimulator simulator(poster, workspace);
+    SimulatedPaste paster(simulator);
     EventLoopScheduler scheduler;
-    KeypressMonitor monitor(keyMonitor, pasteboard, simulator, scheduler, database);
+    KeypressMonitor monitor(keyMonitor, pasteboard, simulator, paster, scheduler, database);
     ASSERT_TRUE(waitUntil([&] { return monitor.snippets().size() == 1; }));
     ASSERT_TRUE(monitor.startMonitoring());
 

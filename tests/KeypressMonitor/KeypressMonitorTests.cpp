@@ -1,11 +1,12 @@
 #include "Database/Database.h"
 #include "Database/DatabaseQueue.h"
 #include "Extensions/PasteboardType.h"
-#include "KeypressMonitor/KeyboardSimulator.h"
 #include "KeypressMonitor/KeypressMonitor.h"
 #include "KeypressMonitor/ManualScheduler.h"
+#include "KeypressMonitor/SimulatedPaste.h"
 #include "Platform/Keyboard/FakeKeyEventPoster.h"
 #include "Platform/Keyboard/FakeKeyMonitor.h"
+#include "Platform/Keyboard/KeyboardSimulator.h"
 #include "Platform/Pasteboard/FakePasteboard.h"
 #include "Platform/Workspace/FakeWorkspace.h"
 #include "Store/RecordQueries.h"
@@ -108,7 +109,7 @@ protected:
             drafts.append(Snippet::Draft::from(s));
         }
         database->write([&](Database& db) { insertDrafts(db, drafts); });
-        monitor = std::make_unique<KeypressMonitor>(keys, pasteboard, keyboard, scheduler, database);
+        monitor = std::make_unique<KeypressMonitor>(keys, pasteboard, keyboard, paster, scheduler, database);
         ASSERT_TRUE(TestSupport::waitUntil([&] { return monitor->snippets().size() == snippets.size(); }));
         ASSERT_TRUE(monitor->startMonitoring());
         pasteboard.setContent({ textItem(userText) });
@@ -147,6 +148,7 @@ protected:
     FakeKeyEventPoster poster;
     FakeWorkspace workspace;
     KeyboardSimulator keyboard{ poster, workspace };
+    SimulatedPaste paster{ keyboard };
     ManualScheduler scheduler;
     std::shared_ptr<DatabaseQueue> database = makeTestDatabase();
     std::unique_ptr<KeypressMonitor> monitor;
@@ -324,54 +326,6 @@ TEST_F(KeypressMonitorTest, ARefusedClipboardLeavesTheAbbreviationAndTheClipboar
     EXPECT_TRUE(poster.posted().empty());
     EXPECT_EQ(pasteboard.items(), QList{ textItem(userText) });
     EXPECT_TRUE(monitor->isPasteboardRestored());
-}
-
-struct PasteKeyCase {
-    const char* name;
-    std::optional<QString> frontApplication;
-    Qt::KeyboardModifiers modifiers;
-};
-
-void PrintTo(const PasteKeyCase& testCase, std::ostream* out)
-{
-    *out << testCase.name;
-}
-
-class PasteKey : public ::testing::TestWithParam<PasteKeyCase> { };
-
-TEST_P(PasteKey, TerminalsGetCtrlShiftV)
-{
-    FakeKeyEventPoster poster;
-    FakeWorkspace workspace;
-    if (GetParam().frontApplication) {
-        workspace.setFrontmostApplication(RunningApplication{ *GetParam().frontApplication, {}, {}, 0 });
-    }
-    KeyboardSimulator keyboard(poster, workspace);
-    EXPECT_TRUE(keyboard.simulatePaste());
-    EXPECT_TRUE(keyboard.simulateDelete());
-    EXPECT_EQ(poster.posted(), (std::vector{ Press{ XK_v, GetParam().modifiers }, backSpace }));
-}
-
-const Qt::KeyboardModifiers ctrlShift = Qt::ControlModifier | Qt::ShiftModifier;
-
-INSTANTIATE_TEST_SUITE_P(Cases, PasteKey,
-    ::testing::Values(PasteKeyCase{ "Editor", QStringLiteral("org.gnome.TextEditor"), Qt::ControlModifier },
-        PasteKeyCase{ "NoFrontApplication", std::nullopt, Qt::ControlModifier },
-        PasteKeyCase{ "GnomeTerminal", QStringLiteral("org.gnome.Terminal"), ctrlShift },
-        PasteKeyCase{ "KonsoleDesktopFile", QStringLiteral("org.kde.konsole.desktop"), ctrlShift },
-        PasteKeyCase{ "XtermWindowClass", QStringLiteral("XTerm"), ctrlShift },
-        PasteKeyCase{ "AlacrittyWindowClass", QStringLiteral("Alacritty"), ctrlShift },
-        PasteKeyCase{ "NameThatOnlyStartsLikeATerminal", QStringLiteral("stellarium"), Qt::ControlModifier }),
-    [](const auto& testCase) { return std::string(testCase.param.name); });
-
-TEST(KeyboardSimulator, ReportsKeysThatCouldNotBePosted)
-{
-    FakeKeyEventPoster poster;
-    FakeWorkspace workspace;
-    poster.setFailing(true);
-    KeyboardSimulator keyboard(poster, workspace);
-    EXPECT_FALSE(keyboard.simulatePaste());
-    EXPECT_FALSE(keyboard.simulateDelete());
 }
 
 } // namespace

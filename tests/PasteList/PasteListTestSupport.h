@@ -8,8 +8,11 @@
 #include "PasteList/PasteListWindowController.h"
 #include "Permissions/PermissionHelper.h"
 #include "Platform/Desktop/FakeDesktop.h"
+#include "Platform/HotKeys/AppHotKeys.h"
+#include "Platform/HotKeys/FakeHotKeyGrabber.h"
 #include "Platform/Keyboard/FakeAccessibilityProbe.h"
 #include "Platform/Keyboard/FakeKeyEventPoster.h"
+#include "Platform/Keyboard/KeyboardSimulator.h"
 #include "Platform/Pasteboard/FakePasteboard.h"
 #include "Platform/Workspace/FakeWorkspace.h"
 #include "Settings/InMemoryKeys.h"
@@ -56,9 +59,14 @@ protected:
     FakeWorkspace workspace;
     FakeDesktop desktop;
     FakeKeyEventPoster poster;
+    KeyboardSimulator keyboard{ poster, workspace };
+    FakeHotKeyGrabber grabber;
+    AppHotKeys hotKeys{ grabber };
     FakeAccessibilityProbe probe;
     std::unique_ptr<PermissionHelper> permission;
-    int keyboardAccessWindows = 0;
+    std::unique_ptr<FrontApplicationPaster> paster;
+    // The features the keyboard-access window was shown for.
+    QList<AccessibilitySource> keyboardAccessWindows;
     QList<QUrl> ownLinks;
     QStringList alerts;
     QTemporaryDir folder;
@@ -69,6 +77,8 @@ protected:
         TestSupport::resetUserFolders();
         SharedValueStore::shared().reset();
         permission = std::make_unique<PermissionHelper>(probe);
+        paster = std::make_unique<FrontApplicationPaster>(workspace, keyboard, hotKeys, *permission,
+            [this](AccessibilitySource source) { keyboardAccessWindows.append(source); });
         workspace.setActiveWindow(editorWindow);
     }
 
@@ -85,9 +95,7 @@ protected:
                 .pasteboard = pasteboard,
                 .workspace = workspace,
                 .desktop = desktop,
-                .keyEventPoster = poster,
-                .permission = *permission,
-                .showKeyboardAccessRequired = [this] { ++keyboardAccessWindows; },
+                .paster = *paster,
                 .openOwnLink = [this](const QUrl& link) { ownLinks.append(link); },
                 .appIcon = {},
                 .artwork = { .database = nullptr,

@@ -328,7 +328,7 @@ TEST_F(PasteListWindowTest, WithoutKeyboardAccessTheUserIsToldInsteadOfAKeystrok
     pressDigit(view(), 1);
     EXPECT_EQ(lastWrittenText(), "gamma three");
     EXPECT_TRUE(poster.posted().empty());
-    EXPECT_EQ(keyboardAccessWindows, 1);
+    EXPECT_EQ(keyboardAccessWindows, QList{ AccessibilitySource::PasteList });
 }
 
 TEST_F(PasteListWindowTest, AnotherWindowTakingTheFocusHidesTheList)

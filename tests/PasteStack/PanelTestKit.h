@@ -1,6 +1,7 @@
 #pragma once
 
 // Fakes and records shared by the tests of the paste stack and of the recent-histories panel.
+#include "Actions/FrontApplicationPaster.h"
 #include "Database/DatabaseWriter.h"
 #include "Extensions/PasteboardType.h"
 #include "PasteStack/PasteStackWindowController.h"
@@ -10,6 +11,7 @@
 #include "Platform/HotKeys/FakeHotKeyGrabber.h"
 #include "Platform/Keyboard/FakeAccessibilityProbe.h"
 #include "Platform/Keyboard/KeyEventPoster.h"
+#include "Platform/Keyboard/KeyboardSimulator.h"
 #include "Platform/Pasteboard/FakePasteboard.h"
 #include "Platform/Workspace/FakeWorkspace.h"
 #include "Store/History/History.h"
@@ -63,7 +65,8 @@ private:
     std::vector<Press> m_posted;
 };
 
-// The desktop a panel works in: the clipboard, the windows, the hot keys and the keyboard, all fakes.
+// The desktop a panel works in: the clipboard, the windows, the hot keys and the keyboard, all fakes, and
+// the program's paster over them.
 struct PanelFakes {
     FakePasteboard pasteboard;
     FakeWorkspace workspace;
@@ -71,9 +74,13 @@ struct PanelFakes {
     FakeHotKeyGrabber grabber;
     AppHotKeys hotKeys{ grabber };
     RecordingPoster poster{ grabber };
+    KeyboardSimulator keyboard{ poster, workspace };
     FakeAccessibilityProbe probe;
     PermissionHelper permission{ probe };
-    int keyboardAccessRequests = 0;
+    // The features the keyboard-access window was shown for.
+    QList<AccessibilitySource> keyboardAccessRequests;
+    FrontApplicationPaster paster{ workspace, keyboard, hotKeys, permission,
+        [this](AccessibilitySource source) { keyboardAccessRequests.append(source); } };
 
     PanelFakes()
     {
@@ -98,7 +105,7 @@ struct PanelFakes {
     }
 };
 
-// The paste stack's services over the fakes; keyboard-access requests are counted.
+// The paste stack's services over the fakes; keyboard-access requests are recorded.
 inline PasteStackServices pasteStackServices(PanelFakes& fakes)
 {
     return PasteStackServices{ .persistence = Persistence::shared(),
@@ -106,9 +113,9 @@ inline PasteStackServices pasteStackServices(PanelFakes& fakes)
         .workspace = fakes.workspace,
         .desktop = fakes.desktop,
         .hotKeys = fakes.hotKeys,
-        .keyEventPoster = fakes.poster,
+        .paster = fakes.paster,
         .permission = fakes.permission,
-        .askForKeyboardAccess = [&fakes] { ++fakes.keyboardAccessRequests; } };
+        .askForKeyboardAccess = [&fakes] { fakes.keyboardAccessRequests.append(AccessibilitySource::PasteStack); } };
 }
 
 // A history stored directly, with its rows: plain text has one string row, an image one PNG row.

@@ -252,7 +252,7 @@ TEST_F(PasteStackTest, AnItemStaysUntilItWasReallyPasted)
     fakes.grabber.press(ctrlV);
     EXPECT_EQ(fakes.writtenText(), QStringLiteral("A"));
     EXPECT_EQ(fakes.poster.pastes(), 0u);
-    EXPECT_EQ(fakes.keyboardAccessRequests, 1);
+    EXPECT_EQ(fakes.keyboardAccessRequests, QList{ AccessibilitySource::PasteStack });
     EXPECT_EQ(titles(stack->items()), QStringList{ QStringLiteral("A") });
     EXPECT_EQ(storedCount(), 1);
 }
@@ -308,7 +308,7 @@ TEST_F(PasteStackTest, WithoutKeyboardAccessTheStackExplainsAndClosesAgain)
     fakes.probe.setTrusted(false);
     fakes.permission.recheck();
     openStack();
-    EXPECT_EQ(fakes.keyboardAccessRequests, 1);
+    EXPECT_EQ(fakes.keyboardAccessRequests, QList{ AccessibilitySource::PasteStack });
     EXPECT_FALSE(stack->isVisible());
     EXPECT_FALSE(stack->panel()->isVisible());
     EXPECT_TRUE(fakes.grabber.grabbed().empty());

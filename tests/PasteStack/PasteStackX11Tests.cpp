@@ -1,4 +1,5 @@
 // The paste stack on a real X server: another program copies while the stack is open.
+#include "Actions/FrontApplicationPaster.h"
 #include "Database/DatabaseQueue.h"
 #include "ImageFixtures.h"
 #include "PasteStack/PasteStackWindowController.h"
@@ -9,6 +10,7 @@
 #include "Platform/HotKeys/FakeHotKeyGrabber.h"
 #include "Platform/Keyboard/FakeAccessibilityProbe.h"
 #include "Platform/Keyboard/FakeKeyEventPoster.h"
+#include "Platform/Keyboard/KeyboardSimulator.h"
 #include "Platform/LinkMetadata/FakeLinkMetadataProvider.h"
 #include "Platform/Pasteboard/X11Pasteboard.h"
 #include "Platform/TextRecognition/TesseractTextRecognizer.h"
@@ -68,18 +70,20 @@ TEST(PasteStackX11, ACopyMadeWhileTheStackIsOpenGetsItsRecognisedTextInTheStacks
     FakeHotKeyGrabber grabber;
     AppHotKeys hotKeys(grabber);
     FakeKeyEventPoster poster;
+    KeyboardSimulator keyboard(poster, workspace);
     FakeAccessibilityProbe accessibility;
     TesseractTextRecognizer recognizer;
     FakeLinkMetadataProvider links;
     EnrichmentFollowUps followUps(recognizer, links, Persistence::shared(), FaviconFiles::shared());
     FakeDesktop desktop;
     PermissionHelper permission(accessibility);
+    FrontApplicationPaster paster(workspace, keyboard, hotKeys, permission, {});
     PasteStackWindowController stack(PasteStackServices{ .persistence = Persistence::shared(),
         .pasteboard = pasteboard,
         .workspace = workspace,
         .desktop = desktop,
         .hotKeys = hotKeys,
-        .keyEventPoster = poster,
+        .paster = paster,
         .permission = permission,
         .askForKeyboardAccess = [] {},
         .followUps = &followUps });

@@ -37,9 +37,7 @@ protected:
                 .pasteboard = fakes.pasteboard,
                 .workspace = fakes.workspace,
                 .desktop = fakes.desktop,
-                .keyEventPoster = fakes.poster,
-                .permission = fakes.permission,
-                .askForKeyboardAccess = [this] { ++fakes.keyboardAccessRequests; } });
+                .paster = fakes.paster });
         return *controller;
     }
 

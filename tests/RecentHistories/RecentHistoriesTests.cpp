@@ -142,6 +142,21 @@ TEST_F(RecentHistoriesTest, APlainClickPastesItsRowAndLeavesThePanelShownWithNot
     EXPECT_EQ(rows(), 3);
 }
 
+TEST_F(RecentHistoriesTest, WithoutKeyboardAccessAClickLeavesItsRowOnTheClipboardAndSaysWhyForThisPanel)
+{
+    storeHistories(2);
+    fakes.probe.setTrusted(false);
+    fakes.permission.recheck();
+    makeController().showPanel();
+    ASSERT_TRUE(waitUntil([&] { return rows() == 2; }));
+    HistoryPanelList& list = *controller->list();
+    list.table().selectionModel()->select(list.model().index(1), QItemSelectionModel::ClearAndSelect);
+    list.clickRow(1, Qt::NoModifier);
+    EXPECT_EQ(fakes.writtenText(), u"h0");
+    EXPECT_EQ(fakes.poster.pastes(), 0u);
+    EXPECT_EQ(fakes.keyboardAccessRequests, QList{ AccessibilitySource::RecentHistories });
+}
+
 TEST_F(RecentHistoriesTest, AnAltClickPastesPlainTextAndAnImageGivesNothing)
 {
     storeHistory(*database, QString(), ContentType::Image, QDateTime::fromSecsSinceEpoch(1'600'000'000, Qt::UTC),

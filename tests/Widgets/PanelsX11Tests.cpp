@@ -2,8 +2,10 @@
 // window (zenity's entry dialog) that the user is typing in.
 #include "Actions/FrontApplicationPaster.h"
 #include "Extensions/PasteboardType.h"
-#include "KeypressMonitor/KeyboardSimulator.h"
 #include "Permissions/PermissionHelper.h"
+#include "Platform/HotKeys/AppHotKeys.h"
+#include "Platform/HotKeys/X11HotKeyGrabber.h"
+#include "Platform/Keyboard/KeyboardSimulator.h"
 #include "Platform/Keyboard/X11AccessibilityProbe.h"
 #include "Platform/Keyboard/X11KeyEventPoster.h"
 #include "Platform/Pasteboard/X11Pasteboard.h"
@@ -102,15 +104,18 @@ TEST_F(PanelsX11Test, TheKeyPanelTakesTheFocusAndThePasteGoesBackToTheWindowItCa
     X11Pasteboard pasteboard;
     X11KeyEventPoster poster;
     KeyboardSimulator keyboard(poster, m_workspace);
+    X11HotKeyGrabber grabber;
+    AppHotKeys hotKeys(grabber);
     X11AccessibilityProbe probe;
     PermissionHelper permission(probe);
     ASSERT_TRUE(permission.isAccesibilityEnabled());
-    FrontApplicationPaster paster(m_workspace, keyboard, permission, [] { FAIL() << "keyboard access is there"; });
+    FrontApplicationPaster paster(
+        m_workspace, keyboard, hotKeys, permission, [](AccessibilitySource) { FAIL() << "keyboard access is there"; });
 
     std::optional<PasteOutcome> outcome;
     panel.hide();
     paster.paste(
-        panel.previousWindow(),
+        AccessibilitySource::PasteList, panel.previousWindow(),
         [&] {
             PasteboardItemData item;
             item.setString(PasteboardType::string, QStringLiteral("pasted from the list"));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PhysicalKeyboard.h"
 #include "TestSupport.h"
 
 #include <QByteArray>
@@ -7,6 +8,8 @@
 #include <QProcess>
 #include <QRect>
 #include <QStringList>
+
+#include <X11/keysym.h>
 
 #include <chrono>
 
@@ -16,14 +19,21 @@ namespace DesktopDriver {
 
 using namespace std::chrono_literals;
 
-// Runs a program to its end (20 s at most); true when it exited with status 0. Its output goes to `output`.
-inline bool run(const QString& program, const QStringList& arguments, QByteArray* output = nullptr)
+// Runs a program to its end (20 s at most), `input` on its standard input; true when it exited with status 0.
+// Its output goes to `output`.
+inline bool run(const QString& program, const QStringList& arguments, QByteArray* output = nullptr,
+    const QByteArray& input = QByteArray())
 {
     QProcess process;
     process.start(program, arguments);
     if (!process.waitForStarted(5000)) {
         return false;
     }
+    if (!input.isNull()) {
+        process.write(input);
+    }
+    process.closeWriteChannel();
+    // xclip leaves a child behind to serve the selection; its own process ends at once.
     const bool finished = TestSupport::waitUntil([&] { return process.state() == QProcess::NotRunning; }, 20s);
     if (output) {
         *output = process.readAllStandardOutput();
@@ -46,6 +56,14 @@ inline QByteArray visibleWindow(const QString& title)
     return out.trimmed().split('\n').value(0);
 }
 
+// The title of the window the window manager has made active.
+inline QByteArray activeTitle()
+{
+    QByteArray out;
+    xdotool({ QStringLiteral("getactivewindow"), QStringLiteral("getwindowname") }, &out);
+    return out.trimmed();
+}
+
 inline bool activate(const QByteArray& window)
 {
     return !window.isEmpty()
@@ -65,6 +83,23 @@ inline bool typeKeys(const QStringList& keys)
     return true;
 }
 
+// Copies the text to the clipboard as another program does.
+inline bool copyWithXclip(const QString& text)
+{
+    return run(QStringLiteral("xclip"),
+        { QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-i") }, nullptr, text.toUtf8());
+}
+
+// Calls a method of the program's command interface on the session bus.
+inline bool callOnBus(const QString& method, const QStringList& arguments = {})
+{
+    return run(QStringLiteral("dbus-send"),
+        QStringList{ QStringLiteral("--session"), QStringLiteral("--print-reply"),
+            QStringLiteral("--dest=com.quorvane.Quorvane"), QStringLiteral("/com/quorvane/Quorvane"),
+            QStringLiteral("com.quorvane.Quorvane.") + method }
+            + arguments);
+}
+
 // The window's position and size on screen.
 inline QRect geometry(const QByteArray& window)
 {
@@ -81,15 +116,53 @@ inline QRect geometry(const QByteArray& window)
         values.value(QStringLiteral("WIDTH")), values.value(QStringLiteral("HEIGHT")));
 }
 
+// Another program's text field (zenity's entry dialog), active once the window manager has shown it; zenity prints
+// its text when Return is typed.
+class TextField {
+public:
+    explicit TextField(const QString& title)
+        : m_title(title.toUtf8())
+    {
+        m_process.start(QStringLiteral("zenity"), { QStringLiteral("--entry"), QStringLiteral("--title=") + title });
+    }
+    ~TextField()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished(3000);
+        }
+    }
+    TextField(const TextField&) = delete;
+    TextField& operator=(const TextField&) = delete;
+
+    bool waitUntilActive() const
+    {
+        return TestSupport::waitUntil([&] { return activeTitle() == m_title; }, 15s);
+    }
+    bool isActive() const { return activeTitle() == m_title; }
+    // Return on the display's own keyboard, then what zenity printed.
+    QByteArray submit(PhysicalKeyboard& keyboard)
+    {
+        keyboard.tap(XK_Return);
+        TestSupport::waitUntil([&] { return m_process.state() == QProcess::NotRunning; }, 10s);
+        return m_process.readAllStandardOutput().trimmed();
+    }
+
+private:
+    QByteArray m_title;
+    QProcess m_process;
+};
+
 #ifdef QUORVANE_EXECUTABLE
 // Starts the program under test, its output and errors merged, with its interface log lines on (the lists say
-// what they select and where their rows are). The caller owns it.
-inline QProcess* startQuorvane()
+// what they select and where their rows are; with `debug`, also how many rows they show). The caller owns it.
+inline QProcess* startQuorvane(bool debug = false)
 {
     auto* app = new QProcess;
     app->setProcessChannelMode(QProcess::MergedChannels);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("quorvane.interface.info=true"));
+    environment.insert(QStringLiteral("QT_LOGGING_RULES"),
+        debug ? QStringLiteral("quorvane.interface.debug=true") : QStringLiteral("quorvane.interface.info=true"));
     app->setProcessEnvironment(environment);
     app->start(QStringLiteral(QUORVANE_EXECUTABLE), {});
     app->waitForStarted(10000);

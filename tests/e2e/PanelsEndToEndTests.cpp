@@ -2,12 +2,9 @@
 // xclip, Ctrl+V typed on the display's own keyboard into another program's text field (zenity), and the
 // pointer moved into the hot corner with xdotool, as a user would.
 #include "Core/AppPaths.h"
-#include "Database/DatabasePool.h"
-#include "PhysicalKeyboard.h"
-#include "Store/History/History.h"
-#include "Store/Persistence.h"
-#include "Store/RecordQueries.h"
+#include "StoredTexts.h"
 #include "TestSupport.h"
+#include "e2e/DesktopDriver.h"
 
 #include <gtest/gtest.h>
 
@@ -23,113 +20,7 @@ using TestSupport::waitUntil;
 
 namespace {
 
-std::optional<QByteArray> run(const QString& program, const QStringList& arguments, const QByteArray& input = {})
-{
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForStarted(5000)) {
-        return std::nullopt;
-    }
-    if (!input.isNull()) {
-        process.write(input);
-    }
-    process.closeWriteChannel();
-    // xclip leaves a child behind to serve the selection; its own process ends at once.
-    if (!waitUntil([&] { return process.state() == QProcess::NotRunning; }, 20s)
-        || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-        return std::nullopt;
-    }
-    return process.readAllStandardOutput();
-}
-
-QByteArray xdotool(const QStringList& arguments)
-{
-    return run(QStringLiteral("xdotool"), arguments).value_or(QByteArray()).trimmed();
-}
-
-bool copyWithXclip(const QString& text)
-{
-    return run(QStringLiteral("xclip"),
-        { QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-i") }, text.toUtf8())
-        .has_value();
-}
-
-// The first visible window with exactly that title; empty when there is none.
-QByteArray visibleWindow(const QString& title)
-{
-    return xdotool({ QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
-                       QLatin1Char('^') + title + QLatin1Char('$') })
-        .split('\n')
-        .value(0);
-}
-
-QByteArray activeTitle()
-{
-    return xdotool({ QStringLiteral("getactivewindow"), QStringLiteral("getwindowname") });
-}
-
-// Where a window is on the screen.
-QRect windowGeometry(const QByteArray& window)
-{
-    const QByteArray shell
-        = xdotool({ QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), QString::fromLatin1(window) });
-    QRect frame;
-    for (const QByteArray& line : shell.split('\n')) {
-        const QList<QByteArray> pair = line.split('=');
-        const int value = pair.value(1).toInt();
-        if (pair.value(0) == "X") {
-            frame.moveLeft(value);
-        } else if (pair.value(0) == "Y") {
-            frame.moveTop(value);
-        } else if (pair.value(0) == "WIDTH") {
-            frame.setWidth(value);
-        } else if (pair.value(0) == "HEIGHT") {
-            frame.setHeight(value);
-        }
-    }
-    return frame;
-}
-
-bool callOnBus(const QString& method)
-{
-    return run(QStringLiteral("dbus-send"),
-        { QStringLiteral("--session"), QStringLiteral("--print-reply"), QStringLiteral("--dest=com.quorvane.Quorvane"),
-            QStringLiteral("/com/quorvane/Quorvane"), QStringLiteral("com.quorvane.Quorvane.") + method })
-        .has_value();
-}
-
-// Another program's text field, active, whose text zenity prints when Return is typed.
-class TextField {
-public:
-    explicit TextField(const QString& title)
-        : m_title(title.toUtf8())
-    {
-        m_process.start(QStringLiteral("zenity"), { QStringLiteral("--entry"), QStringLiteral("--title=") + title });
-    }
-    ~TextField()
-    {
-        if (m_process.state() != QProcess::NotRunning) {
-            m_process.kill();
-            m_process.waitForFinished(3000);
-        }
-    }
-    bool waitUntilActive() const
-    {
-        return waitUntil([&] { return activeTitle() == m_title; }, 15s);
-    }
-    bool isActive() const { return activeTitle() == m_title; }
-    // Return, then what zenity printed.
-    QByteArray submit(PhysicalKeyboard& keyboard)
-    {
-        keyboard.tap(XK_Return);
-        waitUntil([&] { return m_process.state() == QProcess::NotRunning; }, 10s);
-        return m_process.readAllStandardOutput().trimmed();
-    }
-
-private:
-    QByteArray m_title;
-    QProcess m_process;
-};
+using namespace DesktopDriver;
 
 class PanelsEndToEnd : public ::testing::Test {
 protected:
@@ -153,33 +44,6 @@ protected:
         s_app->terminate();
         s_app->waitForFinished(5000);
         delete s_app;
-    }
-
-    static std::shared_ptr<DatabasePool> database()
-    {
-        static auto db = DatabasePool::open(Persistence::shared().databasePath());
-        return db;
-    }
-
-    // Copies the text with xclip and waits until the program recorded it. The paste stack's monitor looks
-    // at the clipboard as often as the main one, on its own beat, so it is given one more of its ticks.
-    static bool copyAndWaitUntilRecorded(const QString& text)
-    {
-        if (!copyWithXclip(text)) {
-            return false;
-        }
-        const bool recorded = waitUntil(
-            [&] {
-                return database()->read([&](Database& db) {
-                    return fetchCount(
-                               db, Request(History::table()).filter(History::TableColumns::title == SqlValue(text)))
-                               .value_or(0)
-                        > 0;
-                });
-            },
-            10s);
-        TestSupport::spin(700ms);
-        return recorded;
     }
 
     static inline QProcess* s_app = nullptr;
@@ -228,7 +92,9 @@ TEST_F(PanelsEndToEnd, TheHotCornerShowsTheRecentHistoriesAndAClickPastesIntoThe
     // Parked beyond the right edge: only the handle shows.
     ASSERT_TRUE(waitUntil([] { return !visibleWindow(QStringLiteral("Recent Histories Hot Corner")).isEmpty(); }, 10s));
     EXPECT_TRUE(visibleWindow(QStringLiteral("Recent Histories")).isEmpty());
-    const QList<QByteArray> display = xdotool({ QStringLiteral("getdisplaygeometry") }).split(' ');
+    QByteArray displayGeometry;
+    ASSERT_TRUE(xdotool({ QStringLiteral("getdisplaygeometry") }, &displayGeometry));
+    const QList<QByteArray> display = displayGeometry.trimmed().split(' ');
     const int width = display.value(0).toInt();
     const int height = display.value(1).toInt();
     ASSERT_GT(width, 0);
@@ -239,7 +105,7 @@ TEST_F(PanelsEndToEnd, TheHotCornerShowsTheRecentHistoriesAndAClickPastesIntoThe
     ASSERT_TRUE(waitUntil(
         [&] {
             recents = visibleWindow(QStringLiteral("Recent Histories"));
-            frame = recents.isEmpty() ? QRect() : windowGeometry(recents);
+            frame = recents.isEmpty() ? QRect() : geometry(recents);
             return !recents.isEmpty() && frame.right() == width - 1;
         },
         10s))

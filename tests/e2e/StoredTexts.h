@@ -7,9 +7,13 @@
 #include "Store/Persistence.h"
 #include "Store/RecordQueries.h"
 #include "Store/Schema/StoreSchema.h"
+#include "e2e/DesktopDriver.h"
 
 #include <QDateTime>
 #include <QList>
+
+#include <memory>
+#include <optional>
 
 // Stores plain-text histories in the program's database before it starts, one text row each, copied ten
 // minutes ago one second apart: the last one given is the latest.
@@ -35,4 +39,33 @@ inline void storePlainTextHistories(const QList<const char*>& titles)
             insertDrafts(d, QList<PasteboardItem::Draft>{ text });
         }
     });
+}
+
+// The program's database, read beside it as another process would.
+inline std::shared_ptr<DatabasePool> programDatabase()
+{
+    static auto db = DatabasePool::open(Persistence::shared().databasePath());
+    return db;
+}
+
+// The history the program stored with that title; none when there is none.
+inline std::optional<History> storedHistory(const QString& title)
+{
+    return programDatabase()->read([&](Database& db) {
+        return fetchFirst<History>(
+            db, Request(History::table()).filter(History::TableColumns::title == SqlValue(title)));
+    });
+}
+
+// Copies the text with xclip and waits until the program recorded it. The paste stack's monitor looks at the
+// clipboard as often as the main one, on its own beat, so it is given one more of its ticks.
+inline bool copyAndWaitUntilRecorded(const QString& text)
+{
+    using namespace std::chrono_literals;
+    if (!DesktopDriver::copyWithXclip(text)
+        || !TestSupport::waitUntil([&] { return storedHistory(text).has_value(); }, 10s)) {
+        return false;
+    }
+    TestSupport::spin(700ms);
+    return true;
 }

@@ -3,6 +3,7 @@
 #include "Core/AppLogger.h"
 
 #include <limits>
+#include <vector>
 
 Qt::KeyboardModifiers AppHotKeys::Modifiers::toQt() const
 {
@@ -39,6 +40,7 @@ std::optional<HotKeyReference> AppHotKeys::registerHotKey(
         });
         return std::nullopt;
     }
+    m_registered.insert_or_assign(*id, Combination{ key, modifiers.toQt() });
     return HotKeyReference{ signature, *id };
 }
 
@@ -46,6 +48,7 @@ void AppHotKeys::unregisterHotKey(HotKeyReference reference)
 {
     if (reference.signature == signature) {
         m_grabber.ungrab(reference.id);
+        m_registered.erase(reference.id);
     }
 }
 
@@ -59,4 +62,27 @@ void AppHotKeys::suspend(HotKeyReference reference)
 bool AppHotKeys::resume(HotKeyReference reference)
 {
     return reference.signature == signature && m_grabber.resume(reference.id);
+}
+
+bool AppHotKeys::suspendWhile(quint32 key, Modifiers modifiers, const std::function<void()>& work)
+{
+    const Qt::KeyboardModifiers qtModifiers = modifiers.toQt();
+    std::vector<HotKeyReference> suspended;
+    for (const auto& [id, combination] : m_registered) {
+        if (combination.key == key && combination.modifiers == qtModifiers) {
+            suspended.push_back(HotKeyReference{ signature, id });
+        }
+    }
+    for (const HotKeyReference reference : suspended) {
+        suspend(reference);
+    }
+    work();
+    bool resumed = true;
+    for (const HotKeyReference reference : suspended) {
+        // The work may have unregistered it (its handler closed the panel that owned it).
+        if (m_registered.contains(reference.id)) {
+            resumed = resume(reference) && resumed;
+        }
+    }
+    return resumed;
 }

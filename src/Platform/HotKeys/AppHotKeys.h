@@ -3,6 +3,7 @@
 #include "Platform/HotKeys/HotKeyGrabber.h"
 
 #include <functional>
+#include <map>
 #include <optional>
 
 // What a registration hands back; its owner unregisters the hot key with it.
@@ -44,6 +45,18 @@ public:
     // Takes it again; false when another program took the key meanwhile (or the reference is not ours).
     bool resume(HotKeyReference reference);
 
+    // Lets every registration of the key with exactly these modifiers go while `work` runs, so that our own
+    // synthetic press of that combination reaches the focused window instead of coming back to us, and takes
+    // them again afterwards; their handlers stay. Returns false when another program took the key meanwhile
+    // (those registrations stay let go until they are unregistered).
+    bool suspendWhile(quint32 key, Modifiers modifiers, const std::function<void()>& work);
+
 private:
+    struct Combination {
+        quint32 key;
+        Qt::KeyboardModifiers modifiers;
+    };
+
     HotKeyGrabber& m_grabber;
+    std::map<HotKeyGrabber::Id, Combination> m_registered;
 };

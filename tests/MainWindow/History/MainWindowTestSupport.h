@@ -3,7 +3,6 @@
 #include "Store/ActionsTestSupport.h"
 
 #include "Actions/FrontApplicationPaster.h"
-#include "KeypressMonitor/KeyboardSimulator.h"
 #include "MainWindow/History/HistoryListModel.h"
 #include "MainWindow/History/HistoryListServices.h"
 #include "MainWindow/History/HistoryListViewController.h"
@@ -11,8 +10,11 @@
 #include "MainWindow/MainWindowServices.h"
 #include "Permissions/PermissionHelper.h"
 #include "Platform/Desktop/FakeDesktop.h"
+#include "Platform/HotKeys/AppHotKeys.h"
+#include "Platform/HotKeys/FakeHotKeyGrabber.h"
 #include "Platform/Keyboard/FakeAccessibilityProbe.h"
 #include "Platform/Keyboard/FakeKeyEventPoster.h"
+#include "Platform/Keyboard/KeyboardSimulator.h"
 #include "Platform/Pasteboard/FakePasteboard.h"
 #include "Platform/Pasteboard/MimeDataPasteboard.h"
 #include "Platform/Workspace/FakeWorkspace.h"
@@ -75,6 +77,8 @@ protected:
     FakeWorkspace workspace;
     FakeKeyEventPoster poster;
     FakeAccessibilityProbe probe;
+    FakeHotKeyGrabber grabber;
+    AppHotKeys hotKeys{ grabber };
     ScriptedFileChooser chooser;
     QList<Alert> alerts;
     QList<QList<PasteboardItemData>> drops;
@@ -121,7 +125,8 @@ protected:
         if (!paster) {
             keyboard = std::make_unique<KeyboardSimulator>(poster, workspace);
             permission = std::make_unique<PermissionHelper>(probe);
-            paster = std::make_unique<FrontApplicationPaster>(workspace, *keyboard, *permission, [] {});
+            paster = std::make_unique<FrontApplicationPaster>(
+                workspace, *keyboard, hotKeys, *permission, [](AccessibilitySource) {});
         }
         return MainWindowServices{ .list = historyServices(), .workspace = &workspace, .paster = paster.get() };
     }

@@ -149,4 +149,31 @@ TEST_F(AppHotKeysTest, SuspendLetsTheKeyGoAndResumeTakesItBack)
     EXPECT_EQ(calls, 1);
 }
 
+TEST_F(AppHotKeysTest, SuspendWhileLetsGoOnlyThatCombinationForTheWorkAndTakesItBack)
+{
+    const FakeHotKeyGrabber::Key ctrlV{ XK_v, Qt::ControlModifier };
+    const FakeHotKeyGrabber::Key ctrlShiftV{ XK_v, Qt::ControlModifier | Qt::ShiftModifier };
+    const FakeHotKeyGrabber::Key ctrlB{ XK_b, Qt::ControlModifier };
+    const auto first = hotKeys.registerHotKey(XK_v, command, [] {});
+    const auto second = hotKeys.registerHotKey(XK_v, command, [] {});
+    const auto shifted
+        = hotKeys.registerHotKey(XK_v, AppHotKeys::Modifiers{ command.rawValue | AppHotKeys::Modifiers::shift }, [] {});
+    const auto other = hotKeys.registerHotKey(XK_b, command, [] {});
+    ASSERT_TRUE(first && second && shifted && other);
+
+    std::vector<FakeHotKeyGrabber::Key> duringWork;
+    EXPECT_TRUE(hotKeys.suspendWhile(XK_v, command, [&] { duringWork = grabber.grabbed(); }));
+    EXPECT_EQ(duringWork, (std::vector{ ctrlShiftV, ctrlB }));
+    EXPECT_EQ(grabber.grabbed(), (std::vector{ ctrlV, ctrlV, ctrlShiftV, ctrlB }));
+
+    // Unregistered by the work (its handler closed what owned it): not taken again.
+    EXPECT_TRUE(hotKeys.suspendWhile(XK_v, command, [&] { hotKeys.unregisterHotKey(*first); }));
+    EXPECT_EQ(grabber.grabbed(), (std::vector{ ctrlV, ctrlShiftV, ctrlB }));
+
+    // Taken by another program meanwhile: reported, and it stays let go.
+    grabber.refuse(ctrlV);
+    EXPECT_FALSE(hotKeys.suspendWhile(XK_v, command, [] {}));
+    EXPECT_EQ(grabber.grabbed(), (std::vector{ ctrlShiftV, ctrlB }));
+}
+
 } // namespace

@@ -1,4 +1,4 @@
-#include "KeypressMonitor/KeyboardSimulator.h"
+#include "Platform/Keyboard/KeyboardSimulator.h"
 
 #include "Platform/Keyboard/KeyEventPoster.h"
 #include "Platform/Workspace/Workspace.h"
@@ -29,6 +29,11 @@ bool KeyboardSimulator::simulatePaste()
         modifiers |= Qt::ShiftModifier;
     }
     return m_poster.postKeyPress(keysymV, modifiers);
+}
+
+bool KeyboardSimulator::simulateCtrlV()
+{
+    return m_poster.postKeyPress(keysymV, Qt::ControlModifier);
 }
 
 bool KeyboardSimulator::simulateDelete()

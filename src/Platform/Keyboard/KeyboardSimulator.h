@@ -7,7 +7,9 @@ class KeyEventPoster;
 class Workspace;
 
 // The synthetic keystrokes that paste into, and erase in, the application in front. There is no
-// synthetic copy: on X11 a posted Ctrl+C would reach the application in front and copy there.
+// synthetic copy: on X11 a posted Ctrl+C would reach the application in front and copy there. The program
+// builds one, and its paste keys go out only through FrontApplicationPaster, which lets the paste stack's
+// grab of Ctrl+V go around them.
 class KeyboardSimulator final {
 public:
     KeyboardSimulator(KeyEventPoster& poster, Workspace& workspace);
@@ -15,6 +17,10 @@ public:
     // Ctrl+V, or Ctrl+Shift+V when the application in front is a terminal emulator (where Ctrl+V is a
     // key of its own). Returns false when the key press could not be posted.
     bool simulatePaste();
+
+    // Ctrl+V whatever the application in front is: a press of it handed on as the user typed it. Returns
+    // false when the key press could not be posted.
+    bool simulateCtrlV();
 
     // One BackSpace, erasing one typed character. Returns false when it could not be posted.
     bool simulateDelete();

@@ -1,0 +1,159 @@
+// Every way of pasting of the real program, under Xvfb with openbox and a private session bus, while the paste
+// stack is open and holds an item (and so holds Ctrl+V system-wide): a recent history clicked, a row of the paste
+// list, a paste-history shortcut, the main window's Paste and a typed abbreviation, each into a GTK entry
+// (zenity), driven with xdotool, xclip and the display's own keyboard as a user would.
+#include "Core/AppPaths.h"
+#include "Store/Schema/StoreSchema.h"
+#include "Store/Snippet/Snippet.h"
+#include "Store/UUIDText.h"
+#include "StoredTexts.h"
+#include "TestSupport.h"
+#include "e2e/DesktopDriver.h"
+
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QSettings>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+using namespace DesktopDriver;
+using TestSupport::waitUntil;
+
+// Where a recent history's row is, from the top of the panel: below its title bar, 41 pixels a row.
+constexpr int recentsFirstRowCenter = 33 + 20;
+constexpr int recentsRowHeight = 41;
+
+class PastingEndToEnd : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        TestSupport::resetUserFolders();
+        QSettings settings(AppPaths::settingsFile(), QSettings::IniFormat);
+        settings.setValue(QStringLiteral("isFirstLaunch"), false);
+        settings.setValue(QStringLiteral("recentHistoriesHotCornerEnabled"), false);
+        settings.setValue(QStringLiteral("GlobalShortcuts/pasteHistory5"), QStringLiteral("Ctrl+Alt+5"));
+        settings.sync();
+        storePlainTextHistories({ "alpha", "bravo", "charlie", "delta" });
+        storeSnippet(QStringLiteral("QXZ"), QStringLiteral("expanded"));
+
+        s_app = startQuorvane(true);
+        waitUntil([] { return !visibleWindow(QStringLiteral("All — .*")).isEmpty(); }, 20s); // the main window
+    }
+
+    static void TearDownTestSuite()
+    {
+        s_app->terminate();
+        s_app->waitForFinished(5000);
+        delete s_app;
+    }
+
+    static void storeSnippet(const QString& abbreviation, const QString& content)
+    {
+        auto db = StoreSchema::openDatabase(Persistence::shared());
+        db->write([&](Database& d) {
+            Snippet::Draft snippet;
+            snippet.id = QUuid::createUuid();
+            snippet.title = content;
+            snippet.content = content;
+            snippet.abbreviation = abbreviation;
+            insertDrafts(d, QList<Snippet::Draft>{ snippet });
+        });
+    }
+
+    // How much the program has written so far.
+    static qsizetype outputSoFar()
+    {
+        s_output += s_app->readAll();
+        return s_output.size();
+    }
+
+    // Waits until the program writes the line, after the first `since` bytes of what it wrote.
+    static bool programSays(const QByteArray& line, qsizetype since = 0)
+    {
+        return waitUntil(
+            [&] {
+                s_output += s_app->readAll();
+                return s_output.indexOf(line, since) >= 0;
+            },
+            10s);
+    }
+
+    static inline QProcess* s_app = nullptr;
+    static inline QByteArray s_output;
+};
+
+} // namespace
+
+// Without the stack's grab let go around the program's own Ctrl+V, each of these pastes would paste the stack's
+// item instead of its own, and take it out of the stack.
+TEST_F(PastingEndToEnd, WhileTheStackHoldsAnItemEveryOtherPastePastesItsOwnContentAndCtrlVStillWorks)
+{
+    PhysicalKeyboard keyboard;
+    ASSERT_TRUE(keyboard.isValid()) << "no non-XTest keyboard on this display";
+    TextField field(QStringLiteral("QuorvanePastes"));
+    ASSERT_TRUE(field.waitUntilActive()) << "zenity never got the focus";
+
+    ASSERT_TRUE(callOnBus(QStringLiteral("TogglePasteStack")));
+    ASSERT_TRUE(waitUntil([] { return !visibleWindow(QStringLiteral("Paste Stack")).isEmpty(); }, 10s));
+    TestSupport::spin(500ms);
+    ASSERT_TRUE(copyAndWaitUntilRecorded(QStringLiteral("stacked")));
+    ASSERT_TRUE(field.waitUntilActive()) << "the stack took the focus";
+    // Latest first: stacked, delta, charlie, bravo, alpha. Each paste makes what it pasted the latest.
+
+    // A click on the second recent history: delta.
+    ASSERT_TRUE(callOnBus(QStringLiteral("ToggleRecentHistories")));
+    QByteArray recents;
+    ASSERT_TRUE(
+        waitUntil([&] { return !(recents = visibleWindow(QStringLiteral("Recent Histories"))).isEmpty(); }, 10s));
+    TestSupport::spin(500ms); // its rows are listed
+    const QRect frame = geometry(recents);
+    ASSERT_TRUE(xdotool({ QStringLiteral("mousemove"), QString::number(frame.center().x()),
+        QString::number(frame.top() + recentsFirstRowCenter + recentsRowHeight), QStringLiteral("click"),
+        QStringLiteral("1") }));
+    TestSupport::spin(800ms);
+    ASSERT_TRUE(callOnBus(QStringLiteral("ToggleRecentHistories")));
+    ASSERT_TRUE(field.waitUntilActive()) << "the recent histories took the focus";
+
+    // The paste list searched for charlie, which Return pastes into the field it came from.
+    ASSERT_TRUE(callOnBus(QStringLiteral("ShowPasteList")));
+    ASSERT_TRUE(waitUntil([] { return activeTitle() == "Paste List"; }, 15s));
+    const qsizetype searched = outputSoFar();
+    ASSERT_TRUE(typeKeys({ QStringLiteral("slash") }));
+    ASSERT_TRUE(xdotool(
+        { QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("80"), QStringLiteral("charlie") }));
+    ASSERT_TRUE(programSays("The paste list shows 1 rows", searched)) << s_output.toStdString();
+    ASSERT_TRUE(typeKeys({ QStringLiteral("Return") }));
+    ASSERT_TRUE(field.waitUntilActive()) << "the paste list kept the focus";
+    TestSupport::spin(500ms);
+
+    // The fifth latest by its shortcut (charlie, delta, stacked, bravo, alpha): alpha.
+    ASSERT_TRUE(typeKeys({ QStringLiteral("ctrl+alt+5") }));
+    TestSupport::spin(500ms);
+
+    // The main window opened on bravo by its link, then its Paste (Ctrl+Return), into the field used before.
+    const std::optional<History> bravo = storedHistory(QStringLiteral("bravo"));
+    ASSERT_TRUE(bravo);
+    const QString id = UUIDText::lowercase(bravo->id);
+    ASSERT_TRUE(run(QStringLiteral(QUORVANE_EXECUTABLE), { QStringLiteral("quorvane://history/") + id }));
+    ASSERT_TRUE(programSays("History list selected history " + id.toUtf8())) << s_output.toStdString();
+    ASSERT_TRUE(activate(visibleWindow(QStringLiteral("All — .*"))));
+    ASSERT_TRUE(typeKeys({ QStringLiteral("ctrl+Return") }));
+    ASSERT_TRUE(field.waitUntilActive()) << "the main window kept the focus";
+    TestSupport::spin(500ms);
+
+    // An abbreviation typed by hand.
+    keyboard.type(QStringLiteral("qxz"));
+    TestSupport::spin(2s); // erased, the snippet pasted and the user's clipboard put back
+
+    // The stack still holds its item: the user's Ctrl+V pastes it. With the stack empty, the next Ctrl+V pastes
+    // what the clipboard holds, as usual.
+    for (int i = 0; i < 2; ++i) {
+        keyboard.tap(XK_v, { XK_Control_L });
+        TestSupport::spin(800ms);
+    }
+
+    EXPECT_EQ(field.submit(keyboard), "deltacharliealphabravoexpandedstackedstacked") << s_output.toStdString();
+}
