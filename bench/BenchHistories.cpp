@@ -64,7 +64,7 @@ History::Draft historyFor(const QString& text, const QUuid& appID, const QDateTi
     history.appID = appID;
     history.hash = contentHash(items);
     history.contentType = ContentType::PlainText;
-    history.metadata = historyMetadata(items);
+    history.metadata = historyMetadata(items, history.contentType);
     history.createdAt = copiedAt;
     history.copiedAt = copiedAt;
     return history;
@@ -80,7 +80,7 @@ History::Draft imageHistoryFor(const QByteArray& png, const QUuid& appID, const 
     history.appID = appID;
     history.hash = contentHash(items) + QString::number(copiedAt.toSecsSinceEpoch());
     history.contentType = ContentType::Image;
-    history.metadata = historyMetadata(items);
+    history.metadata = historyMetadata(items, history.contentType);
     history.createdAt = copiedAt;
     history.copiedAt = copiedAt;
     return history;

@@ -9,7 +9,6 @@
 #include "Core/NotificationCenter.h"
 #include "Core/ProcessInstance.h"
 #include "Database/DatabasePool.h"
-#include "Database/DefaultDatabase.h"
 #include "Extensions/PasteboardType.h"
 #include "MainWindow/History/HistoryListModel.h"
 #include "MainWindow/History/HistoryListViewController.h"
@@ -191,7 +190,6 @@ int main(int argc, char** argv)
     timer.start();
     populate(*db);
     std::printf("populated %d histories in %.1f s\n", historyCount, timer.elapsed() / 1000.0);
-    DefaultDatabase::set(db);
 
     FakePasteboard pasteboard;
     FakeDesktop desktop;
@@ -239,7 +237,6 @@ int main(int argc, char** argv)
     // The program itself, started on the same data with its main window open.
     QSettings(AppPaths::settingsFile(), QSettings::IniFormat).setValue(QStringLiteral("isFirstLaunch"), false);
     db.reset();
-    DefaultDatabase::clear();
     QProcess quorvane;
     quorvane.setProgram(QStringLiteral(QUORVANE_EXECUTABLE));
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();

@@ -157,7 +157,7 @@ int main(int argc, char** argv)
         [](const QByteArray& png) {
             PasteboardItemData item;
             item.setData(QString(PasteboardType::png), png);
-            historyMetadata(PasteboardItems{ item });
+            historyMetadata(PasteboardItems{ item }, ContentType::Image);
         });
     return 0;
 }

@@ -122,6 +122,8 @@ int main(int argc, char** argv)
     PermissionHelper permission(probe);
     FrontApplicationPaster paster(workspace, keyboard, hotKeys, permission, {});
     PasteListWindowController list(PasteListServices{ .database = db,
+        .persistence = store.persistence(),
+        .favicons = store.faviconFiles(),
         .pasteboard = pasteboard,
         .workspace = workspace,
         .desktop = desktop,

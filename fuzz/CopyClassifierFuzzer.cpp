@@ -118,13 +118,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const PasteboardItems items = itemsFrom(FuzzSupport::bytes(data, size), sandbox);
 
     contentHash(items);
-    contentType(items);
+    const ContentType kind = contentType(items);
     textContent(items);
     sourceURL(items);
     sourceBundleIdentifier(items);
     pasteboardColor(items);
     pasteboardFileURLs(items);
-    const HistoryMetadata metadata = historyMetadata(items);
+    const HistoryMetadata metadata = historyMetadata(items, kind);
     FuzzSupport::check(metadata.itemCount == items.size(), QStringLiteral("item count differs"));
     FuzzSupport::check(HistoryMetadata::fromJson(metadata.toJson()) == metadata,
         QStringLiteral("metadata changed through JSON: %1").arg(QString::fromUtf8(metadata.toJson())));

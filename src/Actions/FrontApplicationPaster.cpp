@@ -104,15 +104,19 @@ void FrontApplicationPaster::finish(PasteOutcome outcome)
 }
 
 FrontApplicationPaster::WriteBack historyWriteBack(
-    DatabaseWriter& writer, const History& history, Pasteboard& pasteboard)
+    DatabaseWriter& writer, const History& history, Pasteboard& pasteboard, const Persistence& persistence)
 {
-    return [&writer, history, &pasteboard] { return copyToPasteboard(writer, { history }, pasteboard); };
+    return [&writer, history, &pasteboard, &persistence] {
+        return copyToPasteboard(writer, { history }, pasteboard, persistence);
+    };
 }
 
 FrontApplicationPaster::WriteBack historyPlainTextWriteBack(
-    DatabaseWriter& writer, const History& history, Pasteboard& pasteboard)
+    DatabaseWriter& writer, const History& history, Pasteboard& pasteboard, const Persistence& persistence)
 {
-    return [&writer, history, &pasteboard] { return copyAsPlainText(writer, { history }, pasteboard); };
+    return [&writer, history, &pasteboard, &persistence] {
+        return copyAsPlainText(writer, { history }, pasteboard, persistence);
+    };
 }
 
 FrontApplicationPaster::WriteBack snippetWriteBack(const Snippet& snippet, Pasteboard& pasteboard)

@@ -18,6 +18,7 @@ class DatabaseWriter;
 class KeyboardSimulator;
 class Pasteboard;
 class PermissionHelper;
+class Persistence;
 
 // How a paste ended.
 enum class PasteOutcome {
@@ -92,13 +93,13 @@ private:
     Completion m_completion;
 };
 
-// The write-backs of the lists' items.
+// The write-backs of the lists' items. The references must outlive the write-back.
 // A history with every stored representation; copiedAt becomes now.
 FrontApplicationPaster::WriteBack historyWriteBack(
-    DatabaseWriter& writer, const History& history, Pasteboard& pasteboard);
+    DatabaseWriter& writer, const History& history, Pasteboard& pasteboard, const Persistence& persistence);
 // A text, link, rich-text or colour history's plain text; nothing for other histories.
 FrontApplicationPaster::WriteBack historyPlainTextWriteBack(
-    DatabaseWriter& writer, const History& history, Pasteboard& pasteboard);
+    DatabaseWriter& writer, const History& history, Pasteboard& pasteboard, const Persistence& persistence);
 // A snippet: a rich-text snippet with its RTF and its plain text, a plain-text one with its text.
 FrontApplicationPaster::WriteBack snippetWriteBack(const Snippet& snippet, Pasteboard& pasteboard);
 // A snippet's plain text, also for a rich-text snippet.

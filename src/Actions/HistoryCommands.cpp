@@ -14,11 +14,7 @@
 
 namespace {
 
-// The main window switches tabs when "selectedList" changes; the history tab needs this long before it can
-// receive the selection request.
-constexpr double selectionDelayAfterSwitchSeconds = 0.2;
-
-const QString historyListName = QStringLiteral("History");
+const QString historyListName = rawValue(HistoryList::All);
 
 QString alertText(const char* text)
 {
@@ -104,14 +100,12 @@ std::unique_ptr<QMenu> shareMenu(const SharingItems& items, Desktop& desktop)
 
 void selectInMainWindow(const QUuid& historyID)
 {
-    asyncOnMain([historyID] {
+    NotificationCenter& center = NotificationCenter::shared();
+    asyncOnMain(&center, [&center, historyID] {
         const Shared<QString> selectedList(selectedListKey);
-        if (selectedList.get() == historyListName) {
-            emit NotificationCenter::shared().shouldSelectHistory(historyID);
-            return;
+        if (selectedList.get() != historyListName) {
+            selectedList.set(historyListName);
         }
-        selectedList.set(historyListName);
-        asyncOnMainAfter(selectionDelayAfterSwitchSeconds,
-            [historyID] { emit NotificationCenter::shared().shouldSelectHistory(historyID); });
+        emit center.shouldSelectHistory(SelectionRequest{ historyListName, historyID });
     });
 }

@@ -37,6 +37,7 @@ void showInFinder(DatabaseWriter& reader, QWidget* window, const std::function<v
 // The desktop must outlive the menu.
 std::unique_ptr<QMenu> shareMenu(const SharingItems& items, Desktop& desktop);
 
-// Asks the main window to select the history. When it shows another list it is switched to the history
-// first, and the request follows 200 ms later so the history tab is there to receive it. Returns at once.
+// Asks the main window to select the history in the list of all histories, switching to that list first when it
+// shows another. Returns at once; the switch and the request follow on the next turn of the event loop, and the
+// list selects the history once it has loaded (NotificationCenter::shouldSelectHistory).
 void selectInMainWindow(const QUuid& historyID);

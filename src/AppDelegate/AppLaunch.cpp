@@ -6,8 +6,7 @@
 #include "Core/Logging.h"
 #include "Core/MainThread.h"
 #include "Database/DatabaseError.h"
-#include "Database/DatabaseWriter.h"
-#include "Database/DefaultDatabase.h"
+#include "Database/DatabasePool.h"
 #include "KeypressMonitor/KeypressMonitor.h"
 #include "MainWindow/WindowController.h"
 #include "MenuBarExtra/MenuBarExtra.h"
@@ -69,7 +68,7 @@ AppLaunch::~AppLaunch() = default;
 
 void AppLaunch::performLaunch(bool launchedAtLogin)
 {
-    installDatabase();
+    openDatabase();
     m_shortcutTable.registerHandlers(m_shortcuts);
     m_menuBarObservation = observe([this] { setMenuBarExtraVisible(value(showMenuBarIconKey)); });
     m_timerObservation = observe([this] { updatePasteboardMonitorTimer(); });
@@ -84,7 +83,7 @@ void AppLaunch::performLaunch(bool launchedAtLogin)
     }
 }
 
-void AppLaunch::installDatabase()
+void AppLaunch::openDatabase()
 {
     // Statements run on any thread and the database outlives the launch: a damage report reaches the launch on
     // the main thread, only while it lives, and only the first one is sent.
@@ -93,7 +92,7 @@ void AppLaunch::installDatabase()
                                  sent = std::make_shared<std::atomic_bool>(false)](const DatabaseError& error) {
         if (!sent->exchange(true)) {
             qCCritical(lcDatabase, "%s", error.what());
-            asyncOnMain([launch, this, reason = error.message()] {
+            asyncOnMain(QCoreApplication::instance(), [launch, this, reason = error.message()] {
                 if (launch) {
                     reportDatabaseDamage(reason);
                 }
@@ -101,24 +100,24 @@ void AppLaunch::installDatabase()
         }
     };
     try {
-        installMainDatabase(m_services.persistence, configuration);
-        m_databaseOpen = true;
+        m_database = StoreSchema::openDatabase(m_services.persistence, configuration);
         startStoreCheck();
     } catch (const std::exception& error) {
         reportDatabaseFailure(QString::fromUtf8(error.what()));
     }
+    m_windows.setDatabase(m_database);
     // The application icons of the histories come from the database just opened (none without one).
-    m_appIconCache = std::make_unique<AppIconCache>(m_services.workspace, DefaultDatabase::get());
+    m_appIconCache = std::make_unique<AppIconCache>(m_services.workspace, m_database);
     m_appIconCacheInstance.emplace(*m_appIconCache);
 }
 
 void AppLaunch::startStoreCheck()
 {
     const QDateTime startedAt = QDateTime::currentDateTimeUtc().addSecs(-kFileClockMargin.count());
-    m_storeCheck = QtConcurrent::run([database = DefaultDatabase::get(), persistence = m_services.persistence,
-                                         favicons = FaviconFiles::shared(), startedAt] {
-        return StartupCheck::run(*database, persistence, favicons, startedAt);
-    }).then(&m_context, [this](const StartupCheck& check) {
+    m_storeCheck = QtConcurrent::run(
+        [database = m_database, persistence = m_services.persistence, favicons = FaviconFiles::shared(), startedAt] {
+            return StartupCheck::run(*database, persistence, favicons, startedAt);
+        }).then(&m_context, [this](const StartupCheck& check) {
         if (check.damage) {
             reportDatabaseDamage(*check.damage);
         }
@@ -128,7 +127,7 @@ void AppLaunch::startStoreCheck()
 void AppLaunch::reportDatabaseDamage(const QString& reason)
 {
     // Nothing more is recorded into a damaged file, as the alert says.
-    m_databaseOpen = false;
+    m_databaseDamaged = true;
     if (m_monitor) {
         m_monitor->stopPolling();
     }
@@ -160,8 +159,8 @@ void AppLaunch::deletePasteStackHistories()
 PasteboardMonitor& AppLaunch::monitor()
 {
     if (!m_monitor) {
-        m_monitor = std::make_unique<PasteboardMonitor>(DefaultDatabase::get(), m_services.persistence,
-            m_services.pasteboard, m_services.workspace, m_services.followUps);
+        m_monitor = std::make_unique<PasteboardMonitor>(
+            m_database, m_services.persistence, m_services.pasteboard, m_services.workspace, m_services.followUps);
     }
     return *m_monitor;
 }
@@ -174,12 +173,11 @@ PermissionHelper& AppLaunch::permissionHelper()
 KeypressMonitor* AppLaunch::keypressMonitor()
 {
     if (!m_keypressMonitor) {
-        auto database = DefaultDatabase::get();
-        if (!database) {
+        if (!m_database) {
             return nullptr; // without a database there are no snippets to expand
         }
         m_keypressMonitor = std::make_unique<KeypressMonitor>(m_services.keyMonitor, m_services.pasteboard,
-            m_services.keyboard, m_windows.paster(), m_scheduler, database);
+            m_services.keyboard, m_windows.paster(), m_scheduler, m_database);
         m_keypressMonitorInstance.emplace(*m_keypressMonitor);
     }
     return m_keypressMonitor.get();
@@ -196,7 +194,7 @@ void AppLaunch::setMenuBarExtraVisible(bool visible)
 
 void AppLaunch::updatePasteboardMonitorTimer()
 {
-    if (!m_databaseOpen) {
+    if (!isDatabaseOpen()) {
         return;
     }
     PasteboardMonitor& pasteboardMonitor = monitor();

@@ -14,6 +14,7 @@
 #include <optional>
 
 class AppIconCache;
+class DatabaseWriter;
 class GlobalShortcutTable;
 class GlobalShortcuts;
 class KeypressMonitor;
@@ -24,14 +25,15 @@ class PermissionHelper;
 class WindowControllers;
 
 // The launch sequence and the three observations it starts, which keep the tray icon, the clipboard poll
-// and text expansion in step with their settings for the rest of the process. It owns what those
-// observations drive: the tray icon, the clipboard monitor and the keypress monitor, each made on first
-// use (the permission helper they read belongs to WindowControllers, whose windows show it too); and the application
-// icon cache, made once the launch has opened the database it reads. The keypress monitor and the icon cache are
-// installed as the process's shared ones. Once the database is open it checks the file and sweeps the data folder
-// off the interface thread (StartupCheck); a damaged database, found then or by any later statement, is
-// reported with the same alert as one that cannot be opened, once, and stops the recording. At quit it deletes
-// the paste stack's histories with their files. Main thread only.
+// and text expansion in step with their settings for the rest of the process. The launch opens the database
+// and hands it to WindowControllers for the windows. It owns what those observations drive: the tray icon,
+// the clipboard monitor and the keypress monitor, each made on first use over that database (the permission
+// helper they read belongs to WindowControllers, whose windows show it too); and the application icon cache,
+// made once the database is open. The keypress monitor and the icon cache are installed as the process's
+// shared ones. Once the database is open it checks the file and sweeps the data folder off the interface thread
+// (StartupCheck); a damaged database, found then or by any later statement, is reported with the same alert as
+// one that cannot be opened, once, and nothing more is recorded into it. At quit it deletes the paste stack's
+// histories with their files. Main thread only.
 class AppLaunch final {
     Q_DECLARE_TR_FUNCTIONS(AppLaunch)
 
@@ -48,7 +50,7 @@ public:
     void performLaunch(bool launchedAtLogin);
 
     // Whether the database is open and sound: false when it could not be opened or was found damaged.
-    bool isDatabaseOpen() const { return m_databaseOpen; }
+    bool isDatabaseOpen() const { return m_database != nullptr && !m_databaseDamaged; }
     // Whether the check of the database and data folder started by the launch still runs.
     bool isCheckingStore() const { return !m_storeCheck.isFinished(); }
     bool hasMenuBarExtra() const { return m_menuBarExtra != nullptr; }
@@ -65,7 +67,7 @@ public:
     void updateKeypressMonitor();
 
 private:
-    void installDatabase();
+    void openDatabase();
     void startStoreCheck();
     void reportDatabaseDamage(const QString& reason);
     void reportDatabaseFailure(const QString& reason);
@@ -78,7 +80,8 @@ private:
     MenuBarActions& m_menuActions;
 
     QObject m_context; // receives what worker threads report, for as long as the launch lives
-    bool m_databaseOpen = false;
+    std::shared_ptr<DatabaseWriter> m_database;
+    bool m_databaseDamaged = false;
     bool m_databaseFailureReported = false;
     QFuture<void> m_storeCheck;
     std::unique_ptr<AppIconCache> m_appIconCache;

@@ -1,20 +1,23 @@
 #include "AppDelegate/RecentHistoryPaster.h"
 
 #include "Actions/FrontApplicationPaster.h"
+#include "AppDelegate/WindowControllers.h"
 #include "Core/Logging.h"
 #include "Database/DatabaseWriter.h"
-#include "Database/DefaultDatabase.h"
 #include "Store/RecordQueries.h"
 
-RecentHistoryPaster::RecentHistoryPaster(Pasteboard& pasteboard, FrontApplicationPaster& paster)
-    : m_pasteboard(pasteboard)
+RecentHistoryPaster::RecentHistoryPaster(const WindowControllers& windows, Pasteboard& pasteboard,
+    const Persistence& persistence, FrontApplicationPaster& paster)
+    : m_windows(windows)
+    , m_pasteboard(pasteboard)
+    , m_persistence(persistence)
     , m_paster(paster)
 {
 }
 
 bool RecentHistoryPaster::paste(int n) const
 {
-    auto database = DefaultDatabase::get();
+    const std::shared_ptr<DatabaseWriter>& database = m_windows.database();
     if (!database || n < 1) {
         return false;
     }
@@ -35,7 +38,7 @@ bool RecentHistoryPaster::paste(int n) const
     // when paste() returns. Without a write-back no keystroke follows, so nothing stale is pasted.
     PasteOutcome outcome = PasteOutcome::NothingWritten;
     m_paster.paste(AccessibilitySource::RecentHistories, std::nullopt,
-        historyWriteBack(*database, latest.last(), m_pasteboard),
+        historyWriteBack(*database, latest.last(), m_pasteboard, m_persistence),
         [&outcome](PasteOutcome result) { outcome = result; });
     return outcome == PasteOutcome::Pasted;
 }

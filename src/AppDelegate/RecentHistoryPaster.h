@@ -2,6 +2,8 @@
 
 class FrontApplicationPaster;
 class Pasteboard;
+class Persistence;
+class WindowControllers;
 
 // The paste-history shortcuts: pastes one of the latest copies into the application in front through the
 // program's paster, which writes the history back to the clipboard, marked transient so it is not recorded
@@ -9,15 +11,18 @@ class Pasteboard;
 // without them. Main thread only.
 class RecentHistoryPaster final {
 public:
-    // Both must outlive the paster.
-    RecentHistoryPaster(Pasteboard& pasteboard, FrontApplicationPaster& paster);
+    // Everything given must outlive the paster; the database is the one the windows were handed.
+    RecentHistoryPaster(const WindowControllers& windows, Pasteboard& pasteboard, const Persistence& persistence,
+        FrontApplicationPaster& paster);
 
-    // Pastes the n-th most recently copied history of the default database (1 = the latest). Returns
-    // whether it was written back and pasted: nothing is pasted without a database, with fewer than n
-    // histories, or when the write-back failed, so nothing stale reaches the application.
+    // Pastes the n-th most recently copied history (1 = the latest). Returns whether it was written back and
+    // pasted: nothing is pasted without a database, with fewer than n histories, or when the write-back
+    // failed, so nothing stale reaches the application.
     bool paste(int n) const;
 
 private:
+    const WindowControllers& m_windows;
     Pasteboard& m_pasteboard;
+    const Persistence& m_persistence;
     FrontApplicationPaster& m_paster;
 };

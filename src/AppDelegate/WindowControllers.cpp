@@ -7,7 +7,7 @@
 #include "AppDelegate/URLSchemeHandler.h"
 #include "AppDelegate/UpdateChecker.h"
 #include "Core/ProcessInstance.h"
-#include "Database/DefaultDatabase.h"
+#include "Database/DatabaseQueue.h"
 #include "Extensions/AppVersion.h"
 #include "MainWindow/WindowController.h"
 #include "PasteList/PasteListWindowController.h"
@@ -22,6 +22,7 @@
 #include "SharedValues/Shared.h"
 #include "Store/App/AppIconCache.h"
 #include "Store/Favicons/FaviconFiles.h"
+#include "Store/Schema/InMemoryDatabase.h"
 #include "Tutorial/TutorialWindowController.h"
 
 #include <QApplication>
@@ -85,7 +86,7 @@ WindowController& WindowControllers::windowController()
 {
     return onFirstUse(m_windowController, [this] {
         return std::make_unique<WindowController>(MainWindowServices{
-            .list = HistoryListServices{ .database = DefaultDatabase::get(),
+            .list = HistoryListServices{ .database = m_database,
                 .persistence = m_services.persistence,
                 .favicons = FaviconFiles::shared(),
                 .pasteboard = m_services.pasteboard,
@@ -102,7 +103,9 @@ WindowController& WindowControllers::windowController()
 PasteListWindowController& WindowControllers::pasteListWindowController()
 {
     return onFirstUse(m_pasteListWindowController, [this] {
-        return std::make_unique<PasteListWindowController>(PasteListServices{ .database = DefaultDatabase::get(),
+        return std::make_unique<PasteListWindowController>(PasteListServices{ .database = m_database,
+            .persistence = m_services.persistence,
+            .favicons = FaviconFiles::shared(),
             .pasteboard = m_services.pasteboard,
             .workspace = m_services.workspace,
             .desktop = m_services.desktop,
@@ -124,27 +127,29 @@ PasteListWindowController& WindowControllers::pasteListWindowController()
 PasteStackWindowController& WindowControllers::pasteStackWindowController()
 {
     return onFirstUse(m_pasteStackWindowController, [this] {
-        return std::make_unique<PasteStackWindowController>(PasteStackServices{ .persistence = m_services.persistence,
-            .pasteboard = m_services.pasteboard,
-            .workspace = m_services.workspace,
-            .desktop = m_services.desktop,
-            .hotKeys = *m_appHotKeys,
-            .paster = paster(),
-            .permission = permissionHelper(),
-            .askForKeyboardAccess = [this] { askForKeyboardAccess(AccessibilitySource::PasteStack); },
-            .followUps = m_services.followUps });
+        return std::make_unique<PasteStackWindowController>(
+            PasteStackServices{ .database = InMemoryDatabase::shared().database(),
+                .persistence = m_services.persistence,
+                .pasteboard = m_services.pasteboard,
+                .workspace = m_services.workspace,
+                .desktop = m_services.desktop,
+                .hotKeys = *m_appHotKeys,
+                .paster = paster(),
+                .permission = permissionHelper(),
+                .askForKeyboardAccess = [this] { askForKeyboardAccess(AccessibilitySource::PasteStack); },
+                .followUps = m_services.followUps });
     });
 }
 
 RecentHistoriesWindowController& WindowControllers::recentHistoriesWindowController()
 {
     return onFirstUse(m_recentHistoriesWindowController, [this] {
-        return std::make_unique<RecentHistoriesWindowController>(
-            RecentHistoriesServices{ .persistence = m_services.persistence,
-                .pasteboard = m_services.pasteboard,
-                .workspace = m_services.workspace,
-                .desktop = m_services.desktop,
-                .paster = paster() });
+        return std::make_unique<RecentHistoriesWindowController>(RecentHistoriesServices{ .database = m_database,
+            .persistence = m_services.persistence,
+            .pasteboard = m_services.pasteboard,
+            .workspace = m_services.workspace,
+            .desktop = m_services.desktop,
+            .paster = paster() });
     });
 }
 

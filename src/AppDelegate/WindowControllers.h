@@ -9,6 +9,7 @@
 class AccessibilityRequiredWindowController;
 class AppHotKeys;
 class ApplicationMenu;
+class DatabaseWriter;
 class FrontApplicationPaster;
 class Pasteboard;
 class GlobalShortcuts;
@@ -69,6 +70,11 @@ public:
     // which the launch owns). Set before the main window is first used; unset, drops are refused.
     void setDropCapture(std::function<bool(Pasteboard& dropped)> capture) { m_dropCapture = std::move(capture); }
 
+    // The database the launch opened, handed to every window made from then on: the launch sets it before
+    // it shows any window. Null until then, and when it could not be opened: the windows then show no history.
+    void setDatabase(std::shared_ptr<DatabaseWriter> database) { m_database = std::move(database); }
+    const std::shared_ptr<DatabaseWriter>& database() const { return m_database; }
+
     // The application menu whose items the main window's menu bar places. Set before the main window is
     // first used; unset, the menu bar has no settings, update or maker-link items. The menu's items may go
     // before the main window (a deleted QAction leaves the menus it was in).
@@ -77,6 +83,7 @@ public:
 private:
     AppServices m_services;
     GlobalShortcuts& m_shortcuts;
+    std::shared_ptr<DatabaseWriter> m_database;
     std::unique_ptr<PermissionHelper> m_permissionHelper;
     std::unique_ptr<UpdateChecker> m_updateChecker;
     // Declared before the controllers so it outlives them: the paste stack gives its Ctrl+V grab back

@@ -8,33 +8,45 @@
 #include <chrono>
 #include <cmath>
 
-void asyncOnMain(std::function<void()> work)
+namespace {
+
+bool canRun(const QObject* context, const std::function<void()>& work)
 {
-    QCoreApplication* app = QCoreApplication::instance();
-    if (app == nullptr || !work) {
-        return;
+    const QCoreApplication* app = QCoreApplication::instance();
+    if (app == nullptr || context == nullptr || !work) {
+        return false;
     }
-    QMetaObject::invokeMethod(app, std::move(work), Qt::QueuedConnection);
+    Q_ASSERT_X(context->thread() == app->thread(), "asyncOnMain", "the context must live on the main thread");
+    return true;
 }
 
-void asyncOnMainAfter(double seconds, std::function<void()> work)
+} // namespace
+
+void asyncOnMain(QObject* context, std::function<void()> work)
 {
-    QCoreApplication* app = QCoreApplication::instance();
-    if (app == nullptr || !work) {
+    if (canRun(context, work)) {
+        QMetaObject::invokeMethod(context, std::move(work), Qt::QueuedConnection);
+    }
+}
+
+void asyncOnMainAfter(double seconds, QObject* context, std::function<void()> work)
+{
+    if (!canRun(context, work)) {
         return;
     }
     const auto delay = std::chrono::milliseconds(std::llround(std::max(seconds, 0.0) * 1000.0));
-    // A timer must be started by the thread whose event loop runs it, so from another thread the
-    // timer itself is started on the main thread first.
-    auto start = [app, delay, work = std::move(work)]() { QTimer::singleShot(delay, Qt::PreciseTimer, app, work); };
-    if (QThread::currentThread() == app->thread()) {
+    // A timer must be started by the thread whose event loop runs it, so from another thread the timer
+    // itself is started on the main thread first, with the same context.
+    auto start
+        = [context, delay, work = std::move(work)]() { QTimer::singleShot(delay, Qt::PreciseTimer, context, work); };
+    if (QThread::currentThread() == context->thread()) {
         start();
     } else {
-        asyncOnMain(std::move(start));
+        asyncOnMain(context, std::move(start));
     }
 }
 
-void performOnMainActor(std::function<void()> work)
+void performOnMainActor(QObject* context, std::function<void()> work)
 {
-    asyncOnMain(std::move(work));
+    asyncOnMain(context, std::move(work));
 }

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "Core/SelectionRequest.h"
+
 #include <QObject>
-#include <QUuid>
 
 // The process-wide channel for requests between windows that do not know each other: asking the main
 // window's lists to select a record, and sliding the recent-histories panel in or out. Main thread only.
@@ -15,8 +16,8 @@ public:
     NotificationCenter() = default;
 
 signals:
-    void shouldSelectHistory(const QUuid& historyID);
-    void shouldSelectSnippet(const QUuid& snippetID);
+    void shouldSelectHistory(const SelectionRequest& request);
+    void shouldSelectSnippet(const SelectionRequest& request);
     void shouldSlideToShowRecentHistories();
     void shouldSlideToHideRecentHistories();
 };

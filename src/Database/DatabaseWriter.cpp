@@ -29,7 +29,9 @@ void postToMainThread(std::function<void()> call)
         qCWarning(lcDatabase) << "No application object to hand a database result to; it is dropped";
         return;
     }
-    asyncOnMain([call = std::move(call)] {
+    // The application outlives every database; whether the receiver still wants the result is the call's own
+    // question (a cancelled observation drops it).
+    asyncOnMain(QCoreApplication::instance(), [call = std::move(call)] {
         try {
             call();
         } catch (const std::exception& exception) {

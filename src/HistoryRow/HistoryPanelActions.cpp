@@ -11,12 +11,15 @@
 #include <algorithm>
 
 HistoryPanelActions::HistoryPanelActions(DatabaseSource database, Pasteboard& pasteboard, Desktop& desktop,
-    FrontApplicationPaster& paster, AccessibilitySource panel)
+    FrontApplicationPaster& paster, AccessibilitySource panel, const Persistence& persistence,
+    const FaviconFiles& favicons)
     : m_database(std::move(database))
     , m_pasteboard(pasteboard)
     , m_desktop(desktop)
     , m_paster(paster)
     , m_panel(panel)
+    , m_persistence(persistence)
+    , m_favicons(favicons)
 {
 }
 
@@ -58,8 +61,8 @@ void HistoryPanelActions::paste(const QList<History>& histories, bool plainText,
         return;
     }
     const FrontApplicationPaster::WriteBack writeBack = [database, written, plainText, this] {
-        return plainText ? copyAsPlainText(*database, written, m_pasteboard)
-                         : copyToPasteboard(*database, written, m_pasteboard);
+        return plainText ? copyAsPlainText(*database, written, m_pasteboard, m_persistence)
+                         : copyToPasteboard(*database, written, m_pasteboard, m_persistence);
     };
     const auto completion = [pasted, written](PasteOutcome outcome) {
         if (pasted) {
@@ -87,6 +90,6 @@ void HistoryPanelActions::showInFinder(const QList<History>& histories, QWidget*
 void HistoryPanelActions::remove(const QList<History>& histories)
 {
     if (const std::shared_ptr<DatabaseWriter> database = m_database(); database && !histories.isEmpty()) {
-        deleteHistoriesIgnoringErrors(*database, histories);
+        deleteHistoriesIgnoringErrors(*database, histories, m_persistence, m_favicons);
     }
 }

@@ -10,8 +10,10 @@
 
 class DatabaseWriter;
 class Desktop;
+class FaviconFiles;
 class FrontApplicationPaster;
 class Pasteboard;
+class Persistence;
 class QWidget;
 
 // What the paste stack and the recent-histories panel do to histories: paste them into the window the user
@@ -26,7 +28,8 @@ public:
     // Every reference must outlive the actions. No database: nothing is pasted, opened or deleted. `panel`
     // words the keyboard-access window when a paste lacks access.
     HistoryPanelActions(DatabaseSource database, Pasteboard& pasteboard, Desktop& desktop,
-        FrontApplicationPaster& paster, AccessibilitySource panel);
+        FrontApplicationPaster& paster, AccessibilitySource panel, const Persistence& persistence,
+        const FaviconFiles& favicons);
 
     // Writes the histories back, marked transient, with every stored representation or only their plain text,
     // and sends the paste keystroke to the active window. Histories with nothing to write (an image as plain
@@ -47,4 +50,6 @@ private:
     Desktop& m_desktop;
     FrontApplicationPaster& m_paster;
     AccessibilitySource m_panel;
+    const Persistence& m_persistence;
+    const FaviconFiles& m_favicons;
 };

@@ -18,7 +18,8 @@ HistoryPanelList::HistoryPanelList(
     , m_table(new MouseSelectionTableView(parent))
     , m_model(new HistoryRowModel(database, services.persistence, services.favicons, this))
     , m_delegate(new HistoryRowDelegate(options.style, this))
-    , m_actions(database, services.pasteboard, services.desktop, services.paster, options.panel)
+    , m_actions(database, services.pasteboard, services.desktop, services.paster, options.panel, services.persistence,
+          services.favicons)
     , m_database(database)
     , m_desktop(services.desktop)
     , m_contextMenu(std::make_unique<QMenu>())

@@ -382,8 +382,9 @@ void WindowController::pasteIntoPreviousWindow(const QList<History>& histories)
         return;
     }
     m_services.paster->paste(AccessibilitySource::MainWindow, m_pasteTarget,
-        [database = m_services.list.database, histories, &pasteboard = m_services.list.pasteboard] {
-            return copyToPasteboard(*database, histories, pasteboard);
+        [database = m_services.list.database, histories, &pasteboard = m_services.list.pasteboard,
+            &persistence = m_services.list.persistence] {
+            return copyToPasteboard(*database, histories, pasteboard, persistence);
         });
 }
 

@@ -250,14 +250,16 @@ void PasteListActions::copy()
     if (histories.isEmpty()) {
         return;
     }
-    copyToPasteboard(m_context.database, histories, m_context.services.pasteboard);
+    copyToPasteboard(m_context.database, histories, m_context.services.pasteboard, m_context.services.persistence);
     m_context.close(PanelClosing::ReturnFocus);
 }
 
 void PasteListActions::copyAsPlainText()
 {
     const QList<History> histories = targets().histories;
-    if (!histories.isEmpty() && ::copyAsPlainText(m_context.database, histories, m_context.services.pasteboard)) {
+    if (!histories.isEmpty()
+        && ::copyAsPlainText(
+            m_context.database, histories, m_context.services.pasteboard, m_context.services.persistence)) {
         m_context.close(PanelClosing::ReturnFocus);
     }
 }
@@ -295,7 +297,8 @@ void PasteListActions::share()
         return;
     }
     if (!records.histories.isEmpty()) {
-        m_shareMenu = shareMenu(sharingItems(m_context.database, records.histories), m_context.services.desktop);
+        m_shareMenu = shareMenu(sharingItems(m_context.database, records.histories, m_context.services.persistence),
+            m_context.services.desktop);
     } else if (!records.snippets.isEmpty()) {
         QStringList texts;
         for (const SnippetSharingItem& item : snippetSharingItems(records.snippets)) {
@@ -317,7 +320,8 @@ void PasteListActions::deleteContent()
     m_context.state.animatingDifference = true;
     m_context.state.isPasteListAnimating = true;
     QTimer::singleShot(hoverBlockAfterDelete, this, [this] { m_context.state.isPasteListAnimating = false; });
-    deleteHistoriesIgnoringErrors(m_context.database, histories);
+    deleteHistoriesIgnoringErrors(
+        m_context.database, histories, m_context.services.persistence, m_context.services.favicons);
 }
 
 // Hovering waits while the preview opens, so the pointer on its way to the preview selects no other row.

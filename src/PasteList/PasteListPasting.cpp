@@ -60,10 +60,11 @@ bool PasteListPasting::paste(int row, bool asPlainText)
     m_context.close(PanelClosing::LeaveFocus);
     Pasteboard& pasteboard = m_context.services.pasteboard;
     DatabaseWriter& database = m_context.database;
+    const Persistence& persistence = m_context.services.persistence;
     if (item.history) {
         m_context.paster.paste(AccessibilitySource::PasteList, target,
-            asPlainText ? historyPlainTextWriteBack(database, *item.history, pasteboard)
-                        : historyWriteBack(database, *item.history, pasteboard));
+            asPlainText ? historyPlainTextWriteBack(database, *item.history, pasteboard, persistence)
+                        : historyWriteBack(database, *item.history, pasteboard, persistence));
     } else {
         m_context.paster.paste(AccessibilitySource::PasteList, target,
             asPlainText ? snippetPlainTextWriteBack(*item.snippet, pasteboard)
@@ -82,8 +83,10 @@ bool PasteListPasting::pasteHistoriesAsPlainText(const QList<History>& histories
     m_context.close(PanelClosing::LeaveFocus);
     DatabaseWriter& database = m_context.database;
     Pasteboard& pasteboard = m_context.services.pasteboard;
-    m_context.paster.paste(AccessibilitySource::PasteList, target,
-        [&database, histories, &pasteboard] { return copyAsPlainText(database, histories, pasteboard); });
+    const Persistence& persistence = m_context.services.persistence;
+    m_context.paster.paste(AccessibilitySource::PasteList, target, [&database, histories, &pasteboard, &persistence] {
+        return copyAsPlainText(database, histories, pasteboard, persistence);
+    });
     return true;
 }
 

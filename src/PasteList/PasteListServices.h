@@ -10,14 +10,18 @@
 
 class DatabaseWriter;
 class Desktop;
+class FaviconFiles;
 class FrontApplicationPaster;
 class Pasteboard;
 class PasteListPanel;
+class Persistence;
 class Workspace;
 
 // What the paste list works through, handed in by the window owner. Every reference outlives the list.
 struct PasteListServices {
     std::shared_ptr<DatabaseWriter> database; // none: the list is empty
+    const Persistence& persistence; // the asset files of the histories written back, shared or deleted
+    const FaviconFiles& favicons; // the favicon files of deleted histories
     Pasteboard& pasteboard;
     Workspace& workspace;
     Desktop& desktop;

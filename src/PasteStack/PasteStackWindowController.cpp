@@ -19,7 +19,6 @@
 #include "SharedValues/Shared.h"
 #include "Store/Favicons/FaviconFiles.h"
 #include "Store/RecordQueries.h"
-#include "Store/Schema/InMemoryDatabase.h"
 #include "Widgets/MouseSelectionTableView.h"
 
 #include <QCursor>
@@ -50,7 +49,7 @@ QScreen* screenUnderPointer()
 PasteStackWindowController::PasteStackWindowController(const PasteStackServices& services, QObject* parent)
     : QObject(parent)
     , m_services(services)
-    , m_database(InMemoryDatabase::shared().database())
+    , m_database(services.database)
 {
     m_pauseObservation = observe([this] {
         Shared<bool>(pasteboardMonitorPausedKey).get();
@@ -159,7 +158,7 @@ void PasteStackWindowController::showPanel()
     if (!m_panel) {
         loadWindow();
     }
-    updatePolling();
+    updatePolling(PollingStart::Restart);
     m_panel->show();
     m_panel->raise();
     if (m_isActionPanelVisible) {
@@ -191,10 +190,10 @@ void PasteStackWindowController::togglePanel()
     }
 }
 
-void PasteStackWindowController::updatePolling()
+void PasteStackWindowController::updatePolling(PollingStart start)
 {
     const bool collects = m_isVisible && !Shared<bool>(pasteboardMonitorPausedKey).get();
-    if (collects && !monitor().isPolling()) {
+    if (collects && (start == PollingStart::Restart || !monitor().isPolling())) {
         // Only copies made from now on: neither what is on the clipboard already nor what was copied while
         // collecting was paused.
         monitor().changeCount = m_services.pasteboard.changeCount();

@@ -29,6 +29,8 @@ class Workspace;
 
 // What the paste stack works through; every reference must outlive the controller.
 struct PasteStackServices {
+    // The stack's own in-memory database ("pasteStack"), which its monitor fills.
+    std::shared_ptr<DatabaseWriter> database;
     const Persistence& persistence;
     Pasteboard& pasteboard;
     Workspace& workspace;
@@ -100,7 +102,10 @@ private:
     void loadWindow();
     void observeHistories(PasteStackSortOption option);
     void applyHistories(const QList<History>& histories);
-    void updatePolling();
+    // Starts or stops the monitor's tick as showing and the pause flag say. Restart (every show) starts it
+    // afresh from the current change count even while it runs; Keep leaves a running tick alone.
+    enum class PollingStart { Keep, Restart };
+    void updatePolling(PollingStart start = PollingStart::Keep);
     void startPasteStackHotKey();
     void releaseHotKey();
     void passThrough();

@@ -2,13 +2,12 @@
 
 #include "Core/ErrorReporting.h"
 #include "Database/DatabaseWriter.h"
+#include "Store/Favicons/FaviconFiles.h"
 #include "Store/History/History.h"
 #include "Store/History/HistoryActions.h"
-#include "Store/History/HistoryCount.h"
+#include "Store/History/HistoryRetention.h"
 #include "Store/PasteboardItem/PasteboardItemConversion.h"
 #include "Store/RecordQueries.h"
-
-#include <algorithm>
 
 CaptureStore::CaptureStore(std::shared_ptr<DatabaseWriter> database, bool isInMemory, const Persistence& persistence)
     : m_database(std::move(database))
@@ -17,43 +16,56 @@ CaptureStore::CaptureStore(std::shared_ptr<DatabaseWriter> database, bool isInMe
 {
 }
 
+bool CaptureStore::lookUpApp(const CapturedCopy& copy, CaptureSource& source) const
+{
+    if (!source.application || source.appID || source.draft) {
+        return false;
+    }
+    const auto appID = withErrorReporting([&] {
+        return m_database->read([&](Database& db) -> std::optional<QUuid> {
+            if (const auto app = fetchFirst<App>(db, App::byBundleIdentifier(source.application->bundleIdentifier))) {
+                return app->id;
+            }
+            return std::nullopt;
+        });
+    }).value_or(std::nullopt);
+    if (appID) {
+        source.appID = appID;
+        return false;
+    }
+    // A copy stored already only moves to the top: no icon is drawn for a row it does not need.
+    const auto stored = withErrorReporting([&] {
+        return m_database->read([&](Database& db) { return fetchFirst<History>(db, History::byHash(copy.hash)); });
+    });
+    return !stored || !*stored;
+}
+
 CaptureStore::Outcome CaptureStore::store(
     const CapturedCopy& copy, const CaptureSource& source, qint64 historyLimit) const
 {
-    DeletedHistoryFiles trimmed;
-    QList<PasteboardItem::Draft> drafts;
-    const auto outcome = withErrorReporting([&] {
-        return m_database->write([&](Database& db) {
-            try {
-                return storeInTransaction(db, copy, source, historyLimit, drafts, trimmed);
-            } catch (...) {
-                // Nothing of the copy is stored: take its asset files back too.
-                removeAssetFiles(drafts, m_persistence);
-                throw;
-            }
-        });
-    });
-    if (!outcome) {
+    Written written;
+    const bool committed = withErrorReporting(
+        [&] { m_database->write([&](Database& db) { storeInTransaction(db, copy, source, historyLimit, written); }); });
+    if (!committed) {
+        // Nothing of the copy is stored, whether a statement or the commit failed: its asset files go too.
+        removeAssetFiles(written.drafts, m_persistence);
         return {};
     }
-    trimmed.remove();
-    return *outcome;
+    written.trimmed.remove(m_persistence, FaviconFiles::shared());
+    return written.outcome;
 }
 
-CaptureStore::Outcome CaptureStore::storeInTransaction(Database& db, const CapturedCopy& copy,
-    const CaptureSource& source, qint64 historyLimit, QList<PasteboardItem::Draft>& drafts,
-    DeletedHistoryFiles& trimmed) const
+void CaptureStore::storeInTransaction(
+    Database& db, const CapturedCopy& copy, const CaptureSource& source, qint64 historyLimit, Written& written) const
 {
     if (touchDuplicateHistory(db, copy.hash)) {
-        return { Result::Touched, {} };
+        written.outcome = { Result::Touched, {} };
+        return;
     }
-    const AppRow app = sourceAppID(db, source);
-    if (app.needsDraft) {
-        return { Result::NeedsAppDraft, {} };
-    }
-    const QUuid id = insertHistory(db, copy, app.id, drafts);
-    trimmed = trimHistories(db, id, historyLimit);
-    return { Result::Inserted, id };
+    const std::optional<QUuid> appID = sourceAppID(db, source);
+    const QUuid id = insertHistory(db, copy, appID, written.drafts);
+    written.trimmed = HistoryRetention::trim(db, id, historyLimit);
+    written.outcome = { Result::Inserted, id };
 }
 
 // A failure, of the lookup or of the update, counts as no duplicate: the copy is then stored as a new
@@ -71,28 +83,30 @@ bool CaptureStore::touchDuplicateHistory(Database& db, const QString& hash) cons
     return touched.value_or(false);
 }
 
-// A failing insert leaves the copy without a source application.
-CaptureStore::AppRow CaptureStore::sourceAppID(Database& db, const CaptureSource& source) const
+// The row lookUpApp() found, else the draft inserted; a failing insert leaves the copy without a source
+// application.
+std::optional<QUuid> CaptureStore::sourceAppID(Database& db, const CaptureSource& source) const
 {
-    if (!source.application) {
-        return {};
+    if (source.appID || !source.application) {
+        return source.appID;
     }
-    // A failing lookup is reported and counts as no row: a new one is inserted.
+    // A row stored since lookUpApp() (a drop from the same application) is not stored twice. A failing
+    // lookup is reported and counts as no row.
     const std::optional<App> existing = withErrorReporting([&] {
         return fetchFirst<App>(db, App::byBundleIdentifier(source.application->bundleIdentifier));
     }).value_or(std::nullopt);
     if (existing) {
-        return { existing->id };
+        return existing->id;
     }
     if (!source.draft) {
-        return { std::nullopt, true };
+        return std::nullopt;
     }
     App::Draft draft = *source.draft;
     draft.createdAt = Clock::now();
     if (!withErrorReporting([&] { insertDrafts(db, QList<App::Draft>{ draft }); })) {
-        return {};
+        return std::nullopt;
     }
-    return { draft.id };
+    return draft.id;
 }
 
 QUuid CaptureStore::insertHistory(Database& db, const CapturedCopy& copy, const std::optional<QUuid>& appID,
@@ -112,21 +126,4 @@ QUuid CaptureStore::insertHistory(Database& db, const CapturedCopy& copy, const 
     insertDrafts(db, QList<History::Draft>{ history });
     insertDrafts(db, drafts);
     return *history.id;
-}
-
-// A failing deletion fails the whole capture.
-DeletedHistoryFiles CaptureStore::trimHistories(Database& db, const QUuid& newHistoryID, qint64 historyLimit) const
-{
-    // A failing count or selection is reported and skips the trim; the capture is stored all the same.
-    const std::optional<qint64> count
-        = withErrorReporting([&] { return HistoryCount::fetch(db); }).value_or(std::nullopt);
-    // A limit below 1 would delete every history, the new one included.
-    const qint64 limit = std::max<qint64>(1, historyLimit);
-    if (!count || *count <= limit || *count <= trimThreshold) {
-        return {};
-    }
-    // The copy just made is never among the trimmed ones, even when dates tie.
-    const auto oldest = withErrorReporting(
-        [&] { return fetchAll<History>(db, History::leastRecentlyCopied(newHistoryID, *count - limit)); });
-    return oldest ? deleteHistories(db, *oldest) : DeletedHistoryFiles();
 }

@@ -18,27 +18,27 @@ class Persistence;
 struct CaptureSource {
     // The application whose App row the new history names; none for a copy without one.
     std::optional<RunningApplication> application;
+    // Its App row, once lookUpApp() found one.
+    std::optional<QUuid> appID;
     // The row to insert when that application has none yet. Drawing its icon needs the main thread, so
-    // it is only made there, and only once the store asked for it.
+    // it is only made there, and only once lookUpApp() asked for it.
     std::optional<App::Draft> draft;
 };
 
-// Stores captured copies: in one write transaction either the stored history with the same content
-// moves to the top, or the source App row is found or inserted, the new History goes in with one
-// PasteboardItem row per item and type (large payloads as asset files), and the oldest histories beyond
-// the limit are deleted. Asset files of a transaction that fails are taken back; those of trimmed
-// histories go once the transaction committed. Thread-safe: called on the capture worker, and on the
-// main thread for drops.
+// Stores captured copies. The source application's App row is looked up first, outside any write
+// transaction, so that a new application's row can be drafted on the main thread before the write.
+// Then one write transaction either moves the stored history with the same content to the top, or
+// inserts the App row when it is new, the History with one PasteboardItem row per item and type (large
+// payloads as asset files), and trims the histories beyond the limit (HistoryRetention). When that
+// transaction fails, at any statement or at its commit, nothing of the copy is stored and its new asset
+// files are removed; the files of trimmed histories go once it has committed. Thread-safe: called on the
+// capture worker, and on the main thread for drops.
 class CaptureStore final {
 public:
-    // Histories are only trimmed beyond this many, whatever the limit says.
-    static constexpr qint64 trimThreshold = 500;
-
     enum class Result {
         Inserted, // a new history; its id is in the outcome
         Touched, // an equal copy was stored already and moved to the top
         Failed, // nothing was stored; the cause is logged
-        NeedsAppDraft, // nothing was written: the source application has no row and the source no draft
     };
     struct Outcome {
         Result result = Result::Failed;
@@ -47,21 +47,26 @@ public:
 
     CaptureStore(std::shared_ptr<DatabaseWriter> database, bool isInMemory, const Persistence& persistence);
 
+    // Fills in the source's appID from the stored App row. True when the caller must add a draft before
+    // store(): the application has no row yet and the copy is not one stored already. A failing read
+    // counts as no row.
+    bool lookUpApp(const CapturedCopy& copy, CaptureSource& source) const;
+
     Outcome store(const CapturedCopy& copy, const CaptureSource& source, qint64 historyLimit) const;
 
 private:
-    struct AppRow {
-        std::optional<QUuid> id;
-        bool needsDraft = false;
+    struct Written {
+        Outcome outcome;
+        QList<PasteboardItem::Draft> drafts; // the new rows, whose asset files exist already
+        DeletedHistoryFiles trimmed;
     };
 
-    Outcome storeInTransaction(Database& db, const CapturedCopy& copy, const CaptureSource& source, qint64 historyLimit,
-        QList<PasteboardItem::Draft>& drafts, DeletedHistoryFiles& trimmed) const;
+    void storeInTransaction(Database& db, const CapturedCopy& copy, const CaptureSource& source, qint64 historyLimit,
+        Written& written) const;
     bool touchDuplicateHistory(Database& db, const QString& hash) const;
-    AppRow sourceAppID(Database& db, const CaptureSource& source) const;
+    std::optional<QUuid> sourceAppID(Database& db, const CaptureSource& source) const;
     QUuid insertHistory(Database& db, const CapturedCopy& copy, const std::optional<QUuid>& appID,
         QList<PasteboardItem::Draft>& drafts) const;
-    DeletedHistoryFiles trimHistories(Database& db, const QUuid& newHistoryID, qint64 historyLimit) const;
 
     std::shared_ptr<DatabaseWriter> m_database;
     bool m_isInMemory;

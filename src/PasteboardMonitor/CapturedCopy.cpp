@@ -3,19 +3,34 @@
 #include "Extensions/PasteboardType.h"
 #include "PasteboardMonitor/PasteboardAccess.h"
 
-std::optional<CapturedCopy> CapturedCopy::from(QList<PasteboardItemData> items)
+std::optional<CapturedCopy> CapturedCopy::classify(QList<PasteboardItemData> items)
 {
     if (items.isEmpty()) {
         return std::nullopt;
     }
     CapturedCopy copy;
-    copy.hash = contentHash(items);
-    copy.contentType = ::contentType(items);
-    copy.title = textContent(items).value_or(QString());
-    copy.metadata = historyMetadata(items);
-    copy.isRemote = firstItemTypes(items).contains(QString(PasteboardType::remoteClipboard));
+    const QStringList firstTypes = firstItemTypes(items);
+    const std::optional<QString> text = textContent(items);
+    copy.contentType = ::contentType(firstTypes, text);
+    copy.title = text.value_or(QString());
+    copy.isRemote = firstTypes.contains(QString(PasteboardType::remoteClipboard));
     copy.sourceBundleIdentifier = ::sourceBundleIdentifier(items);
     copy.items = std::move(items);
+    return copy;
+}
+
+void CapturedCopy::measure()
+{
+    hash = contentHash(items);
+    metadata = historyMetadata(items, contentType);
+}
+
+std::optional<CapturedCopy> CapturedCopy::from(QList<PasteboardItemData> items)
+{
+    std::optional<CapturedCopy> copy = classify(std::move(items));
+    if (copy) {
+        copy->measure();
+    }
     return copy;
 }
 

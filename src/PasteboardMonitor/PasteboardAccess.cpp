@@ -111,7 +111,11 @@ void fillFileMetadata(const PasteboardItems& items, HistoryMetadata& metadata)
 
 ContentType contentType(const PasteboardItems& items)
 {
-    const QStringList types = firstItemTypes(items);
+    return contentType(firstItemTypes(items), textContent(items));
+}
+
+ContentType contentType(const QStringList& types, const std::optional<QString>& text)
+{
     if (types.contains(type(PasteboardType::fileURL))) {
         return ContentType::File;
     }
@@ -127,11 +131,7 @@ ContentType contentType(const PasteboardItems& items)
     if (types.contains(type(PasteboardType::color))) {
         return ContentType::Color;
     }
-    if (!types.contains(type(PasteboardType::string))) {
-        return ContentType::Data;
-    }
-    const auto text = textContent(items);
-    if (!text) {
+    if (!types.contains(type(PasteboardType::string)) || !text) {
         return ContentType::Data;
     }
     if (isURL(*text)) {
@@ -247,7 +247,7 @@ std::optional<QList<QUrl>> pasteboardFileURLs(const PasteboardItems& items)
     return urls;
 }
 
-HistoryMetadata historyMetadata(const PasteboardItems& items)
+HistoryMetadata historyMetadata(const PasteboardItems& items, ContentType kind)
 {
     HistoryMetadata metadata;
     metadata.itemCount = items.size();
@@ -262,7 +262,7 @@ HistoryMetadata historyMetadata(const PasteboardItems& items)
         }
         metadata.itemSizes.append(size);
     }
-    switch (contentType(items)) {
+    switch (kind) {
     case ContentType::URL:
         if (!items.isEmpty()) {
             const auto name = items.first().string(type(PasteboardType::urlName));

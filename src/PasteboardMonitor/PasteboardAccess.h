@@ -19,13 +19,15 @@ using PasteboardItems = QList<PasteboardItemData>;
 
 // The kind of the copy, decided by the first item alone.
 ContentType contentType(const PasteboardItems& items);
+// The same from the first item's types and its text (textContent), for a caller that has both already.
+ContentType contentType(const QStringList& firstItemTypes, const std::optional<QString>& text);
 
 // The text of the copy: the first item's URL, else its plain text, else its file URL's path.
 std::optional<QString> textContent(const PasteboardItems& items);
 std::optional<QString> itemTextContent(const PasteboardItemData& item);
 
-// Everything the new history records about its copy besides its text.
-HistoryMetadata historyMetadata(const PasteboardItems& items);
+// Everything the new history records about its copy besides its text; `kind` is the copy's contentType.
+HistoryMetadata historyMetadata(const PasteboardItems& items, ContentType kind);
 
 // The address of the web page a copy came from (browsers add it beside copied content).
 std::optional<QString> sourceURL(const PasteboardItems& items);

@@ -41,23 +41,19 @@ bool databaseIsInMemory(const DatabaseWriter& database)
 
 // The tick's tests that need the content: a skipped type anywhere, or a copy made in this program that
 // is neither an image nor files.
-bool skippedByTick(const QList<PasteboardItemData>& items, bool frontIsThisProgram)
+bool skippedByTick(const CapturedCopy& copy, bool frontIsThisProgram)
 {
-    if (containsAnyType(items, PasteboardMonitor::shouldSkippedPasteboardTypes())) {
+    if (containsAnyType(copy.items, PasteboardMonitor::shouldSkippedPasteboardTypes())) {
         return true;
     }
-    const ContentType kind = contentType(items);
-    return frontIsThisProgram && kind != ContentType::Image && kind != ContentType::File;
+    return frontIsThisProgram && copy.contentType != ContentType::Image && copy.contentType != ContentType::File;
 }
 
-// Runs `work` on the main thread, unless the monitor is gone by then.
-void onMain(const std::weak_ptr<PasteboardMonitor*>& monitor, std::function<void(PasteboardMonitor&)> work)
+// Runs `work` on the main thread, unless the monitor is gone by then. The monitor outlives the call: it stops
+// its worker before it goes.
+void onMain(PasteboardMonitor* monitor, std::function<void(PasteboardMonitor&)> work)
 {
-    asyncOnMain([monitor, work = std::move(work)] {
-        if (const auto alive = monitor.lock()) {
-            work(**alive);
-        }
-    });
+    asyncOnMain(monitor, [monitor, work = std::move(work)] { work(*monitor); });
 }
 
 qint64 historyLimit()
@@ -78,7 +74,6 @@ PasteboardMonitor::PasteboardMonitor(std::shared_ptr<DatabaseWriter> database, c
     , m_isInMemory(databaseIsInMemory(*m_database))
     , m_store(std::make_shared<const CaptureStore>(m_database, m_isInMemory, m_persistence))
     , m_changeCountAtStart(pasteboard.changeCount())
-    , m_self(std::make_shared<PasteboardMonitor*>(this))
 {
     m_timer.setInterval(timerInterval);
     connect(&m_timer, &QTimer::timeout, this, &PasteboardMonitor::tick);
@@ -87,7 +82,7 @@ PasteboardMonitor::PasteboardMonitor(std::shared_ptr<DatabaseWriter> database, c
 
 PasteboardMonitor::~PasteboardMonitor()
 {
-    m_self.reset();
+    // What the worker handed to the main thread meanwhile goes with this object.
     m_worker.stop();
 }
 
@@ -163,7 +158,8 @@ void PasteboardMonitor::checkForChangesInPasteboard()
     if (front && front->bundleIdentifier.isEmpty()) {
         front.reset();
     }
-    if (front && isIgnored(*front)) {
+    const QList<IgnoreApp> ignored = SharedValueStore::shared().get(ignoreAppsFileKey);
+    if ((front && isIgnored(ignored, front->bundleIdentifier)) || ownerIsIgnored(ignored, front)) {
         return;
     }
     auto capture = std::make_shared<Capture>();
@@ -180,11 +176,27 @@ void PasteboardMonitor::checkForChangesInPasteboard()
     startCapture(std::move(capture));
 }
 
-bool PasteboardMonitor::isIgnored(const RunningApplication& front)
+bool PasteboardMonitor::isIgnored(const QList<IgnoreApp>& ignored, const QString& bundleIdentifier)
 {
-    const auto ignored = SharedValueStore::shared().get(ignoreAppsFileKey);
     return std::any_of(
-        ignored.begin(), ignored.end(), [&](const IgnoreApp& app) { return app.id == front.bundleIdentifier; });
+        ignored.begin(), ignored.end(), [&](const IgnoreApp& app) { return app.id == bundleIdentifier; });
+}
+
+// The program that owns the clipboard need not be the one in front: a program in the background or in the
+// tray that copies, or the one whose copy was left on the clipboard when this program started. Only asked
+// while the ignore list has entries, and not when the front application (not ignored) or this program owns
+// the copy.
+bool PasteboardMonitor::ownerIsIgnored(const QList<IgnoreApp>& ignored, const std::optional<RunningApplication>& front)
+{
+    if (ignored.isEmpty()) {
+        return false;
+    }
+    const std::optional<qint64> owner = m_pasteboard.ownerProcessID();
+    if (!owner || *owner == QCoreApplication::applicationPid() || (front && front->pid == *owner)) {
+        return false;
+    }
+    const std::optional<RunningApplication> application = m_workspace.applicationOfProcess(*owner);
+    return application && isIgnored(ignored, application->bundleIdentifier);
 }
 
 void PasteboardMonitor::startCapture(std::shared_ptr<Capture> capture)
@@ -195,7 +207,7 @@ void PasteboardMonitor::startCapture(std::shared_ptr<Capture> capture)
 
 void PasteboardMonitor::postToWorker(std::shared_ptr<Capture> capture, WorkerStep step)
 {
-    m_worker.post([capture = std::move(capture), store = m_store, self = Self(m_self), step] {
+    m_worker.post([capture = std::move(capture), store = m_store, self = Self(this), step] {
         // Whatever goes wrong, the capture ends, so the next change is not kept waiting.
         if (!withErrorReporting([&] { step(capture, *store, self); })) {
             onMain(self, [](PasteboardMonitor& monitor) { monitor.finishCapture(std::nullopt, {}); });
@@ -206,24 +218,35 @@ void PasteboardMonitor::postToWorker(std::shared_ptr<Capture> capture, WorkerSte
 void PasteboardMonitor::readOnWorker(
     const std::shared_ptr<Capture>& capture, const CaptureStore& store, const Self& self)
 {
-    QList<PasteboardItemData> items = capture->read();
+    capture->copy = CapturedCopy::classify(capture->read());
     capture->read = nullptr;
-    if (!skippedByTick(items, capture->frontIsThisProgram)) {
-        capture->copy = CapturedCopy::from(std::move(items));
-    }
-    if (!capture->copy) {
+    if (!capture->copy || skippedByTick(*capture->copy, capture->frontIsThisProgram)) {
         onMain(self, [](PasteboardMonitor& monitor) { monitor.finishCapture(std::nullopt, {}); });
         return;
     }
+    capture->copy->measure();
     if (capture->copy->needsRunningApplications(capture->front)) {
         onMain(self, [capture](PasteboardMonitor& monitor) {
             capture->source.application
                 = capture->copy->sourceApplication(capture->front, monitor.m_workspace.runningApplications());
-            monitor.postToWorker(capture, &PasteboardMonitor::storeOnWorker);
+            monitor.postToWorker(capture, &PasteboardMonitor::lookUpAppOnWorker);
         });
         return;
     }
     capture->source.application = capture->copy->sourceApplication(capture->front, {});
+    lookUpAppOnWorker(capture, store, self);
+}
+
+void PasteboardMonitor::lookUpAppOnWorker(
+    const std::shared_ptr<Capture>& capture, const CaptureStore& store, const Self& self)
+{
+    if (store.lookUpApp(*capture->copy, capture->source)) {
+        onMain(self, [capture](PasteboardMonitor& monitor) {
+            capture->source.draft = monitor.appDraft(*capture->source.application);
+            monitor.postToWorker(capture, &PasteboardMonitor::storeOnWorker);
+        });
+        return;
+    }
     storeOnWorker(capture, store, self);
 }
 
@@ -231,23 +254,13 @@ void PasteboardMonitor::storeOnWorker(
     const std::shared_ptr<Capture>& capture, const CaptureStore& store, const Self& self)
 {
     const CaptureStore::Outcome outcome = store.store(*capture->copy, capture->source, capture->historyLimit);
-    switch (outcome.result) {
-    case CaptureStore::Result::NeedsAppDraft:
-        onMain(self, [capture](PasteboardMonitor& monitor) {
-            capture->source.draft = monitor.appDraft(*capture->source.application);
-            monitor.postToWorker(capture, &PasteboardMonitor::storeOnWorker);
-        });
-        return;
-    case CaptureStore::Result::Inserted:
-        onMain(self, [capture, id = outcome.historyID](PasteboardMonitor& monitor) {
-            monitor.finishCapture(id, capture->copy->contentType);
-        });
-        return;
-    case CaptureStore::Result::Touched:
-    case CaptureStore::Result::Failed:
-        onMain(self, [](PasteboardMonitor& monitor) { monitor.finishCapture(std::nullopt, {}); });
-        return;
+    std::optional<QUuid> inserted;
+    if (outcome.result == CaptureStore::Result::Inserted) {
+        inserted = outcome.historyID;
     }
+    onMain(self, [inserted, contentType = capture->copy->contentType](PasteboardMonitor& monitor) {
+        monitor.finishCapture(inserted, contentType);
+    });
 }
 
 void PasteboardMonitor::finishCapture(const std::optional<QUuid>& inserted, ContentType contentType)
@@ -279,12 +292,10 @@ bool PasteboardMonitor::capturePasteboard(Pasteboard& pasteboard)
     CaptureSource source;
     source.application = copy->sourceApplication(
         front, copy->needsRunningApplications(front) ? m_workspace.runningApplications() : QList<RunningApplication>());
-    const qint64 limit = historyLimit();
-    CaptureStore::Outcome outcome = m_store->store(*copy, source, limit);
-    if (outcome.result == CaptureStore::Result::NeedsAppDraft) {
+    if (m_store->lookUpApp(*copy, source)) {
         source.draft = appDraft(*source.application);
-        outcome = m_store->store(*copy, source, limit);
     }
+    const CaptureStore::Outcome outcome = m_store->store(*copy, source, historyLimit());
     if (outcome.result != CaptureStore::Result::Inserted) {
         return false;
     }

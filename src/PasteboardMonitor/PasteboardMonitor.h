@@ -2,6 +2,7 @@
 
 #include "Database/WorkerPool.h"
 #include "PasteboardMonitor/CaptureStore.h"
+#include "Settings/IgnoreApp.h"
 #include "Store/History/ContentType.h"
 
 #include <QElapsedTimer>
@@ -19,13 +20,14 @@ class Persistence;
 class Workspace;
 
 // The clipboard recorder. Its owner runs the 0.5 s tick (startPolling/stopPolling); each tick decides
-// from cheap facts (the change count, the application in front, the ignore list) whether the pasteboard
-// may hold a new copy to record, and hands it to the capture worker, one thread of the monitor's own. The
-// worker reads the content (which may wait for a slow program), applies the tests that need it, and
-// stores one History with one PasteboardItem row per item and type, or only moves an equal copy to the
-// top. Its outcome comes back to the main thread, which announces the new history and starts its
-// follow-ups. Captures run one at a time, in the order of the changes; a change seen while one runs is
-// examined once it is over. Main thread only, except for the worker's own work.
+// from cheap facts (the change count, the application in front, the ignore list and, while that list has
+// entries, the program that owns the clipboard) whether the pasteboard may hold a new copy to record, and
+// hands it to the capture worker, one thread of the monitor's own. The worker reads the content (which may
+// wait for a slow program), classifies it once, applies the tests that need it, and stores one History
+// with one PasteboardItem row per item and type, or only moves an equal copy to the top. Its outcome comes
+// back to the main thread, which announces the new history and starts its follow-ups. Captures run one at
+// a time, in the order of the changes; a change seen while one runs is examined once it is over. Main
+// thread only, except for the worker's own work.
 class PasteboardMonitor final : public QObject {
     Q_OBJECT
 
@@ -82,13 +84,17 @@ signals:
 
 private:
     struct Capture;
-    using Self = std::weak_ptr<PasteboardMonitor*>;
+    // The worker's way back: what it hands to the main thread with the monitor as context runs only while
+    // the monitor exists.
+    using Self = PasteboardMonitor*;
 
     bool isOwnApplication(const QString& bundleIdentifier, qint64 pid) const;
-    static bool isIgnored(const RunningApplication& front);
+    static bool isIgnored(const QList<IgnoreApp>& ignored, const QString& bundleIdentifier);
+    bool ownerIsIgnored(const QList<IgnoreApp>& ignored, const std::optional<RunningApplication>& front);
     // The worker's steps; they reach the monitor only through `self`, on the main thread.
     using WorkerStep = void (*)(const std::shared_ptr<Capture>& capture, const CaptureStore& store, const Self& self);
     static void readOnWorker(const std::shared_ptr<Capture>& capture, const CaptureStore& store, const Self& self);
+    static void lookUpAppOnWorker(const std::shared_ptr<Capture>& capture, const CaptureStore& store, const Self& self);
     static void storeOnWorker(const std::shared_ptr<Capture>& capture, const CaptureStore& store, const Self& self);
 
     void startCapture(std::shared_ptr<Capture> capture);
@@ -116,8 +122,6 @@ private:
     // The pasteboard's change count when the monitor was made: a change count still equal to it is a
     // copy made before the monitor (and, for the program's own monitor, the program) started.
     qint64 m_changeCountAtStart;
-    // The worker's way back: what it hands to the main thread runs only while this monitor exists.
-    std::shared_ptr<PasteboardMonitor*> m_self;
     // Declared last, so it is stopped first: a capture under way is finished before the monitor goes.
     WorkerPool m_worker{ 1 };
 };

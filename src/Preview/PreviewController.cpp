@@ -176,8 +176,10 @@ void PreviewController::openLink(const QUrl& url)
     }
     emit closeRequested();
     if (action == PreviewLinkAction::RevealFile) {
-        // After the popover has closed, so the file manager comes up in front.
-        asyncOnMain([&desktop = m_desktop, path = url.toLocalFile()] { desktop.revealInFileManager({ path }); });
+        // After the popover has closed, so the file manager comes up in front; the popover may take this
+        // controller with it, the desktop outlives both.
+        asyncOnMain(QCoreApplication::instance(),
+            [&desktop = m_desktop, path = url.toLocalFile()] { desktop.revealInFileManager({ path }); });
     } else {
         m_desktop.openURL(url);
     }

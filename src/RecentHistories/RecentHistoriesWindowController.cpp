@@ -2,7 +2,6 @@
 
 #include "Core/Logging.h"
 #include "Database/DatabaseWriter.h"
-#include "Database/DefaultDatabase.h"
 #include "HistoryRow/HistoryPanelFrame.h"
 #include "HistoryRow/HistoryPanelList.h"
 #include "HistoryRow/HistoryPreviewPresenter.h"
@@ -31,11 +30,6 @@ QScreen* screenUnderPointer()
 {
     QScreen* screen = QGuiApplication::screenAt(QCursor::pos());
     return screen ? screen : QGuiApplication::primaryScreen();
-}
-
-std::shared_ptr<DatabaseWriter> defaultDatabase()
-{
-    return DefaultDatabase::get();
 }
 
 } // namespace
@@ -69,17 +63,18 @@ void RecentHistoriesWindowController::loadWindow()
     };
     options.numbered = true;
     options.deselectsAfterPaste = true;
-    m_list = std::make_unique<HistoryPanelList>(defaultDatabase, services, options, m_panel.get());
+    m_list = std::make_unique<HistoryPanelList>(
+        [database = m_services.database] { return database; }, services, options, m_panel.get());
     MouseSelectionTableView& table = m_list->table();
     table.setAccessibleName(tr("Recents"));
     table.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     table.setDragEnabled(true);
     table.setDragDropMode(QAbstractItemView::DragOnly);
     table.setDefaultDropAction(Qt::CopyAction);
-    m_list->model().setDragData([persistence = &m_services.persistence](const History& history) {
-        const std::shared_ptr<DatabaseWriter> database = defaultDatabase();
-        return database ? recentHistoryDragData(*database, *persistence, history) : nullptr;
-    });
+    m_list->model().setDragData(
+        [database = m_services.database, persistence = &m_services.persistence](const History& history) {
+            return database ? recentHistoryDragData(*database, *persistence, history) : nullptr;
+        });
     m_panel->setContent(&table);
     m_panel->resize(defaultWidth, panelHeight());
     connect(m_panel.get(), &HistoryPanelFrame::closeRequested, this, &RecentHistoriesWindowController::hidePanel);
@@ -133,7 +128,7 @@ void RecentHistoriesWindowController::loadWindow()
 void RecentHistoriesWindowController::observeHistories(HistorySortOrder order)
 {
     m_histories = DatabaseObservation();
-    const std::shared_ptr<DatabaseWriter> database = defaultDatabase();
+    const std::shared_ptr<DatabaseWriter>& database = m_services.database;
     if (!database) {
         return;
     }

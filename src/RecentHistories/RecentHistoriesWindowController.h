@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 
+class DatabaseWriter;
 class Desktop;
 class FrontApplicationPaster;
 class HistoryPanelFrame;
@@ -25,6 +26,8 @@ class Workspace;
 
 // What the recent-histories panel works through; every reference must outlive the controller.
 struct RecentHistoriesServices {
+    // Null when the database could not be opened: the panel stays empty.
+    std::shared_ptr<DatabaseWriter> database;
     const Persistence& persistence;
     Pasteboard& pasteboard;
     Workspace& workspace;

@@ -141,7 +141,7 @@ void ObservationLoop::recordAccess(const std::shared_ptr<ObservationSubject>& su
 void ObservationLoop::notifyChange(const std::shared_ptr<ObservationSubject>& subject)
 {
     if (!isMainThread()) {
-        asyncOnMain([weakSubject = std::weak_ptr<ObservationSubject>(subject)] {
+        asyncOnMain(QCoreApplication::instance(), [weakSubject = std::weak_ptr<ObservationSubject>(subject)] {
             if (const auto alive = weakSubject.lock()) {
                 notifyChange(alive);
             }

@@ -140,7 +140,8 @@ TEST_F(HistoryCommandsTest, TheShareMenuMailsTheTextsAndFiles)
 class SelectInMainWindowTest : public ::testing::Test {
 protected:
     const SharedKey<QString> key = SharedKey<QString>::settings("selectedList", "History");
-    QList<QUuid> posted;
+    // Each request, with the list the main window showed when it came.
+    QList<std::pair<SelectionRequest, QString>> posted;
 
     void SetUp() override
     {
@@ -149,33 +150,29 @@ protected:
     }
 
     QMetaObject::Connection connection = QObject::connect(&NotificationCenter::shared(),
-        &NotificationCenter::shouldSelectHistory, [this](const QUuid& id) { posted.append(id); });
+        &NotificationCenter::shouldSelectHistory, [this](const SelectionRequest& request) {
+            posted.append({ request, Shared<QString>(key).get() });
+        });
     ~SelectInMainWindowTest() override { QObject::disconnect(connection); }
 };
 
-TEST_F(SelectInMainWindowTest, PostsAtOnceWhenTheHistoryIsShown)
+// The request names the list of all histories and comes on the next turn of the event loop, after the window
+// was switched to that list; no delay stands between them: the list waits for its rows itself.
+TEST_F(SelectInMainWindowTest, SwitchesToAllHistoriesThenAsksForTheHistory)
 {
-    Shared<QString>(key).set("History");
-    const QUuid id = QUuid::createUuid();
-    selectInMainWindow(id);
-    EXPECT_TRUE(posted.isEmpty()) << "the request is a task, not a call";
-    QCoreApplication::processEvents();
-    EXPECT_EQ(posted, QList<QUuid>({ id }));
-}
-
-TEST_F(SelectInMainWindowTest, SwitchesToTheHistoryAndPostsAfterTheDelay)
-{
-    Shared<QString>(key).set("Snippets");
-    const QUuid id = QUuid::createUuid();
-    QElapsedTimer clock;
-    clock.start();
-    selectInMainWindow(id);
-    QCoreApplication::processEvents();
-    EXPECT_EQ(Shared<QString>(key).get(), "History");
-    EXPECT_TRUE(posted.isEmpty());
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return !posted.isEmpty(); }));
-    EXPECT_GE(clock.elapsed(), 190);
-    EXPECT_EQ(posted, QList<QUuid>({ id }));
+    for (const QString& shown : { QStringLiteral("History"), QStringLiteral("Snippets"), QStringLiteral("Image") }) {
+        SCOPED_TRACE(shown.toStdString());
+        posted.clear();
+        Shared<QString>(key).set(shown);
+        const QUuid id = QUuid::createUuid();
+        selectInMainWindow(id);
+        EXPECT_TRUE(posted.isEmpty()) << "the request is a task, not a call";
+        EXPECT_EQ(Shared<QString>(key).get(), shown);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(posted.size(), 1);
+        EXPECT_EQ(posted.first().first, (SelectionRequest{ QStringLiteral("History"), id }));
+        EXPECT_EQ(posted.first().second, QStringLiteral("History"));
+    }
 }
 
 TEST(ActionAlertTest, ShowsAWarningWithoutBlockingModalToItsWindowOrTheApplication)

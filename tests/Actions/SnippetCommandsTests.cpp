@@ -6,8 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
-#include <QSignalSpy>
+#include <QCoreApplication>
 
 namespace {
 
@@ -27,23 +26,28 @@ class SelectInMainWindow : public ::testing::TestWithParam<SelectCase> { };
 
 const QUuid folderID = QUuid::createUuid();
 
-TEST_P(SelectInMainWindow, SwitchesTheListThenAsksForTheSnippet200msLater)
+// The list is switched (also to the list already shown) and the request naming it follows on the same turn of
+// the event loop: the snippet list waits for its rows itself.
+TEST_P(SelectInMainWindow, SwitchesTheListThenAsksForTheSnippetThere)
 {
     const SharedKey<QString> key
         = SharedKey<QString>::settings(QStringLiteral("selectedList"), QStringLiteral("History"));
     Shared<QString>(key).set(GetParam().previousList);
-    QSignalSpy selected(&NotificationCenter::shared(), &NotificationCenter::shouldSelectSnippet);
+    QList<std::pair<SelectionRequest, QString>> posted;
+    const QMetaObject::Connection connection = QObject::connect(
+        &NotificationCenter::shared(), &NotificationCenter::shouldSelectSnippet, [&](const SelectionRequest& request) {
+            posted.append({ request, Shared<QString>(key).get() });
+        });
     const QUuid snippetID = QUuid::createUuid();
-    QElapsedTimer elapsed;
-    elapsed.start();
 
     selectInMainWindow(snippetID, GetParam().folderID);
+    EXPECT_TRUE(posted.isEmpty()) << "the request is a task, not a call";
+    QCoreApplication::processEvents();
+    QObject::disconnect(connection);
 
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return Shared<QString>(key).get() == GetParam().expectedList; }));
-    EXPECT_EQ(selected.count(), 0);
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return selected.count() == 1; }));
-    EXPECT_GE(elapsed.elapsed(), 200);
-    EXPECT_EQ(selected.first().first().value<QUuid>(), snippetID);
+    ASSERT_EQ(posted.size(), 1);
+    EXPECT_EQ(posted.first().first, (SelectionRequest{ GetParam().expectedList, snippetID }));
+    EXPECT_EQ(posted.first().second, GetParam().expectedList);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SelectInMainWindow,

@@ -5,7 +5,6 @@
 #include "Database/DatabasePool.h"
 #include "Database/DatabaseQueue.h"
 #include "Database/DatabaseWriter.h"
-#include "Database/DefaultDatabase.h"
 #include "DiskFaults.h"
 #include "Extensions/PasteboardType.h"
 #include "HistoryRow/HistoryPanelList.h"
@@ -71,7 +70,6 @@ protected:
     {
         TestSupport::resetUserFolders();
         SharedValueStore::shared().reset();
-        DefaultDatabase::clear();
         workspace.setFrontmostApplication(
             RunningApplication{ QStringLiteral("org.example.Editor"), QStringLiteral("Editor"), {}, 7 });
     }
@@ -84,7 +82,6 @@ protected:
             delete alert;
         }
         delegate.reset();
-        DefaultDatabase::clear();
         SharedValueStore::shared().reset();
     }
 
@@ -270,6 +267,22 @@ TEST_F(AppDelegateTest, PastingARecentHistoryNeedsEnoughHistoriesAndASuccessfulW
     EXPECT_EQ(poster.posted().size(), 1u);
 }
 
+// The windows are handed the database the launch opened: what its monitor records is what the main window lists,
+// while the paste stack keeps to its own in-memory database.
+TEST_F(AppDelegateTest, TheWindowsWorkOnTheDatabaseTheLaunchOpened)
+{
+    set(isFirstLaunchKey, false);
+    AppDelegate& app = launch(true);
+    ASSERT_TRUE(app.windows().database());
+    EXPECT_EQ(app.windows().database()->path(), Persistence::shared().databasePath());
+    storeHistories(2);
+    app.windows().windowController().show();
+    EXPECT_TRUE(TestSupport::waitUntil(
+        [&] { return app.windows().windowController().historyListViewController()->itemCount() == 2; }));
+    EXPECT_FALSE(app.launch().monitor().isInMemory());
+    EXPECT_TRUE(app.windows().pasteStackWindowController().monitor().isInMemory());
+}
+
 TEST_F(AppDelegateTest, WithoutKeyboardAccessAPasteHistoryShortcutWritesBackAndExplainsInsteadOfTyping)
 {
     set(isFirstLaunchKey, false);
@@ -296,7 +309,7 @@ TEST_F(AppDelegateTest, WhileTheStackHoldsAnItemEveryOtherPasteSendsItsCtrlVPast
     set(isFirstLaunchKey, false);
     AppDelegate& app = launch(true);
     storeHistories(3); // "history 0" (oldest) to "history 2"
-    DefaultDatabase::get()->write([](Database& db) {
+    app.windows().database()->write([](Database& db) {
         Snippet::Draft snippet;
         snippet.id = QUuid::createUuid();
         snippet.title = QStringLiteral("Signature");
@@ -411,7 +424,7 @@ TEST_F(AppDelegateTest, AnUnopenableDatabaseIsReportedAndNothingIsRecorded)
     AppDelegate& app = launch(true);
     EXPECT_FALSE(app.launch().isDatabaseOpen());
     EXPECT_EQ(databaseAlerts().size(), 1);
-    EXPECT_FALSE(DefaultDatabase::get());
+    EXPECT_FALSE(app.windows().database());
     EXPECT_FALSE(app.pasteRecentHistory(1));
     QFile unchanged(AppPaths::dataDirectory());
     ASSERT_TRUE(unchanged.open(QIODevice::ReadOnly));
@@ -459,7 +472,6 @@ TEST_F(AppDelegateTest, ADamagedDatabaseIsReportedOnceAndLeftAsItIs)
     EXPECT_FALSE(app.launch().monitor().isPolling());
     EXPECT_TRUE(QFileInfo::exists(orphan));
     delegate.reset();
-    DefaultDatabase::clear();
     EXPECT_EQ(fileBytes(Persistence::shared().databasePath()), damaged);
 }
 
@@ -505,14 +517,14 @@ TEST_F(AppDelegateTest, FilesNoHistoryNamesGoAtTheStartAndLiveOnesStay)
 TEST_F(AppDelegateTest, ThePasteStacksHistoriesGoWithTheirFaviconsAtQuit)
 {
     set(isFirstLaunchKey, false);
-    launchAndCheck();
+    AppDelegate& app = launchAndCheck();
     auto stack = InMemoryDatabase::shared().database();
     History::Draft inStack;
     inStack.id = QUuid::createUuid();
     stack->write([&](Database& database) { insertDrafts(database, QList<History::Draft>{ inStack }); });
     History::Draft recorded;
     recorded.id = QUuid::createUuid();
-    DefaultDatabase::get()->write(
+    app.windows().database()->write(
         [&](Database& database) { insertDrafts(database, QList<History::Draft>{ recorded }); });
     const QString stackIcon = UUIDText::uppercase(*inStack.id);
     const QString recordedIcon = UUIDText::uppercase(*recorded.id);

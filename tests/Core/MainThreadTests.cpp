@@ -23,16 +23,23 @@ void onWorkerThread(const std::function<void()>& body)
     worker->wait();
 }
 
+QObject* application()
+{
+    return QCoreApplication::instance();
+}
+
+using Poster = void (*)(QObject* context, std::function<void()> work);
+
+const Poster posters[] = { &asyncOnMain, &performOnMainActor,
+    [](QObject* context, std::function<void()> work) { asyncOnMainAfter(0.01, context, std::move(work)); } };
+
 } // namespace
 
 TEST(MainThread, WorkPostedFromAWorkerRunsOnTheMainThread)
 {
-    using Poster = void (*)(std::function<void()>);
-    const Poster posters[] = { &asyncOnMain, &performOnMainActor,
-        [](std::function<void()> work) { asyncOnMainAfter(0.01, std::move(work)); } };
     for (const Poster post : posters) {
         std::atomic<QThread*> ranOn = nullptr;
-        onWorkerThread([&] { post([&] { ranOn = QThread::currentThread(); }); });
+        onWorkerThread([&] { post(application(), [&] { ranOn = QThread::currentThread(); }); });
         EXPECT_TRUE(TestSupport::waitUntil([&] { return ranOn.load() != nullptr; }));
         EXPECT_EQ(ranOn.load(), QCoreApplication::instance()->thread());
     }
@@ -41,9 +48,9 @@ TEST(MainThread, WorkPostedFromAWorkerRunsOnTheMainThread)
 TEST(MainThread, NeverRunsTheWorkBeforeReturning)
 {
     int runs = 0;
-    asyncOnMain([&] { ++runs; });
-    performOnMainActor([&] { ++runs; });
-    asyncOnMainAfter(0, [&] { ++runs; });
+    asyncOnMain(application(), [&] { ++runs; });
+    performOnMainActor(application(), [&] { ++runs; });
+    asyncOnMainAfter(0, application(), [&] { ++runs; });
     EXPECT_EQ(runs, 0);
     EXPECT_TRUE(TestSupport::waitUntil([&] { return runs == 3; }));
 }
@@ -51,9 +58,47 @@ TEST(MainThread, NeverRunsTheWorkBeforeReturning)
 TEST(MainThread, DelayedWorkWaitsForItsDelay)
 {
     std::vector<int> order;
-    onWorkerThread([&] { asyncOnMainAfter(-1, [&] { order.push_back(1); }); });
-    asyncOnMainAfter(0.3, [&] { order.push_back(2); });
-    asyncOnMain([&] { order.push_back(1); });
+    onWorkerThread([&] { asyncOnMainAfter(-1, application(), [&] { order.push_back(1); }); });
+    asyncOnMainAfter(0.3, application(), [&] { order.push_back(2); });
+    asyncOnMain(application(), [&] { order.push_back(1); });
     EXPECT_TRUE(TestSupport::waitUntil([&] { return order.size() == 3; }));
     EXPECT_EQ(order, (std::vector<int>{ 1, 1, 2 }));
+}
+
+// Work that needs an object which is gone by the time the event loop reaches it never runs; work for an object
+// that is still there does. Posted from the main thread and from a worker (the context outliving the call).
+TEST(MainThread, WorkWhoseContextIsDestroyedFirstIsDropped)
+{
+    for (const Poster post : posters) {
+        for (const bool fromWorker : { false, true }) {
+            SCOPED_TRACE(fromWorker ? "from a worker" : "from the main thread");
+            auto doomed = std::make_unique<QObject>();
+            QObject kept;
+            int doomedRuns = 0;
+            int keptRuns = 0;
+            const auto postBoth = [&] {
+                post(doomed.get(), [&] { ++doomedRuns; });
+                post(&kept, [&] { ++keptRuns; });
+            };
+            if (fromWorker) {
+                onWorkerThread(postBoth);
+            } else {
+                postBoth();
+            }
+            doomed.reset();
+            EXPECT_TRUE(TestSupport::waitUntil([&] { return keptRuns == 1; }));
+            TestSupport::spin(50ms);
+            EXPECT_EQ(doomedRuns, 0);
+        }
+    }
+}
+
+TEST(MainThread, WorkWithoutAContextIsDropped)
+{
+    int runs = 0;
+    for (const Poster post : posters) {
+        post(nullptr, [&] { ++runs; });
+    }
+    TestSupport::spin(50ms);
+    EXPECT_EQ(runs, 0);
 }

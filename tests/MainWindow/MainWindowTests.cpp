@@ -16,6 +16,7 @@
 #include "SharedValues/ObservationLoop.h"
 #include "Store/Folder/Folder.h"
 #include "Store/Snippet/Snippet.h"
+#include "Store/Snippet/SnippetKeys.h"
 #include "Widgets/ActionValidation.h"
 
 #include <gtest/gtest.h>
@@ -349,7 +350,7 @@ TEST_F(MainWindowControllerTest, TypingInTheSearchFieldSearchesAfterAPause)
 TEST_F(MainWindowControllerTest, NewSnippetGoesIntoTheSelectedFolderElseIntoNone)
 {
     const Folder work = addFolder(QStringLiteral("Work"), 0);
-    controller();
+    controller().show();
     struct Case {
         QString selectedList;
         std::optional<QUuid> folder;
@@ -371,12 +372,19 @@ TEST_F(MainWindowControllerTest, NewSnippetGoesIntoTheSelectedFolderElseIntoNone
         const QList<Snippet> after = snippets();
         ASSERT_EQ(after.size(), before + 1);
         ASSERT_TRUE(selected.wait(2000));
-        const QUuid id = selected.first().first().toUuid();
-        const auto snippet = std::find_if(after.begin(), after.end(), [&](const Snippet& s) { return s.id == id; });
+        const SelectionRequest request = selected.first().first().value<SelectionRequest>();
+        EXPECT_EQ(request.list, c.listAfter);
+        const auto snippet
+            = std::find_if(after.begin(), after.end(), [&](const Snippet& s) { return s.id == request.id; });
         ASSERT_NE(snippet, after.end());
         EXPECT_EQ(snippet->folderID, c.folder);
         EXPECT_TRUE(snippet->title.isEmpty());
         EXPECT_EQ(Shared<QString>(selectedListKey).get(), c.listAfter);
+        // The list the window switched to selects the new snippet once it has loaded, also when it showed already.
+        EXPECT_TRUE(TestSupport::waitUntil([&] {
+            const QList<Snippet> current = Shared<QList<Snippet>>(currentSnippetsKey).get();
+            return current.size() == 1 && current.first().id == request.id;
+        }));
     }
 }
 

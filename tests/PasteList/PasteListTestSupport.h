@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Store/ActionsTestSupport.h"
+#include "Store/Favicons/FaviconFiles.h"
 
 #include "Actions/FrontApplicationPaster.h"
 #include "PasteList/PasteListPanel.h"
@@ -92,6 +93,8 @@ protected:
     {
         if (!controller) {
             controller = std::make_unique<PasteListWindowController>(PasteListServices{ .database = db,
+                .persistence = Persistence::shared(),
+                .favicons = FaviconFiles::shared(),
                 .pasteboard = pasteboard,
                 .workspace = workspace,
                 .desktop = desktop,

@@ -2,6 +2,7 @@
 
 // Fakes and records shared by the tests of the paste stack and of the recent-histories panel.
 #include "Actions/FrontApplicationPaster.h"
+#include "Database/DatabaseQueue.h"
 #include "Database/DatabaseWriter.h"
 #include "Extensions/PasteboardType.h"
 #include "PasteStack/PasteStackWindowController.h"
@@ -18,6 +19,7 @@
 #include "Store/PasteboardItem/PasteboardItem.h"
 #include "Store/Persistence.h"
 #include "Store/RecordQueries.h"
+#include "Store/Schema/InMemoryDatabase.h"
 
 #include <QDateTime>
 
@@ -108,7 +110,8 @@ struct PanelFakes {
 // The paste stack's services over the fakes; keyboard-access requests are recorded.
 inline PasteStackServices pasteStackServices(PanelFakes& fakes)
 {
-    return PasteStackServices{ .persistence = Persistence::shared(),
+    return PasteStackServices{ .database = InMemoryDatabase::shared().database(),
+        .persistence = Persistence::shared(),
         .pasteboard = fakes.pasteboard,
         .workspace = fakes.workspace,
         .desktop = fakes.desktop,

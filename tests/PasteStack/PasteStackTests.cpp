@@ -126,6 +126,24 @@ TEST_F(PasteStackTest, CollectsOnlyWhatIsCopiedWhileItIsOpenAndKeepsItWhenClosed
     EXPECT_TRUE(waitForItems({ QStringLiteral("first") }));
 }
 
+// Showing the stack again while it is open (the tray's item, its shortcut) starts afresh as well: what is on
+// the clipboard by then is not collected, and the tick restarts even when it was asleep.
+TEST_F(PasteStackTest, EveryShowStartsFromTheClipboardAsItIsThen)
+{
+    openStack();
+    ASSERT_TRUE(waitUntil([&] { return !stack->monitor().isTickScheduled(); }));
+    stack->showPanel();
+    EXPECT_TRUE(stack->monitor().isTickScheduled());
+
+    fakes.copyText(QStringLiteral("copied before the third show"));
+    stack->showPanel();
+    tick();
+    EXPECT_EQ(storedCount(), 0);
+
+    copy(QStringLiteral("after the third show"));
+    EXPECT_TRUE(waitForItems({ QStringLiteral("after the third show") }));
+}
+
 TEST_F(PasteStackTest, PauseClipboardStopsCollectingAndSkipsWhatWasCopiedMeanwhile)
 {
     openStack();

@@ -78,7 +78,8 @@ TEST(PasteStackX11, ACopyMadeWhileTheStackIsOpenGetsItsRecognisedTextInTheStacks
     FakeDesktop desktop;
     PermissionHelper permission(accessibility);
     FrontApplicationPaster paster(workspace, keyboard, hotKeys, permission, {});
-    PasteStackWindowController stack(PasteStackServices{ .persistence = Persistence::shared(),
+    PasteStackWindowController stack(PasteStackServices{ .database = InMemoryDatabase::shared().database(),
+        .persistence = Persistence::shared(),
         .pasteboard = pasteboard,
         .workspace = workspace,
         .desktop = desktop,

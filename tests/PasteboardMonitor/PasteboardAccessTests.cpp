@@ -40,6 +40,12 @@ const QString transient(PasteboardType::transient);
 const QString rfhToken(PasteboardType::chromiumSourceRfhToken);
 const QString chromiumURL(PasteboardType::chromiumSourceURL);
 
+// The metadata as the capture works it out, with the copy's kind decided first.
+HistoryMetadata metadataOf(const QList<PasteboardItemData>& items)
+{
+    return historyMetadata(items, contentType(items));
+}
+
 QByteArray colorBytes(quint16 r, quint16 g, quint16 b, quint16 a)
 {
     const quint16 channels[4] = { r, g, b, a };
@@ -123,34 +129,34 @@ TEST(TextContent, PrefersURLThenTextThenFilePath)
 TEST(HistoryMetadataBuilder, CountsItemsAndSizesAndKeepsOnlyWebSources)
 {
     const auto metadata
-        = historyMetadata({ item({ { text, "abc" }, { chromiumURL, "https://page.test/" }, { rfhToken, "zz" } }),
+        = metadataOf({ item({ { text, "abc" }, { chromiumURL, "https://page.test/" }, { rfhToken, "zz" } }),
             item({ { text, "de" } }) });
     EXPECT_EQ(metadata.itemCount, 2);
     EXPECT_EQ(metadata.itemSizes, (QList<qint64>{ 3 + 18 + 2, 2 }));
     EXPECT_EQ(metadata.sourceURL, QStringLiteral("https://page.test/"));
-    EXPECT_FALSE(historyMetadata({ item({ { text, "a" }, { chromiumURL, "chrome://settings" } }) }).sourceURL);
+    EXPECT_FALSE(metadataOf({ item({ { text, "a" }, { chromiumURL, "chrome://settings" } }) }).sourceURL);
 
-    const auto empty = historyMetadata({});
+    const auto empty = metadataOf({});
     EXPECT_EQ(empty.itemCount, 0);
     EXPECT_TRUE(empty.itemSizes.isEmpty());
 }
 
 TEST(HistoryMetadataBuilder, LinksImagesAndColours)
 {
-    EXPECT_EQ(historyMetadata({ item({ { url, "https://a.test" }, { urlName, "A page" } }) }).urlName,
-        QStringLiteral("A page"));
-    EXPECT_FALSE(historyMetadata({ item({ { url, "https://a.test" }, { urlName, "" } }) }).urlName);
+    EXPECT_EQ(
+        metadataOf({ item({ { url, "https://a.test" }, { urlName, "A page" } }) }).urlName, QStringLiteral("A page"));
+    EXPECT_FALSE(metadataOf({ item({ { url, "https://a.test" }, { urlName, "" } }) }).urlName);
 
     const QByteArray image = pngBytes(30, 20);
-    const auto imageMetadata = historyMetadata({ item({ { png, image } }) });
+    const auto imageMetadata = metadataOf({ item({ { png, image } }) });
     EXPECT_EQ(imageMetadata.width, 30);
     EXPECT_EQ(imageMetadata.height, 20);
     EXPECT_EQ(imageMetadata.uti, png);
     EXPECT_EQ(imageMetadata.fileSizes, QList<qint64>{ image.size() });
 
-    const auto colour = historyMetadata({ item({ { color, colorBytes(0xffff, 0x8080, 0, 0xffff) } }) });
+    const auto colour = metadataOf({ item({ { color, colorBytes(0xffff, 0x8080, 0, 0xffff) } }) });
     EXPECT_EQ(colour.color, QStringLiteral("#ff8000ff"));
-    EXPECT_FALSE(historyMetadata({ item({ { text, "#ff8000" } }) }).color);
+    EXPECT_FALSE(metadataOf({ item({ { text, "#ff8000" } }) }).color);
 }
 
 // The size of a copied image is read from its header: the image is never decoded on the capture path.
@@ -171,7 +177,7 @@ TEST(HistoryMetadataBuilder, ImageSizeComesFromTheHeaderAlone)
     };
     ASSERT_TRUE(QImage::fromData(cases[1].bytes).isNull()); // decoding it gives nothing
     for (const Case& c : cases) {
-        const auto metadata = historyMetadata({ item({ { png, c.bytes } }) });
+        const auto metadata = metadataOf({ item({ { png, c.bytes } }) });
         EXPECT_EQ(metadata.width, c.width) << c.name;
         EXPECT_EQ(metadata.height, c.height) << c.name;
         EXPECT_EQ(metadata.uti.has_value(), c.width.has_value()) << c.name;
@@ -192,18 +198,18 @@ TEST(HistoryMetadataBuilder, Files)
         = write(QStringLiteral("d.svg"), R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="25"></svg>)");
     const QByteArray notes = write(QStringLiteral("n.txt"), "hello");
 
-    const auto one = historyMetadata({ item({ { fileURL, picture } }) });
+    const auto one = metadataOf({ item({ { fileURL, picture } }) });
     EXPECT_EQ(one.files, QStringList{ dir.filePath(QStringLiteral("p.png")) });
     EXPECT_EQ(one.uti, png);
     EXPECT_EQ(one.width, 7);
     EXPECT_EQ(one.height, 5);
 
-    const auto svg = historyMetadata({ item({ { fileURL, drawing } }) });
+    const auto svg = metadataOf({ item({ { fileURL, drawing } }) });
     EXPECT_EQ(svg.width, 40);
     EXPECT_EQ(svg.height, 25);
     EXPECT_TRUE(svg.uti);
 
-    const auto three = historyMetadata({ item({ { fileURL, picture } }), item({ { fileURL, notes } }),
+    const auto three = metadataOf({ item({ { fileURL, picture } }), item({ { fileURL, notes } }),
         item({ { fileURL, "file:///no/such/file" } }) });
     EXPECT_EQ(three.files->size(), 3);
     EXPECT_EQ(three.fileSizes->size(), 2);
@@ -236,7 +242,7 @@ TEST(HistoryMetadataBuilder, AFileSwappedForAFifoIsRefusedWithoutBlocking)
     std::atomic<bool> giveUp = false;
     auto reading = std::async(std::launch::async, [&] {
         for (int i = 0; i < 2000 && !giveUp; ++i) {
-            historyMetadata({ item({ { fileURL, copiedURL } }) });
+            metadataOf({ item({ { fileURL, copiedURL } }) });
             TypeRegistry::typeForFile(drawing);
         }
     });

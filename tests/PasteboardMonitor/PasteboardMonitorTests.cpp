@@ -1,7 +1,6 @@
 #include "Core/AppPaths.h"
 #include "Database/DatabasePool.h"
 #include "Database/DatabaseQueue.h"
-#include "Database/DefaultDatabase.h"
 #include "Database/Migrator.h"
 #include "Extensions/PasteboardType.h"
 #include "PasteboardItemFixtures.h"
@@ -9,6 +8,7 @@
 #include "PasteboardMonitor/PasteboardMonitor.h"
 #include "Platform/Pasteboard/FakePasteboard.h"
 #include "Platform/Workspace/FakeWorkspace.h"
+#include "QtPrinters.h"
 #include "Settings/SettingsFileKeys.h"
 #include "Settings/SettingsKeys.h"
 #include "SharedValues/SharedValueStore.h"
@@ -29,6 +29,7 @@
 #include <QSignalSpy>
 
 #include <algorithm>
+#include <atomic>
 
 using PasteboardItemFixtures::item;
 
@@ -46,6 +47,33 @@ const QString url(PasteboardType::url);
 RunningApplication app(const QString& id, qint64 pid = 4242)
 {
     return RunningApplication{ id, id + QStringLiteral(" App"), QString(), pid };
+}
+
+// A clock a second further on at every reading.
+class SteppingClock final : public Clock {
+public:
+    SteppingClock() { Clock::install(this); }
+    ~SteppingClock() override { Clock::install(nullptr); }
+    QDateTime currentTime() const override { return QDateTime::fromSecsSinceEpoch(m_seconds++, Qt::UTC); }
+
+private:
+    mutable std::atomic<qint64> m_seconds{ 1'700'000'000 };
+};
+
+// `count` histories copied a day ago, oldest first.
+void insertOldHistories(DatabaseWriter& database, int count)
+{
+    database.write([&](Database& db) {
+        QList<History::Draft> drafts;
+        for (int i = 0; i < count; ++i) {
+            History::Draft d;
+            d.id = QUuid::createUuid();
+            d.hash = QString::number(i) + QStringLiteral("-old");
+            d.copiedAt = QDateTime::currentDateTimeUtc().addDays(-1).addSecs(i);
+            drafts.append(d);
+        }
+        insertDrafts(db, drafts);
+    });
 }
 
 class RecordingFollowUps final : public CaptureFollowUps {
@@ -307,18 +335,8 @@ TEST_F(CaptureTest, TrimKeepsTheLimitAndNeverTheNewCopy)
     };
     for (const Case& c : { Case{ 100, 499, 500 }, Case{ 100, 500, 100 }, Case{ 0, 500, 1 }, Case{ -5, 500, 1 } }) {
         SCOPED_TRACE(c.limit);
-        database->write([&](Database& db) {
-            db.execute(QStringLiteral("DELETE FROM histories"));
-            QList<History::Draft> drafts;
-            for (int i = 0; i < c.before; ++i) {
-                History::Draft d;
-                d.id = QUuid::createUuid();
-                d.hash = QString::number(i) + QStringLiteral("-old");
-                d.copiedAt = QDateTime::currentDateTimeUtc().addDays(-1).addSecs(i);
-                drafts.append(d);
-            }
-            insertDrafts(db, drafts);
-        });
+        database->write([&](Database& db) { db.execute(QStringLiteral("DELETE FROM histories")); });
+        insertOldHistories(*database, c.before);
         SharedValueStore::shared().set(historyLimitKey, c.limit);
         const QString title = QStringLiteral("new %1 %2").arg(c.limit).arg(c.before);
         copy({ item({ { text, title.toUtf8() } }) });
@@ -357,7 +375,6 @@ TEST_F(CaptureTest, TrimNeverTakesTheNewCopyWhenEveryHistoryHasItsSecond)
 TEST_F(CaptureTest, TrimmedHistoriesTakeTheirAssetFilesAlong)
 {
     // Capture into the file database so large payloads become asset files.
-    DefaultDatabase::clear();
     auto fileDatabase = StoreSchema::openDatabase(Persistence::shared());
     PasteboardMonitor fileMonitor(fileDatabase, Persistence::shared(), pasteboard, workspace);
     ASSERT_FALSE(fileMonitor.isInMemory());
@@ -507,8 +524,149 @@ TEST_F(CaptureTest, AnApplicationIconIsDrawnOnlyForItsFirstCopy)
     copy({ item({ { text, "two" } }) });
     EXPECT_EQ(histories().size(), 2);
     EXPECT_EQ(workspace.calls().count(QStringLiteral("iconPNGData org.example.Editor")), 1);
+    // The same copy made again in an application with no row only moves to the top: no icon for it.
+    workspace.setFrontmostApplication(app(QStringLiteral("org.example.Other")));
+    copy({ item({ { text, "one" } }) });
+    EXPECT_EQ(workspace.calls().count(QStringLiteral("iconPNGData org.example.Other")), 0);
     ASSERT_EQ(apps().size(), 1);
     QImage stored;
     ASSERT_TRUE(stored.loadFromData(apps().first().iconData.value_or(QByteArray())));
     EXPECT_EQ(stored.size(), QSize(128, 128));
+}
+
+TEST_F(CaptureTest, ANewHistoryIsCreatedAndCopiedAtOneMoment)
+{
+    SteppingClock clock;
+    copy({ item({ { text, "stamped once" } }) });
+    const auto stored = histories();
+    ASSERT_EQ(stored.size(), 1);
+    EXPECT_EQ(stored.first().createdAt, stored.first().copiedAt);
+}
+
+// The one write transaction of a capture into the file database, failing at each of its steps. Where it
+// fails, nothing of the copy stays: no history, no rows, no asset file, and no row for its new application.
+TEST_F(CaptureTest, AFailingStepOfTheWriteKeepsNothingOrOnlyLosesTheApplication)
+{
+    const auto refuse = [](const char* when) {
+        return QStringList{ QStringLiteral("CREATE TRIGGER refuse %1 BEGIN SELECT RAISE(ABORT, 'refused'); END")
+                                .arg(QLatin1String(when)) };
+    };
+    struct Case {
+        const char* name;
+        QStringList fixture;
+        bool atTheLimit; // the copy makes the history trim
+        bool stored; // the copy is stored, without an application
+    };
+    const Case cases[] = {
+        { "history insert", refuse("BEFORE INSERT ON histories"), false, false },
+        { "row insert", refuse("BEFORE INSERT ON pasteboardItems"), false, false },
+        { "application insert", refuse("BEFORE INSERT ON apps"), false, true },
+        { "trim deletion", refuse("BEFORE DELETE ON histories"), true, false },
+        // Every statement succeeds; the reference, checked at the end, fails the commit.
+        { "commit",
+            { QStringLiteral("CREATE TABLE commitGuard (historyID TEXT REFERENCES histories(id) "
+                             "DEFERRABLE INITIALLY DEFERRED)"),
+                QStringLiteral("CREATE TRIGGER guard AFTER INSERT ON histories BEGIN "
+                               "INSERT INTO commitGuard VALUES ('no such history'); END") },
+            false, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestSupport::resetUserFolders();
+        SharedValueStore::shared().set(historyLimitKey, 550);
+        const auto fileDatabase = StoreSchema::openDatabase(Persistence::shared());
+        const int old = c.atTheLimit ? 600 : 0;
+        insertOldHistories(*fileDatabase, old);
+        fileDatabase->write([&](Database& db) {
+            for (const QString& statement : c.fixture) {
+                db.execute(statement);
+            }
+        });
+        PasteboardMonitor fileMonitor(fileDatabase, Persistence::shared(), pasteboard, workspace);
+        QSignalSpy inserted(&fileMonitor, &PasteboardMonitor::historyInserted);
+        // Large enough to be kept as an asset file, from an application with no row yet.
+        pasteboard.setContent({ item({ { text, QByteArray(150'000, 'x') + c.name } }) });
+        tick(fileMonitor);
+
+        const auto stored = fileDatabase->read([](Database& db) {
+            return fetchAll<History>(
+                db, Request(History::table()).filter(History::TableColumns::title != SqlValue(QString())));
+        });
+        const qint64 count
+            = fileDatabase->read([](Database& db) { return *fetchCount(db, Request(History::table())); });
+        const qint64 rows
+            = fileDatabase->read([](Database& db) { return *fetchCount(db, Request(PasteboardItem::table())); });
+        const qint64 apps = fileDatabase->read([](Database& db) { return *fetchCount(db, Request(App::table())); });
+        const QDir assets(Persistence::shared().assetsPath());
+        EXPECT_EQ(inserted.count(), c.stored ? 1 : 0);
+        ASSERT_EQ(stored.size(), c.stored ? 1 : 0);
+        EXPECT_EQ(count, old + (c.stored ? 1 : 0));
+        EXPECT_EQ(rows, c.stored ? 1 : 0);
+        EXPECT_EQ(assets.entryList(QDir::Files).size(), c.stored ? 1 : 0);
+        EXPECT_EQ(apps, 0);
+        if (c.stored) {
+            EXPECT_FALSE(stored.first().appID);
+        }
+    }
+}
+
+TEST_F(CaptureTest, ACopyHeldByAnIgnoredProgramIsNotRecorded)
+{
+    const qint64 vaultPid = 777;
+    const auto editor = app(QStringLiteral("org.example.Editor"));
+    const auto self = app(QLatin1String(AppPaths::applicationId), QCoreApplication::applicationPid());
+    struct Case {
+        const char* name;
+        std::optional<RunningApplication> front;
+        std::optional<qint64> owner;
+        bool recorded;
+    };
+    const Case cases[] = {
+        { "copied in the background by an ignored program", editor, vaultPid, false },
+        { "left by an ignored program, nothing in front", std::nullopt, vaultPid, false },
+        // As at the start, when the program's own window may be in front by the first tick.
+        { "left by an ignored program, this program in front", self, vaultPid, false },
+        { "held by the program in front", editor, editor.pid, true },
+        { "held by a program that is not ignored", editor, 888, true },
+        { "held by a process nobody knows", editor, std::nullopt, true },
+    };
+    SharedValueStore::shared().set(
+        ignoreAppsFileKey, { IgnoreApp{ QStringLiteral("org.example.Vault"), QStringLiteral("Vault") } });
+    workspace.setApplicationOfProcess(vaultPid, app(QStringLiteral("org.example.Vault"), vaultPid));
+    workspace.setApplicationOfProcess(888, app(QStringLiteral("org.example.Notes"), 888));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        workspace.setFrontmostApplication(c.front);
+        pasteboard.setOwnerProcessID(c.owner);
+        const QString title = QLatin1String(c.name);
+        copy({ item({ { text, title.toUtf8() } }) });
+        const auto recorded = histories();
+        const bool found = std::any_of(
+            recorded.begin(), recorded.end(), [&](const History& history) { return history.title == title; });
+        EXPECT_EQ(found, c.recorded);
+    }
+    // The source is still the application in front, never the owner.
+    const auto stored_apps = apps();
+    ASSERT_EQ(stored_apps.size(), 1);
+    EXPECT_EQ(stored_apps.first().bundleIdentifier, editor.bundleIdentifier);
+    for (const History& history : histories()) {
+        EXPECT_EQ(history.appID, stored_apps.first().id);
+    }
+    // The program in front holding its own copy needs no question about the process.
+    EXPECT_FALSE(workspace.calls().contains(QStringLiteral("applicationOfProcess %1").arg(editor.pid)));
+}
+
+TEST_F(CaptureTest, TheOwnerIsNotAskedForWhileNothingIsIgnored)
+{
+    pasteboard.setOwnerProcessID(777);
+    copy({ item({ { text, "nothing is ignored" } }) });
+    EXPECT_EQ(histories().size(), 1);
+    EXPECT_EQ(pasteboard.ownerQueryCount(), 0);
+    EXPECT_FALSE(workspace.calls().contains(QStringLiteral("applicationOfProcess 777")));
+
+    // Nor while nothing changed.
+    SharedValueStore::shared().set(
+        ignoreAppsFileKey, { IgnoreApp{ QStringLiteral("org.example.Vault"), QStringLiteral("Vault") } });
+    monitor->checkForChangesInPasteboard();
+    EXPECT_EQ(pasteboard.ownerQueryCount(), 0);
 }

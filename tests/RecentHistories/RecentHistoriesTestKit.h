@@ -1,7 +1,6 @@
 #pragma once
 
 // A recent-histories controller over fakes and a database of its own, for the panel's tests.
-#include "Database/DefaultDatabase.h"
 #include "PasteStack/PanelTestKit.h"
 #include "RecentHistories/RecentHistoriesWindowController.h"
 #include "SharedValues/SharedValueStore.h"
@@ -21,23 +20,21 @@ protected:
         TestSupport::resetUserFolders();
         SharedValueStore::shared().reset();
         database = makeTestDatabase();
-        DefaultDatabase::set(database);
     }
     void TearDown() override
     {
         controller.reset();
-        DefaultDatabase::clear();
         SharedValueStore::shared().reset();
     }
 
     RecentHistoriesWindowController& makeController()
     {
-        controller = std::make_unique<RecentHistoriesWindowController>(
-            RecentHistoriesServices{ .persistence = Persistence::shared(),
-                .pasteboard = fakes.pasteboard,
-                .workspace = fakes.workspace,
-                .desktop = fakes.desktop,
-                .paster = fakes.paster });
+        controller = std::make_unique<RecentHistoriesWindowController>(RecentHistoriesServices{ .database = database,
+            .persistence = Persistence::shared(),
+            .pasteboard = fakes.pasteboard,
+            .workspace = fakes.workspace,
+            .desktop = fakes.desktop,
+            .paster = fakes.paster });
         return *controller;
     }
 

@@ -1,7 +1,6 @@
 #include "Database/DatabaseError.h"
 #include "Database/DatabasePool.h"
 #include "Database/DatabaseQueue.h"
-#include "Database/DefaultDatabase.h"
 #include "Database/Migrator.h"
 #include "DiskFaults.h"
 #include "MessageCapture.h"
@@ -291,15 +290,4 @@ TEST(InMemoryDatabaseTest, HasTheSchemaAndKeepsRowsAcrossCalls)
     });
     EXPECT_EQ(count, 1);
     EXPECT_TRUE(tableNames(*db).contains(QStringLiteral("pasteboardItems")));
-}
-
-TEST(InstallMainDatabaseTest, RegistersTheFileDatabase)
-{
-    TestSupport::resetUserFolders();
-    DefaultDatabase::clear();
-    installMainDatabase(Persistence::shared());
-    auto db = DefaultDatabase::get();
-    ASSERT_TRUE(db);
-    EXPECT_EQ(db->path(), Persistence::shared().databasePath());
-    DefaultDatabase::clear();
 }

@@ -16,6 +16,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QSettings>
@@ -132,6 +133,51 @@ private:
     bool m_ready = false;
 };
 
+// A program on the ignore list that holds a copy on the clipboard without a window, as a password manager
+// in the tray does: the test client under another name, whose desktop entry names its executable.
+class SecretKeeper {
+public:
+    static inline const QString bundleIdentifier = QStringLiteral("org.example.SecretKeeper");
+
+    // Installs the program and its desktop entry in the user's folders.
+    static void install()
+    {
+        const QString program = executable();
+        QDir().mkpath(QFileInfo(program).path());
+        QFile::remove(program);
+        QFile::copy(QStringLiteral(QUORVANE_X11_TEST_CLIENT), program);
+        QFile::setPermissions(program, QFile::permissions(program) | QFile::ExeOwner);
+        const QString applications = qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/applications");
+        QDir().mkpath(applications);
+        QFile entry(applications + QLatin1Char('/') + bundleIdentifier + QStringLiteral(".desktop"));
+        entry.open(QIODevice::WriteOnly);
+        entry.write("[Desktop Entry]\nType=Application\nName=Secret Keeper\nExec=" + program.toUtf8() + " --offer\n");
+    }
+
+    explicit SecretKeeper(const QByteArray& text)
+    {
+        const QString file = TestSupport::temporaryHome() + QStringLiteral("/kept.txt");
+        QFile kept(file);
+        kept.open(QIODevice::WriteOnly);
+        kept.write(text);
+        kept.close();
+        m_process.start(executable(), { QStringLiteral("--offer"), QStringLiteral("text/plain=") + file });
+        m_ready = TestSupport::waitUntil([&] { return m_process.canReadLine(); }, 15s);
+    }
+    ~SecretKeeper()
+    {
+        m_process.terminate();
+        m_process.waitForFinished(3000);
+    }
+    bool isReady() const { return m_ready; }
+
+private:
+    static QString executable() { return TestSupport::temporaryHome() + QStringLiteral("/bin/secret-keeper"); }
+
+    QProcess m_process;
+    bool m_ready = false;
+};
+
 bool callOnBus(const QString& method, const QStringList& arguments = {})
 {
     return run(QStringLiteral("dbus-send"),
@@ -153,21 +199,14 @@ protected:
         QDir().mkpath(AppPaths::dataDirectory());
         QFile ignore(AppPaths::dataDirectory() + QStringLiteral("/ignore_apps.json"));
         ignore.open(QIODevice::WriteOnly);
-        ignore.write(R"([{"id":"VaultApp","name":"Vault"}])");
+        ignore.write(R"([{"id":"VaultApp","name":"Vault"},{"id":"org.example.SecretKeeper","name":"Secret Keeper"}])");
         ignore.close();
+        SecretKeeper::install();
         prepopulate();
         // On the clipboard before the program starts, as after a restart or a crash.
         copyWithXclip(QStringLiteral("UTF8_STRING"), "copied before the start");
 
-        s_app = new QProcess;
-        s_app->setProcessChannelMode(QProcess::MergedChannels);
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("quorvane.app.info=true"));
-        s_app->setProcessEnvironment(environment);
-        s_app->start(QStringLiteral(QUORVANE_EXECUTABLE), {});
-        s_app->waitForStarted(10000);
-        // The main window, titled after its list.
-        TestSupport::waitUntil([] { return windowVisible(QStringLiteral("All — .*")); }, 20s);
+        startProgram();
         // Looked for before anything else is copied, which would replace it before a tick saw it.
         s_copiedBeforeTheStart = waitForHistory(QStringLiteral("copied before the start")).has_value();
         s_editor = new OtherProgram(QStringLiteral("EditorApp"));
@@ -176,9 +215,29 @@ protected:
     static void TearDownTestSuite()
     {
         delete s_editor;
+        stopProgram();
+    }
+
+    // Starts the program and waits for its main window, titled after its list.
+    static void startProgram()
+    {
+        s_app = new QProcess;
+        s_app->setProcessChannelMode(QProcess::MergedChannels);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("quorvane.app.info=true"));
+        s_app->setProcessEnvironment(environment);
+        s_app->start(QStringLiteral(QUORVANE_EXECUTABLE), {});
+        s_app->waitForStarted(10000);
+        TestSupport::waitUntil([] { return windowVisible(QStringLiteral("All — .*")); }, 20s);
+    }
+
+    static void stopProgram()
+    {
         s_app->terminate();
         s_app->waitForFinished(5000);
         delete s_app;
+        s_app = nullptr;
+        s_output.clear();
     }
 
     // 500 histories already stored, the oldest with a payload kept as an asset file.
@@ -456,4 +515,22 @@ TEST_F(CaptureEndToEnd, AProgramThatNeverAnswersBlocksNeitherCommandsNorTheNextC
     EXPECT_TRUE(waitForHistory(QStringLiteral("after the hung owner"), 15s));
     EXPECT_TRUE(programOutput().contains(gaveUp));
     EXPECT_EQ(s_app->state(), QProcess::Running);
+}
+
+TEST_F(CaptureEndToEnd, ACopyLeftByAnIgnoredProgramIsNotRecordedAtTheNextStart)
+{
+    ASSERT_TRUE(s_editor->activate());
+    SecretKeeper keeper("left by the secret keeper");
+    ASSERT_TRUE(keeper.isReady());
+    // Copied from the background while another program is in front: not recorded.
+    TestSupport::spin(1500ms);
+
+    // Still on the clipboard when the program starts again, whatever window is in front by its first ticks.
+    stopProgram();
+    startProgram();
+    TestSupport::spin(1500ms);
+    ASSERT_TRUE(s_editor->activate());
+    ASSERT_TRUE(copyWithXclip(QStringLiteral("UTF8_STRING"), "copied after the restart"));
+    EXPECT_TRUE(waitForHistory(QStringLiteral("copied after the restart")));
+    EXPECT_TRUE(historiesTitled(QStringLiteral("left by the secret keeper")).isEmpty());
 }

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
+#include <QUuid>
 
 #include <ostream>
 
@@ -49,4 +51,14 @@ inline void PrintTo(const QSize& size, std::ostream* out)
 inline void PrintTo(const QRect& rect, std::ostream* out)
 {
     *out << rect.width() << 'x' << rect.height() << " at (" << rect.x() << ", " << rect.y() << ')';
+}
+
+inline void PrintTo(const QDateTime& moment, std::ostream* out)
+{
+    *out << moment.toString(Qt::ISODateWithMs).toStdString();
+}
+
+inline void PrintTo(const QUuid& id, std::ostream* out)
+{
+    *out << id.toString(QUuid::WithoutBraces).toStdString();
 }

@@ -31,14 +31,14 @@ HistoryActionPerformer::~HistoryActionPerformer() = default;
 void HistoryActionPerformer::copy(const QList<History>& histories)
 {
     if (m_services.database && !histories.isEmpty()) {
-        copyToPasteboard(*m_services.database, histories, m_services.pasteboard);
+        copyToPasteboard(*m_services.database, histories, m_services.pasteboard, m_services.persistence);
     }
 }
 
 void HistoryActionPerformer::copyAsPlainText(const QList<History>& histories)
 {
     if (m_services.database && !histories.isEmpty()) {
-        ::copyAsPlainText(*m_services.database, histories, m_services.pasteboard);
+        ::copyAsPlainText(*m_services.database, histories, m_services.pasteboard, m_services.persistence);
     }
 }
 
@@ -112,7 +112,7 @@ void HistoryActionPerformer::remove(const QList<History>& histories)
     if (!m_services.database || histories.isEmpty()) {
         return;
     }
-    deleteHistoriesIgnoringErrors(*m_services.database, histories);
+    deleteHistoriesIgnoringErrors(*m_services.database, histories, m_services.persistence, m_services.favicons);
     QList<QUuid> ids;
     for (const History& history : histories) {
         ids.append(history.id);
@@ -151,5 +151,5 @@ std::unique_ptr<QMenu> HistoryActionPerformer::shareMenu(const QList<History>& h
     if (!m_services.database) {
         return nullptr;
     }
-    return ::shareMenu(sharingItems(*m_services.database, histories), m_services.desktop);
+    return ::shareMenu(sharingItems(*m_services.database, histories, m_services.persistence), m_services.desktop);
 }

@@ -39,6 +39,8 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include <utility>
+
 namespace {
 
 // Past this many targets the menus and toolbar decide on the kinds alone, without reading the histories.
@@ -131,6 +133,8 @@ HistoryListViewController::HistoryListViewController(const HistoryListServices& 
     m_applyObservation = observe([this] {
         if (Shared<bool>(isMainWindowVisibleKey).get()) {
             applyHistoriesSnapshot();
+        } else {
+            m_appliedListName.clear(); // a hidden window's rows may be behind; a request waits for it to show
         }
     });
     m_selectedHistoryObservation = observe([] {
@@ -157,6 +161,11 @@ void HistoryListViewController::reloadHistories()
 {
     const QString selectedList = Shared<QString>(selectedListKey).get();
     const RowType row = RowType::resolve(selectedList, m_services.database.get());
+    m_listName = row.identifier();
+    m_appliedListName.clear();
+    if (m_pendingSelection && m_pendingSelection->list != m_listName) {
+        m_pendingSelection.reset(); // the window went on to another list
+    }
     if (!row.isHistoryFilter()) {
         stopQueries(); // the snippets show: the list does no work for changes to the histories
         if (!m_latest.isEmpty() || m_model->rowCount() > 0) {
@@ -270,6 +279,7 @@ void HistoryListViewController::listEntries()
         return;
     }
     m_latest = listedHistoryEntries(m_entries, m_list, m_order, m_matches ? &*m_matches : nullptr);
+    m_appliedListName.clear();
     if (Shared<bool>(isMainWindowVisibleKey).get()) {
         applyHistoriesSnapshot();
     }
@@ -281,12 +291,11 @@ void HistoryListViewController::applyHistoriesSnapshot()
         return;
     }
     m_model->applyEntries(m_latest);
+    m_appliedListName = m_listName;
     emit itemCountChanged(m_model->rowCount());
     emit selectionChanged();
-    if (m_pendingSelection) {
-        const QUuid id = *m_pendingSelection;
-        m_pendingSelection.reset();
-        selectHistoryIfPossible(id);
+    if (m_pendingSelection && m_pendingSelection->list == m_appliedListName) {
+        selectListedHistory(std::exchange(m_pendingSelection, std::nullopt)->id);
     }
 }
 
@@ -597,17 +606,24 @@ void HistoryListViewController::updateVisibleRowsForRelativeDates()
     m_model->refreshDates(rows, Clock::now());
 }
 
-void HistoryListViewController::selectHistoryIfPossible(const QUuid& id)
+void HistoryListViewController::selectHistoryIfPossible(const SelectionRequest& request)
+{
+    if (request.list == m_appliedListName) {
+        selectListedHistory(request.id); // not listed (the search hides it, or it is gone): nothing
+        return;
+    }
+    m_pendingSelection = request;
+}
+
+bool HistoryListViewController::selectListedHistory(const QUuid& id)
 {
     const int row = m_model->rowOf(id);
     if (row < 0) {
-        if (!m_loaded || !Shared<bool>(isMainWindowVisibleKey).get()) {
-            m_pendingSelection = id; // the rows that may hold it have not arrived yet
-        }
-        return;
+        return false;
     }
     selectRow(row);
     qCInfo(lcInterface, "History list selected history %s", qUtf8Printable(UUIDText::lowercase(id)));
+    return true;
 }
 
 void HistoryListViewController::clearSelection()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Core/SelectionRequest.h"
 #include "Database/DatabaseObservation.h"
 #include "Database/SqlStatement.h"
 #include "MainWindow/History/HistoryAction.h"
@@ -91,9 +92,10 @@ public:
     // are refreshed at once and then every minute.
     void setFocusWindow(QWindow* window);
 
-    // Selects that history alone and centres it, when the list shows it; a request that comes before the
-    // list has loaded waits for it.
-    void selectHistoryIfPossible(const QUuid& id);
+    // Selects the history alone and centres it, when the list the request names shows it. A request that comes
+    // before the rows of that list are shown (while they load, or wait for the window to show) is answered by
+    // them once they are; switching to another list drops it.
+    void selectHistoryIfPossible(const SelectionRequest& request);
 
     void clearSelection();
 
@@ -133,6 +135,8 @@ private:
     int selectedRow() const;
     // Selects the row alone, makes it current and centres it.
     void selectRow(int row);
+    // Selects the history's row when the model has one.
+    bool selectListedHistory(const QUuid& id);
     void validateOpenItem(QAction& action, const QList<History>& targets);
     std::unique_ptr<QMenu> makeFolderMenu();
 
@@ -163,13 +167,17 @@ private:
     std::optional<HistoryListSearch> m_search;
     std::optional<QSet<QUuid>> m_matches;
     HistoryList m_list = HistoryList::All;
+    // The "selectedList" name of the list being listed, and the same once the model shows its latest rows (empty
+    // while they load, and while the window is hidden).
+    QString m_listName;
+    QString m_appliedListName;
     HistorySortOrder m_order = HistorySortOrder::DateCopied;
     DatabaseObservation m_folderQuery;
     QList<Folder> m_folders;
     // The entries listed now; applied to the model while the window shows.
     QList<HistoryListEntry> m_latest;
     bool m_loaded = false;
-    std::optional<QUuid> m_pendingSelection;
+    std::optional<SelectionRequest> m_pendingSelection;
     int m_clickedRow = -1;
     QTimer m_relativeDateTimer;
     QTimer m_searchTimer;

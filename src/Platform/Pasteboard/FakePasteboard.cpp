@@ -48,6 +48,12 @@ Pasteboard::ItemsReader FakePasteboard::itemsReader()
     };
 }
 
+std::optional<qint64> FakePasteboard::ownerProcessID()
+{
+    ++m_ownerQueryCount;
+    return m_ownerProcessID;
+}
+
 void FakePasteboard::holdReads()
 {
     if (!m_readGate) {

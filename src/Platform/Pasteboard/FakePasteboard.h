@@ -17,6 +17,8 @@ public:
     QList<PasteboardItemData> items() override;
     // The content as it is now; while reads are held, the reader waits until they are released.
     ItemsReader itemsReader() override;
+    // What setOwnerProcessID() set; none at first.
+    std::optional<qint64> ownerProcessID() override;
     void clearContents() override;
     bool writeItems(const QList<PasteboardItemData>& items) override;
 
@@ -31,6 +33,10 @@ public:
     // releaseReads(). Destroying the pasteboard releases them too.
     void holdReads();
     void releaseReads();
+
+    // The process that owns the content from now on (the content stays as it is).
+    void setOwnerProcessID(std::optional<qint64> pid) { m_ownerProcessID = pid; }
+    int ownerQueryCount() const { return m_ownerQueryCount; }
 
     // Every list passed to writeItems(), failed writes included, in call order.
     const QList<QList<PasteboardItemData>>& writes() const { return m_writes; }
@@ -47,5 +53,7 @@ private:
     qint64 m_changeCount = 0;
     int m_clearCount = 0;
     int m_readCount = 0;
+    std::optional<qint64> m_ownerProcessID;
+    int m_ownerQueryCount = 0;
     bool m_failWrites = false;
 };

@@ -15,6 +15,8 @@ public:
     // Always 0: the content never changes.
     qint64 changeCount() const override { return 0; }
     QList<PasteboardItemData> items() override { return m_items; }
+    // None: a drop belongs to no clipboard owner.
+    std::optional<qint64> ownerProcessID() override { return std::nullopt; }
     // Does nothing: a drop cannot be changed.
     void clearContents() override { }
     // Always false.

@@ -6,6 +6,7 @@
 #include <QObject>
 
 #include <functional>
+#include <optional>
 
 // The system clipboard as the rest of the program sees it: a list of items, each with typed
 // representations, and a change count that rises with every change of its content.
@@ -35,6 +36,12 @@ public:
     {
         return [content = items()] { return content; };
     }
+
+    // The process of the program that owns the current content, this process's own id for its own content.
+    // None when nobody owns it or the owner's process cannot be known (no display, a display that cannot
+    // tell, a program on another machine). Asks the display each time: meant for when a change is examined,
+    // not for every tick.
+    virtual std::optional<qint64> ownerProcessID() = 0;
 
     // Empties the pasteboard. Raises the change count.
     virtual void clearContents() = 0;

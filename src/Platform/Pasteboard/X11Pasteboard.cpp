@@ -129,13 +129,16 @@ X11SelectionReader* X11Pasteboard::selectionReader()
     return m_reader && m_reader->isConnected() ? m_reader.get() : nullptr;
 }
 
-X11Pasteboard::Owner X11Pasteboard::currentOwner()
+X11Pasteboard::Owner X11Pasteboard::currentOwner(quint32* window)
 {
     X11SelectionReader* reader = selectionReader();
     if (!reader) {
         return Owner::ThisProcess; // without a display QClipboard is a clipboard within this process
     }
     const quint32 owner = reader->owner();
+    if (window) {
+        *window = owner;
+    }
     if (owner == 0) {
         return Owner::Nobody;
     }
@@ -170,6 +173,20 @@ Pasteboard::ItemsReader X11Pasteboard::itemsReader()
         m_backgroundReader = std::make_shared<BackgroundReader>();
     }
     return [background = m_backgroundReader] { return background->read(); };
+}
+
+std::optional<qint64> X11Pasteboard::ownerProcessID()
+{
+    quint32 window = 0;
+    switch (currentOwner(&window)) {
+    case Owner::Nobody:
+        return std::nullopt;
+    case Owner::ThisProcess:
+        return QCoreApplication::applicationPid();
+    case Owner::AnotherProgram:
+        return m_reader->clientProcessID(window);
+    }
+    return std::nullopt;
 }
 
 QList<PasteboardItemData> X11Pasteboard::readOwnProcess()

@@ -30,6 +30,9 @@ public:
     qint64 changeCount() const override { return m_changeCount; }
     QList<PasteboardItemData> items() override;
     ItemsReader itemsReader() override;
+    // Through the X server's X-Resource extension: the process of the client that made the window owning
+    // the selection.
+    std::optional<qint64> ownerProcessID() override;
     void clearContents() override;
     bool writeItems(const QList<PasteboardItemData>& items) override;
 
@@ -41,7 +44,8 @@ private:
     void raiseChangeCount();
     void forgetOwnContent();
     QList<PasteboardItemData> readOwnProcess();
-    Owner currentOwner();
+    // Who owns CLIPBOARD now, and through which window (0 when nobody or when there is no display).
+    Owner currentOwner(quint32* window = nullptr);
     X11SelectionReader* selectionReader();
 
     qint64 m_changeCount = 0;

@@ -4,6 +4,7 @@
 
 #include <QDeadlineTimer>
 
+#include <xcb/res.h>
 #include <xcb/xcb.h>
 
 #include <poll.h>
@@ -178,6 +179,33 @@ quint32 X11SelectionReader::owner()
     XcbReply<xcb_get_selection_owner_reply_t> reply(
         xcb_get_selection_owner_reply(m_connection, xcb_get_selection_owner(m_connection, m_clipboardAtom), nullptr));
     return reply ? reply->owner : 0;
+}
+
+std::optional<qint64> X11SelectionReader::clientProcessID(quint32 window)
+{
+    if (!isConnected() || window == XCB_NONE) {
+        return std::nullopt;
+    }
+    const xcb_query_extension_reply_t* extension = xcb_get_extension_data(m_connection, &xcb_res_id);
+    if (!extension || !extension->present) {
+        return std::nullopt;
+    }
+    xcb_res_client_id_spec_t spec{ window, XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID };
+    xcb_generic_error_t* error = nullptr;
+    XcbReply<xcb_res_query_client_ids_reply_t> reply(
+        xcb_res_query_client_ids_reply(m_connection, xcb_res_query_client_ids(m_connection, 1, &spec), &error));
+    std::free(error); // a window that is gone
+    if (!reply) {
+        return std::nullopt;
+    }
+    for (auto ids = xcb_res_query_client_ids_ids_iterator(reply.get()); ids.rem > 0;
+         xcb_res_client_id_value_next(&ids)) {
+        if ((ids.data->spec.mask & XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID)
+            && xcb_res_client_id_value_value_length(ids.data) >= 1) {
+            return qint64(*xcb_res_client_id_value_value(ids.data));
+        }
+    }
+    return std::nullopt;
 }
 
 QStringList X11SelectionReader::targets()

@@ -32,6 +32,10 @@ public:
     // The window that owns CLIPBOARD now; 0 when there is none or the connection is lost.
     quint32 owner();
 
+    // The process of the X client that made the window (X-Resource extension); none when the window is
+    // gone, the client runs on another machine or the server lacks the extension.
+    std::optional<qint64> clientProcessID(quint32 window);
+
     // Starts a new reading of the selection: the targets the owner offers, in its order. Empty when there
     // is no owner, it refused, or it did not answer in time.
     QStringList targets();

@@ -46,6 +46,23 @@ QList<RunningApplication> FakeWorkspace::runningApplications()
     return m_running;
 }
 
+void FakeWorkspace::setApplicationOfProcess(qint64 pid, const RunningApplication& application)
+{
+    m_processes.insert(pid, application);
+}
+
+std::optional<RunningApplication> FakeWorkspace::applicationOfProcess(qint64 pid)
+{
+    m_calls.append(QStringLiteral("applicationOfProcess %1").arg(pid));
+    for (const RunningApplication& application : std::as_const(m_running)) {
+        if (application.pid == pid) {
+            return application;
+        }
+    }
+    const auto process = m_processes.constFind(pid);
+    return process != m_processes.constEnd() ? std::optional(*process) : std::nullopt;
+}
+
 QList<DesktopEntry> FakeWorkspace::installedApplications()
 {
     m_calls.append(QStringLiteral("installedApplications"));

@@ -12,6 +12,8 @@ class FakeWorkspace final : public Workspace {
 public:
     void setFrontmostApplication(const std::optional<RunningApplication>& application);
     void setRunningApplications(const QList<RunningApplication>& applications);
+    // The application of a process that has no window among the running applications.
+    void setApplicationOfProcess(qint64 pid, const RunningApplication& application);
     // An installed application, under entry.id. Its Icon may be an absolute image file.
     void addDesktopEntry(const DesktopEntry& entry);
     // Overrides the icon of an application (installed or not).
@@ -31,6 +33,8 @@ public:
 
     std::optional<RunningApplication> frontmostApplication() override;
     QList<RunningApplication> runningApplications() override;
+    // The running application with that pid, else what setApplicationOfProcess() set.
+    std::optional<RunningApplication> applicationOfProcess(qint64 pid) override;
     QList<DesktopEntry> installedApplications() override;
     std::optional<QString> applicationDesktopFile(const QString& bundleIdentifier) override;
     std::optional<QString> applicationName(const QString& bundleIdentifier) override;
@@ -46,6 +50,7 @@ private:
 
     std::optional<RunningApplication> m_frontmost;
     QList<RunningApplication> m_running;
+    QHash<qint64, RunningApplication> m_processes;
     QHash<QString, DesktopEntry> m_entries;
     QHash<QString, QIcon> m_icons;
     QStringList m_calls;

@@ -27,6 +27,11 @@ public:
     // display.
     virtual QList<RunningApplication> runningApplications() = 0;
 
+    // The application of a process: the one its windows on screen belong to (found as for the front
+    // window), else the desktop entry whose Exec runs its executable. None for a process that is gone or
+    // where neither says anything, and for pid 0.
+    virtual std::optional<RunningApplication> applicationOfProcess(qint64 pid) = 0;
+
     // The applications installed for the user's menus (desktop entries not marked NoDisplay), each once;
     // their id is the bundle identifier. Empty when none can be found.
     virtual QList<DesktopEntry> installedApplications() = 0;

@@ -193,6 +193,42 @@ QList<RunningApplication> X11Workspace::runningApplications()
     return applications;
 }
 
+// Asks for the process of every window before waiting for any answer: one round trip for a list.
+std::optional<quint32> X11Workspace::windowOfProcess(const QList<quint32>& windows, qint64 pid)
+{
+    const quint32 pidAtom = atom("_NET_WM_PID");
+    QList<xcb_get_property_cookie_t> pending;
+    for (const quint32 window : windows) {
+        pending.append(xcb_get_property(m_connection, 0, window, pidAtom, XCB_ATOM_CARDINAL, 0, 1));
+    }
+    std::optional<quint32> found;
+    for (qsizetype i = 0; i < pending.size(); ++i) {
+        // Every reply is taken, also after a match, so none is left waiting on the connection.
+        if (cardinals(propertyReply(m_connection, pending[i])).value(0) == pid && !found) {
+            found = windows[i];
+        }
+    }
+    return found;
+}
+
+std::optional<RunningApplication> X11Workspace::applicationOfProcess(qint64 pid)
+{
+    if (pid <= 0) {
+        return std::nullopt;
+    }
+    if (m_connection) {
+        const QList<quint32> windows = windowProperty(m_root, "_NET_CLIENT_LIST");
+        if (const std::optional<quint32> window = windowOfProcess(windows, pid)) {
+            return applicationForWindow(identities({ *window }).constFirst(), m_entries);
+        }
+    }
+    // A program without a window on screen: a tray program, a command-line tool serving the clipboard.
+    const QString executable = executableOfProcess(pid);
+    const std::optional<DesktopEntry> entry
+        = executable.isEmpty() ? std::nullopt : m_entries.entryForExecutable(executable);
+    return entry ? std::optional(applicationOfEntry(*entry, pid)) : std::nullopt;
+}
+
 std::optional<QString> X11Workspace::applicationDesktopFile(const QString& bundleIdentifier)
 {
     const std::optional<DesktopEntry> entry = m_entries.entry(bundleIdentifier);

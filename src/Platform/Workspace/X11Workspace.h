@@ -24,6 +24,7 @@ public:
 
     std::optional<RunningApplication> frontmostApplication() override;
     QList<RunningApplication> runningApplications() override;
+    std::optional<RunningApplication> applicationOfProcess(qint64 pid) override;
     QList<DesktopEntry> installedApplications() override;
     std::optional<QString> applicationDesktopFile(const QString& bundleIdentifier) override;
     std::optional<QString> applicationName(const QString& bundleIdentifier) override;
@@ -46,6 +47,8 @@ private:
     quint32 atom(const char* name);
     QList<quint32> windowProperty(quint32 window, const char* property);
     QList<WindowIdentity> identities(const QList<quint32>& windows);
+    // The first window of the list whose _NET_WM_PID is `pid`; none when there is none.
+    std::optional<quint32> windowOfProcess(const QList<quint32>& windows, qint64 pid);
 
     xcb_connection_t* m_connection = nullptr;
     quint32 m_root = 0;

@@ -22,8 +22,3 @@ void DeletedHistoryFiles::remove(const Persistence& persistence, const FaviconFi
     persistence.deleteAssets(PasteboardItem::assetNames(m_assetRows));
     favicons.deleteFavicons(m_faviconNames);
 }
-
-void DeletedHistoryFiles::remove() const
-{
-    remove(Persistence::shared(), FaviconFiles::shared());
-}

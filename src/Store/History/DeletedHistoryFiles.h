@@ -24,10 +24,9 @@ public:
     // Adds the files of another deletion, for callers that delete in several steps before committing.
     void append(const DeletedHistoryFiles& other);
 
-    // Removes the files; missing ones and ones that cannot be removed are passed over.
+    // Removes the files from the asset folder of `persistence` and the favicon folder; missing ones and ones
+    // that cannot be removed are passed over.
     void remove(const Persistence& persistence, const FaviconFiles& favicons) const;
-    // The same with the program's data folder.
-    void remove() const;
 
 private:
     QList<PasteboardItem> m_assetRows;

@@ -21,7 +21,8 @@ struct HistoryFields {
     QString title;
     QString textContent;
     QDateTime createdAt = Clock::now();
-    QDateTime copiedAt = Clock::now();
+    // A new history is copied when it is created: one reading of the clock, so the two never differ.
+    QDateTime copiedAt = createdAt;
     std::optional<QUuid> appID;
     QString hash;
     ContentType contentType = ContentType::Data;

@@ -77,12 +77,12 @@ bool carriesContent(const QList<PasteboardItemData>& items)
 
 // Writes the items of the histories' rows; returns the histories written. Called outside any transaction:
 // writing the pasteboard waits on the display.
-QList<History> writeBack(const QList<HistoryRows>& histories, Pasteboard& pasteboard)
+QList<History> writeBack(const QList<HistoryRows>& histories, Pasteboard& pasteboard, const Persistence& persistence)
 {
     QList<PasteboardItemData> items;
     QList<History> written;
     for (const HistoryRows& history : histories) {
-        const PasteboardWriteBack back = makePasteboardItems(true, std::nullopt, history.rows, Persistence::shared());
+        const PasteboardWriteBack back = makePasteboardItems(true, std::nullopt, history.rows, persistence);
         if (carriesContent(back.items)) {
             items.append(back.items);
             written.append(history.history);
@@ -97,9 +97,10 @@ QList<History> writeBack(const QList<HistoryRows>& histories, Pasteboard& pasteb
 
 // Writes the rows back and then, in a write of its own, sets copiedAt of the histories written. A commit that
 // fails afterwards must not make a copy that did reach the pasteboard look failed.
-bool writeBackAndMarkCopied(DatabaseWriter& writer, const QList<HistoryRows>& histories, Pasteboard& pasteboard)
+bool writeBackAndMarkCopied(
+    DatabaseWriter& writer, const QList<HistoryRows>& histories, Pasteboard& pasteboard, const Persistence& persistence)
 {
-    const QList<History> written = writeBack(histories, pasteboard);
+    const QList<History> written = writeBack(histories, pasteboard, persistence);
     if (!written.isEmpty()) {
         withErrorReporting([&] { writer.write([&](Database& db) { markHistoriesCopied(db, written); }); });
     }
@@ -108,14 +109,16 @@ bool writeBackAndMarkCopied(DatabaseWriter& writer, const QList<HistoryRows>& hi
 
 } // namespace
 
-bool copyToPasteboard(DatabaseWriter& writer, const QList<History>& histories, Pasteboard& pasteboard)
+bool copyToPasteboard(
+    DatabaseWriter& writer, const QList<History>& histories, Pasteboard& pasteboard, const Persistence& persistence)
 {
     const QList<HistoryRows> rows
         = readRows(writer, histories, [](const History& history) { return pasteboardItemsOfHistory(history.id); });
-    return writeBackAndMarkCopied(writer, rows, pasteboard);
+    return writeBackAndMarkCopied(writer, rows, pasteboard, persistence);
 }
 
-bool copyAsPlainText(DatabaseWriter& writer, const QList<History>& histories, Pasteboard& pasteboard)
+bool copyAsPlainText(
+    DatabaseWriter& writer, const QList<History>& histories, Pasteboard& pasteboard, const Persistence& persistence)
 {
     QList<History> kept;
     for (const History& history : histories) {
@@ -137,7 +140,7 @@ bool copyAsPlainText(DatabaseWriter& writer, const QList<History>& histories, Pa
         return pasteboardItemsOfHistory(history.id)
             .filter(PasteboardItem::TableColumns::type == SqlValue(QString(PasteboardType::string)));
     });
-    return writeBackAndMarkCopied(writer, rows, pasteboard);
+    return writeBackAndMarkCopied(writer, rows, pasteboard, persistence);
 }
 
 std::optional<QUrl> openableLink(const QString& title)
@@ -164,9 +167,8 @@ QString SharingItems::plainText() const
     return lines.join(u'\n');
 }
 
-SharingItems sharingItems(DatabaseWriter& reader, const QList<History>& histories)
+SharingItems sharingItems(DatabaseWriter& reader, const QList<History>& histories, const Persistence& persistence)
 {
-    const Persistence& persistence = Persistence::shared();
     SharingItems items;
     for (const History& history : histories) {
         switch (history.contentType) {
@@ -234,7 +236,8 @@ DeletedHistoryFiles deleteHistoriesIgnoringErrors(Database& db, const QList<Hist
     return files;
 }
 
-void deleteHistoriesIgnoringErrors(DatabaseWriter& writer, const QList<History>& histories)
+void deleteHistoriesIgnoringErrors(DatabaseWriter& writer, const QList<History>& histories,
+    const Persistence& persistence, const FaviconFiles& favicons)
 {
     if (histories.isEmpty()) {
         return;
@@ -242,7 +245,7 @@ void deleteHistoriesIgnoringErrors(DatabaseWriter& writer, const QList<History>&
     const auto files = withErrorReporting(
         [&] { return writer.write([&](Database& db) { return deleteHistoriesIgnoringErrors(db, histories); }); });
     if (files) {
-        files->remove();
+        files->remove(persistence, favicons);
     }
 }
 

@@ -17,24 +17,29 @@
 
 class Database;
 class DatabaseWriter;
+class FaviconFiles;
 class Pasteboard;
+class Persistence;
 
 // The storage half of what every window does with the selected histories: reading them, putting them on
 // the pasteboard, marking them copied and deleting them. The commands that open, reveal, share or select
 // them are in Actions/. Main thread only; reads and writes are the blocking ones of the database layer.
 // Lists keep the order of the histories given, and within a history the order of its rows (group, then
-// index). Security-scoped access does not exist here: file URLs are plain.
+// index). Security-scoped access does not exist here: file URLs are plain. Payloads kept as asset files are
+// read through the persistence given, whose files they are.
 
 // Copy back: every history's items, in order, with the transient marker on each history's first item so the
 // monitor does not record them again. The pasteboard is cleared and written only when there is something to
 // write; false when nothing was written. Only the histories written get a new copiedAt. The rows are read in
 // one read and copiedAt is set in a write of its own; no transaction is open while the pasteboard is
 // written, since that waits on the display. A history whose rows cannot be read is left out.
-bool copyToPasteboard(DatabaseWriter& writer, const QList<History>& histories, Pasteboard& pasteboard);
+bool copyToPasteboard(
+    DatabaseWriter& writer, const QList<History>& histories, Pasteboard& pasteboard, const Persistence& persistence);
 
 // The plain-text rows of the text, link, rich-text and colour histories; copiedAt is set in a write of its own.
 // False, with the pasteboard untouched, when none of them has plain text or the pasteboard refuses the write.
-bool copyAsPlainText(DatabaseWriter& writer, const QList<History>& histories, Pasteboard& pasteboard);
+bool copyAsPlainText(
+    DatabaseWriter& writer, const QList<History>& histories, Pasteboard& pasteboard, const Persistence& persistence);
 
 // The link a history's title stands for when it is an http, https or mailto address. Text that reads as a
 // file or any other kind of URL gives none: opening it could start a program or show a local file.
@@ -51,7 +56,7 @@ struct SharingItems {
     // The texts, links and documents' plain text, one per line, for a mail body.
     QString plainText() const;
 };
-SharingItems sharingItems(DatabaseWriter& reader, const QList<History>& histories);
+SharingItems sharingItems(DatabaseWriter& reader, const QList<History>& histories, const Persistence& persistence);
 
 // Deletes the histories (their pasteboard items go with them) inside the caller's write transaction and
 // gives the files to remove once it has committed. Throws DatabaseError (the caller rolls back); the files are
@@ -63,8 +68,9 @@ DeletedHistoryFiles deleteHistories(Database& db, const QList<History>& historie
 DeletedHistoryFiles deleteHistoriesIgnoringErrors(Database& db, const QList<History>& histories);
 
 // The same in a write transaction of its own, for the lists' Delete: the files of what was deleted are
-// removed once it has committed; errors are logged and dropped.
-void deleteHistoriesIgnoringErrors(DatabaseWriter& writer, const QList<History>& histories);
+// removed from the asset and favicon folders once it has committed; errors are logged and dropped.
+void deleteHistoriesIgnoringErrors(DatabaseWriter& writer, const QList<History>& histories,
+    const Persistence& persistence, const FaviconFiles& favicons);
 
 // The history with that id; none when there is none or the read fails.
 std::optional<History> fetchHistory(Database& db, const QUuid& id);

@@ -2,7 +2,6 @@
 
 #include "Core/Logging.h"
 #include "Database/DatabasePool.h"
-#include "Database/DefaultDatabase.h"
 #include "Database/Migrator.h"
 #include "Store/History/HistoryCount.h"
 #include "Store/History/HistorySearchIndex.h"
@@ -130,9 +129,4 @@ std::shared_ptr<DatabasePool> StoreSchema::openDatabase(
     auto pool = DatabasePool::open(persistence.databasePath(), configuration);
     migrator().migrate(*pool);
     return pool;
-}
-
-void installMainDatabase(const Persistence& persistence, const Configuration& configuration)
-{
-    DefaultDatabase::set(StoreSchema::openDatabase(persistence, configuration));
 }

@@ -29,7 +29,3 @@ public:
     static std::shared_ptr<DatabasePool> openDatabase(
         const Persistence& persistence, const Configuration& configuration = {});
 };
-
-// Opens the file database of `persistence` and registers it as the process-wide default database. Throws
-// on failure, leaving the default database unset.
-void installMainDatabase(const Persistence& persistence, const Configuration& configuration = {});

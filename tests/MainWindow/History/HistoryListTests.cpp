@@ -173,22 +173,25 @@ TEST_F(HistoryListTest, RelativeDatesRefreshWhileAWindowOfTheProgramIsActive)
     EXPECT_FALSE(list().isRefreshingRelativeDates());
 }
 
-TEST_F(HistoryListTest, SelectsAHistoryByIDOrNotificationWhenTheListShowsIt)
+TEST_F(HistoryListTest, SelectsAHistoryByRequestWhenTheListShowsIt)
 {
     const QList<History> histories = addTexts(5);
     ASSERT_TRUE(waitForRows(list(), 5));
     list().tableView()->selectAll();
 
-    list().selectHistoryIfPossible(histories[3].id);
+    list().selectHistoryIfPossible({ QStringLiteral("History"), histories[3].id });
     EXPECT_EQ(selected(), QList<int>{ 3 });
 
-    emit NotificationCenter::shared().shouldSelectHistory(histories[1].id);
+    emit NotificationCenter::shared().shouldSelectHistory({ QStringLiteral("History"), histories[1].id });
     EXPECT_EQ(selected(), QList<int>{ 1 });
 
-    // A history the search hides is not selected.
+    // A history the search hides is not selected, neither now nor once the search is cleared.
     Shared<QString>(mainWindowSearchQueryKey).set(QStringLiteral("h4"));
     ASSERT_TRUE(waitForRows(list(), 1));
-    list().selectHistoryIfPossible(histories[2].id);
+    list().selectHistoryIfPossible({ QStringLiteral("History"), histories[2].id });
+    EXPECT_TRUE(selected().isEmpty());
+    Shared<QString>(mainWindowSearchQueryKey).set(QString());
+    ASSERT_TRUE(waitForRows(list(), 5));
     EXPECT_TRUE(selected().isEmpty());
 }
 
@@ -198,15 +201,56 @@ TEST_F(HistoryListTest, ALinksSelectionSwitchesToTheHistoryListThenSelects)
     Shared<QString>(selectedListKey).set(QStringLiteral("Image"));
     list();
     Shared<std::optional<QString>>(selectedHistoryIDKey).set(UUIDText::uppercase(histories[2].id));
-    EXPECT_TRUE(TestSupport::waitUntil([&] { return selected() == QList<int>{ 2 }; }, 3s));
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return selected() == QList<int>{ 2 }; }));
     EXPECT_EQ(Shared<QString>(selectedListKey).get(), QStringLiteral("History"));
 }
 
-TEST_F(HistoryListTest, ARequestBeforeTheRowsArriveSelectsOnceTheyDo)
+// Whatever keeps the rows from being shown when the request comes, the request waits for them; nothing but the
+// rows arriving ends the wait (no timer stands in for it).
+TEST_F(HistoryListTest, ARequestMadeBeforeTheRowsAreShownSelectsOnceTheyAre)
 {
-    const QList<History> histories = addTexts(3);
-    list().selectHistoryIfPossible(histories[1].id); // the query has not answered yet
-    EXPECT_TRUE(TestSupport::waitUntil([&] { return selected() == QList<int>{ 1 }; }));
+    struct Case {
+        const char* name;
+        std::function<QUuid(const QList<History>&)> prepare; // returns the history to ask for
+        std::function<void()> showRows;
+    };
+    const Case cases[] = {
+        { "the query has not answered",
+            [&](const QList<History>& histories) {
+                list();
+                return histories[1].id;
+            },
+            [] {} },
+        { "the window is hidden",
+            [&](const QList<History>& histories) {
+                EXPECT_TRUE(waitForRows(list(), 3));
+                Shared<bool>(isMainWindowVisibleKey).set(false);
+                return histories[0].id;
+            },
+            [] { Shared<bool>(isMainWindowVisibleKey).set(true); } },
+        { "the window shows the snippets",
+            [&](const QList<History>& histories) {
+                Shared<QString>(selectedListKey).set(QStringLiteral("Snippets"));
+                EXPECT_TRUE(waitForRows(list(), 0));
+                return histories[2].id;
+            },
+            [] { Shared<QString>(selectedListKey).set(QStringLiteral("History")); } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        db = makeTestDatabase();
+        SetUp();
+        const QList<History> histories = addTexts(3);
+        const QUuid id = c.prepare(histories);
+        list().selectHistoryIfPossible({ QStringLiteral("History"), id });
+        EXPECT_TRUE(selected().isEmpty());
+        c.showRows();
+        EXPECT_TRUE(TestSupport::waitUntil([&] {
+            const QList<int> rows = selected();
+            return rows.size() == 1 && list().model()->idAt(rows.first()) == id;
+        }));
+    }
 }
 
 TEST_F(HistoryListTest, TypingWritesTheSearchOnceAfterAPause)

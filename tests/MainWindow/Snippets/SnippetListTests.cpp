@@ -1,6 +1,7 @@
 // The snippet list: what it lists and in which order, its rows, its selection and its commands.
 #include "MainWindow/Snippets/SnippetsTestSupport.h"
 
+#include "Actions/SnippetCommands.h"
 #include "Core/NotificationCenter.h"
 #include "Extensions/PasteboardType.h"
 #include "MainWindow/Snippets/List/SnippetCellDelegate.h"
@@ -10,6 +11,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QSignalSpy>
 
 namespace {
 
@@ -163,12 +165,63 @@ TEST_F(SnippetListTest, TheSelectionIsPublishedForTheEditorAndRequestsSelectASni
 
     select({ 0, 1 });
     EXPECT_EQ(Shared<QList<Snippet>>(currentSnippetsKey).get(), (QList<Snippet>{ first, second }));
-    emit NotificationCenter::shared().shouldSelectSnippet(second.id);
+    emit NotificationCenter::shared().shouldSelectSnippet({ QStringLiteral("Snippets"), second.id });
     EXPECT_EQ(Shared<QList<Snippet>>(currentSnippetsKey).get(), QList<Snippet>{ second });
-    emit NotificationCenter::shared().shouldSelectSnippet(QUuid::createUuid()); // not listed: nothing changes
+    // Not listed: the next rows are fetched to look for it, and nothing changes.
+    emit NotificationCenter::shared().shouldSelectSnippet({ QStringLiteral("Snippets"), QUuid::createUuid() });
+    TestSupport::spin(std::chrono::milliseconds(100));
     EXPECT_EQ(Shared<QList<Snippet>>(currentSnippetsKey).get(), QList<Snippet>{ second });
     list->deselectAll();
     EXPECT_TRUE(Shared<QList<Snippet>>(currentSnippetsKey).get().isEmpty());
+}
+
+// A request names its list; the list selects the snippet once it has rows of that list fetched after the
+// request, whatever kept them from it when the request came.
+TEST_F(SnippetListTest, ARequestMadeBeforeTheListHasLoadedSelectsOnceItHas)
+{
+    struct Case {
+        const char* name;
+        QString shownBefore;
+        bool folder; // the snippet is in a folder, and the request names it
+        bool writtenAfterTheListLoaded;
+    };
+    const Case cases[] = {
+        { "the list has not been answered yet", QStringLiteral("Snippets"), false, false },
+        { "the window shows the histories", QStringLiteral("History"), true, false },
+        { "the window shows another folder", QStringLiteral("Unsorted"), true, false },
+        { "the snippet was written just before the request", QStringLiteral("Snippets"), false, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        list.reset();
+        Shared<QString>(selectedListKey).set(c.shownBefore);
+        const Folder work = addFolder(QStringLiteral("Work"));
+        const std::optional<QUuid> folderID = c.folder ? std::optional(work.id) : std::nullopt;
+        addSnippet(QStringLiteral("other"), QString(), 1, folderID);
+        std::optional<Snippet> wanted;
+        if (!c.writtenAfterTheListLoaded) {
+            wanted = addSnippet(QStringLiteral("wanted"), QString(), 2, folderID);
+        }
+        make();
+        QSignalSpy announced(list.get(), &SnippetListViewController::snippetSelectedOnRequest);
+        if (c.writtenAfterTheListLoaded) {
+            ASSERT_TRUE(TestSupport::waitUntil([&] { return list->model()->rowCount() > 0; }));
+            wanted = addSnippet(QStringLiteral("wanted"), QString(), 2, folderID);
+        }
+
+        if (c.shownBefore == QStringLiteral("Snippets") && !c.writtenAfterTheListLoaded) {
+            list->selectSnippetIfPossible({ QStringLiteral("Snippets"), wanted->id }); // before any rows came
+            EXPECT_TRUE(Shared<QList<Snippet>>(currentSnippetsKey).get().isEmpty());
+        } else {
+            selectInMainWindow(wanted->id, folderID);
+        }
+
+        EXPECT_TRUE(TestSupport::waitUntil(
+            [&] { return Shared<QList<Snippet>>(currentSnippetsKey).get() == QList<Snippet>{ *wanted }; }));
+        EXPECT_EQ(Shared<QString>(selectedListKey).get(),
+            c.folder ? UUIDText::uppercase(work.id) : QStringLiteral("Snippets"));
+        EXPECT_EQ(announced.count(), 1);
+    }
 }
 
 TEST_F(SnippetListTest, MenuItemsFollowTheTargetsAndTheFolders)

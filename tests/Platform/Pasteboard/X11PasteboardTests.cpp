@@ -4,6 +4,7 @@
 #include "TestSupport.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QImage>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -157,6 +158,20 @@ TEST_F(X11PasteboardTest, ReadsEveryTargetOfAnotherProgramUntilItQuits)
 
     stopOwner(*owner);
     EXPECT_TRUE(m_pasteboard.items().isEmpty());
+}
+
+TEST_F(X11PasteboardTest, TellsWhichProcessHoldsTheClipboard)
+{
+    auto owner = startOwner({ { u"text/plain"_qs, "held elsewhere" } });
+    EXPECT_EQ(m_pasteboard.ownerProcessID(), owner->processId());
+
+    ASSERT_TRUE(m_pasteboard.writeItems({ item({ { "public.utf8-plain-text", "held here" } }) }));
+    EXPECT_EQ(m_pasteboard.ownerProcessID(), QCoreApplication::applicationPid());
+
+    m_pasteboard.clearContents();
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return !m_pasteboard.ownerProcessID(); }));
+    owner->kill();
+    owner->waitForFinished();
 }
 
 TEST_F(X11PasteboardTest, GivesUpOnAnOwnerThatDoesNotAnswer)

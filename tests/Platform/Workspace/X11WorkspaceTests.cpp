@@ -123,6 +123,32 @@ TEST_F(X11WorkspaceTest, FrontmostApplicationFollowsGtkIdExecutableOrClass)
     EXPECT_EQ(unlisted->localizedName, u"UnlistedProbe"_qs);
 }
 
+// What owns the clipboard is a process: known by its windows as the front window is, else by the program
+// it runs, as for a tray program or a command-line tool serving the clipboard.
+TEST_F(X11WorkspaceTest, AProcessIsKnownByItsWindowsElseByItsExecutable)
+{
+    writeEntry(u"org.example.Probe"_qs, "Name=Probe Tool\nStartupWMClass=QuorvaneProbe\n");
+    writeEntry(u"org.example.ExecProbe"_qs, "Name=Exec Probe\nExec=" QUORVANE_X11_TEST_CLIENT " --offer\n");
+    const Window& window = openWindow(u"QuorvaneProbe"_qs);
+    activate(window);
+    const qint64 shown = window.process->processId();
+    EXPECT_EQ(m_workspace.applicationOfProcess(shown),
+        (RunningApplication{ u"org.example.Probe"_qs, u"Probe Tool"_qs, QString(), shown }));
+
+    QProcess windowless;
+    windowless.start(QStringLiteral(QUORVANE_X11_TEST_CLIENT), QStringList());
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return windowless.canReadLine(); }, 20s));
+    const qint64 tool = windowless.processId();
+    const std::optional<RunningApplication> toolApplication = m_workspace.applicationOfProcess(tool);
+    windowless.kill();
+    windowless.waitForFinished();
+    ASSERT_TRUE(toolApplication);
+    EXPECT_EQ(toolApplication->bundleIdentifier, u"org.example.ExecProbe"_qs);
+
+    EXPECT_FALSE(m_workspace.applicationOfProcess(tool)); // gone
+    EXPECT_FALSE(m_workspace.applicationOfProcess(0));
+}
+
 TEST_F(X11WorkspaceTest, RunningApplicationsListEachApplicationOnce)
 {
     writeEntry(u"org.example.Probe"_qs, "Name=Probe Tool\nStartupWMClass=QuorvaneProbe\n");

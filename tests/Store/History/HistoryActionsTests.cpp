@@ -33,7 +33,10 @@ class HistoryActionsTest : public HistoriesFixture {
 protected:
     FakePasteboard pasteboard;
 
-    bool copyBack(const QList<History>& histories) { return copyToPasteboard(*db, histories, pasteboard); }
+    bool copyBack(const QList<History>& histories)
+    {
+        return copyToPasteboard(*db, histories, pasteboard, Persistence::shared());
+    }
 
     qsizetype historyCount()
     {
@@ -58,6 +61,7 @@ public:
 
     qint64 changeCount() const override { return 0; }
     QList<PasteboardItemData> items() override { return {}; }
+    std::optional<qint64> ownerProcessID() override { return std::nullopt; }
     void clearContents() override { }
     bool writeItems(const QList<PasteboardItemData>&) override
     {
@@ -128,8 +132,8 @@ TEST_F(HistoryActionsTest, CopyBackWaitsOnThePasteboardWithNoTransactionOpen)
     const History history = add(ContentType::PlainText, "a", { { text, "a" } });
     TransactionProbe probe(*db);
 
-    EXPECT_TRUE(copyToPasteboard(*db, { history }, probe));
-    EXPECT_TRUE(copyAsPlainText(*db, { history }, probe));
+    EXPECT_TRUE(copyToPasteboard(*db, { history }, probe, Persistence::shared()));
+    EXPECT_TRUE(copyAsPlainText(*db, { history }, probe, Persistence::shared()));
 
     EXPECT_EQ(probe.databaseWasFree, QList<bool>({ true, true }));
     EXPECT_GT(copiedAtOf(*db, history), longAgo);
@@ -156,13 +160,13 @@ TEST_F(HistoryActionsTest, CopyAsPlainTextWritesOnlyTheTextRowsOfTextualHistorie
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(copyAsPlainText(*db, c.histories, pasteboard), c.written);
+        EXPECT_EQ(copyAsPlainText(*db, c.histories, pasteboard, Persistence::shared()), c.written);
         EXPECT_EQ(pasteboard.clearCount(), 0);
         EXPECT_TRUE(pasteboard.writes().isEmpty());
     }
     EXPECT_EQ(copiedAtOf(*db, rtfOnly), longAgo);
 
-    EXPECT_TRUE(copyAsPlainText(*db, { rich, image, rtfOnly, link }, pasteboard));
+    EXPECT_TRUE(copyAsPlainText(*db, { rich, image, rtfOnly, link }, pasteboard, Persistence::shared()));
     ASSERT_EQ(pasteboard.writes().size(), 1);
     const QList<PasteboardItemData> items = pasteboard.writes().first();
     ASSERT_EQ(items.size(), 2);
@@ -191,7 +195,7 @@ TEST_F(HistoryActionsTest, SharingItemsFollowTheContentType)
         add(ContentType::File, "", { fileRow(file) }),
     };
 
-    const SharingItems items = sharingItems(*db, histories);
+    const SharingItems items = sharingItems(*db, histories, Persistence::shared());
 
     EXPECT_EQ(items.texts, QStringList({ "hello", "again" }));
     EXPECT_EQ(items.urls, QList<QUrl>({ QUrl("https://example.com") }));
@@ -224,7 +228,7 @@ TEST_F(HistoryActionsTest, DeleteRemovesRowsAndLeavesFilesUntilTheCallerCommits)
     EXPECT_EQ(historyCount(), 1);
     EXPECT_EQ(itemCount(), 1) << "the pasteboard items go with their history";
 
-    pending.remove();
+    pending.remove(Persistence::shared(), FaviconFiles::shared());
     EXPECT_EQ(QDir(assets).entryList(QDir::Files).size(), 1);
     EXPECT_FALSE(FaviconFiles::shared().faviconData(faviconName));
     EXPECT_TRUE(fetchHistory(*db, kept.id));
@@ -258,7 +262,7 @@ TEST_F(HistoryActionsTest, IgnoringErrorsTheCallersTransactionKeepsWhatWasDone)
         d.execute("UPDATE histories SET title = 'touched by the caller'");
         return deleteHistoriesIgnoringErrors(d, histories);
     });
-    files.remove();
+    files.remove(Persistence::shared(), FaviconFiles::shared());
 
     EXPECT_EQ(historyCount(), 1) << "the first part stays deleted";
     const auto left = fetchHistory(*db, refused.id);

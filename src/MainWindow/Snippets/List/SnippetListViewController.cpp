@@ -4,7 +4,6 @@
 #include "Actions/SnippetCommands.h"
 #include "Core/ErrorReporting.h"
 #include "Core/Logging.h"
-#include "Core/MainThread.h"
 #include "Core/NotificationCenter.h"
 #include "Database/DatabaseWriter.h"
 #include "Extensions/SearchTokens.h"
@@ -25,13 +24,12 @@
 #include "Widgets/SymbolIcon.h"
 
 #include <QMenu>
-#include <QPointer>
 #include <QTimer>
 #include <QVBoxLayout>
 
-namespace {
+#include <utility>
 
-constexpr double duplicateSelectionDelaySeconds = 0.3;
+namespace {
 
 DiffableListModel::RowIdentity identify(const Snippet& snippet)
 {
@@ -150,16 +148,29 @@ void SnippetListViewController::reloadSnippets()
     if (m_model->rowCount() > 0) {
         m_table->scrollToTop();
     }
-    const std::optional<Request> request = snippetRequest(row, terms);
-    if (!request || !m_services.database) {
+    m_listName = row.identifier();
+    if (m_pendingSelection && m_pendingSelection->request.list != m_listName) {
+        m_pendingSelection.reset(); // the window went on to another list
+    }
+    m_request = snippetRequest(row, terms);
+    fetchSnippets();
+}
+
+void SnippetListViewController::fetchSnippets()
+{
+    if (!m_request || !m_services.database) {
         m_snippetQuery = {};
+        m_fetchedListName = m_listName;
         m_fetched.set(QList<Snippet>());
         return;
     }
     // Replacing the observation cancels the load it made, so an older search never arrives after a newer one.
     m_snippetQuery = m_services.database->observe<QList<Snippet>>(
-        [request = *request](Database& db) { return fetchAll<Snippet>(db, request); },
-        [this](QList<Snippet> snippets) { m_fetched.set(std::move(snippets)); });
+        [request = *m_request](Database& db) { return fetchAll<Snippet>(db, request); },
+        [this, list = m_listName](QList<Snippet> snippets) {
+            m_fetchedListName = list;
+            m_fetched.set(std::move(snippets));
+        });
 }
 
 void SnippetListViewController::applySnippetsSnapshot()
@@ -169,20 +180,49 @@ void SnippetListViewController::applySnippetsSnapshot()
         return;
     }
     m_model->applyItems(*fetched);
+    m_appliedListName = m_fetchedListName;
     emit itemCountChanged(fetched->size());
+    if (m_pendingSelection && m_pendingSelection->request.list == m_appliedListName) {
+        const PendingSelection pending = *std::exchange(m_pendingSelection, std::nullopt);
+        selectListedSnippet(pending.request.id, pending.style);
+    }
 }
 
-void SnippetListViewController::selectSnippetIfPossible(const QUuid& snippetID)
+void SnippetListViewController::selectSnippetIfPossible(const SelectionRequest& request)
 {
-    const int row = m_model->rowOf(snippetID);
-    if (row < 0) {
+    selectWhenListed(request, SelectionStyle::Reveal);
+}
+
+void SnippetListViewController::selectWhenListed(const SelectionRequest& request, SelectionStyle style)
+{
+    const bool showsTheList = request.list == m_listName && request.list == m_appliedListName;
+    if (showsTheList && selectListedSnippet(request.id, style)) {
         return;
+    }
+    m_pendingSelection = PendingSelection{ request, style };
+    if (showsTheList) {
+        // The snippet may have been written just now, after the rows shown were fetched: the request waits for
+        // rows fetched after it, never for ones already on their way.
+        m_fetched.set(std::nullopt);
+        fetchSnippets();
+    }
+}
+
+bool SnippetListViewController::selectListedSnippet(const QUuid& id, SelectionStyle style)
+{
+    const int row = m_model->rowOf(id);
+    if (row < 0) {
+        return false;
     }
     const QModelIndex index = m_model->index(row);
     m_table->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect);
+    if (style == SelectionStyle::SelectOnly) {
+        return true;
+    }
     m_table->selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
     m_table->scrollTo(index, QAbstractItemView::PositionAtCenter);
     emit snippetSelectedOnRequest();
+    return true;
 }
 
 void SnippetListViewController::showEvent(QShowEvent* event)
@@ -263,15 +303,8 @@ void SnippetListViewController::duplicate()
     if (!copyID || !*copyID) {
         return;
     }
-    // The copy reaches the list through its query; it is selected once it is likely there.
-    asyncOnMainAfter(duplicateSelectionDelaySeconds, [list = QPointer(this), id = **copyID] {
-        if (list) {
-            const int row = list->m_model->rowOf(id);
-            if (row >= 0) {
-                list->m_table->selectionModel()->select(list->m_model->index(row), QItemSelectionModel::ClearAndSelect);
-            }
-        }
-    });
+    // The copy reaches the list with its next rows; it is selected then, when they hold it.
+    selectWhenListed(SelectionRequest{ m_listName, **copyID }, SelectionStyle::SelectOnly);
 }
 
 void SnippetListViewController::moveToFolder(const Folder& folder)

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "Core/SelectionRequest.h"
 #include "Database/DatabaseObservation.h"
+#include "Database/Request.h"
 #include "MainWindow/Snippets/List/SnippetAction.h"
 #include "MainWindow/ToolbarItem.h"
 #include "SharedValues/ObservationToken.h"
@@ -69,8 +71,10 @@ public:
     void deleteSelection();
     std::unique_ptr<QMenu> shareMenuForSelection();
 
-    // Selects the snippet alone and centres it, when the list shows it.
-    void selectSnippetIfPossible(const QUuid& snippetID);
+    // Selects the snippet alone and centres it, when the list the request names shows it, and tells the editor.
+    // A request the rows shown cannot answer yet (the list is loading, or the snippet was just written) is
+    // answered by the next rows of that list, fetched after it; switching to another list drops it.
+    void selectSnippetIfPossible(const SelectionRequest& request);
 
 signals:
     // The number of listed snippets, after each new set of rows.
@@ -86,7 +90,13 @@ private:
     void configureTableView();
     void makeContextMenu();
     void reloadSnippets();
+    // (Re)starts the query of the list being shown.
+    void fetchSnippets();
     void applySnippetsSnapshot();
+    // How a snippet is selected: alone and centred, the editor told (a request), or only selected (a duplicate).
+    enum class SelectionStyle { Reveal, SelectOnly };
+    void selectWhenListed(const SelectionRequest& request, SelectionStyle style);
+    bool selectListedSnippet(const QUuid& id, SelectionStyle style);
     void publishSelection();
     bool validateMenuItem(QAction& action);
     void rebuildMoveToMenu();
@@ -99,7 +109,18 @@ private:
     QMenu* m_moveToMenu = nullptr;
     ActionValidation* m_menuValidation = nullptr;
     int m_clickedRow = -1;
+    // The "selectedList" name of the list being shown and its query (none: it lists no snippets).
+    QString m_listName;
+    std::optional<Request> m_request;
     ObservedValue<std::optional<QList<Snippet>>> m_fetched;
+    // The names of the lists whose rows were fetched last and are in the model.
+    QString m_fetchedListName;
+    QString m_appliedListName;
+    struct PendingSelection {
+        SelectionRequest request;
+        SelectionStyle style;
+    };
+    std::optional<PendingSelection> m_pendingSelection;
     QList<Folder> m_folders;
     DatabaseObservation m_snippetQuery;
     DatabaseObservation m_folderQuery;
