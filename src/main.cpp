@@ -20,7 +20,7 @@
 #include "Platform/TextRecognition/TesseractTextRecognizer.h"
 #include "Platform/Workspace/X11Workspace.h"
 #include "SharedValues/SharedValueStore.h"
-#include "Store/StoreInstances.h"
+#include "Store/Schema/StoreInstances.h"
 
 #include <QApplication>
 #include <QDBusConnection>

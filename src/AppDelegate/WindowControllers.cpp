@@ -22,7 +22,7 @@
 #include "SharedValues/Shared.h"
 #include "Store/App/AppIconCache.h"
 #include "Store/Favicons/FaviconFiles.h"
-#include "Store/InMemoryDatabase.h"
+#include "Store/Schema/InMemoryDatabase.h"
 #include "Tutorial/TutorialWindowController.h"
 
 #include <QApplication>

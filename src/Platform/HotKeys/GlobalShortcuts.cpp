@@ -2,6 +2,7 @@
 
 #include "Core/AppPaths.h"
 #include "Core/Logging.h"
+#include "Core/SettingsFile.h"
 #include "Platform/Keyboard/QtKeySymbols.h"
 
 #include <QSettings>
@@ -159,6 +160,10 @@ std::optional<HotKeyGrabber::Id> GlobalShortcuts::grabFor(const QString& name, c
 
 bool GlobalShortcuts::store(const QString& name, const QKeySequence& sequence)
 {
+    if (SettingsFile::isDamaged(AppPaths::settingsFile()) && !SettingsFile::keepDamagedCopy(AppPaths::settingsFile())) {
+        qCWarning(lcKeyboard).noquote() << "Not storing the global shortcut" << name;
+        return;
+    }
     QSettings stored = settings();
     stored.beginGroup(groupName);
     const QVariant before = stored.value(name);
