@@ -10,6 +10,7 @@
 #include "Extensions/AppVersion.h"
 #include "PasteboardMonitor/EnrichmentFollowUps.h"
 #include "Platform/Desktop/XdgDesktop.h"
+#include "Platform/DesktopEntries/DesktopEntryIndex.h"
 #include "Platform/HotKeys/X11HotKeyGrabber.h"
 #include "Platform/Keyboard/KeyboardSimulator.h"
 #include "Platform/Keyboard/X11AccessibilityProbe.h"
@@ -26,6 +27,7 @@
 #include <QDBusConnection>
 
 #include <cstdio>
+#include <memory>
 
 int main(int argc, char* argv[])
 {
@@ -61,8 +63,11 @@ int main(int argc, char* argv[])
 
     // The desktop's facilities.
     X11Pasteboard pasteboard;
-    X11Workspace workspace;
-    XdgDesktop desktop;
+    // One index of the installed applications' desktop entries: the workspace names windows with it, the
+    // desktop finds the applications for a file in it.
+    const auto applications = std::make_shared<DesktopEntryIndex>();
+    X11Workspace workspace(applications);
+    XdgDesktop desktop(applications);
     X11HotKeyGrabber hotKeyGrabber;
     X11KeyMonitor keyMonitor;
     X11KeyEventPoster keyEventPoster(&keyMonitor);
