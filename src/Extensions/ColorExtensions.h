@@ -10,3 +10,11 @@ QColor invertedColor(const QColor& color);
 
 // Whether |Δred| + |Δgreen| + |Δblue| <= tolerance; alpha is ignored. An invalid colour is never similar.
 bool isSimilarColor(const QColor& color, const QColor& other, double tolerance);
+
+// The contrast ratio of two opaque colours as the web's accessibility guidelines define it, from 1 (the same
+// luminance) to 21 (black on white); alpha is ignored.
+double contrastRatio(const QColor& color, const QColor& other);
+
+// White, or near-black when white would stand out from the background by less than 3:1 (the least a
+// symbol needs to be read): the colour of a glyph on a coloured square.
+QColor glyphColorOn(const QColor& background);

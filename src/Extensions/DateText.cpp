@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QLocale>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <limits>
@@ -143,14 +144,23 @@ QString itemCountText(qint64 count)
     return QCoreApplication::translate("ItemCount", "%n items", nullptr, clampedCount(count));
 }
 
-QString relativeDateTimeText(const QDateTime& date, const QDateTime& now)
+QString mediumDateFormat(const QLocale& locale)
+{
+    // The weekday with the punctuation and spaces that part it from the date, before or after it.
+    static const QRegularExpression weekday(QStringLiteral("dddd[,.\u060C]?\\s*|\\s*[,\u060C]?\\s*dddd"));
+    QString format = locale.dateFormat(QLocale::LongFormat);
+    format.remove(weekday);
+    format.replace(QStringLiteral("MMMM"), QStringLiteral("MMM"));
+    return format.trimmed();
+}
+
+QString relativeDateTimeText(const QDateTime& date, const QDateTime& now, const QLocale& locale)
 {
     if (!date.isValid() || !now.isValid()) {
         return {};
     }
     const QDateTime local = date.toLocalTime();
     const qint64 days = now.toLocalTime().date().daysTo(local.date());
-    const QLocale locale;
     QString day;
     if (days == 0) {
         day = QCoreApplication::translate("RelativeDateTime", "Today");
@@ -159,7 +169,7 @@ QString relativeDateTimeText(const QDateTime& date, const QDateTime& now)
     } else if (days == 1) {
         day = QCoreApplication::translate("RelativeDateTime", "Tomorrow");
     } else {
-        day = locale.toString(local.date(), QStringLiteral("MMM d, yyyy"));
+        day = locale.toString(local.date(), mediumDateFormat(locale));
     }
     return QCoreApplication::translate("RelativeDateTime", "%1 at %2")
         .arg(day, locale.toString(local.time(), QLocale::ShortFormat));

@@ -2,6 +2,7 @@
 
 #include "Core/Clock.h"
 #include <QDateTime>
+#include <QLocale>
 #include <QString>
 
 // Relative text for a history row's date, as seen from `now` (injected so callers and tests control
@@ -17,6 +18,11 @@ QString relativeDateText(const QDateTime& date, const QDateTime& now = Clock::no
 QString itemCountText(qint64 count);
 
 // A date with its time as previews show it, in local time: "Today at 3:04 PM", "Yesterday at 09:15",
-// "Tomorrow at …", else the date in the medium style ("Mar 5, 2024 at 3:04 PM"), as seen from `now`.
-// An invalid date gives "".
-QString relativeDateTimeText(const QDateTime& date, const QDateTime& now = Clock::now());
+// "Tomorrow at …", else the date in the locale's medium style ("Mar 5, 2024 at 3:04 PM", "5 mars 2024 …"),
+// as seen from `now`. An invalid date gives "".
+QString relativeDateTimeText(
+    const QDateTime& date, const QDateTime& now = Clock::now(), const QLocale& locale = QLocale());
+
+// The locale's medium date format: its long format without the weekday and with the month's short name
+// ("MMM d, yyyy" in the United States, "d MMM yyyy" in France).
+QString mediumDateFormat(const QLocale& locale);

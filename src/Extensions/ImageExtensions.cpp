@@ -27,6 +27,29 @@ QSize fittedSize(QSize size, QSize box)
     return { side(size.width()), side(size.height()) };
 }
 
+std::optional<QImage> readThumbnail(QIODevice& device, const QSize& box)
+{
+    if (box.isEmpty()) {
+        return std::nullopt;
+    }
+    QImageReader reader(&device);
+    reader.setAutoTransform(true);
+    // The scaled size applies to the stored pixels, before the orientation turn: a quarter turn swaps the
+    // sides the box limits.
+    const bool turned = reader.transformation().testFlag(QImageIOHandler::TransformationRotate90);
+    const QSize storedBox = turned ? box.transposed() : box;
+    const QSize size = reader.size();
+    if (size.isValid() && !size.isEmpty() && (size.width() > storedBox.width() || size.height() > storedBox.height())) {
+        reader.setScaledSize(fittedSize(size, storedBox));
+    }
+    const QImage image = reader.read();
+    if (image.isNull()) {
+        return std::nullopt;
+    }
+    // Formats whose header gives no size are decoded whole and scaled afterwards.
+    return aspectFit(image, box.width(), box.height());
+}
+
 } // namespace
 
 std::optional<QImage> resizedImage(const QImage& image, int width, int height)
@@ -86,29 +109,28 @@ std::optional<QSize> imageDataPixelSize(const QByteArray& bytes)
     return reader.canRead() && size.isValid() && !size.isEmpty() ? std::optional(size) : std::nullopt;
 }
 
-std::optional<QImage> thumbnailImage(const QString& filePath, int maxPixelSize)
+std::optional<QImage> thumbnailImage(const QByteArray& bytes, const QSize& maxPixels)
 {
-    if (maxPixelSize <= 0) {
+    QBuffer buffer;
+    buffer.setData(bytes);
+    if (!buffer.open(QIODevice::ReadOnly)) {
+        return std::nullopt;
+    }
+    return readThumbnail(buffer, maxPixels);
+}
+
+std::optional<QImage> thumbnailImage(const QString& filePath, const QSize& maxPixels)
+{
+    if (maxPixels.isEmpty()) {
         return std::nullopt;
     }
     const auto file = openRegularFile(filePath);
-    if (!file) {
-        return std::nullopt;
-    }
-    const QSize box(maxPixelSize, maxPixelSize);
-    QImageReader reader(file.get());
-    reader.setAutoTransform(true);
-    // The scaled size applies before the orientation turn; a turn swaps the sides but keeps the longer one.
-    const QSize size = reader.size();
-    if (size.isValid() && !size.isEmpty() && (size.width() > maxPixelSize || size.height() > maxPixelSize)) {
-        reader.setScaledSize(fittedSize(size, box));
-    }
-    const QImage image = reader.read();
-    if (image.isNull()) {
-        return std::nullopt;
-    }
-    // Formats whose header gives no size are decoded whole and scaled afterwards.
-    return aspectFit(image, maxPixelSize, maxPixelSize);
+    return file ? readThumbnail(*file, maxPixels) : std::nullopt;
+}
+
+std::optional<QImage> thumbnailImage(const QString& filePath, int maxPixelSize)
+{
+    return thumbnailImage(filePath, QSize(maxPixelSize, maxPixelSize));
 }
 
 QImage overlayingSymbol(const QImage& base, const QString& symbolName, const SymbolConfiguration& configuration)

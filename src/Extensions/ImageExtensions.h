@@ -33,10 +33,13 @@ std::optional<QSize> imagePixelSize(const QString& filePath);
 // none when the bytes are no image or their format does not say.
 std::optional<QSize> imageDataPixelSize(const QByteArray& bytes);
 
-// A decoded image of the file, turned upright by its orientation tag and scaled down so that its
-// longer side is at most maxPixelSize (never scaled up). Regular files only, as imagePixelSize; large
-// images are decoded at the reduced size where the format allows it, and Qt's decoder allocation
-// limit caps the rest. None on any failure or for a maxPixelSize of 0 or less. Nothing is cached.
+// A decoded image of the bytes, turned upright by its orientation tag and scaled down to fit maxPixels once
+// upright (never scaled up). Large images are decoded at the reduced size where the format allows it, and
+// Qt's decoder allocation limit caps the rest. None on any failure or for an empty box. Nothing is cached.
+std::optional<QImage> thumbnailImage(const QByteArray& bytes, const QSize& maxPixels);
+
+// The same for a file: regular files only, as imagePixelSize. The int form fits a square of that side.
+std::optional<QImage> thumbnailImage(const QString& filePath, const QSize& maxPixels);
 std::optional<QImage> thumbnailImage(const QString& filePath, int maxPixelSize);
 
 // A copy of base with a symbol drawn over it, centred and 2 pixels below the centre. Symbols are

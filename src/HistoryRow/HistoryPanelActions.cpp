@@ -5,7 +5,7 @@
 #include "Core/Logging.h"
 #include "Database/DatabaseWriter.h"
 #include "Extensions/PasteboardType.h"
-#include "HistoryRow/PasteStackAction.h"
+#include "HistoryRow/HistoryTraits.h"
 #include "Store/History/HistoryActions.h"
 
 #include <algorithm>
@@ -32,7 +32,7 @@ QList<History> HistoryPanelActions::historiesWithContent(const QList<History>& h
     const QString stringType(PasteboardType::string);
     QList<History> kept;
     for (const History& history : histories) {
-        if (plainText && !hasPlainText(history)) {
+        if (plainText && !hasPlainTextForm(history.contentType)) {
             continue;
         }
         try {

@@ -29,8 +29,10 @@ HistoryPanelList::HistoryPanelList(
     m_model->setNumbered(options.numbered);
     setUpTable(options);
     m_preview = std::make_unique<HistoryPreviewPresenter>(*m_table, *m_model, database, services.desktop);
-    connect(m_preview.get(), &HistoryPreviewPresenter::closedByUser, m_table, &QAbstractItemView::clearSelection);
-    addPasteStackActions(*m_contextMenu, [this](PasteStackAction action) { perform(action, m_menuRow); });
+    if (options.deselectsWhenPreviewCloses) {
+        connect(m_preview.get(), &HistoryPreviewPresenter::closedByUser, m_table, &QAbstractItemView::clearSelection);
+    }
+    addHistoryVerbItems(*m_contextMenu, pasteStackMenuItems(), [this](HistoryVerb verb) { perform(verb, m_menuRow); });
 }
 
 HistoryPanelList::~HistoryPanelList() = default;
@@ -121,23 +123,23 @@ void HistoryPanelList::clickRow(int row, Qt::KeyboardModifiers modifiers)
     }
 }
 
-void HistoryPanelList::perform(PasteStackAction action, int clickedRow)
+void HistoryPanelList::perform(HistoryVerb verb, int clickedRow)
 {
     const QList<History> targets = clickedOrSelectedHistories(clickedRow);
-    switch (action) {
-    case PasteStackAction::Paste:
-    case PasteStackAction::PasteAsPlainText:
+    switch (verb) {
+    case HistoryVerb::Paste:
+    case HistoryVerb::PasteAsPlainText:
         if (!targets.isEmpty()) {
-            paste(targets, action == PasteStackAction::PasteAsPlainText);
+            paste(targets, verb == HistoryVerb::PasteAsPlainText);
         }
         break;
-    case PasteStackAction::Open:
+    case HistoryVerb::Open:
         m_actions.open(targets, m_table->window());
         break;
-    case PasteStackAction::ShowInFinder:
+    case HistoryVerb::ShowInFinder:
         m_actions.showInFinder(targets, m_table->window());
         break;
-    case PasteStackAction::QuickLook: {
+    case HistoryVerb::QuickLook: {
         const QList<int> selected = selectedRows(*m_table);
         const int row = clickedRow >= 0 ? clickedRow : (selected.isEmpty() ? -1 : selected.first());
         if (row >= 0) {
@@ -145,9 +147,11 @@ void HistoryPanelList::perform(PasteStackAction action, int clickedRow)
         }
         break;
     }
-    case PasteStackAction::Delete:
+    case HistoryVerb::Delete:
         remove(targets);
         break;
+    default:
+        break; // not offered here
     }
 }
 
@@ -178,14 +182,13 @@ void HistoryPanelList::remove(const QList<History>& histories)
 void HistoryPanelList::validateContextMenu(int clickedRow)
 {
     const QList<History> targets = clickedOrSelectedHistories(clickedRow);
-    const auto openItem = [this](const History& history) {
+    const QList<HistoryTraits> traits = historyTraits(targets);
+    const auto openItem = [this, &targets] {
         const std::shared_ptr<DatabaseWriter> database = m_database();
-        return database ? configureOpenMenuItem(history, *database, m_desktop) : OpenWith::OpenItem{};
+        return database ? configureOpenMenuItem(targets.first(), *database, m_desktop) : OpenWith::OpenItem{};
     };
     for (QAction* item : m_contextMenu->actions()) {
-        if (const auto action = pasteStackActionOf(*item)) {
-            validatePasteStackAction(*item, *action, targets, openItem);
-        }
+        validatePasteStackItem(*item, traits, openItem);
     }
 }
 

@@ -50,6 +50,8 @@ public:
         bool removesPasted = false;
         // The recent histories: a click that pastes leaves no row selected.
         bool deselectsAfterPaste = false;
+        // The paste stack: closing the preview for good leaves no row selected.
+        bool deselectsWhenPreviewCloses = false;
     };
 
     // Every service must outlive the list. The table is made as a child of `parent`.
@@ -75,8 +77,8 @@ public:
 
     // The click on a row, with the modifiers held (see the class comment).
     void clickRow(int row, Qt::KeyboardModifiers modifiers);
-    // Runs a context-menu action on the clicked (or selected) rows.
-    void perform(PasteStackAction action, int clickedRow);
+    // Runs a context-menu item's verb on the clicked (or selected) rows.
+    void perform(HistoryVerb verb, int clickedRow);
     // Pastes the histories; `done` says whether they were pasted. With removesPasted, what was pasted is
     // deleted afterwards.
     void paste(const QList<History>& histories, bool plainText, const std::function<void(bool)>& done = {});

@@ -1,14 +1,13 @@
 #include "HistoryRow/HistoryPreviewPresenter.h"
 
-#include "Core/Logging.h"
-#include "Database/DatabaseWriter.h"
 #include "HistoryRow/HistoryRowModel.h"
+#include "HistoryRow/PreviewPresentation.h"
 #include "Preview/PreviewCache.h"
-#include "Preview/PreviewFactory.h"
-#include "Store/History/HistoryActions.h"
 
 #include <QAbstractItemView>
 #include <QCursor>
+#include <QEvent>
+#include <QGuiApplication>
 
 HistoryPreviewPresenter::HistoryPreviewPresenter(
     QAbstractItemView& table, HistoryRowModel& model, DatabaseSource database, Desktop& desktop)
@@ -19,6 +18,7 @@ HistoryPreviewPresenter::HistoryPreviewPresenter(
     , m_popover(std::make_unique<PreviewPopover>(&table))
 {
     connect(m_popover.get(), &PreviewPopover::closed, this, &HistoryPreviewPresenter::onClosed);
+    m_table.viewport()->installEventFilter(this);
 }
 
 HistoryPreviewPresenter::~HistoryPreviewPresenter() = default;
@@ -33,30 +33,11 @@ void HistoryPreviewPresenter::showPreview(int row)
     if (!found) {
         return;
     }
-    const History history = *found;
-    QList<PasteboardItem> items;
-    if (const std::shared_ptr<DatabaseWriter> database = m_database()) {
-        try {
-            items = database->read([&](Database& db) { return fetchPasteboardItems(db, history.id); });
-        } catch (const std::exception& error) {
-            qCInfo(lcInterface) << "A preview is built without its rows:" << error.what();
-        }
-    }
-    makeHistoryPreview(
-        history, items, PreviewCache::pasteStack(), false, m_desktop, this, [this, id = history.id](Preview preview) {
-            const int current = m_model.rowOf(id);
-            if (current < 0) {
-                return; // the row left the list meanwhile
-            }
-            QRect rowRect = m_table.visualRect(m_model.index(current));
-            rowRect.moveTopLeft(m_table.viewport()->mapToGlobal(rowRect.topLeft()));
-            connect(preview.controller.get(), &PreviewController::closeRequested, m_popover.get(),
-                [this] { m_popover->dismiss(); });
-            m_popover->setContentSize(preview.size);
-            m_popover->setContentWidget(preview.controller.release());
-            m_popover->setIndex(current);
-            m_popover->showRelativeTo(rowRect, Qt::RightEdge);
-        });
+    const std::shared_ptr<DatabaseWriter> database = m_database();
+    // Where the row is once the preview is made; none when it left the list meanwhile.
+    const auto anchor = [this, id = found->id] { return previewAnchor(m_table, m_model.rowOf(id)); };
+    presentHistoryPreview(
+        *m_popover, *found, database.get(), PreviewCache::pasteStack(), false, m_desktop, this, anchor, Qt::RightEdge);
 }
 
 bool HistoryPreviewPresenter::takePendingMove(int row)
@@ -66,10 +47,24 @@ bool HistoryPreviewPresenter::takePendingMove(int row)
     return move;
 }
 
+bool HistoryPreviewPresenter::eventFilter(QObject* watched, QEvent* event)
+{
+    // The popover sees a press before the list does: the first press the list sees after a pending move was
+    // set is the one that set it; any later one (its click never came: a drag, a release elsewhere) ends it.
+    if (event->type() == QEvent::MouseButtonPress && m_pendingMoveRow >= 0) {
+        if (m_pendingPressArrived) {
+            m_pendingMoveRow = -1;
+        }
+        m_pendingPressArrived = true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
 void HistoryPreviewPresenter::onClosed(PreviewPopover::CloseReason reason)
 {
     m_pendingMoveRow = -1;
-    if (reason == PreviewPopover::CloseReason::ClickOutside) {
+    m_pendingPressArrived = false;
+    if (reason == PreviewPopover::CloseReason::ClickOutside && QGuiApplication::mouseButtons() == Qt::LeftButton) {
         const QModelIndex pressed = m_table.indexAt(m_table.viewport()->mapFromGlobal(QCursor::pos()));
         if (pressed.isValid() && pressed.row() != m_popover->index()) {
             m_pendingMoveRow = pressed.row();

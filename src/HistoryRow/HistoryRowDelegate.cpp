@@ -180,16 +180,13 @@ void HistoryRowDelegate::paintText(
 
 void HistoryRowDelegate::paintSeparator(QPainter& painter, const QStyleOptionViewItem& option, bool lastRow) const
 {
-    if (lastRow && !m_style.dashedSeparators) {
-        return;
-    }
+    const bool dashed = m_style.separators == HistoryRowSeparators::Dashed && !lastRow;
+    const NamedColor color = m_style.separators == HistoryRowSeparators::Solid ? NamedColor::TertiaryFill
+        : dashed                                                               ? NamedColor::SystemFill
+                                                                               : NamedColor::Separator;
+    QPen pen(namedColor(color, option.palette), 1);
+    pen.setStyle(dashed ? Qt::DashLine : Qt::SolidLine);
     const qreal y = option.rect.bottom() + 0.5;
-    QPen pen(namedColor(
-                 m_style.dashedSeparators && !lastRow ? NamedColor::SystemFill : NamedColor::Separator, option.palette),
-        1);
-    if (m_style.dashedSeparators && !lastRow) {
-        pen.setStyle(Qt::DashLine);
-    }
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setPen(pen);
     painter.drawLine(QPointF(option.rect.left(), y), QPointF(option.rect.right(), y));

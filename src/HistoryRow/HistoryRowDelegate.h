@@ -4,13 +4,19 @@
 
 class QFont;
 
+// The lines under the rows of a list.
+enum class HistoryRowSeparators {
+    Solid, // a solid line in the fill colour under every row, the last one included
+    Dashed, // dashed lines in the fill colour between rows and a solid separator line under the last
+};
+
 // How a list draws its history rows (HistoryRowModel).
 struct HistoryRowStyle {
     int fixedHeight = 0; // every row this tall; 0: as tall as its content plus the padding
     int verticalPadding = 7; // above and below the content of rows as tall as their content
     int thumbnailHeight = 40; // the most a thumbnail may be tall
     bool numbered = false; // a column with the number box of the first rows
-    bool dashedSeparators = false; // dashed lines between rows and a solid one under the last; else solid lines
+    HistoryRowSeparators separators = HistoryRowSeparators::Solid;
 };
 
 // Draws a row: the number box when numbered, the kind icon or favicon, then the text (at most two lines, the

@@ -1,21 +1,15 @@
 #include "HistoryRow/HistoryRowModel.h"
 
-#include "HistoryRow/HistoryRowContent.h"
+#include "HistoryRow/HistoryRowText.h"
+#include "HistoryRow/HistoryThumbnail.h"
 #include "Store/Favicons/FaviconFiles.h"
 #include "Store/History/HistoryPresentation.h"
+#include "Store/History/HistoryRevision.h"
 #include "Store/Persistence.h"
 
-#include <QCoreApplication>
 #include <QPixmap>
 
 namespace {
-
-// Changes whenever what a row shows changes.
-size_t rowRevision(const History& history)
-{
-    return qHashMulti(
-        0, history.title.left(historyRowTextLength), static_cast<int>(history.contentType), history.metadata);
-}
 
 bool hasFavicon(const History& history)
 {
@@ -28,19 +22,34 @@ HistoryRowModel::HistoryRowModel(std::function<std::shared_ptr<DatabaseWriter>()
     const Persistence& persistence, const FaviconFiles& favicons, QObject* parent)
     : ItemListModel<History>(
         [](const History& history) {
-            return RowIdentity{ history.id, rowRevision(history) };
+            return RowIdentity{ history.id, historyRevision(history) };
         },
         [this](const History& history, int row, int role) { return present(history, row, role); }, parent)
     // The loaders keep their own copies of the asset and favicon folders: they may run on after the list and
     // the objects it was made from are gone.
     , m_thumbnails(
           [database, persistence](const QList<QUuid>& ids) {
-              const std::shared_ptr<DatabaseWriter> reader = database();
-              return reader ? loadHistoryThumbnails(*reader, persistence, ids, thumbnailPixels)
-                            : QHash<QUuid, QImage>();
+              QHash<QUuid, QImage> thumbnails;
+              if (const std::shared_ptr<DatabaseWriter> reader = database()) {
+                  for (const QUuid& id : ids) {
+                      if (auto image = storedImageThumbnail(*reader, persistence, id, thumbnailPixels)) {
+                          thumbnails.insert(id, std::move(*image));
+                      }
+                  }
+              }
+              return thumbnails;
           },
           [this](const QList<QUuid>& ids) { rowsContentChanged(ids, { ThumbnailRole }); })
-    , m_favicons([favicons](const QList<QUuid>& ids) { return loadHistoryFavicons(favicons, ids, faviconPixels); },
+    , m_favicons(
+          [favicons](const QList<QUuid>& ids) {
+              QHash<QUuid, QImage> icons;
+              for (const QUuid& id : ids) {
+                  if (auto icon = historyFavicon(favicons, id, faviconPixels)) {
+                      icons.insert(id, std::move(*icon));
+                  }
+              }
+              return icons;
+          },
           [this](const QList<QUuid>& ids) {
               for (const QUuid& id : ids) {
                   m_icons.remove(id);
@@ -93,14 +102,12 @@ QVariant HistoryRowModel::present(const History& history, int row, int role) con
 {
     switch (role) {
     case Qt::DisplayRole:
-    case Qt::AccessibleTextRole: {
-        const QString text = historyRowText(history.title);
-        return text.isEmpty() ? QCoreApplication::translate("HistoryRowModel", "No Preview") : text;
-    }
+    case Qt::AccessibleTextRole:
+        return showsNoPreview(history.title) ? noPreviewText() : historyRowText(history.title);
     case Qt::DecorationRole:
         return icon(history);
     case PlaceholderRole:
-        return historyRowText(history.title).isEmpty();
+        return showsNoPreview(history.title);
     case ThumbnailRole:
         if (history.contentType == ContentType::Image) {
             return m_thumbnails.value(history.id).value_or(QImage());

@@ -25,7 +25,7 @@ class HistoryRowModel final : public ItemListModel<History> {
 
 public:
     enum Role {
-        PlaceholderRole = IDRole + 1, // bool: the row has no text and says "No Preview"
+        PlaceholderRole = IDRole + 1, // bool: the title is empty and the row says "No Preview"
         ThumbnailRole, // QImage: an image history's thumbnail once it is loaded; null otherwise
         NumberRole, // int: the row's number from 1 when numbered rows are on and the row is among the first six
         LastRowRole, // bool: the last row

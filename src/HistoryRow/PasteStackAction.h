@@ -1,8 +1,7 @@
 #pragma once
 
-#include "Platform/Desktop/OpenWith.h"
+#include "HistoryRow/HistoryVerbMenu.h"
 #include "Settings/RawValue.h"
-#include "Store/History/History.h"
 
 #include <QList>
 #include <QString>
@@ -10,10 +9,9 @@
 #include <functional>
 
 class QAction;
-class QMenu;
 
-// What the context menus of the paste stack and of the recent-histories panel do to the clicked or
-// selected histories. The raw values are the menu items' identifiers.
+// What the context menus of the paste stack and of the recent-histories panel offer, in menu order. The raw
+// values are the menu items' identifiers.
 enum class PasteStackAction { Paste, PasteAsPlainText, Open, ShowInFinder, QuickLook, Delete };
 
 template <> struct RawValueTable<PasteStackAction> {
@@ -27,24 +25,13 @@ template <> struct RawValueTable<PasteStackAction> {
     } };
 };
 
-// "Paste", "Paste As Plain Text", "Open", "Show In File Manager", "Preview", "Delete".
-QString title(PasteStackAction action);
-// The symbol of the item's icon (see symbolIcon).
-QString symbolName(PasteStackAction action);
+HistoryVerb historyVerb(PasteStackAction action);
 
-// Whether a history has a plain-text form to paste: text, links, rich text and colours.
-bool hasPlainText(const History& history);
+// The menu's items: the actions in order, a separator before Delete.
+QList<HistoryVerbItem> pasteStackMenuItems();
 
-// Appends one item per action in their order, a separator before Delete, each identified by its raw value;
-// choosing one calls `perform` with it. Returns the items.
-QList<QAction*> addPasteStackActions(QMenu& menu, const std::function<void(PasteStackAction)>& perform);
-
-// The action an item stands for, from its identifier; none for any other item.
-std::optional<PasteStackAction> pasteStackActionOf(const QAction& action);
-
-// Shows or hides an action's item for the histories it would act on (hidden when there are none): Paste,
-// Preview and Delete always; Paste As Plain Text when one has plain text; Show In File Manager when one is a
-// file; Open when one is a link or a file. Open takes the title and icon `openItem` gives when it acts on
-// exactly one link, or one file history of one file, and "Open" with its own icon otherwise.
-void validatePasteStackAction(QAction& item, PasteStackAction action, const QList<History>& histories,
-    const std::function<OpenWith::OpenItem(const History&)>& openItem);
+// Shows an item of that menu when its verb applies to the histories it would act on and hides it otherwise
+// (none: every item hidden); the Open item is titled as configureOpenItem says, `openItem` giving the
+// application of the one link or file.
+void validatePasteStackItem(
+    QAction& item, const QList<HistoryTraits>& targets, const std::function<OpenWith::OpenItem()>& openItem);

@@ -68,10 +68,12 @@ QAction* MainMenu::addItem(QMenu& menu, const QString& title, const QKeySequence
 
 QAction* MainMenu::addHistoryItem(QMenu& menu, HistoryAction historyAction, const QKeySequence& keys)
 {
-    QAction* action = addItem(menu, historyActionTitle(historyAction), keys,
-        [perform = m_handlers.perform, historyAction] { perform(historyAction); });
-    action->setIcon(symbolIcon(historyActionSymbol(historyAction)));
+    const HistoryVerb verb = historyVerb(historyAction);
+    QAction* action = addItem(
+        menu, historyVerbTitle(verb), keys, [perform = m_handlers.perform, historyAction] { perform(historyAction); });
+    action->setIcon(symbolIcon(historyVerbSymbol(verb)));
     setActionIdentifier(*action, rawValue(historyAction));
+    setHistoryVerb(*action, verb);
     return action;
 }
 

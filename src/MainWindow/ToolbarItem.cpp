@@ -40,3 +40,29 @@ ToolbarItemLook toolbarItemLook(ToolbarItem item)
     }
     return {};
 }
+
+std::optional<HistoryVerb> historyVerb(ToolbarItem item)
+{
+    switch (item) {
+    case ToolbarItem::Copy:
+        return HistoryVerb::Copy;
+    case ToolbarItem::CopyAsPlainText:
+        return HistoryVerb::CopyAsPlainText;
+    case ToolbarItem::Open:
+        return HistoryVerb::Open;
+    case ToolbarItem::OpenWith:
+        return HistoryVerb::OpenWith;
+    case ToolbarItem::ShowInFinder:
+        return HistoryVerb::ShowInFinder;
+    case ToolbarItem::QuickLook:
+        return HistoryVerb::QuickLook;
+    case ToolbarItem::Edit:
+        return HistoryVerb::Edit;
+    case ToolbarItem::Share:
+        return HistoryVerb::Share;
+    case ToolbarItem::New:
+    case ToolbarItem::Search:
+        break;
+    }
+    return std::nullopt;
+}

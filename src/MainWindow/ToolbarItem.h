@@ -1,8 +1,11 @@
 #pragma once
 
+#include "HistoryRow/HistoryVerb.h"
 #include "Settings/RawValue.h"
 
 #include <QString>
+
+#include <optional>
 
 // The items of the main window's toolbar; the raw value is the item's identifier, the name the saved
 // arrangement keeps.
@@ -30,3 +33,6 @@ struct ToolbarItemLook {
     QString symbolName;
 };
 ToolbarItemLook toolbarItemLook(ToolbarItem item);
+
+// The verb an item performs on the selected histories; none for New and Search.
+std::optional<HistoryVerb> historyVerb(ToolbarItem item);

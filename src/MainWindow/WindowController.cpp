@@ -30,6 +30,7 @@
 #include "Store/UUIDText.h"
 #include "Widgets/ActionValidation.h"
 #include "Widgets/HistorySortOrderMenu.h"
+#include "Widgets/LiteralText.h"
 #include "Widgets/SymbolIcon.h"
 #include "Widgets/VisibilityFlag.h"
 
@@ -45,22 +46,9 @@ constexpr QSize initialWindowSize(900, 600);
 
 std::optional<HistoryAction> historyActionOfToolbarItem(ToolbarItem item)
 {
-    switch (item) {
-    case ToolbarItem::Copy:
-        return HistoryAction::Copy;
-    case ToolbarItem::CopyAsPlainText:
-        return HistoryAction::CopyAsPlainText;
-    case ToolbarItem::Open:
-        return HistoryAction::Open;
-    case ToolbarItem::ShowInFinder:
-        return HistoryAction::ShowInFinder;
-    case ToolbarItem::QuickLook:
-        return HistoryAction::QuickLook;
-    case ToolbarItem::Edit:
-        return HistoryAction::Edit;
-    default:
-        return std::nullopt;
-    }
+    // Open With and Share open their menus instead.
+    const auto verb = item == ToolbarItem::OpenWith || item == ToolbarItem::Share ? std::nullopt : historyVerb(item);
+    return verb ? historyAction(*verb) : std::nullopt;
 }
 
 bool isOwnWindow(WindowID window)
@@ -265,7 +253,7 @@ QString WindowController::title() const
 
 void WindowController::updateTitle()
 {
-    m_window->setWindowTitle(title());
+    m_window->setWindowTitle(literalWindowTitle(title()));
 }
 
 void WindowController::scheduleValidation()
@@ -394,7 +382,7 @@ bool WindowController::validateMenuItem(QAction& action)
 {
     if (MainMenu::isGoToItem(action)) {
         const RowType row = RowType::resolve(actionIdentifier(action), m_services.list.database.get());
-        action.setText(row.title());
+        action.setText(literalMenuText(row.title()));
         action.setIcon(symbolIcon(row.symbolName()));
         action.setVisible(true);
         action.setChecked(Shared<QString>(selectedListKey).get() == actionIdentifier(action));

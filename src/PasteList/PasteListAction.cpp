@@ -1,62 +1,31 @@
 #include "PasteList/PasteListAction.h"
 
-#include <QCoreApplication>
-
-namespace {
-
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("PasteListAction", text);
-}
-
-} // namespace
-
-QString title(PasteListAction action)
+HistoryVerb historyVerb(PasteListAction action)
 {
     switch (action) {
     case PasteListAction::Paste:
-        return tr("Paste");
+        return HistoryVerb::Paste;
     case PasteListAction::PasteAsPlainText:
-        return tr("Paste As Plain Text");
+        return HistoryVerb::PasteAsPlainText;
     case PasteListAction::Open:
-        return tr("Open");
+        return HistoryVerb::Open;
     case PasteListAction::OpenWith:
-        return tr("Open With");
+        return HistoryVerb::OpenWith;
     case PasteListAction::ShowInFinder:
-        return tr("Show In File Manager");
+        return HistoryVerb::ShowInFinder;
     case PasteListAction::QuickLook:
-        return tr("Preview");
+        return HistoryVerb::QuickLook;
     case PasteListAction::Share:
-        return tr("Share");
+        return HistoryVerb::Share;
     case PasteListAction::OpenSourceURL:
-        return tr("Open Source URL");
+        return HistoryVerb::OpenSourceURL;
     case PasteListAction::Delete:
-        return tr("Delete");
+        break;
     }
-    return {};
+    return HistoryVerb::Delete;
 }
 
-QString symbolName(PasteListAction action)
+QList<HistoryVerbItem> pasteListMenuItems()
 {
-    switch (action) {
-    case PasteListAction::Paste:
-        return QStringLiteral("arrow.up.doc.on.clipboard");
-    case PasteListAction::PasteAsPlainText:
-        return QStringLiteral("doc.on.clipboard");
-    case PasteListAction::Open:
-        return QStringLiteral("rectangle.inset.filled.and.cursorarrow");
-    case PasteListAction::OpenWith:
-        return QStringLiteral("filemenu.and.cursorarrow");
-    case PasteListAction::ShowInFinder:
-        return QStringLiteral("macwindow.on.rectangle");
-    case PasteListAction::QuickLook:
-        return QStringLiteral("eye");
-    case PasteListAction::Share:
-        return QStringLiteral("square.and.arrow.up");
-    case PasteListAction::OpenSourceURL:
-        return QStringLiteral("globe");
-    case PasteListAction::Delete:
-        return QStringLiteral("trash");
-    }
-    return {};
+    return historyVerbItems<PasteListAction>({ PasteListAction::OpenSourceURL, PasteListAction::Delete });
 }

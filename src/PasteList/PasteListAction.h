@@ -1,8 +1,9 @@
 #pragma once
 
+#include "HistoryRow/HistoryVerbMenu.h"
 #include "Settings/RawValue.h"
 
-#include <QString>
+#include <QList>
 
 // What the context menu of a paste-list row offers, in menu order. The raw value is also the menu item's
 // identifier.
@@ -32,9 +33,7 @@ template <> struct RawValueTable<PasteListAction> {
     } };
 };
 
-// The menu title: "Paste", "Paste As Plain Text", "Open", "Open With", "Show In File Manager", "Preview",
-// "Share", "Open Source URL", "Delete".
-QString title(PasteListAction action);
+HistoryVerb historyVerb(PasteListAction action);
 
-// The item's symbol (see Widgets/SymbolIcon).
-QString symbolName(PasteListAction action);
+// The menu's items: the actions in order, separators before Open Source URL and before Delete.
+QList<HistoryVerbItem> pasteListMenuItems();

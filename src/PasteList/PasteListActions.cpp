@@ -4,7 +4,6 @@
 #include "Actions/OpenWithHistories.h"
 #include "Actions/ShareMenu.h"
 #include "Database/DatabaseWriter.h"
-#include "Extensions/LenientURL.h"
 #include "PasteList/PasteListPanel.h"
 #include "PasteList/PasteListPasting.h"
 #include "PasteList/PasteListView.h"
@@ -13,13 +12,11 @@
 #include "Widgets/ActionTargets.h"
 #include "Widgets/ActionValidation.h"
 #include "Widgets/MenuHighlighting.h"
-#include "Widgets/SymbolIcon.h"
 
 #include <QKeyEvent>
 #include <QMenu>
 #include <QTimer>
 
-#include <algorithm>
 #include <chrono>
 
 using namespace std::chrono_literals;
@@ -28,23 +25,6 @@ namespace {
 
 // How long hovering selects nothing after a delete, while the rows move.
 constexpr auto hoverBlockAfterDelete = 500ms;
-
-template <typename Predicate> bool anyOf(const QList<History>& histories, Predicate predicate)
-{
-    return std::any_of(histories.cbegin(), histories.cend(), predicate);
-}
-
-bool hasType(const History& history, std::initializer_list<ContentType> types)
-{
-    return std::find(types.begin(), types.end(), history.contentType) != types.end();
-}
-
-bool hasWebSourceURL(const History& history)
-{
-    const auto url = history.metadata.sourceURL ? lenientURL(*history.metadata.sourceURL) : std::nullopt;
-    const QString scheme = url ? url->scheme().toLower() : QString();
-    return scheme == u"http" || scheme == u"https";
-}
 
 } // namespace
 
@@ -63,35 +43,28 @@ PasteListActions::~PasteListActions() = default;
 void PasteListActions::makeMenu()
 {
     m_menu = std::make_unique<QMenu>();
-    for (const PasteListAction action : allCases<PasteListAction>()) {
-        if (action == PasteListAction::OpenSourceURL || action == PasteListAction::Delete) {
-            m_menu->addSeparator();
+    addHistoryVerbItems(*m_menu, pasteListMenuItems(), [this](HistoryVerb verb) {
+        switch (verb) {
+        case HistoryVerb::Paste:
+            return paste();
+        case HistoryVerb::PasteAsPlainText:
+            return pasteAsPlainText();
+        case HistoryVerb::Open:
+            return open();
+        case HistoryVerb::ShowInFinder:
+            return showInFinder();
+        case HistoryVerb::QuickLook:
+            return quickLook();
+        case HistoryVerb::Share:
+            return share();
+        case HistoryVerb::OpenSourceURL:
+            return openSourceURL();
+        case HistoryVerb::Delete:
+            return deleteContent();
+        default:
+            return; // Open With only carries the menu of applications
         }
-        QAction* item = m_menu->addAction(symbolIcon(symbolName(action)), title(action));
-        setActionIdentifier(*item, rawValue(action));
-        connect(item, &QAction::triggered, this, [this, action] {
-            switch (action) {
-            case PasteListAction::Paste:
-                return paste();
-            case PasteListAction::PasteAsPlainText:
-                return pasteAsPlainText();
-            case PasteListAction::Open:
-                return open();
-            case PasteListAction::OpenWith:
-                return; // the item only carries the menu of applications
-            case PasteListAction::ShowInFinder:
-                return showInFinder();
-            case PasteListAction::QuickLook:
-                return quickLook();
-            case PasteListAction::Share:
-                return share();
-            case PasteListAction::OpenSourceURL:
-                return openSourceURL();
-            case PasteListAction::Delete:
-                return deleteContent();
-            }
-        });
-    }
+    });
     m_validation = new ActionValidation([this](QAction& item) { return validate(item); }, this);
     m_validation->watchMenu(m_menu.get());
     // The chosen item runs after the menu hid; the row it was opened on is forgotten after that.
@@ -146,66 +119,31 @@ PasteListActions::Targets PasteListActions::targets()
 
 bool PasteListActions::validate(QAction& item)
 {
-    const auto action = fromRawValue<PasteListAction>(actionIdentifier(item));
-    if (!action) {
+    const std::optional<HistoryVerb> verb = historyVerbOf(item);
+    if (!verb) {
         return true;
     }
-    item.setVisible(validateRowAction(item, *action, targets()));
+    item.setVisible(validateRowAction(item, *verb, targets()));
     return true;
 }
 
-bool PasteListActions::validateRowAction(QAction& item, PasteListAction action, const Targets& targets)
+bool PasteListActions::validateRowAction(QAction& item, HistoryVerb verb, const Targets& targets)
 {
     const QList<History>& histories = targets.histories;
     if (histories.isEmpty()) {
         return !targets.snippets.isEmpty()
-            && (action == PasteListAction::Paste || action == PasteListAction::QuickLook
-                || action == PasteListAction::Share);
+            && (verb == HistoryVerb::Paste || verb == HistoryVerb::QuickLook || verb == HistoryVerb::Share);
     }
-    switch (action) {
-    case PasteListAction::Paste:
-    case PasteListAction::QuickLook:
-    case PasteListAction::Delete:
-        return true;
-    case PasteListAction::PasteAsPlainText:
-        return anyOf(histories, [](const History& h) {
-            return hasType(h, { ContentType::PlainText, ContentType::URL, ContentType::RTF, ContentType::Color });
-        });
-    case PasteListAction::Open:
-        configureOpenItem(item, histories);
-        return anyOf(histories, [](const History& h) { return hasType(h, { ContentType::URL, ContentType::File }); });
-    case PasteListAction::OpenWith:
+    const QList<HistoryTraits> traits = historyTraits(histories);
+    HistoryVerbConditions conditions;
+    if (verb == HistoryVerb::Open) {
+        configureOpenItem(item, traits,
+            [&] { return configureOpenMenuItem(histories.first(), m_context.database, m_context.services.desktop); });
+    } else if (verb == HistoryVerb::OpenWith) {
         configureOpenWithItem(item, histories);
-        return item.menu() != nullptr;
-    case PasteListAction::ShowInFinder:
-        return anyOf(histories, [](const History& h) { return h.contentType == ContentType::File; });
-    case PasteListAction::Share:
-        return anyOf(histories, [](const History& h) {
-            return hasType(h,
-                { ContentType::PlainText, ContentType::URL, ContentType::RTF, ContentType::Image, ContentType::File });
-        });
-    case PasteListAction::OpenSourceURL:
-        return anyOf(histories, hasWebSourceURL);
+        conditions.hasOpenWithMenu = item.menu() != nullptr;
     }
-    return false;
-}
-
-// The item names the application that opens a single link or file; for anything else it is plain "Open"
-// again, whatever the previous target made of it.
-void PasteListActions::configureOpenItem(QAction& item, const QList<History>& histories)
-{
-    const bool single = histories.size() == 1
-        && (histories.first().contentType != ContentType::File
-            || histories.first().metadata.files.value_or(QStringList()).size() == 1);
-    if (single) {
-        const OpenWith::OpenItem open
-            = configureOpenMenuItem(histories.first(), m_context.database, m_context.services.desktop);
-        item.setText(open.title);
-        item.setIcon(open.icon);
-    } else {
-        item.setText(title(PasteListAction::Open));
-        item.setIcon(symbolIcon(symbolName(PasteListAction::Open)));
-    }
+    return historyVerbApplies(verb, traits, conditions);
 }
 
 void PasteListActions::configureOpenWithItem(QAction& item, const QList<History>& histories)

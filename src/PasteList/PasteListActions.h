@@ -71,8 +71,7 @@ public:
 
 private:
     void makeMenu();
-    bool validateRowAction(QAction& item, PasteListAction action, const Targets& targets);
-    void configureOpenItem(QAction& item, const QList<History>& histories);
+    bool validateRowAction(QAction& item, HistoryVerb verb, const Targets& targets);
     void configureOpenWithItem(QAction& item, const QList<History>& histories);
     QRect currentRowGlobalRect() const;
 

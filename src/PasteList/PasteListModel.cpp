@@ -1,8 +1,10 @@
 #include "PasteList/PasteListModel.h"
 
+#include "HistoryRow/HistoryRowText.h"
 #include "PasteList/PasteRowLayout.h"
 #include "Platform/Pasteboard/TypeRegistry.h"
 #include "Store/History/HistoryPresentation.h"
+#include "Store/History/HistoryRevision.h"
 
 #include <QCoreApplication>
 #include <QSet>
@@ -37,8 +39,7 @@ QIcon iconOfKind(ContentType type)
 PasteListModel::PasteListModel(PasteRowArtwork::Sources sources, AppIconLookup appIcon, QObject* parent)
     : ItemListModel<PasteListItem>(
         [](const PasteListItem& item) {
-            const size_t revision = item.history ? qHashMulti(0, item.history->title, item.history->metadata,
-                                        int(item.history->contentType), item.history->appID.value_or(QUuid()))
+            const size_t revision = item.history ? historyRevision(*item.history)
                                                  : qHashMulti(1, item.snippet->content, int(item.snippet->contentType));
             return RowIdentity{ item.id(), revision };
         },
@@ -99,8 +100,8 @@ PasteListModel::CellText PasteListModel::cellText(const PasteListItem& item) con
     }
     CellText text;
     if (item.history) {
-        text.isTitleEmpty = item.history->title.isEmpty();
-        text.text = text.isTitleEmpty ? tr("No Preview")
+        text.isTitleEmpty = showsNoPreview(item.history->title);
+        text.text = text.isTitleEmpty ? noPreviewText()
                                       : PasteRowLayout::cellText(item.history->title, PasteRowLayout::historyTextLimit);
     } else if (item.snippet) {
         text.text = PasteRowLayout::cellText(item.snippet->content, PasteRowLayout::snippetTextLimit);

@@ -1,20 +1,15 @@
 #include "PasteList/PasteListPreview.h"
 
-#include "Core/Logging.h"
-#include "Database/DatabaseWriter.h"
+#include "HistoryRow/PreviewPresentation.h"
 #include "PasteList/PasteListPanel.h"
 #include "PasteList/PasteListView.h"
 #include "Preview/PreviewCache.h"
-#include "Preview/PreviewFactory.h"
 #include "Settings/InMemoryKeys.h"
 #include "SharedValues/Shared.h"
-#include "Store/History/HistoryActions.h"
 #include "Widgets/ActionTargets.h"
 #include "Widgets/PreviewPopover.h"
 
 #include <QLineEdit>
-
-#include <exception>
 
 PasteListPreview::PasteListPreview(PasteListContext& context, QObject* parent)
     : QObject(parent)
@@ -48,37 +43,23 @@ bool PasteListPreview::toggle(int row)
     if (!item || rect.isEmpty() || !view->viewport()->rect().intersects(rect)) {
         return false;
     }
-    auto done = [this, row](Preview preview) { show(row, std::move(preview)); };
+    // Shown at the row it was asked for, unless the panel closed, or the row went, while it was being made.
+    const auto anchor = [this, row]() -> std::optional<PreviewAnchor> {
+        const auto place = m_context.panel.isVisible() ? previewAnchor(*m_context.panel.listView(), row) : std::nullopt;
+        if (!place) {
+            m_context.state.previewPopoverIsAnimating = false;
+        }
+        return place;
+    };
+    const auto shown = [this](int) { m_context.panel.listView()->setFocus(); };
     if (item->snippet) {
-        makeSnippetPreview(*item->snippet, m_context.services.desktop, this, std::move(done));
-        return true;
+        presentSnippetPreview(
+            *m_popover, *item->snippet, m_context.services.desktop, this, anchor, Qt::RightEdge, shown);
+    } else {
+        presentHistoryPreview(*m_popover, *item->history, &m_context.database, PreviewCache::pasteList(), false,
+            m_context.services.desktop, this, anchor, Qt::RightEdge, shown);
     }
-    QList<PasteboardItem> rows;
-    try {
-        rows = m_context.database.read([&](Database& db) { return fetchPasteboardItems(db, item->history->id); });
-    } catch (const std::exception& error) {
-        qCWarning(lcInterface) << "A preview is made without the copy's stored items:" << error.what();
-    }
-    makeHistoryPreview(
-        *item->history, rows, PreviewCache::pasteList(), false, m_context.services.desktop, this, std::move(done));
     return true;
-}
-
-void PasteListPreview::show(int row, Preview preview)
-{
-    PasteListView* view = m_context.panel.listView();
-    const QRect rect = view->visualRect(m_context.model.index(row));
-    if (!m_context.panel.isVisible() || rect.isEmpty()) {
-        m_context.state.previewPopoverIsAnimating = false;
-        return; // the panel closed, or the row went, while the preview was being made
-    }
-    connect(preview.controller.get(), &PreviewController::closeRequested, m_popover.get(),
-        [this] { m_popover->dismiss(); });
-    m_popover->setContentSize(preview.size);
-    m_popover->setContentWidget(preview.controller.release());
-    m_popover->setIndex(row);
-    m_popover->showRelativeTo(QRect(view->viewport()->mapToGlobal(rect.topLeft()), rect.size()), Qt::RightEdge);
-    view->setFocus();
 }
 
 void PasteListPreview::selectionChanged()

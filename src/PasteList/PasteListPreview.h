@@ -6,8 +6,6 @@
 #include <QObject>
 #include <QTimer>
 
-struct Preview;
-
 // The preview of a paste-list row, in a popover beside the row. Space (or the menu's Preview) shows it, and
 // again on the same row closes it; while it is shown it follows the selection 0.1 s after each change, so a
 // quick run of arrow keys moves it once. A preview never takes the keyboard from the list. Previews of
@@ -33,7 +31,6 @@ public:
     void selectionChanged();
 
 private:
-    void show(int row, Preview preview);
     void popoverClosed(PreviewPopover::CloseReason reason);
 
     PasteListContext& m_context;

@@ -1,23 +1,11 @@
 #include "PasteList/PasteRowArtwork.h"
 
-#include "Core/Logging.h"
-#include "Database/DatabaseWriter.h"
-#include "Extensions/ImageExtensions.h"
+#include "HistoryRow/HistoryThumbnail.h"
 #include "PasteList/PasteRowLayout.h"
 #include "Platform/Pasteboard/TypeRegistry.h"
-#include "Store/Favicons/FaviconFiles.h"
-#include "Store/History/HistoryActions.h"
-#include "Store/PasteboardItem/PasteboardItemConversion.h"
-#include "Store/RecordQueries.h"
-#include "Store/UUIDText.h"
 
-#include <QBuffer>
-#include <QCryptographicHash>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QMutex>
-
-#include <exception>
 
 using namespace PasteRowLayout;
 
@@ -31,44 +19,6 @@ struct PasteRowArtwork::Jobs {
 namespace {
 
 const QString dataType = QStringLiteral("public.data");
-
-// Decoded at no more pixels than `box` times the pixel ratio; never enlarged.
-std::optional<QImage> decodedThumbnail(const QByteArray& bytes, const QSize& box)
-{
-    QBuffer buffer;
-    buffer.setData(bytes);
-    QImageReader reader(&buffer);
-    reader.setAutoTransform(true);
-    const QSize pixels = box * thumbnailPixelRatio;
-    const QSize size = reader.size();
-    if (size.isValid() && (size.width() > pixels.width() || size.height() > pixels.height())) {
-        reader.setScaledSize(fittedSize(size, pixels));
-    }
-    const QImage image = reader.read();
-    return image.isNull() ? std::nullopt : aspectFit(image, pixels.width(), pixels.height());
-}
-
-std::optional<QImage> imageHistoryThumbnail(const History& history, int width, const PasteRowArtwork::Sources& sources)
-{
-    const auto row = sources.database->read(
-        [&](Database& db) { return fetchFirst<PasteboardItem>(db, imageItemsQuery(history.id)); });
-    if (!row || !sources.persistence) {
-        return std::nullopt;
-    }
-    const auto payload = storedPayload(*row, *sources.persistence);
-    return payload ? decodedThumbnail(*payload, QSize(width, imageThumbnailMaxHeight)) : std::nullopt;
-}
-
-std::optional<QImage> favicon(const History& history, const PasteRowArtwork::Sources& sources)
-{
-    if (!sources.favicons) {
-        return std::nullopt;
-    }
-    const auto bytes = sources.favicons->faviconData(UUIDText::uppercase(history.id));
-    const QImage image = bytes ? QImage::fromData(*bytes) : QImage();
-    constexpr int side = faviconSide * thumbnailPixelRatio;
-    return image.isNull() ? std::nullopt : resizedImage(image, side, side);
-}
 
 std::optional<QString> typeOfPath(const QString& path)
 {
@@ -90,39 +40,6 @@ QString fileKindType(const QStringList& files)
         shared = type;
     }
     return shared.value_or(dataType);
-}
-
-// The thumbnail the desktop's file manager made for a file, when there is one (the freedesktop thumbnail
-// folder, named by the MD5 of the file's URI).
-std::optional<QImage> desktopThumbnail(const QUrl& file, const QString& folder)
-{
-    if (folder.isEmpty()) {
-        return std::nullopt;
-    }
-    const QString name
-        = QString::fromLatin1(QCryptographicHash::hash(file.toEncoded(), QCryptographicHash::Md5).toHex() + ".png");
-    for (const char* size : { "large", "normal" }) {
-        if (auto image = thumbnailImage(folder + u'/' + QLatin1String(size) + u'/' + name, 512)) {
-            return image;
-        }
-    }
-    return std::nullopt;
-}
-
-std::optional<QImage> fileThumbnail(const History& history, int width, const PasteRowArtwork::Sources& sources)
-{
-    const auto rows = sources.database->read([&](Database& db) { return fetchPasteboardItems(db, history.id); });
-    const auto url = firstFileURL(rows);
-    if (!url) {
-        return std::nullopt;
-    }
-    const QSize box = fileThumbnailSize(history, width) * thumbnailPixelRatio;
-    const QString& type = *history.metadata.uti;
-    auto image = TypeRegistry::conformsTo(type, QStringLiteral("public.image"))
-            || TypeRegistry::conformsTo(type, QStringLiteral("public.svg-image"))
-        ? thumbnailImage(url->toLocalFile(), std::max(box.width(), box.height()))
-        : desktopThumbnail(*url, sources.thumbnailCache);
-    return image ? aspectFit(*image, box.width(), box.height()) : std::nullopt;
 }
 
 } // namespace
@@ -208,25 +125,19 @@ void PasteRowArtwork::invalidate(const QList<QUuid>& ids)
 RowArtwork PasteRowArtwork::make(const History& history, int contentWidth, const Sources& sources)
 {
     RowArtwork artwork;
-    try {
-        switch (history.contentType) {
-        case ContentType::Image:
-            artwork.image = imageHistoryThumbnail(history, contentWidth, sources);
-            break;
-        case ContentType::File:
-            artwork.fileKindType = fileKindType(history.metadata.files.value_or(QStringList()));
-            if (hasFileThumbnail(history)) {
-                artwork.image = fileThumbnail(history, contentWidth, sources);
-            }
-            break;
-        case ContentType::URL:
-            artwork.image = favicon(history, sources);
-            break;
-        default:
-            break;
+    if (history.contentType == ContentType::File) {
+        artwork.fileKindType = fileKindType(history.metadata.files.value_or(QStringList()));
+        if (!hasFileThumbnail(history)) {
+            return artwork;
         }
-    } catch (const std::exception& error) {
-        qCWarning(lcInterface) << "The paste list could not read a row's images:" << error.what();
     }
+    if (!sources.database || !sources.persistence || !sources.favicons) {
+        return artwork;
+    }
+    const QSize box = history.contentType == ContentType::File ? fileThumbnailSize(history, contentWidth)
+                                                               : QSize(contentWidth, imageThumbnailMaxHeight);
+    const HistoryThumbnailSources from{ *sources.database, *sources.persistence, *sources.favicons,
+        sources.thumbnailCache };
+    artwork.image = historyThumbnail(history, from, box * thumbnailPixelRatio, faviconSide * thumbnailPixelRatio);
     return artwork;
 }

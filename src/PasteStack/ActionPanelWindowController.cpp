@@ -1,6 +1,6 @@
 #include "PasteStack/ActionPanelWindowController.h"
 
-#include "HistoryRow/PasteStackAction.h"
+#include "HistoryRow/HistoryVerb.h"
 #include "Widgets/NonActivatingPanel.h"
 #include "Widgets/SymbolIcon.h"
 
@@ -47,9 +47,10 @@ void ActionPanelWindowController::makeWindow()
         layout->addWidget(button);
         return button;
     };
-    m_pasteNext = addButton(tr("Paste Next"), symbolName(PasteStackAction::Paste));
-    m_pasteNextAsPlainText = addButton(tr("Paste Next As Plain Text"), symbolName(PasteStackAction::PasteAsPlainText));
-    m_skipNext = addButton(tr("Skip Next"), symbolName(PasteStackAction::Delete));
+    m_pasteNext = addButton(tr("Paste Next"), historyVerbSymbol(HistoryVerb::Paste));
+    m_pasteNextAsPlainText
+        = addButton(tr("Paste Next As Plain Text"), historyVerbSymbol(HistoryVerb::PasteAsPlainText));
+    m_skipNext = addButton(tr("Skip Next"), historyVerbSymbol(HistoryVerb::Delete));
     layout->addStretch();
     m_clear = addButton(tr("Clear Paste Stack"), QStringLiteral("sparkles"));
     connect(m_pasteNext, &QPushButton::clicked, this, [this] { emit pasteNextRequested(false); });

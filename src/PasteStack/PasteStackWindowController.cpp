@@ -5,7 +5,7 @@
 #include "Database/DatabaseQueue.h"
 #include "HistoryRow/HistoryPanelList.h"
 #include "HistoryRow/HistoryRowModel.h"
-#include "HistoryRow/PasteStackAction.h"
+#include "HistoryRow/HistoryTraits.h"
 #include "PasteStack/ActionPanelWindowController.h"
 #include "PasteStack/PasteStackPanel.h"
 #include "PasteboardMonitor/PasteboardMonitor.h"
@@ -92,8 +92,11 @@ void PasteStackWindowController::loadWindow()
         m_services.persistence, FaviconFiles::shared() };
     HistoryPanelList::Options options;
     options.panel = AccessibilitySource::PasteStack;
-    options.style = HistoryRowStyle{ .fixedHeight = 0, .verticalPadding = 7, .thumbnailHeight = 40 };
+    options.style = HistoryRowStyle{
+        .fixedHeight = 0, .verticalPadding = 7, .thumbnailHeight = 40, .separators = HistoryRowSeparators::Solid
+    };
     options.removesPasted = true;
+    options.deselectsWhenPreviewCloses = true;
     m_list = std::make_unique<HistoryPanelList>(
         [database = m_database] { return database; }, services, options, m_panel.get());
     m_list->table().setAccessibleName(tr("Paste Stack"));
@@ -144,7 +147,8 @@ void PasteStackWindowController::applyHistories(const QList<History>& histories)
     }
     m_scrollDirection = m_sortOption == PasteStackSortOption::OldestFirst ? ScrollDirection::Down : ScrollDirection::Up;
     const QList<History> shown = items();
-    actionPanelWindowController().setNextItem(!shown.isEmpty(), !shown.isEmpty() && hasPlainText(shown.first()));
+    actionPanelWindowController().setNextItem(
+        !shown.isEmpty(), !shown.isEmpty() && hasPlainTextForm(shown.first().contentType));
 }
 
 QList<History> PasteStackWindowController::items() const

@@ -56,7 +56,10 @@ QRect parkedFrame(const QRect& screen, Position position, const QSize& panel)
     case Position::Right:
         break;
     }
-    return QRect(QPoint(screen.x() + screen.width(), screen.y() + centred(screen.height(), panel.height())), panel);
+    // On the right edge the panel waits one panel width beyond the edge, not touching it.
+    return QRect(
+        QPoint(screen.x() + screen.width() + panel.width(), screen.y() + centred(screen.height(), panel.height())),
+        panel);
 }
 
 QRect hotCornerZone(const QRect& screen, Position position, const QSize& panel)

@@ -22,7 +22,8 @@ QRect handleFrame(const QRect& screen, RecentHistoriesHotCornerPosition position
 // The panel slid in: against the edge, centred along it.
 QRect slidInFrame(const QRect& screen, RecentHistoriesHotCornerPosition position, const QSize& panel);
 
-// The panel parked: just beyond the edge, touching it from outside, centred along it.
+// The panel parked beyond the edge, centred along it: touching the left and bottom edges from outside, one
+// panel width away from the right edge.
 QRect parkedFrame(const QRect& screen, RecentHistoriesHotCornerPosition position, const QSize& panel);
 
 // Where the pointer shows the panel: the strip along the edge, zoneDepth deep, as long as the slid-in

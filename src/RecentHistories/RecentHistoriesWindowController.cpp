@@ -59,7 +59,7 @@ void RecentHistoriesWindowController::loadWindow()
     HistoryPanelList::Options options;
     options.panel = AccessibilitySource::RecentHistories;
     options.style = HistoryRowStyle{
-        .fixedHeight = rowHeight, .thumbnailHeight = 32, .numbered = true, .dashedSeparators = true
+        .fixedHeight = rowHeight, .thumbnailHeight = 32, .numbered = true, .separators = HistoryRowSeparators::Dashed
     };
     options.numbered = true;
     options.deselectsAfterPaste = true;

@@ -1,16 +1,12 @@
 #include "Widgets/SymbolIcon.h"
 
+#include "Extensions/DrawnIcon.h"
 #include "Extensions/SymbolImage.h"
 
 #include <QFile>
-#include <QGuiApplication>
-#include <QIconEngine>
 #include <QPainter>
-#include <QPalette>
-#include <QSvgRenderer>
 
-#include <cmath>
-#include <functional>
+#include <algorithm>
 
 namespace {
 
@@ -20,8 +16,8 @@ constexpr SymbolIconName table[] = {
     { u"doc.on.clipboard", u"text-x-generic" }, // paste as plain text
     { u"doc.on.doc", u"edit-copy" }, // copy
     { u"square.on.square", u"text-x-generic" }, // copy as plain text
-    { u"rectangle.inset.filled.and.cursorarrow", u"document-open" }, // open
-    { u"macwindow.and.cursorarrow", u"document-open" }, { u"filemenu.and.cursorarrow", u"system-run" }, // open with
+    { u"macwindow.and.cursorarrow", u"document-open" }, // open
+    { u"filemenu.and.cursorarrow", u"system-run" }, // open with
     { u"macwindow.on.rectangle", u"folder-open" }, // show in the file manager
     { u"eye", u"document-print-preview" }, // preview
     { u"square.and.arrow.up", u"document-send" }, // share
@@ -36,6 +32,9 @@ constexpr SymbolIconName table[] = {
     { u"bolt", u"quorvane-bolt" }, // the action panel, hidden
     { u"bolt.fill", u"quorvane-bolt-fill" }, // the action panel, shown
     { u"checkmark.circle.fill", u"emblem-default" },
+    // The settings panes.
+    { u"gear", u"preferences-system" }, { u"wrench.and.screwdriver.fill", u"preferences-other" },
+    { u"keyboard", u"input-keyboard" }, { u"circle.slash", u"action-unavailable" }, { u"info.circle", u"help-about" },
     // Kinds of content and lists.
     { u"list.clipboard", u"quorvane-clipboard-list" }, // all histories
     { u"doc.append", u"quorvane-snippet" }, // snippets
@@ -49,84 +48,6 @@ constexpr SymbolIconName table[] = {
     { u"folder.badge.gearshape", u"folder" }, // move to folder
 };
 
-// Makes the image of an icon for a size in device pixels, at paint time.
-using Renderer = std::function<QImage(const QSize& pixels, QIcon::Mode mode)>;
-
-// An icon drawn on demand at exactly the pixel size asked for, so it is sharp at any device pixel ratio and
-// picks up the palette current when it is drawn.
-class RenderedIconEngine final : public QIconEngine {
-public:
-    RenderedIconEngine(QString key, Renderer renderer)
-        : m_key(std::move(key))
-        , m_renderer(std::move(renderer))
-    {
-    }
-
-    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State) override
-    {
-        const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
-        QImage image = m_renderer(rect.size() * ratio, mode);
-        image.setDevicePixelRatio(ratio);
-        painter->drawImage(rect, image);
-    }
-
-    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State) override
-    {
-        return QPixmap::fromImage(m_renderer(size, mode));
-    }
-
-    // QIcon asks with the size in device pixels already (the logical size times `scale`).
-    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State, qreal) override
-    {
-        return QPixmap::fromImage(m_renderer(size, mode));
-    }
-
-    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override { return size; }
-    QIconEngine* clone() const override { return new RenderedIconEngine(m_key, m_renderer); }
-    QString key() const override { return m_key; }
-
-private:
-    QString m_key;
-    Renderer m_renderer;
-};
-
-QColor colorForMode(const QList<QColor>& colors, QIcon::Mode mode)
-{
-    const QPalette palette = QGuiApplication::palette();
-    if (mode == QIcon::Selected) {
-        return palette.color(QPalette::HighlightedText);
-    }
-    QColor color = colors.value(0, palette.color(QPalette::WindowText));
-    if (mode == QIcon::Disabled) {
-        color.setAlphaF(color.alphaF() * 0.35f);
-    }
-    return color;
-}
-
-// The drawing in one colour: every drawn pixel takes the colour, keeping its coverage.
-QImage tintedDrawing(const QString& path, const QSize& pixels, const QColor& color)
-{
-    QImage image(pixels.expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    if (path.endsWith(QLatin1StringView(".svg"))) {
-        QSvgRenderer(path).render(&painter, QRectF(QPointF(0, 0), QSizeF(pixels)));
-    } else {
-        painter.drawImage(QRect(QPoint(0, 0), pixels), QImage(path));
-    }
-    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
-    painter.fillRect(image.rect(), color);
-    return image;
-}
-
-QIcon bundledIcon(const QString& path, const QList<QColor>& colors)
-{
-    return QIcon(new RenderedIconEngine(path, [path, colors](const QSize& pixels, QIcon::Mode mode) {
-        return tintedDrawing(path, pixels, colorForMode(colors, mode));
-    }));
-}
-
 QString existing(std::initializer_list<QString> paths)
 {
     for (const QString& path : paths) {
@@ -137,11 +58,6 @@ QString existing(std::initializer_list<QString> paths)
     return {};
 }
 
-QString bundledPathForTheme(const QString& themeName)
-{
-    return existing({ QStringLiteral(":/icons/menu/%1.svg").arg(themeName) });
-}
-
 bool isDrawnSymbol(const QString& name)
 {
     return name == u"star.fill" || name == u"star.circle.fill" || name == u"paintpalette.fill";
@@ -149,9 +65,9 @@ bool isDrawnSymbol(const QString& name)
 
 QIcon drawnSymbolIcon(const QString& name, const QList<QColor>& colors)
 {
-    return QIcon(new RenderedIconEngine(name, [name, colors](const QSize& pixels, QIcon::Mode mode) {
+    return renderedIcon(name, [name, colors](const QSize& pixels, QIcon::Mode mode) {
         const QList<QColor> used
-            = colors.isEmpty() && name != u"paintpalette.fill" ? QList<QColor>{ colorForMode(colors, mode) } : colors;
+            = colors.isEmpty() && name != u"paintpalette.fill" ? QList<QColor>{ drawingColor(colors, mode) } : colors;
         const qreal side = std::min(pixels.width(), pixels.height());
         QImage square = symbolImage(name, { side, used }, 1.0).value_or(QImage());
         QImage image(pixels.expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
@@ -159,7 +75,7 @@ QIcon drawnSymbolIcon(const QString& name, const QList<QColor>& colors)
         QPainter painter(&image);
         painter.drawImage(QPointF((pixels.width() - side) / 2, (pixels.height() - side) / 2), square);
         return image;
-    }));
+    });
 }
 
 } // namespace
@@ -187,27 +103,20 @@ QIcon symbolIcon(const QString& symbolName, const QList<QColor>& colors)
     if (symbolName.startsWith(QLatin1StringView("custom"))) {
         const QString path = existing(
             { QStringLiteral(":/symbols/%1.svg").arg(symbolName), QStringLiteral(":/symbols/%1.png").arg(symbolName) });
-        return path.isEmpty() ? QIcon() : bundledIcon(path, colors);
+        return path.isEmpty() ? QIcon() : tintedDrawingIcon(path, colors);
     }
     const std::optional<QString> themeName = themeIconNameForSymbol(symbolName);
     if (!themeName) {
         return {};
     }
-    const QString bundled = bundledPathForTheme(*themeName);
+    const QString bundled = bundledThemeIconPath(*themeName);
     if (!colors.isEmpty() && !bundled.isEmpty()) {
-        return bundledIcon(bundled, colors);
+        return tintedDrawingIcon(bundled, colors);
     }
-    if (QIcon::hasThemeIcon(*themeName)) {
-        return QIcon::fromTheme(*themeName);
-    }
-    return bundled.isEmpty() ? QIcon() : bundledIcon(bundled, colors);
+    return themeIconOrDrawing({ *themeName });
 }
 
 QIcon themeIcon(const QString& themeName)
 {
-    if (QIcon::hasThemeIcon(themeName)) {
-        return QIcon::fromTheme(themeName);
-    }
-    const QString bundled = bundledPathForTheme(themeName);
-    return bundled.isEmpty() ? QIcon() : bundledIcon(bundled, {});
+    return themeIconOrDrawing({ themeName });
 }

@@ -37,6 +37,6 @@ std::optional<QString> themeIconNameForSymbol(const QString& symbolName);
 // A null icon for any other name.
 QIcon symbolIcon(const QString& symbolName, const QList<QColor>& colors = {});
 
-// A freedesktop icon by name, else the bundled drawing of that name (":/icons/menu/<name>.svg") drawn in
+// A freedesktop icon by name, else the bundled drawing of that name (":/icons/theme/<name>.svg") drawn in
 // the palette's text colour; a null icon when neither exists.
 QIcon themeIcon(const QString& themeName);

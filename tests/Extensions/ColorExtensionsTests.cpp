@@ -47,3 +47,26 @@ TEST(IsSimilarColor, SumsTheRgbDifferencesAndIgnoresAlpha)
             << qPrintable(c.color.name(QColor::HexArgb)) << " " << qPrintable(c.other.name(QColor::HexArgb));
     }
 }
+
+TEST(ColorExtensions, GlyphsOnColouredSquaresStandOutByAtLeastThreeToOne)
+{
+    EXPECT_NEAR(contrastRatio(Qt::black, Qt::white), 21.0, 0.01);
+    EXPECT_NEAR(contrastRatio(Qt::red, Qt::red), 1.0, 0.01);
+    // White where it stands out enough, a dark glyph on light squares (orange, yellow).
+    const struct {
+        QColor square;
+        bool white;
+    } cases[] = {
+        { QColor(0xFF3B30), true }, // red
+        { QColor(0x5856D6), true }, // indigo
+        { QColor(0x308CC6), true }, // a selection blue
+        { QColor(0xFF9500), false }, // orange
+        { QColor(0xFFCC00), false }, // yellow
+        { QColor(Qt::white), false },
+    };
+    for (const auto& c : cases) {
+        const QColor glyph = glyphColorOn(c.square);
+        EXPECT_EQ(glyph == QColor(Qt::white), c.white) << c.square.name().toStdString();
+        EXPECT_GE(contrastRatio(glyph, c.square), 3.0) << c.square.name().toStdString();
+    }
+}

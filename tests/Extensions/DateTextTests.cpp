@@ -102,8 +102,9 @@ TEST(RelativeDateText, CountsMonthsOnOneClockWhateverTheArgumentsOffsets)
     EXPECT_EQ(relativeDateText(date, now.toOffsetFromUtc(-5 * 3600)), u"last month");
 }
 
-TEST(ItemCountText, FormatsTheCountIntoTheUntranslatedKey)
+TEST(ItemCountText, FormatsTheCountWithItsSingularOrPluralForm)
 {
+    EXPECT_EQ(itemCountText(1), u"1 item");
     EXPECT_EQ(itemCountText(3), u"3 items");
     EXPECT_EQ(itemCountText(0), u"0 items");
     EXPECT_EQ(itemCountText(12345), u"12345 items");
@@ -123,10 +124,31 @@ TEST(RelativeDateTimeText, NamesNearbyDaysAndGivesOthersTheirDate)
         { QDateTime(QDate(2024, 3, 14), QTime(23, 59), Qt::LocalTime), QStringLiteral("Yesterday") },
         { QDateTime(QDate(2024, 3, 16), QTime(0, 1), Qt::LocalTime), QStringLiteral("Tomorrow") },
         { QDateTime(QDate(2024, 3, 13), QTime(9, 30), Qt::LocalTime),
-            locale.toString(QDate(2024, 3, 13), u"MMM d, yyyy") },
+            locale.toString(QDate(2024, 3, 13), mediumDateFormat(locale)) },
     };
     for (const Case& c : cases) {
         EXPECT_EQ(relativeDateTimeText(c.date.toUTC(), now.toUTC()), c.day + QStringLiteral(" at ") + at(c.date));
     }
     EXPECT_EQ(relativeDateTimeText(QDateTime(), now), QString());
+}
+
+TEST(RelativeDateTimeText, OlderDatesTakeTheLocalesMediumStyle)
+{
+    const QDateTime now(QDate(2024, 3, 15), QTime(12, 0), Qt::LocalTime);
+    const QDateTime older(QDate(2024, 3, 13), QTime(9, 30), Qt::LocalTime);
+    const struct {
+        QLocale locale;
+        QString day;
+    } cases[] = {
+        { QLocale(QLocale::English, QLocale::UnitedStates), QStringLiteral("Mar 13, 2024") },
+        { QLocale(QLocale::English, QLocale::UnitedKingdom), QStringLiteral("13 Mar 2024") },
+        { QLocale(QLocale::French, QLocale::France), QStringLiteral("13 mars 2024") },
+        { QLocale(QLocale::German, QLocale::Germany), QStringLiteral("13. März 2024") },
+        { QLocale(QLocale::Japanese, QLocale::Japan), QStringLiteral("2024年3月13日") },
+    };
+    for (const auto& c : cases) {
+        const QString text = relativeDateTimeText(older.toUTC(), now.toUTC(), c.locale);
+        EXPECT_TRUE(text.startsWith(c.day + u' ')) << text.toStdString() << " / " << c.locale.name().toStdString();
+        EXPECT_FALSE(text.contains(c.locale.dayName(3))) << text.toStdString(); // no weekday
+    }
 }

@@ -1,5 +1,7 @@
 #include "Extensions/ImageExtensions.h"
 
+#include "ImageFixtures.h"
+
 #include <gtest/gtest.h>
 
 #include <QBuffer>
@@ -28,20 +30,6 @@ QByteArray encoded(const QImage& image, const char* format)
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, format);
     return bytes;
-}
-
-// A JPEG carrying an Exif orientation tag (big-endian TIFF, one IFD entry: tag 0x0112, SHORT, 1 value).
-QByteArray jpegWithOrientation(const QImage& image, quint8 orientation)
-{
-    QByteArray exif("Exif\0\0", 6);
-    exif += QByteArray::fromHex("4d4d002a00000008000101120003000000010000000000000000");
-    exif[6 + 8 + 2 + 8 + 1] = static_cast<char>(orientation);
-    const int length = static_cast<int>(exif.size()) + 2;
-    QByteArray segment = QByteArray::fromHex("ffe1");
-    segment.append(static_cast<char>(length >> 8)).append(static_cast<char>(length & 0xFF)).append(exif);
-    QByteArray jpeg = encoded(image, "jpg");
-    jpeg.insert(2, segment);
-    return jpeg;
 }
 
 class ImageFiles : public ::testing::Test {
@@ -185,14 +173,40 @@ TEST_F(ImageFiles, ThumbnailsAreScaledDownButNeverUp)
 TEST_F(ImageFiles, ThumbnailsAreTurnedUprightByTheOrientationTag)
 {
     // Orientation 6: the stored pixels must be turned a quarter clockwise to be shown upright.
-    const QString rotated = write(QStringLiteral("rotated.jpg"), jpegWithOrientation(filledImage(40, 20), 6));
-    const QString upright = write(QStringLiteral("upright.jpg"), jpegWithOrientation(filledImage(40, 20), 1));
+    const QString rotated
+        = write(QStringLiteral("rotated.jpg"), ImageFixtures::jpegWithOrientation(filledImage(40, 20), 6));
+    const QString upright
+        = write(QStringLiteral("upright.jpg"), ImageFixtures::jpegWithOrientation(filledImage(40, 20), 1));
 
     EXPECT_EQ(thumbnailImage(rotated, 100)->size(), QSize(20, 40));
     EXPECT_EQ(thumbnailImage(rotated, 10)->size(), QSize(5, 10));
     EXPECT_EQ(thumbnailImage(upright, 10)->size(), QSize(10, 5));
     // The pixel size stays that of the stored pixels.
     EXPECT_EQ(imagePixelSize(rotated), QSize(40, 20));
+}
+
+TEST(ImageExtensions, ThumbnailsOfBytesAreUprightAndFitABoxOfAnyShape)
+{
+    // Stored 40 x 20, shown 20 x 40: a box 100 wide and 10 tall fits the upright image, not the stored one.
+    const QByteArray rotated = ImageFixtures::jpegWithOrientation(filledImage(40, 20), 6);
+    const struct {
+        QByteArray bytes;
+        QSize box;
+        QSize expected;
+    } cases[] = {
+        { rotated, { 100, 10 }, { 5, 10 } },
+        { rotated, { 10, 100 }, { 10, 20 } },
+        { rotated, { 100, 100 }, { 20, 40 } },
+        { encoded(filledImage(400, 100), "png"), { 1200, 40 }, { 160, 40 } },
+        { encoded(filledImage(50, 20), "png"), { 1200, 40 }, { 50, 20 } },
+    };
+    for (const auto& c : cases) {
+        const auto thumbnail = thumbnailImage(c.bytes, c.box);
+        ASSERT_TRUE(thumbnail) << c.box.width() << "x" << c.box.height();
+        EXPECT_EQ(thumbnail->size(), c.expected) << c.box.width() << "x" << c.box.height();
+    }
+    EXPECT_FALSE(thumbnailImage(QByteArray("no image"), QSize(10, 10)));
+    EXPECT_FALSE(thumbnailImage(rotated, QSize(0, 10)));
 }
 
 namespace {

@@ -1,7 +1,8 @@
 // What the rows of the paste stack and the recent histories show, and which context-menu items they offer.
-#include "HistoryRow/HistoryRowContent.h"
+#include "Extensions/NamedColor.h"
 #include "HistoryRow/HistoryRowDelegate.h"
 #include "HistoryRow/HistoryRowModel.h"
+#include "HistoryRow/HistoryRowText.h"
 #include "HistoryRow/PasteStackAction.h"
 #include "PasteStack/PanelTestKit.h"
 #include "Preview/PreviewTestSupport.h"
@@ -20,6 +21,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
+#include <QPainter>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QThreadPool>
 
@@ -85,10 +88,14 @@ TEST(HistoryRowModel, RowsShowTextOrNoPreviewThumbnailsFaviconsAndNumbers)
     QAbstractItemModelTester tester(&model);
     model.setNumbered(true);
     QList<History> rows{ text, empty, image, lost, link };
-    for (int i = 0; i < 3; ++i) {
+    // Only an empty title says "No Preview": spaces and line breaks show an empty label.
+    rows.append(storeHistory(*database, QStringLiteral(" \n\n "), ContentType::PlainText, now));
+    for (int i = 0; i < 2; ++i) {
         rows.append(storeHistory(*database, QStringLiteral("more %1").arg(i), ContentType::PlainText, now));
     }
     model.applyItems(rows);
+    EXPECT_EQ(model.index(5).data().toString(), QString());
+    EXPECT_FALSE(model.index(5).data(HistoryRowModel::PlaceholderRole).toBool());
 
     EXPECT_EQ(model.index(0).data().toString(), u"hello\nworld");
     EXPECT_FALSE(model.index(0).data(HistoryRowModel::PlaceholderRole).toBool());
@@ -157,7 +164,7 @@ TEST(HistoryRowModel, ALoadThatEndsAfterTheListAndItsFoldersAreGoneIsDropped)
 TEST(PasteStackActions, TheirItemsShowForTheHistoriesTheyActOn)
 {
     QMenu menu;
-    const QList<QAction*> items = addPasteStackActions(menu, [](PasteStackAction) {});
+    const QList<QAction*> items = addHistoryVerbItems(menu, pasteStackMenuItems(), [](HistoryVerb) {});
     ASSERT_EQ(items.size(), 6);
     QStringList identifiers;
     for (const QAction* item : items) {
@@ -187,7 +194,7 @@ TEST(PasteStackActions, TheirItemsShowForTheHistoriesTheyActOn)
     for (const auto& [targets, visible] : cases) {
         QString shown;
         for (int i = 0; i < items.size(); ++i) {
-            validatePasteStackAction(*items[i], *pasteStackActionOf(*items[i]), targets, {});
+            validatePasteStackItem(*items[i], historyTraits(targets), {});
             if (items[i]->isVisible()) {
                 shown.append(letters[i]);
             }
@@ -196,19 +203,48 @@ TEST(PasteStackActions, TheirItemsShowForTheHistoriesTheyActOn)
     }
 }
 
-TEST(PasteStackActions, OpenTakesTheApplicationOfOneLinkAndForgetsItForTheNextTargets)
+TEST(HistoryRowDelegate, TheStackLinesEveryRowInTheFillColourAndTheRecentsEndInASolidLine)
 {
-    QMenu menu;
-    QAction* open = addPasteStackActions(menu, [](PasteStackAction) {})[2];
-    const History link = makeHistory(ContentType::URL, QStringLiteral("https://example.org"));
-    const auto browser = [](const History&) {
-        return OpenWith::OpenItem{ QStringLiteral("Open With Browser"), QIcon() };
+    HistoryRowModel model(
+        [] { return std::shared_ptr<DatabaseWriter>(); }, Persistence::shared(), FaviconFiles::shared());
+    model.applyItems({ makeHistory(ContentType::PlainText, QStringLiteral("one")),
+        makeHistory(ContentType::PlainText, QStringLiteral("two")) });
+    const QPalette palette = QApplication::palette();
+    const QColor background = palette.color(QPalette::Window);
+    // The bottom line of each row, drawn over the window colour: how many of its pixels were drawn, and in
+    // which colours.
+    const auto bottomLine = [&](HistoryRowSeparators separators, int row) {
+        HistoryRowDelegate delegate(HistoryRowStyle{ .fixedHeight = 30, .separators = separators });
+        QImage image(200, 30, QImage::Format_ARGB32);
+        image.fill(background);
+        QPainter painter(&image);
+        QStyleOptionViewItem option;
+        option.rect = image.rect();
+        option.palette = palette;
+        delegate.paint(&painter, option, model.index(row));
+        painter.end();
+        QSet<QRgb> colours;
+        int drawn = 0;
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixelColor(x, 29) != background) {
+                ++drawn;
+                colours.insert(image.pixel(x, 29));
+            }
+        }
+        return std::pair(drawn, colours);
     };
-
-    validatePasteStackAction(*open, PasteStackAction::Open, { link }, browser);
-    EXPECT_EQ(open->text(), u"Open With Browser");
-    validatePasteStackAction(
-        *open, PasteStackAction::Open, { link, makeHistory(ContentType::URL, QStringLiteral("b")) }, browser);
-    EXPECT_EQ(open->text(), u"Open");
-    EXPECT_FALSE(open->icon().isNull());
+    const auto fill = bottomLine(HistoryRowSeparators::Solid, 0);
+    EXPECT_EQ(fill.first, 200);
+    const QColor tertiaryFill = namedColor(NamedColor::TertiaryFill, palette);
+    const qreal alpha = tertiaryFill.alphaF();
+    const auto over = [&](int source, int under) { return qRound(source * alpha + under * (1 - alpha)); };
+    ASSERT_EQ(fill.second.size(), 1);
+    const QColor drawn = QColor::fromRgb(*fill.second.begin());
+    EXPECT_NEAR(drawn.red(), over(tertiaryFill.red(), background.red()), 2);
+    EXPECT_NEAR(drawn.blue(), over(tertiaryFill.blue(), background.blue()), 2);
+    EXPECT_EQ(bottomLine(HistoryRowSeparators::Solid, 1), fill); // the last row too, the same line
+    const auto dashed = bottomLine(HistoryRowSeparators::Dashed, 0);
+    EXPECT_GT(dashed.first, 0);
+    EXPECT_LT(dashed.first, 200);
+    EXPECT_EQ(bottomLine(HistoryRowSeparators::Dashed, 1).first, 200);
 }

@@ -97,8 +97,8 @@ TEST(PasteListAction, RawValuesTitlesAndSymbolsInMenuOrder)
         EXPECT_EQ(allCases<PasteListAction>()[position++], action);
         EXPECT_EQ(rawValue(action), QString::fromUtf8(raw));
         EXPECT_EQ(fromRawValue<PasteListAction>(QString::fromUtf8(raw)), action);
-        EXPECT_EQ(title(action), QString::fromUtf8(titleText));
-        EXPECT_TRUE(themeIconNameForSymbol(symbolName(action)).has_value()) << symbolName(action).toStdString();
+        EXPECT_EQ(historyVerbTitle(historyVerb(action)), QString::fromUtf8(titleText));
+        EXPECT_TRUE(themeIconNameForSymbol(historyVerbSymbol(historyVerb(action))).has_value());
     }
     EXPECT_EQ(fromRawValue<PasteListAction>(u"delete"), std::nullopt);
 }

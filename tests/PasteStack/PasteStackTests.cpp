@@ -8,12 +8,13 @@
 #include "PasteStack/PasteStackPanel.h"
 #include "PasteStack/PasteStackWindowController.h"
 #include "PasteboardMonitor/PasteboardMonitor.h"
+#include "QtPrinters.h"
 #include "Settings/InMemoryKeys.h"
 #include "Settings/SettingsKeys.h"
 #include "SharedValues/Shared.h"
 #include "SharedValues/SharedValueStore.h"
-#include "Store/InMemoryDatabase.h"
 #include "Store/Persistence.h"
+#include "Store/Schema/InMemoryDatabase.h"
 #include "TestClock.h"
 #include "TestSupport.h"
 #include "Widgets/MouseSelectionTableView.h"
@@ -23,7 +24,9 @@
 #include <QCoreApplication>
 #include <QCursor>
 #include <QDropEvent>
+#include <QMenu>
 #include <QMimeData>
+#include <QTest>
 #include <QToolButton>
 
 using namespace std::chrono_literals;
@@ -90,6 +93,15 @@ protected:
     qint64 storedCount()
     {
         return *database()->read([](Database& db) { return fetchCount(db, Request(History::table())); });
+    }
+
+    // A real click on the row, with the pointer there (the preview's popover looks where the pointer is).
+    void clickRow(int row)
+    {
+        MouseSelectionTableView& table = stack->list()->table();
+        const QPoint at = table.visualRect(stack->list()->model().index(row)).center();
+        QCursor::setPos(table.viewport()->mapToGlobal(at));
+        QTest::mouseClick(table.viewport(), Qt::LeftButton, Qt::NoModifier, at);
     }
 
     bool waitForItems(const QStringList& expected)
@@ -253,6 +265,35 @@ TEST_F(PasteStackTest, CtrlVPastesTheItemsOneByOneInTheStacksOrderAndRemovesThem
     }
 }
 
+// The copy's date is kept to the second: copies of the same second keep the order they were made in.
+TEST_F(PasteStackTest, CopiesOfTheSameSecondPasteInTheChosenOrder)
+{
+    const struct {
+        PasteStackSortOption option;
+        QStringList pasted;
+    } cases[] = {
+        { PasteStackSortOption::OldestFirst, { "first", "second", "third" } },
+        { PasteStackSortOption::NewestFirst, { "third", "second", "first" } },
+    };
+    for (const auto& [option, pasted] : cases) {
+        SCOPED_TRACE(static_cast<int>(option));
+        deleteAllHistories(*database());
+        Shared<PasteStackSortOption>(pasteStackSortOptionKey).set(option);
+        openStack();
+        for (const QString& text : { QStringLiteral("first"), QStringLiteral("second"), QStringLiteral("third") }) {
+            fakes.copyText(text);
+            tick(); // the clock stands still
+        }
+        ASSERT_TRUE(waitUntil([&] { return stack->items().size() == 3; }));
+        QStringList written;
+        for (int i = 0; i < 3; ++i) {
+            fakes.grabber.press(ctrlV);
+            written.append(fakes.writtenText().value_or(QString()));
+        }
+        EXPECT_EQ(written, pasted);
+    }
+}
+
 TEST_F(PasteStackTest, AnItemStaysUntilItWasReallyPasted)
 {
     openStack();
@@ -294,7 +335,7 @@ TEST_F(PasteStackTest, PlainTextPastesRemoveOnlyTheItemsThatHadPlainText)
 
     // "Paste As Plain Text" on both: the text is pasted and leaves; the image stays.
     list.table().selectAll();
-    list.perform(PasteStackAction::PasteAsPlainText, -1);
+    list.perform(HistoryVerb::PasteAsPlainText, -1);
     EXPECT_EQ(fakes.writtenText(), QStringLiteral("text"));
     EXPECT_EQ(fakes.poster.pastes(), 1u);
     ASSERT_EQ(stack->items().size(), 1);
@@ -362,22 +403,74 @@ TEST_F(PasteStackTest, APreviewMovesToTheRowClickedWhileItIsShownInsteadOfPastin
     HistoryPanelList& list = *stack->list();
     HistoryPreviewPresenter& preview = list.preview();
 
-    list.perform(PasteStackAction::QuickLook, 0);
+    list.perform(HistoryVerb::QuickLook, 0);
     ASSERT_TRUE(waitUntil([&] { return preview.isShown(); }));
     EXPECT_EQ(preview.shownRow(), 0);
 
-    // A press on row 2 closes the popover; the click that follows moves the preview there.
-    MouseSelectionTableView& table = list.table();
-    QCursor::setPos(table.viewport()->mapToGlobal(table.visualRect(list.model().index(2)).center()));
-    preview.popover().dismiss(PreviewPopover::CloseReason::ClickOutside);
-    table.selectionModel()->select(list.model().index(2), QItemSelectionModel::ClearAndSelect);
-    list.clickRow(2, Qt::NoModifier);
+    // A click on row 2 closes the popover with its press and moves the preview there.
+    clickRow(2);
     EXPECT_TRUE(fakes.pasteboard.writes().isEmpty());
     ASSERT_TRUE(waitUntil([&] { return preview.isShown(); }));
     EXPECT_EQ(preview.shownRow(), 2);
 
     // Asking again for the row shown closes it, and the row is no longer selected.
-    list.perform(PasteStackAction::QuickLook, 2);
+    list.perform(HistoryVerb::QuickLook, 2);
     EXPECT_FALSE(preview.isShown());
-    EXPECT_TRUE(table.selectionModel()->selectedIndexes().isEmpty());
+    EXPECT_TRUE(list.table().selectionModel()->selectedIndexes().isEmpty());
+}
+
+TEST_F(PasteStackTest, AClickOnTheRowWhosePreviewIsOpenPastesItAndOtherClosingsPasteNothing)
+{
+    openStack();
+    for (const char* text : { "one", "two", "three", "four" }) {
+        copy(QString::fromLatin1(text));
+    }
+    ASSERT_TRUE(waitUntil([&] { return stack->items().size() == 4; }));
+    HistoryPanelList& list = *stack->list();
+    HistoryPreviewPresenter& preview = list.preview();
+    MouseSelectionTableView& table = list.table();
+    const auto showPreview = [&](int row) {
+        list.perform(HistoryVerb::QuickLook, row);
+        return waitUntil([&] { return preview.isShown() && preview.shownRow() == row; });
+    };
+
+    // The row shown: the click closes the preview and pastes that row, which leaves the stack.
+    ASSERT_TRUE(showPreview(1));
+    clickRow(1);
+    EXPECT_FALSE(preview.isShown());
+    EXPECT_EQ(fakes.writtenText(), QStringLiteral("two"));
+    EXPECT_TRUE(waitForItems({ QStringLiteral("one"), QStringLiteral("three"), QStringLiteral("four") }));
+
+    // A right press on another row closes the preview for good: the click after it pastes.
+    ASSERT_TRUE(showPreview(0));
+    const QPoint third = table.visualRect(list.model().index(2)).center();
+    QCursor::setPos(table.viewport()->mapToGlobal(third));
+    QTest::mousePress(table.viewport(), Qt::RightButton, Qt::NoModifier, third);
+    QTest::mouseRelease(table.viewport(), Qt::RightButton, Qt::NoModifier, third);
+    list.contextMenu().hide();
+    EXPECT_FALSE(preview.isShown());
+    EXPECT_EQ(fakes.poster.pastes(), 1u);
+    clickRow(2);
+    EXPECT_EQ(fakes.writtenText(), QStringLiteral("four"));
+    EXPECT_TRUE(waitForItems({ QStringLiteral("one"), QStringLiteral("three") }));
+
+    // A left press on another row that is released elsewhere moves nothing; the next click on that row pastes.
+    ASSERT_TRUE(showPreview(0));
+    const QPoint second = table.visualRect(list.model().index(1)).center();
+    QCursor::setPos(table.viewport()->mapToGlobal(second));
+    QTest::mousePress(table.viewport(), Qt::LeftButton, Qt::NoModifier, second);
+    QTest::mouseRelease(table.viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(second.x(), -20));
+    EXPECT_FALSE(preview.isShown());
+    clickRow(1);
+    EXPECT_FALSE(preview.isShown());
+    EXPECT_EQ(fakes.writtenText(), QStringLiteral("three"));
+
+    // A press outside the rows closes the preview and pastes nothing.
+    ASSERT_TRUE(showPreview(0));
+    const QPoint below(5, table.viewport()->height() - 2);
+    ASSERT_FALSE(table.indexAt(below).isValid());
+    QCursor::setPos(table.viewport()->mapToGlobal(below));
+    QTest::mouseClick(table.viewport(), Qt::LeftButton, Qt::NoModifier, below);
+    EXPECT_FALSE(preview.isShown());
+    EXPECT_EQ(fakes.poster.pastes(), 3u);
 }

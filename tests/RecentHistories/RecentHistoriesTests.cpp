@@ -1,6 +1,7 @@
 // The recent-histories panel: which rows it shows and how tall it is, its menus, and what a click pastes.
 #include "HistoryRow/HistoryPanelFrame.h"
 #include "HistoryRow/HistoryPanelList.h"
+#include "HistoryRow/HistoryPreviewPresenter.h"
 #include "HistoryRow/HistoryRowModel.h"
 #include "RecentHistories/RecentHistoriesHotCorner.h"
 #include "RecentHistories/RecentHistoriesMetrics.h"
@@ -261,4 +262,22 @@ TEST_F(RecentHistoriesTest, ARowDragsItsOneItemAndAHistoryOfSeveralItemsDragsNot
     EXPECT_EQ(data->text(), u"single");
     EXPECT_FALSE(data->hasFormat(QString(PasteboardType::transient)));
     EXPECT_FALSE(recentHistoryDragData(*database, Persistence::shared(), several));
+}
+
+TEST_F(RecentHistoriesTest, ClosingThePreviewKeepsTheSelection)
+{
+    storeHistories(3);
+    makeController().showPanel();
+    ASSERT_TRUE(waitUntil([&] { return rows() == 3; }));
+    HistoryPanelList& list = *controller->list();
+    QItemSelectionModel& selection = *list.table().selectionModel();
+    selection.select(list.model().index(1), QItemSelectionModel::ClearAndSelect);
+
+    list.perform(HistoryVerb::QuickLook, -1);
+    ASSERT_TRUE(waitUntil([&] { return list.preview().isShown(); }));
+    EXPECT_EQ(list.preview().shownRow(), 1);
+    list.perform(HistoryVerb::QuickLook, -1); // again on the row shown: closes it
+    EXPECT_FALSE(list.preview().isShown());
+    EXPECT_TRUE(selection.isSelected(list.model().index(1)));
+    EXPECT_EQ(selection.selectedIndexes().size(), 1);
 }

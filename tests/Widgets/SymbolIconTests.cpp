@@ -45,7 +45,7 @@ private:
 TEST(SymbolIcon, EverySymbolOfTheTableHasABundledDrawingToFallBackOn)
 {
     for (const SymbolIconName& row : symbolIconNames()) {
-        const QString path = QStringLiteral(":/icons/menu/%1.svg").arg(row.themeName);
+        const QString path = QStringLiteral(":/icons/theme/%1.svg").arg(row.themeName);
         EXPECT_TRUE(QFile::exists(path)) << path.toStdString();
         EXPECT_FALSE(symbolIcon(row.symbol.toString()).isNull()) << row.symbol.toString().toStdString();
     }

@@ -1,78 +1,49 @@
 #include "MainWindow/History/HistoryAction.h"
 
-#include <QCoreApplication>
-
-namespace {
-
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("HistoryAction", text);
-}
-
-} // namespace
-
-QString historyActionTitle(HistoryAction action)
+HistoryVerb historyVerb(HistoryAction action)
 {
     switch (action) {
     case HistoryAction::Copy:
-        return tr("Copy");
+        return HistoryVerb::Copy;
     case HistoryAction::Paste:
-        return tr("Paste");
+        return HistoryVerb::Paste;
     case HistoryAction::CopyAsPlainText:
-        return tr("Copy As Plain Text");
+        return HistoryVerb::CopyAsPlainText;
     case HistoryAction::Open:
-        return tr("Open");
+        return HistoryVerb::Open;
     case HistoryAction::OpenWith:
-        return tr("Open With");
+        return HistoryVerb::OpenWith;
     case HistoryAction::ShowInFinder:
-        return tr("Show In File Manager");
+        return HistoryVerb::ShowInFinder;
     case HistoryAction::QuickLook:
-        return tr("Preview");
+        return HistoryVerb::QuickLook;
     case HistoryAction::SaveAs:
-        return tr("Save As") + QChar(0x2026);
+        return HistoryVerb::SaveAs;
     case HistoryAction::Edit:
-        return tr("Edit") + QChar(0x2026);
+        return HistoryVerb::Edit;
     case HistoryAction::Share:
-        return tr("Share");
+        return HistoryVerb::Share;
     case HistoryAction::OpenSourceURL:
-        return tr("Open Source URL");
+        return HistoryVerb::OpenSourceURL;
     case HistoryAction::ConvertToSnippet:
-        return tr("Convert to Snippet");
+        return HistoryVerb::ConvertToSnippet;
     case HistoryAction::Delete:
-        return tr("Delete");
+        break;
     }
-    return {};
+    return HistoryVerb::Delete;
 }
 
-QString historyActionSymbol(HistoryAction action)
+std::optional<HistoryAction> historyAction(HistoryVerb verb)
 {
-    switch (action) {
-    case HistoryAction::Copy:
-        return QStringLiteral("doc.on.doc");
-    case HistoryAction::Paste:
-        return QStringLiteral("arrow.up.doc.on.clipboard");
-    case HistoryAction::CopyAsPlainText:
-        return QStringLiteral("square.on.square");
-    case HistoryAction::Open:
-        return QStringLiteral("macwindow.and.cursorarrow");
-    case HistoryAction::OpenWith:
-        return QStringLiteral("filemenu.and.cursorarrow");
-    case HistoryAction::ShowInFinder:
-        return QStringLiteral("macwindow.on.rectangle");
-    case HistoryAction::QuickLook:
-        return QStringLiteral("eye");
-    case HistoryAction::SaveAs:
-        return QStringLiteral("square.and.arrow.down");
-    case HistoryAction::Edit:
-        return QStringLiteral("square.and.pencil");
-    case HistoryAction::Share:
-        return QStringLiteral("square.and.arrow.up");
-    case HistoryAction::OpenSourceURL:
-        return QStringLiteral("globe");
-    case HistoryAction::ConvertToSnippet:
-        return QStringLiteral("custom.append.page.badge.plus");
-    case HistoryAction::Delete:
-        return QStringLiteral("trash");
+    for (const HistoryAction action : allCases<HistoryAction>()) {
+        if (historyVerb(action) == verb) {
+            return action;
+        }
     }
-    return {};
+    return std::nullopt;
+}
+
+QList<HistoryVerbItem> historyContextMenuItems()
+{
+    return historyVerbItems<HistoryAction>({ HistoryAction::OpenSourceURL, HistoryAction::Delete });
 }

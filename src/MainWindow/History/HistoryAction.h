@@ -1,8 +1,9 @@
 #pragma once
 
+#include "HistoryRow/HistoryVerbMenu.h"
 #include "Settings/RawValue.h"
 
-#include <QString>
+#include <QList>
 
 // The operations of the main window's history list, in the order of its context menu. The raw value is the
 // identifier of every menu item that performs the action.
@@ -40,6 +41,9 @@ template <> struct RawValueTable<HistoryAction> {
     } };
 };
 
-// The translated title ("Save As…" and "Edit…" end in an ellipsis) and the symbol of the action's icon.
-QString historyActionTitle(HistoryAction action);
-QString historyActionSymbol(HistoryAction action);
+HistoryVerb historyVerb(HistoryAction action);
+// The action of the main window that performs a verb; none for the verbs it does not offer.
+std::optional<HistoryAction> historyAction(HistoryVerb verb);
+
+// The context menu's items: the actions in order, separators before Open Source URL and before Delete.
+QList<HistoryVerbItem> historyContextMenuItems();

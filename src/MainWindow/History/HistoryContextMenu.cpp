@@ -1,8 +1,5 @@
 #include "MainWindow/History/HistoryContextMenu.h"
 
-#include "Widgets/ActionValidation.h"
-#include "Widgets/SymbolIcon.h"
-
 #include <QAction>
 #include <QMenu>
 
@@ -17,14 +14,13 @@ constexpr char enabledAsMadeProperty[] = "historySubmenuItemEnabled";
 std::unique_ptr<QMenu> makeHistoryContextMenu(const std::function<void(HistoryAction)>& perform)
 {
     auto menu = std::make_unique<QMenu>();
-    for (const HistoryAction action : allCases<HistoryAction>()) {
-        if (action == HistoryAction::OpenSourceURL || action == HistoryAction::Delete) {
-            menu->addSeparator();
+    const QList<QAction*> items = addHistoryVerbItems(*menu, historyContextMenuItems(), [perform](HistoryVerb verb) {
+        if (const auto action = historyAction(verb)) {
+            perform(*action);
         }
-        QAction* item = menu->addAction(symbolIcon(historyActionSymbol(action)), historyActionTitle(action));
-        setActionIdentifier(*item, rawValue(action));
+    });
+    for (QAction* item : items) {
         item->setProperty(contextItemProperty, true);
-        QObject::connect(item, &QAction::triggered, menu.get(), [perform, action] { perform(action); });
     }
     return menu;
 }

@@ -10,6 +10,7 @@
 #include "Store/History/HistoryListQueries.h"
 #include "Store/History/HistoryMetadataText.h"
 #include "Store/History/HistoryPresentation.h"
+#include "Store/History/HistoryRevision.h"
 #include "Store/History/HistorySearchIndex.h"
 #include "Store/RecordQueries.h"
 #include "Store/UUIDText.h"
@@ -25,11 +26,6 @@ constexpr qsizetype idsPerStatement = 400;
 // Past this many histories whose held texts cannot decide a search, reading them by id costs more than one
 // pass over every row.
 constexpr qsizetype maximumUndecidedLookups = 4000;
-
-size_t revisionOf(qint64 copiedAt, QByteArrayView metadata)
-{
-    return qHashMulti(0, copiedAt, metadata);
-}
 
 // A stored id read as its bytes: the canonical form only (see UUIDText), without making a QString first.
 std::optional<QUuid> parseID(QByteArrayView text)
@@ -109,7 +105,7 @@ QList<HistoryListEntry> fetchHistoryListEntries(Database& db, const SqlStatement
             return; // not one of ours: no row can show it
         }
         const qint64 copiedAt = row.int64(1);
-        entries.append({ *id, revisionOf(copiedAt, row.bytes(4)),
+        entries.append({ *id, historyRevision(copiedAt, qHash(row.bytes(4))),
             ContentTypes::fromRawValue(row.int64(3)).value_or(ContentType::Data), copiedAt, row.int64(2) });
     });
     return entries;

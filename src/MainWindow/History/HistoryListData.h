@@ -2,7 +2,7 @@
 
 #include "Database/SqlStatement.h"
 #include "Extensions/StyledText.h"
-#include "HistoryRow/HistoryRowContent.h"
+#include "HistoryRow/HistoryRowText.h"
 #include "Settings/HistoryList.h"
 #include "Settings/HistorySortOrder.h"
 #include "Store/History/History.h"
@@ -93,7 +93,8 @@ struct HistoryRowContent {
     // The history with its title cut to maximumTitleLength characters (the rest is never shown); every other
     // field as stored. Not for actions: they read the whole history.
     History history;
-    // The text of the row: the trimmed start of the title with blank lines folded; empty for an empty title.
+    // The text of the row: the trimmed start of the title with blank lines folded (historyRowText); empty for a
+    // title of only spaces and line breaks, and for an empty title, which shows "No Preview" (showsNoPreview).
     QString text;
     // A link's page title, shown above the link; empty when the history has none.
     QString linkTitle;

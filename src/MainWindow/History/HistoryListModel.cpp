@@ -3,6 +3,7 @@
 #include "Core/Clock.h"
 #include "Database/DatabaseWriter.h"
 #include "Extensions/DateText.h"
+#include "HistoryRow/HistoryThumbnail.h"
 #include "Store/App/AppIconCache.h"
 #include "Store/Favicons/FaviconFiles.h"
 #include "Store/History/HistoryPresentation.h"
@@ -29,10 +30,10 @@ AsyncRowCache<QImage>::Loader thumbnailLoader(
         if (!database) {
             return images;
         }
-        const HistoryThumbnailSources sources{ *database, persistence, favicons };
+        const HistoryThumbnailSources sources{ *database, persistence, favicons, {} };
         for (const History& history : fetchHistoriesByID(database.get(), ids)) {
-            const auto image = loadHistoryThumbnail(
-                history, sources, HistoryListModel::thumbnailSize, HistoryListModel::faviconSide);
+            const auto image
+                = historyThumbnail(history, sources, HistoryListModel::thumbnailSize, HistoryListModel::faviconSide);
             if (image) {
                 images.insert(history.id, *image);
             }
@@ -181,7 +182,7 @@ QVariant HistoryListModel::rowData(int row, const QUuid&, int role) const
     if (role == Qt::DisplayRole) {
         return text;
     }
-    QStringList parts{ text.isEmpty() ? tr("No Preview") : text, content->typeDescription };
+    QStringList parts{ showsNoPreview(content->history.title) ? noPreviewText() : text, content->typeDescription };
     if (content->details) {
         parts.append(content->details->plainText());
     }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "MainWindow/History/HistoryListData.h"
-#include "MainWindow/History/HistoryThumbnail.h"
 #include "Widgets/AsyncRowCache.h"
 #include "Widgets/DiffableListModel.h"
 
@@ -15,6 +14,8 @@
 #include <optional>
 
 class AppIconCache;
+class FaviconFiles;
+class Persistence;
 
 // The main window's history list: one entry per listed history (id, revision, kind), however many there are.
 // What a row shows is read for the rows the view asks about, a batch at a time on the thread pool, and kept for

@@ -1,12 +1,11 @@
 #include "MainWindow/History/HistoryListPreviewPresenter.h"
 
 #include "Database/DatabaseWriter.h"
+#include "HistoryRow/PreviewPresentation.h"
 #include "MainWindow/History/HistoryListData.h"
 #include "MainWindow/History/HistoryListModel.h"
 #include "MainWindow/History/HistoryTableView.h"
 #include "Preview/PreviewCache.h"
-#include "Preview/PreviewFactory.h"
-#include "Store/History/HistoryActions.h"
 #include "Widgets/PreviewPopover.h"
 
 #include <QTimer>
@@ -96,29 +95,13 @@ void HistoryListPreviewPresenter::present(int row, Qt::Edge edge, quint64 reques
     if (histories.isEmpty()) {
         return;
     }
-    const History& history = histories.first();
-    QList<PasteboardItem> items;
-    try {
-        items = m_services.database->read([&](Database& db) { return fetchPasteboardItems(db, history.id); });
-    } catch (const std::exception&) {
-        // previewed without its stored representations
-    }
-    const QUuid id = history.id;
-    makeHistoryPreview(history, items, PreviewCache::mainWindow(), true, m_services.desktop, this,
-        [this, id, edge, request](Preview preview) {
-            const int current = m_model.rowOf(id);
-            if (request != m_request || current < 0) {
-                return; // another preview was asked for, or the history left the list
-            }
-            PreviewPopover& popover = popoverOnFirstUse();
-            popover.setContentSize(preview.size);
-            PreviewController* controller = preview.controller.release();
-            popover.setContentWidget(controller);
-            connect(controller, &PreviewController::closeRequested, this, [this] { dismiss(); });
-            const QRect rowRect = m_table.visualRect(m_model.index(current));
-            popover.showRelativeTo(QRect(m_table.viewport()->mapToGlobal(rowRect.topLeft()), rowRect.size()), edge);
-            popover.setIndex(current);
+    // Shown only while no other preview was asked for since, at the row the history has then.
+    const auto anchor = [this, id = histories.first().id, request]() -> std::optional<PreviewAnchor> {
+        return request == m_request ? previewAnchor(m_table, m_model.rowOf(id)) : std::nullopt;
+    };
+    presentHistoryPreview(popoverOnFirstUse(), histories.first(), m_services.database.get(), PreviewCache::mainWindow(),
+        true, m_services.desktop, this, anchor, edge, [this](int shownRow) {
             m_table.setFocus();
-            emit previewShown(current);
+            emit previewShown(shownRow);
         });
 }

@@ -3,11 +3,11 @@
 #include "Extensions/DateText.h"
 #include "Extensions/MetadataText.h"
 #include "Extensions/NamedColor.h"
+#include "HistoryRow/HistoryRowText.h"
 #include "MainWindow/History/HistoryListModel.h"
-#include "MainWindow/History/HistoryRowActions.h"
 #include "Widgets/StyledTextLabel.h"
-#include "Widgets/SymbolIcon.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QFontMetrics>
 #include <QPainter>
@@ -103,7 +103,10 @@ int HistoryListRowDelegate::rowHeight(const QFont& font)
 
 QSize HistoryListRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const
 {
-    return QSize(option.rect.width() > 0 ? option.rect.width() : 300, rowHeight(option.font));
+    // As wide as the list's viewport: the option's rectangle is the whole view, its scroll bar included.
+    const auto* view = qobject_cast<const QAbstractItemView*>(option.widget);
+    const int width = view ? view->viewport()->width() : option.rect.width();
+    return QSize(width > 0 ? width : 300, rowHeight(option.font));
 }
 
 void HistoryListRowDelegate::paint(
@@ -175,12 +178,12 @@ void HistoryListRowDelegate::paint(
             painter->setPen(selected ? textColor : namedColor(NamedColor::SecondaryLabel, palette));
             drawWrappedText(
                 *painter, content->text, textRect.adjusted(0, QFontMetrics(font).lineSpacing(), 0, 0), 1, font);
-        } else if (content->text.isEmpty()) {
+        } else if (showsNoPreview(content->history.title)) {
             QFont medium = font;
             medium.setWeight(QFont::Medium);
             painter->setFont(medium);
             painter->setPen(selected ? textColor : namedColor(NamedColor::TertiaryLabel, palette));
-            drawWrappedText(*painter, tr("No Preview"), textRect, 1, medium);
+            drawWrappedText(*painter, noPreviewText(), textRect, 1, medium);
         } else {
             painter->setPen(textColor);
             drawWrappedText(*painter, content->text, textRect, contentLines, font);
@@ -193,27 +196,5 @@ void HistoryListRowDelegate::paint(
     const QColor secondary = selected ? textColor : namedColor(NamedColor::SecondaryLabel, palette);
     StyledTextLabel::paintLine(
         *painter, metadataLine(*content, m_model.dateReference(row)), metadataRect, smaller, palette, secondary);
-    if (option.state.testFlag(QStyle::State_MouseOver)) {
-        paintRowActions(*painter, option, type);
-    }
     painter->restore();
-}
-
-// Over the row's right end, on its own background so that no text runs under them.
-void HistoryListRowDelegate::paintRowActions(QPainter& painter, const QStyleOptionViewItem& option, ContentType type)
-{
-    const QList<HistoryRowAction> actions = historyRowActions(type);
-    const QRect first = historyRowActionRect(option.rect, 0, static_cast<int>(actions.size()));
-    const bool selected = option.state.testFlag(QStyle::State_Selected);
-    painter.fillRect(QRect(first.left() - 8, option.rect.top() + 1, option.rect.right() - first.left() + 9,
-                         option.rect.height() - 2),
-        option.palette.color(selected ? QPalette::Highlight : QPalette::Base));
-    painter.setRenderHint(QPainter::Antialiasing);
-    for (int i = 0; i < actions.size(); ++i) {
-        const QRect button = historyRowActionRect(option.rect, i, static_cast<int>(actions.size()));
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(namedColor(actions[i].background, option.palette));
-        painter.drawRoundedRect(button, 6, 6);
-        symbolIcon(actions[i].symbol).paint(&painter, button.adjusted(5, 5, -5, -5), Qt::AlignCenter, QIcon::Selected);
-    }
 }

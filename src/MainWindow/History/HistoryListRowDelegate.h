@@ -9,12 +9,11 @@ class HistoryListModel;
 
 // Draws the rows of the main window's history list, all of one height so that a list of any length lays out
 // at once: the kind's icon (a link's page icon when it has one) in the strip on the left; the text on up to
-// two lines (a link's page title above the link; "No Preview" for an empty text), or an image's thumbnail in
+// two lines (a link's page title above the link; "No Preview" for an empty title), or an image's thumbnail in
 // its place, a single image file's thumbnail to the right of its name; the source application's icon at the
 // right; under them the metadata line "kind • details • relative date"; a separator under every row but the
-// last; while the pointer is over the row, its buttons (HistoryRowActions) at its right end. Everything is
-// drawn as plain text. Rows whose content has not arrived yet are drawn empty. Main
-// thread only.
+// last (the buttons of the row under the pointer are widgets of their own, HistoryRowButtonBar). Everything
+// is drawn as plain text. Rows whose content has not arrived yet are drawn empty. Main thread only.
 class HistoryListRowDelegate final : public QStyledItemDelegate {
     Q_OBJECT
 
@@ -34,7 +33,5 @@ public:
     static int rowHeight(const QFont& font);
 
 private:
-    static void paintRowActions(QPainter& painter, const QStyleOptionViewItem& option, ContentType type);
-
     const HistoryListModel& m_model;
 };

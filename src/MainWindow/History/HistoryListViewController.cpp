@@ -102,6 +102,9 @@ HistoryListViewController::HistoryListViewController(const HistoryListServices& 
     m_table->setModel(m_model);
     m_table->setItemDelegate(m_delegate);
     m_table->setHandler(this);
+    m_rowButtons = new HistoryRowButtonBar(
+        *m_table, [this](int row) { return historyRowActions(m_model->contentTypeAt(row)); },
+        [this](int row, int button) { performRowButton(row, button); });
     m_contextMenu = makeHistoryContextMenu([this](HistoryAction action) { perform(action); });
     m_menuValidation = new ActionValidation([this](QAction& action) { return validateAction(action); }, this);
     m_menuValidation->watchMenu(m_contextMenu.get());
@@ -486,45 +489,35 @@ bool HistoryListViewController::validateAction(QAction& action)
     if (!historyAction) {
         return false;
     }
+    const HistoryVerb verb = historyVerb(*historyAction);
     const bool contextItem = isHistoryContextItem(action);
     const QList<History> targets = validationHistories(targetRows());
-    HistoryActionAvailability availability{ .canPaste = m_services.canPaste && m_services.canPaste(),
+    const QList<HistoryTraits> traits = historyTraits(targets);
+    HistoryVerbConditions conditions{ .canPaste = m_services.canPaste && m_services.canPaste(),
         .canEdit = static_cast<bool>(m_services.edit) };
-    if (*historyAction == HistoryAction::OpenWith && !targets.isEmpty()) {
+    if (verb == HistoryVerb::OpenWith && !targets.isEmpty()) {
         if (auto menu = m_performer.openWithMenu(targets, false)) {
             markAsSubmenuItems(*menu);
             action.setMenu(menu.get());
             m_openWithMenu = std::move(menu);
-            availability.hasOpenWithMenu = true;
+            conditions.hasOpenWithMenu = true;
         }
     }
-    if (*historyAction == HistoryAction::ConvertToSnippet) {
+    if (verb == HistoryVerb::ConvertToSnippet) {
         m_folderMenu = makeFolderMenu();
         action.setMenu(m_folderMenu.get());
     }
-    if (*historyAction == HistoryAction::Open && contextItem) {
-        validateOpenItem(action, targets);
+    if (verb == HistoryVerb::Open && contextItem) {
+        configureOpenItem(action, traits, [&] {
+            return m_services.database
+                ? configureOpenMenuItem(targets.first(), *m_services.database, m_services.desktop)
+                : OpenWith::OpenItem{ historyVerbTitle(HistoryVerb::Open),
+                      symbolIcon(historyVerbSymbol(HistoryVerb::Open)) };
+        });
     }
-    const bool enabled = historyActionApplies(*historyAction, targets, availability);
+    const bool enabled = historyVerbApplies(verb, traits, conditions);
     action.setVisible(!contextItem || enabled);
     return enabled;
-}
-
-void HistoryListViewController::validateOpenItem(QAction& action, const QList<History>& targets)
-{
-    const bool single = targets.size() == 1
-        && (targets.first().contentType == ContentType::URL
-            || (targets.first().contentType == ContentType::File && targets.first().metadata.files
-                && targets.first().metadata.files->size() == 1));
-    if (single && m_services.database) {
-        const OpenWith::OpenItem item
-            = configureOpenMenuItem(targets.first(), *m_services.database, m_services.desktop);
-        action.setText(item.title);
-        action.setIcon(item.icon);
-        return;
-    }
-    action.setText(historyActionTitle(HistoryAction::Open));
-    action.setIcon(symbolIcon(historyActionSymbol(HistoryAction::Open)));
 }
 
 std::unique_ptr<QMenu> HistoryListViewController::makeFolderMenu()
@@ -546,12 +539,12 @@ std::unique_ptr<QMenu> HistoryListViewController::makeFolderMenu()
 bool HistoryListViewController::validateToolbarItem(ToolbarItem item)
 {
     const QList<History> selected = validationHistories(selectedRows(*m_table));
-    HistoryActionAvailability availability{ .canPaste = m_services.canPaste && m_services.canPaste(),
+    HistoryVerbConditions conditions{ .canPaste = m_services.canPaste && m_services.canPaste(),
         .canEdit = static_cast<bool>(m_services.edit) };
     if (item == ToolbarItem::OpenWith && !selected.isEmpty()) {
-        availability.hasOpenWithMenu = m_performer.openWithMenu(selected, true) != nullptr;
+        conditions.hasOpenWithMenu = m_performer.openWithMenu(selected, true) != nullptr;
     }
-    return toolbarItemApplies(item, selected, availability);
+    return toolbarItemApplies(item, historyTraits(selected), conditions);
 }
 
 std::unique_ptr<QMenu> HistoryListViewController::openWithMenuForSelection()
@@ -667,16 +660,22 @@ bool HistoryListViewController::historyTableKeyPressed(const QKeyEvent& event)
 
 bool HistoryListViewController::historyTableRowActionPressed(int row, const QPoint& viewportPosition)
 {
-    const QList<HistoryRowAction> actions = historyRowActions(m_model->contentTypeAt(row));
-    const int hit = historyRowActionAt(
-        m_table->visualRect(m_model->index(row)), static_cast<int>(actions.size()), viewportPosition);
-    if (hit < 0) {
+    const int button = historyRowButtonAt(m_table->visualRect(m_model->index(row)),
+        static_cast<int>(historyRowActions(m_model->contentTypeAt(row)).size()), viewportPosition);
+    if (button < 0) {
         return false;
     }
-    // Nothing when the history went meanwhile.
-    const QList<History> histories = historiesAtRows({ row });
-    performOn(actions[hit].action, histories);
+    performRowButton(row, button);
     return true;
+}
+
+void HistoryListViewController::performRowButton(int row, int button)
+{
+    const QList<HistoryRowButton> buttons = historyRowActions(m_model->contentTypeAt(row));
+    const auto action = button < buttons.size() ? historyAction(buttons[button].verb) : std::nullopt;
+    if (action) {
+        performOn(*action, historiesAtRows({ row })); // nothing when the history went meanwhile
+    }
 }
 
 void HistoryListViewController::historyTableClicked(int row, const QPoint& viewportPosition)

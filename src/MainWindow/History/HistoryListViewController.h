@@ -24,6 +24,7 @@ class ActionValidation;
 class HistoryListModel;
 class HistoryListPreviewPresenter;
 class HistoryListRowDelegate;
+class HistoryRowButtonBar;
 class QAction;
 class QMenu;
 class QWindow;
@@ -47,6 +48,7 @@ public:
     HistoryTableView* tableView() const { return m_table; }
     HistoryListModel* model() const { return m_model; }
     HistoryListPreviewPresenter& preview() const { return *m_preview; }
+    HistoryRowButtonBar& rowButtons() const { return *m_rowButtons; }
     QMenu* contextMenu() const { return m_contextMenu.get(); }
 
     // Whether the list's query has delivered since it last changed.
@@ -109,6 +111,8 @@ private:
     // HistoryTableViewHandler
     bool historyTableKeyPressed(const QKeyEvent& event) override;
     bool historyTableRowActionPressed(int row, const QPoint& viewportPosition) override;
+    // The row button of that index acts on its row's history.
+    void performRowButton(int row, int button);
     void historyTableClicked(int row, const QPoint& viewportPosition) override;
     QMimeData* historyTableDragData(int row) override;
     bool historyTableAcceptsDrop(const QMimeData& mimeData) override;
@@ -137,7 +141,6 @@ private:
     void selectRow(int row);
     // Selects the history's row when the model has one.
     bool selectListedHistory(const QUuid& id);
-    void validateOpenItem(QAction& action, const QList<History>& targets);
     std::unique_ptr<QMenu> makeFolderMenu();
 
     HistoryListServices m_services;
@@ -145,6 +148,7 @@ private:
     HistoryTableView* m_table;
     HistoryListRowDelegate* m_delegate;
     HistoryListPreviewPresenter* m_preview;
+    HistoryRowButtonBar* m_rowButtons;
     HistoryActionPerformer m_performer;
     std::unique_ptr<QMenu> m_contextMenu;
     ActionValidation* m_menuValidation = nullptr;

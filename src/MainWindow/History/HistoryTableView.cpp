@@ -6,6 +6,7 @@
 #include <QDrag>
 #include <QDragEnterEvent>
 #include <QMimeData>
+#include <QResizeEvent>
 
 HistoryTableView::HistoryTableView(QWidget* parent)
     : MouseSelectionTableView(parent)
@@ -23,7 +24,6 @@ HistoryTableView::HistoryTableView(QWidget* parent)
     setDefaultDropAction(Qt::CopyAction);
     setContextMenuPolicy(Qt::DefaultContextMenu);
     setFrameShape(QFrame::NoFrame);
-    viewport()->setAttribute(Qt::WA_Hover); // the row under the pointer is drawn with its buttons
 }
 
 bool HistoryTableView::event(QEvent* event)
@@ -37,6 +37,16 @@ bool HistoryTableView::event(QEvent* event)
         }
     }
     return MouseSelectionTableView::event(event);
+}
+
+// A list that flows top to bottom lays its rows out again when its height changes, not its width: rows would
+// keep the old width, and the buttons at their right end would leave the view.
+void HistoryTableView::resizeEvent(QResizeEvent* event)
+{
+    MouseSelectionTableView::resizeEvent(event);
+    if (event->size().width() != event->oldSize().width()) {
+        scheduleDelayedItemsLayout();
+    }
 }
 
 void HistoryTableView::keyPressEvent(QKeyEvent* event)

@@ -12,7 +12,8 @@ public:
     // A key pressed in the table; true when the controller handled it (the table then does not).
     virtual bool historyTableKeyPressed(const QKeyEvent& event) = 0;
     // A left press on a row at that point of the viewport, before the table selects anything; true when it
-    // pressed one of the row's buttons (HistoryRowActions), which acted: the table then does nothing more.
+    // pressed where one of the row's buttons stands (HistoryRowActions, historyRowButtonRect), which acted: the
+    // table then does nothing more.
     virtual bool historyTableRowActionPressed(int row, const QPoint& viewportPosition) = 0;
     // A left press on a row, after the table selected it, at that point of the viewport.
     virtual void historyTableClicked(int row, const QPoint& viewportPosition) = 0;
@@ -42,6 +43,7 @@ public:
 protected:
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     // Typing does not jump to rows: keys are the list's commands.
     void keyboardSearch(const QString&) override { }
     void mousePressEvent(QMouseEvent* event) override;

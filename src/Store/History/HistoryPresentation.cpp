@@ -2,6 +2,7 @@
 
 #include "ColorCode/ColorCode.h"
 #include "Extensions/ColorExtensions.h"
+#include "Extensions/DrawnIcon.h"
 #include "Extensions/ImageExtensions.h"
 #include "Platform/Pasteboard/TypeRegistry.h"
 #include "Store/App/IconCache.h"
@@ -13,6 +14,8 @@
 #include <QPainter>
 #include <QPalette>
 #include <QPixmap>
+
+#include <algorithm>
 
 namespace {
 
@@ -26,33 +29,17 @@ QString tr(const char* text)
     return QCoreApplication::translate("HistoryPresentation", text);
 }
 
-// A blank page, for icon themes that have not even the generic document icon.
-QIcon drawnPageIcon()
+// The theme's icon of the first name it has, else a bundled drawing of the first name that has one, else the
+// bundled generic document: every kind has an icon on a desktop without an icon theme.
+QIcon themeIcon(QStringList names)
 {
-    QPixmap pixmap(colorIconSide, colorIconSide);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(QGuiApplication::palette().color(QPalette::WindowText), 1.5));
-    painter.setBrush(QGuiApplication::palette().color(QPalette::Base));
-    painter.drawRoundedRect(QRectF(6.5, 2.5, 19, 27), 2, 2);
-    painter.end();
-    return QIcon(pixmap);
-}
-
-QIcon themeIcon(const QStringList& names)
-{
-    for (const QString& name : names) {
-        if (!name.isEmpty() && QIcon::hasThemeIcon(name)) {
-            return QIcon::fromTheme(name);
-        }
-    }
-    return drawnPageIcon();
+    names.append(QStringLiteral("application-x-generic"));
+    return themeIconOrDrawing(names);
 }
 
 QIcon iconForType(const QString& type)
 {
-    return themeIcon({ TypeRegistry::iconName(type), QStringLiteral("application-x-generic") });
+    return themeIcon({ TypeRegistry::iconName(type) });
 }
 
 QIcon cachedIcon(const QString& key, const std::function<QIcon()>& make)
@@ -119,21 +106,29 @@ std::optional<QColor> colorOf(const History& history)
     return history.metadata.color ? ColorCode::parseColorCode(*history.metadata.color) : std::nullopt;
 }
 
+// The generic document with a star in the copied colour, drawn at every size it is painted at.
 QIcon colorIcon(const History& history)
 {
-    const QImage base = iconForType(dataType).pixmap(colorIconSide, colorIconSide).toImage();
+    const QIcon base = iconForType(dataType);
     const auto color = colorOf(history);
-    QImage marked;
-    if (!color) {
-        marked = overlayingSymbol(base, QStringLiteral("paintpalette.fill"), { 13, {} });
-    } else if (!isSimilarColor(*color, Qt::white, 0.1)) {
-        marked = overlayingSymbol(base, QStringLiteral("star.fill"), { 13, { *color } });
-    } else {
-        // A white star would vanish on a light icon: it sits on a disc of the palette's fill colour.
-        const QColor fill = QGuiApplication::palette().color(QPalette::Mid);
-        marked = overlayingSymbol(base, QStringLiteral("star.circle.fill"), { 14, { *color, fill } });
-    }
-    return QIcon(QPixmap::fromImage(marked));
+    // A white star would vanish on a light icon: it sits on a disc of the palette's fill colour.
+    const QColor fill = QGuiApplication::palette().color(QPalette::Mid);
+    return renderedIcon(QStringLiteral("color"), [base, color, fill](const QSize& pixels, QIcon::Mode mode) {
+        QImage image(pixels.expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        base.paint(&painter, image.rect(), Qt::AlignCenter, mode);
+        painter.end();
+        // The symbol keeps its size relative to an icon of colorIconSide.
+        const qreal scale = std::min(pixels.width(), pixels.height()) / qreal(colorIconSide);
+        if (!color) {
+            return overlayingSymbol(image, QStringLiteral("paintpalette.fill"), { 13 * scale, {} });
+        }
+        if (!isSimilarColor(*color, Qt::white, 0.1)) {
+            return overlayingSymbol(image, QStringLiteral("star.fill"), { 13 * scale, { *color } });
+        }
+        return overlayingSymbol(image, QStringLiteral("star.circle.fill"), { 14 * scale, { *color, fill } });
+    });
 }
 
 } // namespace

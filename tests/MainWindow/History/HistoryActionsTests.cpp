@@ -2,6 +2,9 @@
 #include "MainWindow/History/MainWindowTestSupport.h"
 
 #include "Core/NotificationCenter.h"
+#include "Extensions/ColorExtensions.h"
+#include "Extensions/NamedColor.h"
+#include "HistoryRow/HistoryRowButtonBar.h"
 #include "ImageFixtures.h"
 #include "MainWindow/History/HistoryRowActions.h"
 #include "MainWindow/History/HistorySaveAs.h"
@@ -12,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
@@ -289,22 +294,22 @@ TEST(HistoryRowActions, EachKindOffersItsOwnButtonsThenCopyAndDelete)
     };
     for (const Case& c : cases) {
         QList<HistoryAction> actions;
-        for (const HistoryRowAction& action : historyRowActions(c.type)) {
-            actions.append(action.action);
+        for (const HistoryRowButton& button : historyRowActions(c.type)) {
+            actions.append(*historyAction(button.verb));
         }
         EXPECT_EQ(actions, c.actions) << ContentTypes::rawValue(c.type);
     }
 
     // Side by side at the right end, inside the row; a point between two buttons hits neither.
     const QRect row(0, 100, 400, 60);
-    const QRect first = historyRowActionRect(row, 0, 3);
-    const QRect last = historyRowActionRect(row, 2, 3);
+    const QRect first = historyRowButtonRect(row, 0, 3);
+    const QRect last = historyRowButtonRect(row, 2, 3);
     EXPECT_TRUE(row.contains(first) && row.contains(last));
-    EXPECT_LT(first.right(), historyRowActionRect(row, 1, 3).left() - 1);
+    EXPECT_LT(first.right(), historyRowButtonRect(row, 1, 3).left() - 1);
     EXPECT_GT(last.right(), row.right() - 20);
-    EXPECT_EQ(historyRowActionAt(row, 3, last.center()), 2);
-    EXPECT_EQ(historyRowActionAt(row, 3, QPoint(first.right() + 2, first.center().y())), -1);
-    EXPECT_EQ(historyRowActionAt(row, 3, QPoint(row.left() + 100, first.center().y())), -1);
+    EXPECT_EQ(historyRowButtonAt(row, 3, last.center()), 2);
+    EXPECT_EQ(historyRowButtonAt(row, 3, QPoint(first.right() + 2, first.center().y())), -1);
+    EXPECT_EQ(historyRowButtonAt(row, 3, QPoint(row.left() + 100, first.center().y())), -1);
 }
 
 TEST_F(HistoryActionsTest, RowButtonsActOnTheirOwnRowAndLeaveTheSelection)
@@ -314,11 +319,11 @@ TEST_F(HistoryActionsTest, RowButtonsActOnTheirOwnRowAndLeaveTheSelection)
     const auto press = [&](const History& history, HistoryAction action) {
         HistoryTableView& table = *list().tableView();
         const int row = list().model()->rowOf(history.id);
-        const QList<HistoryRowAction> actions = historyRowActions(history.contentType);
-        const auto found = std::find_if(
-            actions.cbegin(), actions.cend(), [&](const HistoryRowAction& a) { return a.action == action; });
+        const QList<HistoryRowButton> actions = historyRowActions(history.contentType);
+        const auto found = std::find_if(actions.cbegin(), actions.cend(),
+            [&](const HistoryRowButton& button) { return historyAction(button.verb) == action; });
         ASSERT_NE(found, actions.cend());
-        const QRect button = historyRowActionRect(table.visualRect(list().model()->index(row)),
+        const QRect button = historyRowButtonRect(table.visualRect(list().model()->index(row)),
             static_cast<int>(found - actions.cbegin()), static_cast<int>(actions.size()));
         QTest::mouseClick(table.viewport(), Qt::LeftButton, Qt::NoModifier, button.center());
     };
@@ -350,8 +355,9 @@ TEST_F(HistoryActionsTest, OnlyTheRowUnderThePointerShowsItsButtons)
     HistoryTableView& table = *list().tableView();
     table.window()->resize(600, 400);
     table.window()->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(table.window()));
     const auto deleteButton
-        = [&](int row) { return historyRowActionRect(table.visualRect(list().model()->index(row)), 1, 2).center(); };
+        = [&](int row) { return historyRowButtonRect(table.visualRect(list().model()->index(row)), 1, 2).center(); };
     const auto looksRed = [&](const QPoint& point) {
         const QColor color = table.viewport()->grab().toImage().pixelColor(point);
         return color.red() > 150 && color.green() < 120 && color.blue() < 120;
@@ -359,4 +365,78 @@ TEST_F(HistoryActionsTest, OnlyTheRowUnderThePointerShowsItsButtons)
     QTest::mouseMove(table.viewport(), deleteButton(1) + QPoint(-60, 0));
     EXPECT_TRUE(TestSupport::waitUntil([&] { return looksRed(deleteButton(1)); }));
     EXPECT_FALSE(looksRed(deleteButton(0)));
+}
+
+TEST_F(HistoryActionsTest, RowButtonsAreButtonsWithTitlesAndGlyphsThatStandOutInLightAndDarkThemes)
+{
+    const QList<History> histories = addTexts(2);
+    ASSERT_TRUE(waitForRows(list(), 2));
+    HistoryTableView& table = *list().tableView();
+    table.window()->resize(600, 400);
+    table.window()->show();
+    const QPalette light = QApplication::palette();
+    QPalette dark = light;
+    for (const auto& [role, colour] : { std::pair(QPalette::Window, QColor(0x1E1E1E)),
+             std::pair(QPalette::Base, QColor(0x1E1E1E)), std::pair(QPalette::WindowText, QColor(Qt::white)),
+             std::pair(QPalette::Text, QColor(Qt::white)), std::pair(QPalette::Highlight, QColor(0x0A84FF)),
+             std::pair(QPalette::HighlightedText, QColor(Qt::white)) }) {
+        dark.setColor(role, colour);
+    }
+    const QRect row = table.visualRect(list().model()->index(1));
+    QTest::mouseMove(table.viewport(), QPoint(row.center().x() - 100, row.center().y()));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return list().rowButtons().row() == 1; }));
+    const QList<QAbstractButton*> buttons = list().rowButtons().buttons();
+    ASSERT_EQ(buttons.size(), 2);
+    EXPECT_EQ(buttons[0]->toolTip(), u"Copy");
+    EXPECT_EQ(buttons[0]->accessibleName(), u"Copy");
+    EXPECT_EQ(buttons[1]->toolTip(), u"Delete");
+    EXPECT_EQ(buttons[1]->accessibleName(), u"Delete");
+
+    // The glyph is drawn in the colour that stands out on the square, in both themes.
+    for (const QPalette& palette : { light, dark }) {
+        QApplication::setPalette(palette);
+        for (const auto& [button, square] :
+            { std::pair(buttons[0], NamedColor::Accent), std::pair(buttons[1], NamedColor::Red) }) {
+            const QColor background = namedColor(square, palette);
+            const QColor glyph = glyphColorOn(background);
+            EXPECT_GE(contrastRatio(glyph, background), 3.0) << button->toolTip().toStdString();
+            const QImage image = button->grab().toImage();
+            int inGlyphColour = 0;
+            for (int y = 0; y < image.height(); ++y) {
+                for (int x = 0; x < image.width(); ++x) {
+                    inGlyphColour += isSimilarColor(image.pixelColor(x, y), glyph, 0.1) ? 1 : 0;
+                }
+            }
+            EXPECT_GT(inGlyphColour, 20) << button->toolTip().toStdString();
+        }
+    }
+    QApplication::setPalette(light);
+
+    // A press on the button itself acts on its row.
+    QTest::mouseClick(buttons[1], Qt::LeftButton);
+    EXPECT_FALSE(stored(histories[1]));
+    EXPECT_TRUE(stored(histories[0]));
+}
+
+// Rows are as wide as the list, also after the window narrowed once the pointer had been on a row: their
+// buttons at the right end stay on screen.
+TEST_F(HistoryActionsTest, RowsAndTheirButtonsFollowTheListsWidth)
+{
+    addTexts(2);
+    ASSERT_TRUE(waitForRows(list(), 2));
+    HistoryTableView& table = *list().tableView();
+    table.window()->resize(600, 400);
+    table.window()->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(table.window()));
+    const auto rowFits
+        = [&] { return table.visualRect(list().model()->index(1)).right() == table.viewport()->rect().right(); };
+    ASSERT_TRUE(TestSupport::waitUntil(rowFits));
+    for (const int width : { 720, 480 }) { // the second narrows after the pointer was on a row
+        table.window()->resize(width, 400);
+        EXPECT_TRUE(TestSupport::waitUntil(rowFits)) << width;
+        const QRect row = table.visualRect(list().model()->index(1));
+        QTest::mouseMove(table.viewport(), QPoint(row.center().x() - 100, row.center().y()));
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return list().rowButtons().row() == 1; }));
+        EXPECT_TRUE(table.viewport()->rect().contains(list().rowButtons().geometry())) << width;
+    }
 }

@@ -120,6 +120,38 @@ TEST_F(HistoryListTest, RowsAreReadOnlyForTheRowsShownAndAsTheUserScrolls)
     EXPECT_EQ(model.rowContent(2999)->history.title, QStringLiteral("h2999"));
 }
 
+TEST_F(HistoryListTest, OnlyAnEmptyTitleSaysNoPreviewATitleOfSpacesShowsAnEmptyLabel)
+{
+    ActionsTest::insertHistory(
+        *db, ContentType::Data, QString(), {}, QDateTime::fromSecsSinceEpoch(1'000'010, Qt::UTC));
+    ActionsTest::insertHistory(
+        *db, ContentType::PlainText, QStringLiteral(" \n\n \t"), {}, QDateTime::fromSecsSinceEpoch(1'000'000, Qt::UTC));
+    ASSERT_TRUE(waitForRows(list(), 2));
+    ASSERT_TRUE(waitForContent(list(), 0) && waitForContent(list(), 1));
+    EXPECT_TRUE(accessibleText(0).startsWith(u"No Preview, ")) << accessibleText(0).toStdString();
+    EXPECT_TRUE(accessibleText(1).startsWith(u", Plain Text")) << accessibleText(1).toStdString();
+
+    // Drawn: the first line of the text is blank in the row of spaces, not in the row that says "No Preview".
+    HistoryTableView& table = *list().tableView();
+    const QImage shown = table.viewport()->grab().toImage();
+    const auto blankFirstLine = [&](int row) {
+        const QRect rect = table.visualRect(list().model()->index(row));
+        const QRect line(rect.left() + HistoryListRowDelegate::stripEnd + 8, rect.top() + 8, 120,
+            QFontMetrics(table.font()).height());
+        const QColor background = shown.pixelColor(line.topLeft());
+        for (int y = line.top(); y <= line.bottom(); ++y) {
+            for (int x = line.left(); x <= line.right(); ++x) {
+                if (shown.pixelColor(x, y) != background) {
+                    return false;
+                }
+            }
+        }
+        return true;
+    };
+    EXPECT_FALSE(blankFirstLine(0));
+    EXPECT_TRUE(blankFirstLine(1));
+}
+
 TEST_F(HistoryListTest, RowsAreNotAppliedWhileTheWindowIsHiddenAndCatchUpWhenShown)
 {
     addTexts(2);

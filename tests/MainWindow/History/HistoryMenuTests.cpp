@@ -34,56 +34,6 @@ DesktopApplication application(const QString& desktopId, const QString& name)
     return made;
 }
 
-QStringList applying(const QList<History>& targets, const HistoryActionAvailability& availability = {})
-{
-    QStringList actions;
-    for (const HistoryAction action : allCases<HistoryAction>()) {
-        if (historyActionApplies(action, targets, availability)) {
-            actions.append(rawValue(action));
-        }
-    }
-    return actions;
-}
-
-TEST(HistoryValidation, ActionsApplyByTheKindsOfTheirTargets)
-{
-    History fromPage = history(ContentType::Image);
-    fromPage.metadata.sourceURL = QStringLiteral("https://example.com/cat");
-    History fromFile = history(ContentType::PlainText);
-    fromFile.metadata.sourceURL = QStringLiteral("file:///etc/passwd");
-    struct Case {
-        const char* name;
-        QList<History> targets;
-        QStringList expected;
-    };
-    const Case cases[] = {
-        { "nothing", {}, {} },
-        { "image", { history(ContentType::Image) }, { "copy", "quickLook", "saveAs", "share", "delete" } },
-        { "image from a page", { fromPage }, { "copy", "quickLook", "saveAs", "share", "openSourceURL", "delete" } },
-        { "link", { history(ContentType::URL) },
-            { "copy", "copyAsPlainText", "open", "quickLook", "share", "convertToSnippet", "delete" } },
-        { "file", { history(ContentType::File) }, { "copy", "open", "showInFinder", "quickLook", "share", "delete" } },
-        { "two texts", { history(ContentType::PlainText), history(ContentType::PlainText) },
-            { "copy", "copyAsPlainText", "quickLook", "share", "convertToSnippet", "delete" } },
-        { "colour without title", { history(ContentType::Color, {}) },
-            { "copy", "quickLook", "convertToSnippet", "delete" } },
-        { "colour and data", { history(ContentType::Color, {}), history(ContentType::Data) },
-            { "copy", "copyAsPlainText", "quickLook", "convertToSnippet", "delete" } },
-        { "text from a file", { fromFile },
-            { "copy", "copyAsPlainText", "quickLook", "share", "convertToSnippet", "delete" } },
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(applying(c.targets), c.expected) << c.name;
-    }
-    const HistoryActionAvailability everything{ .hasOpenWithMenu = true, .canPaste = true, .canEdit = true };
-    EXPECT_EQ(applying({ history(ContentType::RTF) }, everything),
-        QStringList({ "copy", "paste", "copyAsPlainText", "openWith", "quickLook", "edit", "share", "convertToSnippet",
-            "delete" }));
-    EXPECT_FALSE(historyActionApplies(
-        HistoryAction::Edit, { history(ContentType::PlainText), history(ContentType::PlainText) }, everything));
-    EXPECT_FALSE(historyActionApplies(HistoryAction::Edit, { history(ContentType::Color, {}) }, everything));
-}
-
 TEST(HistoryValidation, ToolbarItemsNeedASelection)
 {
     History webImage = history(ContentType::Image, QStringLiteral("https://example.com/cat.png"));
@@ -109,7 +59,7 @@ TEST(HistoryValidation, ToolbarItemsNeedASelection)
     for (const Case& c : cases) {
         QList<ToolbarItem> enabled;
         for (const ToolbarItem item : allCases<ToolbarItem>()) {
-            if (toolbarItemApplies(item, c.selected, {})) {
+            if (toolbarItemApplies(item, historyTraits(c.selected), {})) {
                 enabled.append(item);
             }
         }

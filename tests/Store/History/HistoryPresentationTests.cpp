@@ -119,6 +119,48 @@ TEST(HistoryPresentation, ColourIconsCarryTheCopiedColour)
     EXPECT_NE(palette, QColor(Qt::green));
 }
 
+TEST(HistoryPresentation, EveryKindIconIsDrawnSharplyWithoutAnIconTheme)
+{
+    QIcon::setThemeSearchPaths({});
+    QIcon::setFallbackSearchPaths({});
+    QIcon::setThemeName(QString());
+    QIcon::setFallbackThemeName(QString());
+    ASSERT_FALSE(QIcon::hasThemeIcon(QStringLiteral("text-x-generic")));
+    const struct {
+        const char* name;
+        History history;
+    } kinds[] = {
+        { "data", history(ContentType::Data) },
+        { "text", history(ContentType::PlainText) },
+        { "link", history(ContentType::URL) },
+        { "rich text", history(ContentType::RTF) },
+        { "image", history(ContentType::Image) },
+        { "sound file", withFiles(QStringList{ QStringLiteral("/tmp/song.mp3") }) },
+        { "files", withFiles(QStringList{ QStringLiteral("/tmp/a.txt"), QStringLiteral("/tmp/b.png") }) },
+        { "no files", withFiles(std::nullopt) },
+        { "colour", history(ContentType::Color, "#ff0000") },
+    };
+    for (const auto& kind : kinds) {
+        const QIcon icon = contentTypeIcon(kind.history);
+        // At a scale of 2 the icon has twice the pixels, drawn at that size, not a small picture enlarged.
+        const QPixmap sharp = icon.pixmap(QSize(32, 32), 2.0);
+        EXPECT_EQ(sharp.size(), QSize(64, 64)) << kind.name;
+        const QImage image = sharp.toImage();
+        int drawn = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                drawn += image.pixelColor(x, y).alpha() > 128 ? 1 : 0;
+            }
+        }
+        EXPECT_GT(drawn, 64) << kind.name;
+    }
+    // Kinds the desktop tells apart get drawings of their own.
+    const QImage text = contentTypeIcon(history(ContentType::PlainText)).pixmap(32, 32).toImage();
+    EXPECT_NE(contentTypeIcon(history(ContentType::URL)).pixmap(32, 32).toImage(), text);
+    EXPECT_NE(contentTypeIcon(withFiles(QStringList{ QStringLiteral("/tmp/song.mp3") })).pixmap(32, 32).toImage(),
+        contentTypeIcon(history(ContentType::Data)).pixmap(32, 32).toImage());
+}
+
 TEST(HistoryPresentation, DeepLinkCarriesTheIdInUpperCase)
 {
     History h = history(ContentType::PlainText);

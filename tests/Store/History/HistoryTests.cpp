@@ -1,5 +1,6 @@
 #include "Database/Database.h"
 #include "Store/History/History.h"
+#include "Store/History/HistoryRevision.h"
 #include "Store/RecordQueries.h"
 #include "Store/RowDecodingError.h"
 #include "Store/StoreTestSupport.h"
@@ -277,4 +278,29 @@ TEST(History, EqualityGoesByIdAndMetadataOnly)
     EXPECT_EQ(qHash(a), qHash(b));
     b.metadata.urlName = QStringLiteral("changed");
     EXPECT_NE(a, b);
+}
+
+TEST(History, RevisionFollowsWhatChangesInPlace)
+{
+    const History history = sampleHistory();
+    const struct {
+        const char* change;
+        std::function<void(History&)> apply;
+        bool changesRevision;
+    } cases[] = {
+        { "copied again", [](History& h) { h.copiedAt = h.copiedAt.addSecs(1); }, true },
+        { "a link preview arrived", [](History& h) { h.metadata.urlName = QStringLiteral("Page"); }, true },
+        { "a page icon arrived", [](History& h) { h.metadata.faviconUrl = QStringLiteral("https://a/i"); }, true },
+        { "text recognised", [](History& h) { h.textContent = QStringLiteral("read"); }, false },
+        { "read again", [](History&) {}, false },
+    };
+    for (const auto& c : cases) {
+        History changed = history;
+        c.apply(changed);
+        EXPECT_EQ(historyRevision(changed) != historyRevision(history), c.changesRevision) << c.change;
+    }
+    // A list that holds the stored metadata text hashes that form; the copy date counts the same way.
+    const QByteArray stored = history.metadata.toJson();
+    EXPECT_NE(historyRevision(history.copiedAt.toSecsSinceEpoch(), qHash(stored)),
+        historyRevision(history.copiedAt.toSecsSinceEpoch() + 1, qHash(stored)));
 }

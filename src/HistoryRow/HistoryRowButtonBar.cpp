@@ -1,0 +1,185 @@
+#include "HistoryRow/HistoryRowButtonBar.h"
+
+#include "Extensions/ColorExtensions.h"
+#include "Widgets/SymbolIcon.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QCursor>
+#include <QEvent>
+#include <QItemSelectionModel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+
+namespace {
+
+constexpr int side = 26;
+constexpr int spacing = 4;
+constexpr int rightMargin = 10;
+// The bar's background reaches this far left of its first button.
+constexpr int leadingMargin = 8;
+constexpr int glyphInset = 5;
+
+// A rounded square in its colour with the verb's glyph.
+class RowButton final : public QAbstractButton {
+public:
+    RowButton(const HistoryRowButton& button, QWidget* parent)
+        : QAbstractButton(parent)
+        , m_button(button)
+    {
+        setFocusPolicy(Qt::NoFocus);
+        setCursor(Qt::ArrowCursor);
+        const QString title = historyVerbTitle(button.verb).remove(QChar(0x2026));
+        setToolTip(title);
+        setAccessibleName(title);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QColor square = namedColor(m_button.background, palette());
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(isDown() ? square.darker(120) : square);
+        painter.drawRoundedRect(rect(), 6, 6);
+        const QRect glyph = rect().adjusted(glyphInset, glyphInset, -glyphInset, -glyphInset);
+        symbolIcon(m_button.symbol, { glyphColorOn(square) }).paint(&painter, glyph, Qt::AlignCenter);
+    }
+
+private:
+    HistoryRowButton m_button;
+};
+
+} // namespace
+
+QRect historyRowButtonRect(const QRect& row, int index, int count)
+{
+    const int left = row.right() + 1 - rightMargin - count * side - (count - 1) * spacing + index * (side + spacing);
+    return QRect(left, row.top() + (row.height() - side) / 2, side, side);
+}
+
+int historyRowButtonAt(const QRect& row, int count, const QPoint& point)
+{
+    for (int i = 0; i < count; ++i) {
+        if (historyRowButtonRect(row, i, count).contains(point)) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+HistoryRowButtonBar::HistoryRowButtonBar(QAbstractItemView& view, ButtonsOfRow buttons, Pressed pressed)
+    : QWidget(view.viewport())
+    , m_view(view)
+    , m_buttonsOfRow(std::move(buttons))
+    , m_pressed(std::move(pressed))
+{
+    hide();
+    view.viewport()->installEventFilter(this);
+    connect(view.verticalScrollBar(), &QScrollBar::valueChanged, this, &HistoryRowButtonBar::followPointer);
+    // Rows that move under a still pointer bring another row under it; the bar follows once they moved.
+    if (QAbstractItemModel* model = view.model()) {
+        const auto follow
+            = [this] { QMetaObject::invokeMethod(this, &HistoryRowButtonBar::followPointer, Qt::QueuedConnection); };
+        connect(model, &QAbstractItemModel::rowsInserted, this, follow);
+        connect(model, &QAbstractItemModel::rowsRemoved, this, follow);
+        connect(model, &QAbstractItemModel::rowsMoved, this, follow);
+        connect(model, &QAbstractItemModel::modelReset, this, follow);
+        connect(model, &QAbstractItemModel::layoutChanged, this, follow);
+    }
+    if (QItemSelectionModel* selection = view.selectionModel()) {
+        connect(selection, &QItemSelectionModel::selectionChanged, this, qOverload<>(&QWidget::update));
+    }
+}
+
+void HistoryRowButtonBar::followPointer()
+{
+    showUnder(m_view.viewport()->mapFromGlobal(QCursor::pos()));
+}
+
+void HistoryRowButtonBar::showUnder(const QPoint& viewportPosition)
+{
+    const QModelIndex index
+        = m_view.viewport()->rect().contains(viewportPosition) ? m_view.indexAt(viewportPosition) : QModelIndex();
+    showOnRow(index.isValid() ? index.row() : -1);
+}
+
+void HistoryRowButtonBar::showOnRow(int row)
+{
+    const QList<HistoryRowButton> wanted = row >= 0 ? m_buttonsOfRow(row) : QList<HistoryRowButton>();
+    if (wanted.isEmpty()) {
+        m_row = -1;
+        hide();
+        return;
+    }
+    if (row != m_row || m_buttons.size() != wanted.size()) {
+        qDeleteAll(m_buttons);
+        m_buttons.clear();
+        for (int i = 0; i < wanted.size(); ++i) {
+            auto* button = new RowButton(wanted[i], this);
+            connect(button, &QAbstractButton::clicked, this, [this, i] {
+                if (m_row >= 0) {
+                    m_pressed(m_row, i);
+                }
+            });
+            m_buttons.append(button);
+        }
+    }
+    m_row = row;
+    place();
+    show();
+    raise();
+    update();
+}
+
+// Over the row's right end, where historyRowButtonRect puts the buttons in the row as the list lays it out now.
+void HistoryRowButtonBar::place()
+{
+    const QRect rowRect = m_view.visualRect(m_view.model()->index(m_row, 0));
+    const int count = static_cast<int>(m_buttons.size());
+    const QRect first = historyRowButtonRect(rowRect, 0, count);
+    const QRect bar(first.left() - leadingMargin, rowRect.top() + 1, rowRect.right() - first.left() + leadingMargin + 1,
+        rowRect.height() - 2);
+    setGeometry(bar);
+    for (int i = 0; i < count; ++i) {
+        m_buttons[i]->setGeometry(historyRowButtonRect(rowRect, i, count).translated(-bar.topLeft()));
+        m_buttons[i]->show();
+    }
+}
+
+bool HistoryRowButtonBar::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::MouseMove:
+        showUnder(static_cast<QMouseEvent*>(event)->position().toPoint());
+        break;
+    case QEvent::Enter:
+        showUnder(static_cast<QEnterEvent*>(event)->position().toPoint());
+        break;
+    case QEvent::Resize:
+        followPointer();
+        break;
+    case QEvent::Paint:
+        // The list lays its rows out again after a delay (a new width, a scroll bar that comes or goes).
+        if (m_row >= 0) {
+            place();
+        }
+        break;
+    case QEvent::Leave:
+        showOnRow(-1);
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void HistoryRowButtonBar::paintEvent(QPaintEvent*)
+{
+    const bool selected
+        = m_row >= 0 && m_view.selectionModel() && m_view.selectionModel()->isSelected(m_view.model()->index(m_row, 0));
+    QPainter painter(this);
+    painter.fillRect(rect(), palette().color(selected ? QPalette::Highlight : QPalette::Base));
+}

@@ -1,0 +1,17 @@
+#include "HistoryRow/HistoryRowText.h"
+
+#include <QCoreApplication>
+#include <QRegularExpression>
+
+QString historyRowText(const QString& title)
+{
+    static const QRegularExpression blankLines(QStringLiteral("(\\r?\\n){2,}"));
+    QString text = title.left(historyRowTextLength).trimmed();
+    text.replace(blankLines, QStringLiteral("\n"));
+    return text;
+}
+
+QString noPreviewText()
+{
+    return QCoreApplication::translate("HistoryRowText", "No Preview");
+}

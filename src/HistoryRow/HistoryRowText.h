@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+// The text a row of a list shows of a history's title.
+
+// The row's text: the first 500 characters of the title, trimmed, with every run of blank lines collapsed into
+// one line break. A title of only spaces and line breaks gives an empty text, shown as an empty label.
+QString historyRowText(const QString& title);
+inline constexpr int historyRowTextLength = 500;
+
+// Only an empty title makes a row say "No Preview" (noPreviewText) in its placeholder style.
+inline bool showsNoPreview(const QString& title)
+{
+    return title.isEmpty();
+}
+QString noPreviewText();

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "Store/History/ContentType.h"
+#include "Store/History/History.h"
+
+#include <QtGlobal>
+
+// What deciding which verbs apply to a history needs to know of it (see historyVerbApplies): a few values a
+// list can hold per row, so that menus and toolbars validate without reading the histories. Any thread.
+struct HistoryTraits {
+    ContentType kind = ContentType::Data;
+    // A plain text to copy or paste: every text, link and rich text, and a colour that has a title (its code).
+    bool hasPlainText = false;
+    // The files a file history names.
+    qsizetype fileCount = 0;
+    // The title is a link the program opens (an http, https or mailto address; see openableLink).
+    bool titleIsLink = false;
+    // Copied from a web page whose address is known (an http or https source address).
+    bool hasWebSource = false;
+
+    static HistoryTraits of(const History& history);
+    bool operator==(const HistoryTraits&) const = default;
+};
+
+// Text, link, rich-text and colour histories have a plain-text form, whether or not it holds any text.
+bool hasPlainTextForm(ContentType kind);
+
+// The traits of each history, in order.
+QList<HistoryTraits> historyTraits(const QList<History>& histories);

@@ -1,0 +1,76 @@
+#include "HistoryRow/PreviewPresentation.h"
+
+#include "Core/Logging.h"
+#include "Database/DatabaseWriter.h"
+#include "Store/History/HistoryActions.h"
+#include "Widgets/PreviewPopover.h"
+
+#include <QAbstractItemView>
+
+#include <exception>
+
+namespace {
+
+QList<PasteboardItem> storedRows(DatabaseWriter* reader, const QUuid& historyID)
+{
+    if (!reader) {
+        return {};
+    }
+    try {
+        return reader->read([&](Database& db) { return fetchPasteboardItems(db, historyID); });
+    } catch (const std::exception& error) {
+        qCInfo(lcInterface) << "A preview is made without the history's stored rows:" << error.what();
+        return {};
+    }
+}
+
+std::function<void(Preview)> showWhereAnchored(
+    PreviewPopover& popover, PreviewAnchorLookup anchor, Qt::Edge edge, PreviewShown shown)
+{
+    return [&popover, anchor = std::move(anchor), edge, shown = std::move(shown)](Preview preview) {
+        const std::optional<PreviewAnchor> place = anchor ? anchor() : std::nullopt;
+        if (!place) {
+            return;
+        }
+        showPreviewBeside(popover, std::move(preview), *place, edge);
+        if (shown) {
+            shown(place->row);
+        }
+    };
+}
+
+} // namespace
+
+std::optional<PreviewAnchor> previewAnchor(const QAbstractItemView& view, int row)
+{
+    const QModelIndex index = view.model() ? view.model()->index(row, 0) : QModelIndex();
+    const QRect rect = index.isValid() ? view.visualRect(index) : QRect();
+    if (rect.isEmpty()) {
+        return std::nullopt;
+    }
+    return PreviewAnchor{ row, QRect(view.viewport()->mapToGlobal(rect.topLeft()), rect.size()) };
+}
+
+void showPreviewBeside(PreviewPopover& popover, Preview preview, const PreviewAnchor& anchor, Qt::Edge edge)
+{
+    QObject::connect(
+        preview.controller.get(), &PreviewController::closeRequested, &popover, [&popover] { popover.dismiss(); });
+    popover.setContentSize(preview.size);
+    popover.setContentWidget(preview.controller.release());
+    popover.setIndex(anchor.row);
+    popover.showRelativeTo(anchor.rect, edge);
+}
+
+void presentHistoryPreview(PreviewPopover& popover, const History& history, DatabaseWriter* reader, PreviewCache& cache,
+    bool previewURL, Desktop& desktop, QObject* context, PreviewAnchorLookup anchor, Qt::Edge edge, PreviewShown shown)
+{
+    makeHistoryPreview(history, storedRows(reader, history.id), cache, previewURL, desktop, context,
+        showWhereAnchored(popover, std::move(anchor), edge, std::move(shown)));
+}
+
+void presentSnippetPreview(PreviewPopover& popover, const Snippet& snippet, Desktop& desktop, QObject* context,
+    PreviewAnchorLookup anchor, Qt::Edge edge, PreviewShown shown)
+{
+    makeSnippetPreview(
+        snippet, desktop, context, showWhereAnchored(popover, std::move(anchor), edge, std::move(shown)));
+}

@@ -1,7 +1,0 @@
-#include "Store/StoreInstances.h"
-
-StoreInstances::StoreInstances(const QString& dataDirectory)
-    : m_persistence(dataDirectory)
-    , m_faviconFiles(dataDirectory + QStringLiteral("/Favicons"))
-{
-}
