@@ -33,6 +33,7 @@
 #include "Store/UUIDText.h"
 #include "Widgets/ActionValidation.h"
 #include "Widgets/HistorySortOrderMenu.h"
+#include "Widgets/LiteralText.h"
 #include "Widgets/SymbolIcon.h"
 #include "Widgets/VisibilityFlag.h"
 
@@ -292,7 +293,7 @@ QString WindowController::title() const
 
 void WindowController::updateTitle()
 {
-    m_window->setWindowTitle(title());
+    m_window->setWindowTitle(literalWindowTitle(title()));
 }
 
 void WindowController::scheduleValidation()
@@ -422,7 +423,7 @@ bool WindowController::validateMenuItem(QAction& action)
     if (MainMenu::isGoToItem(action)) {
         // The go-to items name history filters and snippet lists, never a folder: nothing to read.
         const RowType row = RowType::fromIdentifier(actionIdentifier(action), std::nullopt);
-        action.setText(row.title());
+        action.setText(literalMenuText(row.title()));
         action.setIcon(symbolIcon(row.symbolName()));
         action.setVisible(true);
         action.setChecked(Shared<QString>(selectedListKey).get() == actionIdentifier(action));
