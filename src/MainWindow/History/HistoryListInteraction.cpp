@@ -1,5 +1,6 @@
 #include "MainWindow/History/HistoryListInteraction.h"
 
+#include "Core/ErrorReporting.h"
 #include "Database/DatabaseWriter.h"
 #include "MainWindow/History/HistoryListMenus.h"
 #include "MainWindow/History/HistoryListModel.h"
@@ -29,15 +30,14 @@ std::optional<QString> sourceBundleIdentifier(DatabaseWriter& reader, const Hist
     if (!history.appID) {
         return std::nullopt;
     }
-    try {
-        const auto app = reader.read([&](Database& db) {
+    // An unreadable application row drags the history without its source application.
+    const auto app = withErrorReporting([&] {
+        return reader.read([&](Database& db) {
             return fetchFirst<App>(db,
                 Request(App::table()).filter(App::TableColumns::id == SqlValue(UUIDText::lowercase(*history.appID))));
         });
-        return app ? std::optional(app->bundleIdentifier) : std::nullopt;
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
+    });
+    return app && *app ? std::optional((*app)->bundleIdentifier) : std::nullopt;
 }
 
 bool carriesSkippedType(const QMimeData& mimeData)
@@ -142,14 +142,13 @@ QMimeData* HistoryListInteraction::historyTableDragData(int row)
         return nullptr;
     }
     const History& history = histories.first();
-    QList<PasteboardItem> rows;
-    try {
-        rows = m_services.database->read([&](Database& db) { return fetchPasteboardItems(db, history.id); });
-    } catch (const std::exception&) {
+    const auto rows = withErrorReporting(
+        [&] { return m_services.database->read([&](Database& db) { return fetchPasteboardItems(db, history.id); }); });
+    if (!rows) {
         return nullptr;
     }
     const PasteboardWriteBack items = makePasteboardItems(
-        false, sourceBundleIdentifier(*m_services.database, history), rows, m_services.persistence);
+        false, sourceBundleIdentifier(*m_services.database, history), *rows, m_services.persistence);
     if (items.items.size() != 1) {
         return nullptr; // a copy of several items cannot be dragged as one
     }
