@@ -99,6 +99,37 @@ TEST_F(HistoryListTest, ASortOrLoadScrollsBackToTheTop)
     EXPECT_EQ(list().tableView()->verticalScrollBar()->value(), 0);
 }
 
+// Only a change of what is listed scrolls to the top: hiding, minimising and showing the window apply the latest
+// rows where the user left the list.
+TEST_F(HistoryListTest, HidingAndShowingTheWindowKeepsTheScrollPositionAndTheSelection)
+{
+    addTexts(200);
+    insertHistory(*db, ContentType::Image, "picture", {}, QDateTime::fromSecsSinceEpoch(3'000'000, Qt::UTC));
+    ASSERT_TRUE(waitForRows(list(), 201));
+    Shared<QString>(selectedListKey).set(QStringLiteral("PlainText"));
+    Shared<HistorySortOrder>(historiesSortOrderKey).set(HistorySortOrder::DateCreated);
+    Shared<QString>(mainWindowSearchQueryKey).set(QStringLiteral("h1"));
+    ASSERT_TRUE(waitForRows(list(), 111));
+    Shared<QString>(mainWindowSearchQueryKey).set(QString());
+    ASSERT_TRUE(waitForRows(list(), 200));
+
+    HistoryTableView& table = *list().tableView();
+    const QModelIndex chosen = list().model()->index(150);
+    table.selectionModel()->select(chosen, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    table.scrollTo(chosen);
+    const int scrolled = table.verticalScrollBar()->value();
+    ASSERT_GT(scrolled, 0);
+    const QUuid chosenID = list().model()->idAt(150);
+
+    for (const bool visible : { false, true, false, true }) {
+        Shared<bool>(isMainWindowVisibleKey).set(visible);
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(table.verticalScrollBar()->value(), scrolled);
+    EXPECT_EQ(selected(), QList<int>({ 150 }));
+    EXPECT_EQ(list().model()->idAt(150), chosenID);
+}
+
 TEST_F(HistoryListTest, RowsAreReadOnlyForTheRowsShownAndAsTheUserScrolls)
 {
     addTexts(3000);
@@ -183,11 +214,11 @@ TEST_F(HistoryListTest, RelativeDatesOfVisibleRowsRefreshUnlessARowIsSelectedOrC
     EXPECT_TRUE(accessibleText(0).endsWith(QStringLiteral("3 minutes ago")));
 
     list().clearSelection();
-    list().setClickedRow(0);
+    list().targets().setClickedRow(0);
     list().updateVisibleRowsForRelativeDates();
     EXPECT_TRUE(accessibleText(0).endsWith(QStringLiteral("3 minutes ago")));
 
-    list().setClickedRow(-1);
+    list().targets().setClickedRow(-1);
     list().updateVisibleRowsForRelativeDates();
     EXPECT_TRUE(accessibleText(0).endsWith(QStringLiteral("5 minutes ago")));
 }
@@ -385,7 +416,7 @@ TEST_F(HistoryListTest, DropsFromOtherProgramsAreRecordedUnlessMarkedSecretOrTra
     list();
     const auto plain = droppedText(QStringLiteral("dropped words"));
     ASSERT_TRUE(list().tableView()->model());
-    auto& handler = static_cast<HistoryTableViewHandler&>(list());
+    HistoryTableViewHandler& handler = list().interaction();
     EXPECT_TRUE(handler.historyTableAcceptsDrop(*plain));
     EXPECT_TRUE(handler.historyTableDrop(*plain));
     ASSERT_EQ(drops.size(), 1);
@@ -419,7 +450,7 @@ TEST_F(HistoryListTest, OnlyAHistoryOfOneItemDragsOutWithItsSource)
             { SqlValue(UUIDText::lowercase(*app.id)), SqlValue(UUIDText::lowercase(single.id)) });
     });
     ASSERT_TRUE(waitForRows(list(), 2));
-    auto& handler = static_cast<HistoryTableViewHandler&>(list());
+    HistoryTableViewHandler& handler = list().interaction();
     const std::unique_ptr<QMimeData> dragged(handler.historyTableDragData(list().model()->rowOf(single.id)));
     ASSERT_TRUE(dragged);
     EXPECT_EQ(dragged->text(), QStringLiteral("one"));
