@@ -247,7 +247,7 @@ TEST(QuitEndToEnd, QuittingWhileTheListStillLoadsItsRowsExitsCleanly)
     constexpr int imageCount = 120;
     {
         const QByteArray png = ImageFixtures::pngBytes(1600, 1200);
-        auto db = Persistence::shared().openDatabase();
+        auto db = StoreSchema::openDatabase(Persistence::shared());
         db->write([&](Database& d) {
             for (int i = 0; i < imageCount; ++i) {
                 History::Draft history;
