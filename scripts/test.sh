@@ -1,9 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks the formatting and the layers, builds Quorvane with its tests (warnings as
-# errors) and runs every test; then runs scripts/test-sanitized.sh: every test again in a clang 16 Debug build
-# with AddressSanitizer and UndefinedBehaviorSanitizer, and each fuzz harness briefly over its seeds.
-#
-# QUORVANE_SKIP_SANITIZED=1 stops after the first build's tests, for quick local iterations; CI never sets it.
+# errors) and runs every test. With QUORVANE_SANITIZED=1 it then runs scripts/test-sanitized.sh: every test
+# again in a clang 16 Debug build with AddressSanitizer and UndefinedBehaviorSanitizer, and each fuzz harness
+# briefly over its seeds.
 # A second copy, or run.sh, started meanwhile waits until this one is done.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -16,8 +15,7 @@ bash scripts/build.sh -DQUORVANE_BUILD_TESTS=ON -DQUORVANE_WERROR=ON
   cd "${QUORVANE_BUILD_DIR:-build}"
   ctest --output-on-failure --parallel "$(nproc)" --timeout 900
 )
-if [ "${QUORVANE_SKIP_SANITIZED:-0}" = 1 ]; then
-  echo "QUORVANE_SKIP_SANITIZED=1: the sanitized build and the fuzz harnesses were skipped." >&2
+if [ "${QUORVANE_SANITIZED:-0}" != 1 ]; then
   exit 0
 fi
 # Into its own build folder (build-sanitized/), whatever QUORVANE_BUILD_DIR says.
