@@ -77,6 +77,7 @@ HistoryListViewController::~HistoryListViewController()
 void HistoryListViewController::connectSignals()
 {
     connect(m_table->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        m_targets->selectionOrRowsChanged();
         emit selectionChanged();
         if (m_preview->isShown() && !m_preview->wasClosedByCurrentPress()) {
             m_preview->followSelection(m_targets->selectedRow());
@@ -158,6 +159,7 @@ void HistoryListViewController::applyHistoriesSnapshot()
         return;
     }
     m_model->applyEntries(m_query->listed());
+    m_targets->selectionOrRowsChanged();
     m_appliedListName = m_listName;
     emit itemCountChanged(m_model->rowCount());
     emit selectionChanged();
