@@ -10,7 +10,9 @@
 #include "MainWindow/History/HistoryListViewController.h"
 #include "MainWindow/MainMenu.h"
 #include "MainWindow/MainToolbar.h"
+#include "MainWindow/MainWindowFrame.h"
 #include "MainWindow/RichTextEditor/RichTextEditorWindowController.h"
+#include "MainWindow/SearchFieldKeys.h"
 #include "MainWindow/Sidebar/RowType.h"
 #include "MainWindow/Sidebar/SidebarViewController.h"
 #include "MainWindow/Snippets/List/SnippetListViewController.h"
@@ -74,13 +76,16 @@ WindowController::WindowController(MainWindowServices services, QObject* parent)
 
 WindowController::~WindowController()
 {
+    if (m_window->isVisible()) {
+        MainWindowFrame::save(*m_window); // the program quits with the window open
+    }
     m_window->removeEventFilter(this);
 }
 
 void WindowController::setUpWindow()
 {
     m_window->setObjectName(QStringLiteral("MainWindow"));
-    m_window->resize(initialWindowSize);
+    MainWindowFrame::restore(*m_window, initialWindowSize);
     HistoryListServices history = m_services.list;
     if (m_services.paster) {
         history.canPaste = [this] { return m_pasteTarget.has_value(); };
@@ -117,9 +122,11 @@ void WindowController::setUpWindow()
                 },
             .newSnippet = [this] { newSnippet(); },
             .newFolder = [this] { newFolder(); },
-            .searchTextChanged = [this](const QString& text) { historyListViewController()->setSearchText(text); } },
+            .searchTextChanged = [this](const QString& text) { historyListViewController()->setSearchText(text); },
+            .searchFieldMade = [this](QLineEdit& field) { new SearchFieldKeys(field, *m_tabs); } },
         m_window.get());
     m_window->addToolBar(Qt::TopToolBarArea, m_toolbar);
+    m_toolbar->trackSidebar(m_sidebar);
 
     m_menu = std::make_unique<MainMenu>(*m_window->menuBar(),
         MainMenu::Handlers{ .newSnippet = [this] { newSnippet(); },
@@ -135,7 +142,7 @@ void WindowController::setUpWindow()
             .find = [this] { performFindPanelAction(); },
             .customizeToolbar =
                 [this] {
-                    m_toolbar->show();
+                    m_menu->showToolbarAction()->setChecked(true); // shows the toolbar, and its item says so
                     QMenu* menu = m_toolbar->makeCustomizationMenu().release();
                     menu->setAttribute(Qt::WA_DeleteOnClose);
                     menu->popup(m_toolbar->mapToGlobal(m_toolbar->rect().bottomLeft()));
@@ -422,6 +429,7 @@ bool WindowController::validateToolbarItem(ToolbarItem item)
 
 void WindowController::windowClosed()
 {
+    MainWindowFrame::save(*m_window);
     updateVisibilityFlag(isMainWindowVisibleKey, false);
     PreviewCache::mainWindow().removeAll();
 }

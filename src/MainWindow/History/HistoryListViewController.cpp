@@ -7,6 +7,7 @@
 #include "Core/Logging.h"
 #include "Core/NotificationCenter.h"
 #include "Database/DatabaseWriter.h"
+#include "Extensions/PasteboardType.h"
 #include "MainWindow/History/HistoryContextMenu.h"
 #include "MainWindow/History/HistoryListModel.h"
 #include "MainWindow/History/HistoryListPreviewPresenter.h"
@@ -82,6 +83,21 @@ bool carriesSkippedType(const QMimeData& mimeData)
         }
     }
     return false;
+}
+
+// The list takes drops of images, text, files, rich text, links and colours; anything else is refused before
+// it is read.
+bool offersDroppableType(const QMimeData& mimeData)
+{
+    static const QSet<QString> droppable = [] {
+        QSet<QString> types(PasteboardType::imageTypes().cbegin(), PasteboardType::imageTypes().cend());
+        for (const QLatin1StringView type : { PasteboardType::string, PasteboardType::fileURL, PasteboardType::rtf,
+                 PasteboardType::url, PasteboardType::color }) {
+            types.insert(type);
+        }
+        return types;
+    }();
+    return PasteboardTypeMap::typesOfTargets(mimeData.formats()).intersects(droppable);
 }
 
 } // namespace
@@ -448,7 +464,9 @@ void HistoryListViewController::openOrCopy()
 void HistoryListViewController::selectNextRow()
 {
     const int row = selectedRow();
-    if (row >= 0 && row < m_model->rowCount() - 1) {
+    if (row < 0 && m_model->rowCount() > 0) {
+        selectRow(0);
+    } else if (row >= 0 && row < m_model->rowCount() - 1) {
         selectRow(row + 1);
     }
 }
@@ -456,7 +474,9 @@ void HistoryListViewController::selectNextRow()
 void HistoryListViewController::selectPreviousRow()
 {
     const int row = selectedRow();
-    if (row >= 1) {
+    if (row < 0 && m_model->rowCount() > 0) {
+        selectRow(0);
+    } else if (row >= 1) {
         selectRow(row - 1);
     }
 }
@@ -582,7 +602,9 @@ void HistoryListViewController::setFocusWindow(QWindow* window)
 
 void HistoryListViewController::updateVisibleRowsForRelativeDates()
 {
-    if (m_clickedRow >= 0 || !selectedRows(*m_table).isEmpty() || m_model->rowCount() == 0) {
+    // A selected row keeps its selection: only the dates' text changes. A context menu's row is left as it is
+    // while the menu shows.
+    if (m_clickedRow >= 0 || m_model->rowCount() == 0) {
         return;
     }
     const QRect visible = m_table->viewport()->rect();
@@ -722,7 +744,7 @@ QMimeData* HistoryListViewController::historyTableDragData(int row)
 
 bool HistoryListViewController::historyTableAcceptsDrop(const QMimeData& mimeData)
 {
-    return static_cast<bool>(m_services.captureDrop) && !carriesSkippedType(mimeData);
+    return static_cast<bool>(m_services.captureDrop) && !carriesSkippedType(mimeData) && offersDroppableType(mimeData);
 }
 
 bool HistoryListViewController::historyTableDrop(const QMimeData& mimeData)
