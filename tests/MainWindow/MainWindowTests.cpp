@@ -596,6 +596,10 @@ TEST_F(MainWindowKeysTest, TheSearchFieldMovesTheListsSelectionActsOnItAndLeaves
     EXPECT_TRUE(list.tableView()->hasFocus());
     ASSERT_EQ(selected().size(), 1);
     EXPECT_EQ(list.model()->idAt(selected().first()), list.model()->idAt(list.tableView()->currentIndex().row()));
+    // The copy moved "apple 1" to the top; the list's own keys go on from there.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(lastCopy(), QStringLiteral("apple 0"));
 }
 
 TEST_F(MainWindowKeysTest, AListReachedFromTheKeyboardSelectsItsCurrentRowAndShowsTheFocus)
