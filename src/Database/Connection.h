@@ -7,6 +7,7 @@
 #include <QSet>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -33,7 +34,8 @@ public:
     // Runs a single statement without arguments, discarding any rows. Throws DatabaseError.
     void execute(const QString& sql);
 
-    // The error SQLite reports for the last call on this connection that returned `resultCode`.
+    // The error SQLite reports for the last call on this connection that returned `resultCode`; one that says
+    // the file is damaged goes to the configuration's onDamage first.
     DatabaseError error(int resultCode, const QString& sql) const;
 
     // The user tables changed by rows inserted, updated or deleted (cascades included) since the last call.
@@ -70,6 +72,7 @@ private:
     };
 
     sqlite3* m_handle;
+    std::function<void(const DatabaseError&)> m_onDamage;
     QSet<QString> m_changedTables;
     QSet<QString> m_readTables;
     QSet<QString> m_preparedReads;
