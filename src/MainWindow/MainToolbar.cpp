@@ -291,6 +291,12 @@ void MainToolbar::resizeEvent(QResizeEvent* event)
     m_alignTimer.start();
 }
 
+void MainToolbar::showEvent(QShowEvent* event)
+{
+    QToolBar::showEvent(event);
+    m_alignTimer.start(); // the sidebar may have changed while the toolbar was hidden
+}
+
 void MainToolbar::alignWithSidebar()
 {
     QWidget* separator = trackingSeparatorWidget();

@@ -57,22 +57,19 @@ bool SearchFieldKeys::eventFilter(QObject* watched, QEvent* event)
 bool SearchFieldKeys::keyPressed(int key)
 {
     HistoryListViewController* history = m_tabs.showsHistoryList() ? m_tabs.historyListViewController() : nullptr;
+    if (!history && key != Qt::Key_Escape) {
+        return false; // the snippets show: the field keeps its own handling
+    }
     switch (key) {
     case Qt::Key_Down:
-        if (history) {
-            history->selectNextRow();
-        }
+        history->selectNextRow();
         return true;
     case Qt::Key_Up:
-        if (history) {
-            history->selectPreviousRow();
-        }
+        history->selectPreviousRow();
         return true;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        if (history) {
-            history->openOrCopy();
-        }
+        history->openOrCopy();
         return true;
     case Qt::Key_Escape:
         if (!m_field.text().isEmpty()) {
