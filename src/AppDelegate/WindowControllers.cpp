@@ -117,8 +117,8 @@ PasteListWindowController& WindowControllers::pasteListWindowController()
                 },
             .appIcon = &sourceApplicationIcon,
             .artwork = { .database = nullptr,
-                .persistence = &m_services.persistence,
-                .favicons = &FaviconFiles::shared(),
+                .persistence = m_services.persistence,
+                .favicons = FaviconFiles::shared(),
                 .thumbnailCache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation)
                     + QStringLiteral("/thumbnails") } });
     });

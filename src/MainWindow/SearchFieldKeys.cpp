@@ -1,6 +1,7 @@
 #include "MainWindow/SearchFieldKeys.h"
 
 #include "MainWindow/History/HistoryListViewController.h"
+#include "MainWindow/History/HistoryTableView.h"
 #include "MainWindow/Snippets/List/SnippetListViewController.h"
 #include "MainWindow/Snippets/List/SnippetTableView.h"
 #include "MainWindow/TabViewController.h"

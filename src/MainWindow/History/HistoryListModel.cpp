@@ -5,7 +5,9 @@
 #include "Extensions/DateText.h"
 #include "HistoryRow/HistoryThumbnail.h"
 #include "Store/App/AppIconCache.h"
+#include "Store/Favicons/FaviconFiles.h"
 #include "Store/History/HistoryPresentation.h"
+#include "Store/Persistence.h"
 
 namespace {
 
@@ -18,10 +20,12 @@ AsyncRowCache<RowPointer>::Loader rowLoader(std::shared_ptr<DatabaseWriter> data
     };
 }
 
+// The loader keeps its own copies of the asset and favicon folders: it may run on after the list and the
+// objects it was made from are gone.
 AsyncRowCache<QImage>::Loader thumbnailLoader(
     std::shared_ptr<DatabaseWriter> database, const Persistence& persistence, const FaviconFiles& favicons)
 {
-    return [database, &persistence, &favicons](const QList<QUuid>& ids) {
+    return [database, persistence, favicons](const QList<QUuid>& ids) {
         QHash<QUuid, QImage> images;
         if (!database) {
             return images;

@@ -32,8 +32,8 @@ public:
     static constexpr QSize thumbnailSize{ 240, 72 };
     static constexpr int faviconSide = 32;
 
-    // Without a database every row stays empty. The database, the persistence, the favicons and the icon cache
-    // (null: no application icons) must outlive the model.
+    // Without a database every row stays empty. The icon cache (null: no application icons) must outlive the
+    // model; the loads keep the database and copies of the persistence and the favicons.
     HistoryListModel(std::shared_ptr<DatabaseWriter> database, const Persistence& persistence,
         const FaviconFiles& favicons, AppIconCache* appIcons, QObject* parent = nullptr);
     ~HistoryListModel() override;
