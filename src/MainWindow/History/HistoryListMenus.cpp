@@ -104,11 +104,11 @@ bool HistoryListMenus::validateAction(QAction& action)
     if (isSubmenuItem(action)) {
         return submenuItemEnabled(action);
     }
-    const auto historyAction = fromRawValue<HistoryAction>(actionIdentifier(action));
-    if (!historyAction) {
+    const std::optional<HistoryVerb> named = historyListVerb(actionIdentifier(action));
+    if (!named) {
         return false;
     }
-    const HistoryVerb verb = historyVerb(*historyAction);
+    const HistoryVerb verb = *named;
     const bool contextItem = isHistoryContextItem(action);
     const QList<HistoryTraits>& targets = m_targets.targetTraits();
     const HistoryVerbConditions verbConditions = conditions(targets);
@@ -154,7 +154,8 @@ OpenWith::OpenItem HistoryListMenus::openItem(QAction& action)
             item->setIcon(m_openItem.item->icon);
         }
     });
-    return plain;
+    // A read that was through before the continuation was attached has just delivered it here.
+    return m_openItem.item.value_or(plain);
 }
 
 std::unique_ptr<QMenu> HistoryListMenus::makeFolderMenu()

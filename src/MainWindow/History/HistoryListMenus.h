@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Database/DatabaseObservation.h"
-#include "MainWindow/History/HistoryAction.h"
 #include "MainWindow/History/HistoryListServices.h"
+#include "MainWindow/History/HistoryListVerbs.h"
 #include "MainWindow/ToolbarItem.h"
 #include "Platform/Desktop/OpenWith.h"
 #include "Store/Folder/Folder.h"
@@ -36,7 +36,7 @@ class HistoryListMenus final : public QObject {
 public:
     struct Handlers {
         // An item of the context menu was chosen.
-        std::function<void(HistoryAction)> perform;
+        std::function<void(HistoryVerb)> perform;
         // A folder of Convert to Snippet was chosen.
         std::function<void(const std::optional<QUuid>& folderID)> convertToSnippets;
     };

@@ -94,10 +94,10 @@ protected:
         return shown;
     }
 
-    QAction* item(HistoryAction action)
+    QAction* item(HistoryVerb verb)
     {
         for (QAction* candidate : list().menus().contextMenu()->actions()) {
-            if (actionIdentifier(*candidate) == rawValue(action)) {
+            if (actionIdentifier(*candidate) == historyListIdentifier(verb)) {
                 return candidate;
             }
         }
@@ -147,18 +147,18 @@ TEST_F(HistoryContextMenuTest, ItemsThatDoNotApplyAreHiddenAndOpenNamesTheDefaul
 
     EXPECT_EQ(
         shownItems(list().model()->rowOf(image.id)), QStringList({ "copy", "quickLook", "saveAs", "share", "delete" }));
-    EXPECT_EQ(item(HistoryAction::Open)->text(), QStringLiteral("Open"));
+    EXPECT_EQ(item(HistoryVerb::Open)->text(), QStringLiteral("Open"));
 
     EXPECT_EQ(shownItems(list().model()->rowOf(link.id)),
         QStringList({ "copy", "copyAsPlainText", "open", "quickLook", "share", "convertToSnippet", "delete" }));
     // The link is read off the interface thread; the item shown is retitled when it is known.
-    EXPECT_TRUE(TestSupport::waitUntil([&] { return item(HistoryAction::Open)->text() == "Open With Browser"; }));
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return item(HistoryVerb::Open)->text() == "Open With Browser"; }));
     EXPECT_EQ(shownItems(list().model()->rowOf(link.id)).size(), 7);
-    EXPECT_EQ(item(HistoryAction::Open)->text(), QStringLiteral("Open With Browser"));
+    EXPECT_EQ(item(HistoryVerb::Open)->text(), QStringLiteral("Open With Browser"));
 
     // Back on the image, the Open item does not keep the link's title.
     shownItems(list().model()->rowOf(image.id));
-    EXPECT_EQ(item(HistoryAction::Open)->text(), QStringLiteral("Open"));
+    EXPECT_EQ(item(HistoryVerb::Open)->text(), QStringLiteral("Open"));
 }
 
 TEST_F(HistoryContextMenuTest, OpenWithListsTheOtherApplicationsThatOpenEveryFile)
@@ -184,7 +184,7 @@ TEST_F(HistoryContextMenuTest, OpenWithListsTheOtherApplicationsThatOpenEveryFil
 
     // The applications are read when the submenu opens.
     const auto openWithTitles = [&] {
-        QMenu* submenu = item(HistoryAction::OpenWith)->menu();
+        QMenu* submenu = item(HistoryVerb::OpenWith)->menu();
         emit submenu->aboutToShow();
         QStringList titles;
         for (QAction* application : submenu->actions()) {
@@ -193,23 +193,23 @@ TEST_F(HistoryContextMenuTest, OpenWithListsTheOtherApplicationsThatOpenEveryFil
         return titles;
     };
     EXPECT_TRUE(shownItems(list().model()->rowOf(one.id)).contains(QStringLiteral("openWith")));
-    EXPECT_TRUE(TestSupport::waitUntil([&] { return item(HistoryAction::Open)->text() == "Open With Editor"; }));
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return item(HistoryVerb::Open)->text() == "Open With Editor"; }));
     EXPECT_EQ(openWithTitles(), QStringList({ "Viewer", "Writer" }));
-    item(HistoryAction::OpenWith)->menu()->actions().first()->trigger();
+    item(HistoryVerb::OpenWith)->menu()->actions().first()->trigger();
     ASSERT_EQ(desktop.openedWithApplication().size(), 1);
     EXPECT_EQ(desktop.openedWithApplication().first().application.desktopId, QStringLiteral("viewer.desktop"));
 
     // Both files: only applications that open both remain, and the first of them is left out.
     selectRows({ 0, 1 });
     EXPECT_TRUE(shownItems(-1).contains(QStringLiteral("openWith")));
-    EXPECT_EQ(item(HistoryAction::Open)->text(), QStringLiteral("Open"));
+    EXPECT_EQ(item(HistoryVerb::Open)->text(), QStringLiteral("Open"));
     EXPECT_EQ(openWithTitles(), QStringList{ "Viewer" });
 
     // Files no application other than the default opens: the submenu says so.
     desktop.setApplicationsForFile(first.toLocalFile(), { editor });
     shownItems(list().model()->rowOf(one.id));
     EXPECT_EQ(openWithTitles(), QStringList{ "Nothing Available" });
-    EXPECT_FALSE(item(HistoryAction::OpenWith)->menu()->actions().first()->isEnabled());
+    EXPECT_FALSE(item(HistoryVerb::OpenWith)->menu()->actions().first()->isEnabled());
 }
 
 TEST_F(HistoryContextMenuTest, ConvertToSnippetOffersTheFoldersInTheirOrder)
@@ -217,7 +217,7 @@ TEST_F(HistoryContextMenuTest, ConvertToSnippetOffersTheFoldersInTheirOrder)
     add(ContentType::PlainText, "words", {});
     ASSERT_TRUE(waitForRows(list(), 1));
     shownItems(0);
-    EXPECT_EQ(item(HistoryAction::ConvertToSnippet)->menu(), nullptr);
+    EXPECT_EQ(item(HistoryVerb::ConvertToSnippet)->menu(), nullptr);
 
     db->write([](Database& d) {
         for (const auto& [title, index] : { std::pair{ "Second", 2 }, std::pair{ "First", 1 } }) {
@@ -230,10 +230,10 @@ TEST_F(HistoryContextMenuTest, ConvertToSnippetOffersTheFoldersInTheirOrder)
     });
     ASSERT_TRUE(TestSupport::waitUntil([&] {
         shownItems(0);
-        return item(HistoryAction::ConvertToSnippet)->menu() != nullptr;
+        return item(HistoryVerb::ConvertToSnippet)->menu() != nullptr;
     }));
     QStringList folders;
-    for (QAction* folderItem : item(HistoryAction::ConvertToSnippet)->menu()->actions()) {
+    for (QAction* folderItem : item(HistoryVerb::ConvertToSnippet)->menu()->actions()) {
         folders.append(folderItem->text());
     }
     EXPECT_EQ(folders, QStringList({ "First", "Second" }));
