@@ -82,18 +82,13 @@ std::shared_ptr<const HistoryRowContent> makeRow(History history)
 // the whole history.
 HistoryTraits entryTraits(ContentType kind, const Row& row)
 {
-    History history;
-    history.contentType = kind;
-    if (!row.isNull(5)) {
-        history.title = row.text(5);
-    }
+    qsizetype fileCount = 0;
     if (kind == ContentType::File) {
-        history.metadata = HistoryMetadata::fromJson(row.bytes(4).toByteArray()).value_or(HistoryMetadata());
+        const auto metadata = HistoryMetadata::fromJson(row.bytes(4).toByteArray());
+        fileCount = metadata && metadata->files ? metadata->files->size() : 0;
     }
-    if (!row.isNull(6)) {
-        history.metadata.sourceURL = row.text(6);
-    }
-    return HistoryTraits::of(history);
+    return HistoryTraits::of(kind, row.isNull(5) ? QString() : row.text(5), fileCount,
+        row.isNull(6) ? std::nullopt : std::optional(row.text(6)));
 }
 
 template <typename Body> void forEachChunk(const QList<QUuid>& ids, Body body)
