@@ -1,6 +1,7 @@
 #include "MainWindow/History/HistoryListMenus.h"
 
 #include "Actions/OpenWithHistories.h"
+#include "Core/ErrorReporting.h"
 #include "Database/DatabaseWriter.h"
 #include "MainWindow/History/HistoryActionPerformer.h"
 #include "MainWindow/History/HistoryContextMenu.h"
@@ -14,6 +15,7 @@
 #include "Widgets/MenuMadeOnShow.h"
 #include "Widgets/SymbolIcon.h"
 
+#include <QFutureWatcher>
 #include <QMenu>
 #include <QPointer>
 #include <QTimer>
@@ -141,20 +143,27 @@ OpenWith::OpenItem HistoryListMenus::openItem(QAction& action)
     // Naming the application reads the history's link or stored file: that runs off the interface thread, and
     // the item, titled "Open" meanwhile, is retitled when it is known (while its menu shows, it changes there).
     m_openItem = { id, std::nullopt };
-    QtConcurrent::run([database = m_services.database, id] {
-        const QList<History> histories = fetchHistoriesByID(database.get(), { id });
-        return histories.isEmpty() ? std::nullopt : openItemTarget(histories.first(), *database);
-    }).then(this, [this, id, item = QPointer<QAction>(&action)](const std::optional<QUrl>& url) {
+    // The watcher is the menus' child: menus destroyed before the read ends take the delivery with them, and
+    // the read itself holds only its own copy of the database.
+    auto* watcher = new QFutureWatcher<std::optional<QUrl>>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, id, item = QPointer<QAction>(&action)] {
+        watcher->deleteLater();
         if (m_openItem.id != id) {
             return; // another history's item was asked for since
         }
-        m_openItem.item = OpenWith::openItemTitleAndIcon(m_services.desktop, url);
+        m_openItem.item = OpenWith::openItemTitleAndIcon(m_services.desktop, watcher->result());
         if (item && m_targets.idsAtRows(m_targets.targetRows()) == QList<QUuid>{ id }) {
             item->setText(m_openItem.item->title);
             item->setIcon(m_openItem.item->icon);
         }
     });
-    // A read that was through before the continuation was attached has just delivered it here.
+    watcher->setFuture(QtConcurrent::run([database = m_services.database, id] {
+        // Nothing may escape into the future: the watcher's result() would throw it on the interface thread.
+        return withErrorReporting([&] {
+            const QList<History> histories = fetchHistoriesByID(database.get(), { id });
+            return histories.isEmpty() ? std::nullopt : openItemTarget(histories.first(), *database);
+        }).value_or(std::nullopt);
+    }));
     return m_openItem.item.value_or(plain);
 }
 
