@@ -27,6 +27,9 @@ constexpr qsizetype idsPerStatement = 400;
 // pass over every row.
 constexpr qsizetype maximumUndecidedLookups = 4000;
 
+// Of a title that starts like a link, this many characters decide whether it is one.
+constexpr qsizetype linkTitleLength = 8192;
+
 // A stored id read as its bytes: the canonical form only (see UUIDText), without making a QString first.
 std::optional<QUuid> parseID(QByteArrayView text)
 {
@@ -75,6 +78,19 @@ std::shared_ptr<const HistoryRowContent> makeRow(History history)
     return row;
 }
 
+// The traits of the history a row of historyListEntriesStatement() names, as HistoryTraits::of() gives them for
+// the whole history.
+HistoryTraits entryTraits(ContentType kind, const Row& row)
+{
+    qsizetype fileCount = 0;
+    if (kind == ContentType::File) {
+        const auto metadata = HistoryMetadata::fromJson(row.bytes(4).toByteArray());
+        fileCount = metadata && metadata->files ? metadata->files->size() : 0;
+    }
+    return HistoryTraits::of(kind, row.isNull(5) ? QString() : row.text(5), fileCount,
+        row.isNull(6) ? std::nullopt : std::optional(row.text(6)));
+}
+
 template <typename Body> void forEachChunk(const QList<QUuid>& ids, Body body)
 {
     for (qsizetype start = 0; start < ids.size(); start += idsPerStatement) {
@@ -91,9 +107,24 @@ template <typename Body> void forEachChunk(const QList<QUuid>& ids, Body body)
 SqlStatement historyListEntriesStatement()
 {
     using C = History::TableColumns;
-    const TableDescription entryColumns{ History::table().name,
-        { C::id, C::copiedAt, C::createdAt, C::contentType, C::metadata } };
-    return Request(entryColumns).filter(historyListFilter(HistoryList::All)).selectStatement();
+    // The title is read only where it may be a link the program opens (which starts with one of its schemes,
+    // in any case) or is a colour's code, and then only its start: a long text is not copied to learn that.
+    // The source address is the one member of the metadata every row needs; the metadata of files is read
+    // whole (fileCount).
+    const QString sql
+        = QStringLiteral(
+            "SELECT %1, %2, %3, %4, %5, "
+            "CASE WHEN %4 = ? THEN %6 WHEN %6 LIKE ? OR %6 LIKE ? OR %6 LIKE ? THEN substr(%6, 1, ?) END, "
+            "CASE WHEN instr(%5, ?) > 0 AND json_valid(%5) AND json_type(%5, ?) = 'text' THEN json_extract(%5, ?) END "
+            "FROM %7")
+              .arg(C::id.quotedName(), C::copiedAt.quotedName(), C::createdAt.quotedName(), C::contentType.quotedName(),
+                  C::metadata.quotedName(), C::title.quotedName(), Column::quotedIdentifier(History::table().name));
+    const QString sourcePath = QStringLiteral("$.sourceURL");
+    return { sql,
+        { SqlValue(ContentTypes::rawValue(ContentType::Color)), SqlValue(QStringLiteral("http:%")),
+            SqlValue(QStringLiteral("https:%")), SqlValue(QStringLiteral("mailto:%")),
+            SqlValue(qint64(linkTitleLength)), SqlValue(QStringLiteral("\"sourceURL\"")), SqlValue(sourcePath),
+            SqlValue(sourcePath) } };
 }
 
 QList<HistoryListEntry> fetchHistoryListEntries(Database& db, const SqlStatement& statement)
@@ -105,8 +136,9 @@ QList<HistoryListEntry> fetchHistoryListEntries(Database& db, const SqlStatement
             return; // not one of ours: no row can show it
         }
         const qint64 copiedAt = row.int64(1);
-        entries.append({ *id, historyRevision(copiedAt, qHash(row.bytes(4))),
-            ContentTypes::fromRawValue(row.int64(3)).value_or(ContentType::Data), copiedAt, row.int64(2) });
+        const ContentType kind = ContentTypes::fromRawValue(row.int64(3)).value_or(ContentType::Data);
+        entries.append(
+            { *id, historyRevision(copiedAt, qHash(row.bytes(4))), entryTraits(kind, row), copiedAt, row.int64(2) });
     });
     return entries;
 }
@@ -186,7 +218,7 @@ QList<HistoryListEntry> listedHistoryEntries(
     QList<HistoryListEntry> listed;
     listed.reserve(entries.size());
     for (const HistoryListEntry& entry : entries) {
-        if ((!type || entry.contentType == *type) && (!matches || matches->contains(entry.id))) {
+        if ((!type || entry.contentType() == *type) && (!matches || matches->contains(entry.id))) {
             listed.append(entry);
         }
     }

@@ -3,6 +3,7 @@
 #include "Database/SqlStatement.h"
 #include "Extensions/StyledText.h"
 #include "HistoryRow/HistoryRowText.h"
+#include "HistoryRow/HistoryTraits.h"
 #include "Settings/HistoryList.h"
 #include "Settings/HistorySortOrder.h"
 #include "Store/History/History.h"
@@ -27,20 +28,24 @@ class DatabaseWriter;
 // search finds the ids that match (HistoryListSearch). What a row shows is read in batches for the rows on
 // screen. Every function here may run on any thread, except where it says otherwise.
 
-// One history as the list orders and filters it: its id, a number that changes when what its row shows
-// changes (its copy date or its metadata: a link preview or text recognition arriving), its kind and its two
-// dates (seconds since 1970).
+// One history as the list orders, filters and validates it: its id, a number that changes when what its row
+// shows changes (its copy date or its metadata: a link preview or text recognition arriving), its two dates
+// (seconds since 1970), and its kind with what deciding which actions apply needs to know of it, so that the
+// menus and the toolbar never read the histories.
 struct HistoryListEntry {
     QUuid id;
     size_t revision = 0;
-    ContentType contentType = ContentType::Data;
+    HistoryTraits traits;
     qint64 copiedAt = 0;
     qint64 createdAt = 0;
+
+    ContentType contentType() const { return traits.kind; }
 
     bool operator==(const HistoryListEntry&) const = default;
 };
 
-// The statement of every history's entry: only the few columns an entry needs are read, in no order.
+// The statement of every history's entry: only the few columns an entry needs are read, in no order; of the
+// title only what tells a link or a colour with a code, and of the metadata the source address.
 SqlStatement historyListEntriesStatement();
 // The entries that statement gives. Throws DatabaseError.
 QList<HistoryListEntry> fetchHistoryListEntries(Database& db, const SqlStatement& statement);

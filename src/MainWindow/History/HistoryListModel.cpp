@@ -70,21 +70,26 @@ DiffableListModel::SnapshotChanges HistoryListModel::applyEntries(const QList<Hi
 {
     QList<RowIdentity> rows;
     rows.reserve(entries.size());
-    // Kinds are updated in place, so that another order or filter of the same histories rebuilds nothing;
+    // Traits are updated in place, so that another order or filter of the same histories rebuilds nothing;
     // those of histories no longer listed go once they are the greater part.
-    if (m_contentTypes.size() > 2 * entries.size() + 1024) {
-        m_contentTypes.clear();
+    if (m_traits.size() > 2 * entries.size() + 1024) {
+        m_traits.clear();
     }
     for (const HistoryListEntry& entry : entries) {
         rows.append({ entry.id, entry.revision });
-        m_contentTypes.insert(entry.id, entry.contentType);
+        m_traits.insert(entry.id, entry.traits);
     }
     return applySnapshot(rows);
 }
 
 ContentType HistoryListModel::contentTypeAt(int row) const
 {
-    return m_contentTypes.value(idAt(row), ContentType::Data);
+    return traitsAt(row).kind;
+}
+
+HistoryTraits HistoryListModel::traitsAt(int row) const
+{
+    return m_traits.value(idAt(row));
 }
 
 std::shared_ptr<const HistoryRowContent> HistoryListModel::rowContent(int row) const

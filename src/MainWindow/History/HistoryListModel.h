@@ -42,6 +42,8 @@ public:
     SnapshotChanges applyEntries(const QList<HistoryListEntry>& entries);
 
     ContentType contentTypeAt(int row) const;
+    // What deciding which actions apply to the row's history needs, as its entry gave it.
+    HistoryTraits traitsAt(int row) const;
     // The row's content when it has been read; otherwise none, and it is read.
     std::shared_ptr<const HistoryRowContent> rowContent(int row) const;
     // The row's image when it has one and it has been made; otherwise none (and it is made, when the row
@@ -72,7 +74,7 @@ private:
 
     std::shared_ptr<DatabaseWriter> m_database;
     AppIconCache* m_appIcons;
-    QHash<QUuid, ContentType> m_contentTypes;
+    QHash<QUuid, HistoryTraits> m_traits;
     QHash<QUuid, QDateTime> m_dateReferences;
     mutable QCache<QUuid, QIcon> m_typeIcons{ rowCacheCapacity };
     mutable AsyncRowCache<std::shared_ptr<const HistoryRowContent>> m_rows;
