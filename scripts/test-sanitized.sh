@@ -10,7 +10,8 @@
 #
 #   scripts/test-sanitized.sh [ctest arguments, e.g. -R AsyncRowCache]
 #
-# scripts/test.sh (the one test command, which CI runs) ends with it; a developer may run it alone.
+# scripts/test.sh (the one test command, which CI runs) ends with it unless QUORVANE_SANITIZED=0; a developer
+# may run it alone.
 # QUORVANE_BUILD_JOBS=N builds with N jobs (default: one per processor); QUORVANE_FUZZ_SECONDS is the time
 # of each harness (default 20). A second copy started meanwhile waits until this one is done.
 set -euo pipefail

@@ -155,8 +155,8 @@ TEST(HistoryPresentation, EveryKindIconIsDrawnSharplyWithoutAnIconTheme)
         EXPECT_GT(drawn, 64) << kind.name;
     }
     // Kinds the desktop tells apart get drawings of their own.
-    const QImage text = contentTypeIcon(history(ContentType::PlainText)).pixmap(32, 32).toImage();
-    EXPECT_NE(contentTypeIcon(history(ContentType::URL)).pixmap(32, 32).toImage(), text);
+    const QImage plainText = contentTypeIcon(history(ContentType::PlainText)).pixmap(32, 32).toImage();
+    EXPECT_NE(contentTypeIcon(history(ContentType::URL)).pixmap(32, 32).toImage(), plainText);
     EXPECT_NE(contentTypeIcon(withFiles(QStringList{ QStringLiteral("/tmp/song.mp3") })).pixmap(32, 32).toImage(),
         contentTypeIcon(history(ContentType::Data)).pixmap(32, 32).toImage());
 }
