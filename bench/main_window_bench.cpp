@@ -1,7 +1,9 @@
 // Measures the main window on a database of 100,000 histories: opening it to its first screen of rows (from
 // making the window until the rows on screen have their content), a sort-order change and a filter change
 // applied to the list (from writing the setting until the list shows the new rows), each the median of
-// several runs with the worst beside it; and the resident memory of the program with its main window open.
+// several runs with the worst beside it; the CPU time over all threads that a 1 KB text copied while the window
+// is open costs, from the capture until the list shows its row; and the resident memory of the program with its
+// main window open.
 // Run it with QT_QPA_PLATFORM=offscreen when there is no display.
 #include "BenchSupport.h"
 
@@ -14,8 +16,10 @@
 #include "MainWindow/History/HistoryListViewController.h"
 #include "MainWindow/History/HistoryTableView.h"
 #include "MainWindow/WindowController.h"
+#include "PasteboardMonitor/PasteboardMonitor.h"
 #include "Platform/Desktop/FakeDesktop.h"
 #include "Platform/Pasteboard/FakePasteboard.h"
+#include "Platform/Workspace/FakeWorkspace.h"
 #include "Settings/InMemoryKeys.h"
 #include "Settings/SettingsKeys.h"
 #include "SharedValues/Shared.h"
@@ -41,6 +45,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 
 namespace {
@@ -165,6 +170,39 @@ double timeListChange(HistoryListViewController& list, const std::function<void(
     return elapsed;
 }
 
+// The CPU time of the whole process (every thread) in milliseconds.
+double processCPUMilliseconds()
+{
+    timespec time{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &time);
+    return double(time.tv_sec) * 1e3 + double(time.tv_nsec) / 1e6;
+}
+
+// CPU milliseconds over all threads from a 1 KB text copied until the list shows its row with its content.
+double timeCopyWhileOpen(
+    HistoryListViewController& list, PasteboardMonitor& monitor, FakePasteboard& pasteboard, int run)
+{
+    QUuid inserted;
+    const QMetaObject::Connection connection
+        = QObject::connect(&monitor, &PasteboardMonitor::historyInserted, [&](const QUuid& id) { inserted = id; });
+    QString text = QStringLiteral("copied while the window is open, run %1 ").arg(run);
+    while (text.size() < 1024) {
+        text += QLatin1String(words[QRandomGenerator::global()->bounded(10)]) + u' ';
+    }
+    PasteboardItemData item;
+    item.setString(QString(PasteboardType::string), text.left(1024));
+    const double start = processCPUMilliseconds();
+    pasteboard.setContent({ item });
+    monitor.checkForChangesInPasteboard();
+    waitFor([&] {
+        return !inserted.isNull() && list.model()->rowCount() > 0 && list.model()->idAt(0) == inserted
+            && list.model()->rowContent(0) != nullptr;
+    });
+    const double cost = processCPUMilliseconds() - start;
+    QObject::disconnect(connection);
+    return cost;
+}
+
 void printFigure(const char* what, const Bench::Figure& figure)
 {
     std::printf("%-52s median %8.2f ms, worst %8.2f ms (%d runs)\n", what, figure.median, figure.worst, runs);
@@ -232,6 +270,19 @@ int main(int argc, char** argv)
     }
     printFigure("sort-order change applied to the list:", Bench::figureOf(sorting));
     printFigure("filter change applied to the list:", Bench::figureOf(filtering));
+
+    selectedList.set(QStringLiteral("History"));
+    order.set(HistorySortOrder::DateCopied);
+    waitFor([&] { return firstScreenShown(list); });
+    FakeWorkspace workspace;
+    PasteboardMonitor monitor(db, store.persistence(), pasteboard, workspace);
+    QList<double> copying;
+    for (int run = 0; run < runs; ++run) {
+        copying.append(timeCopyWhileOpen(list, monitor, pasteboard, run));
+    }
+    std::printf("%-52s median %8.2f ms, worst %8.2f ms (%d runs)\n",
+        "CPU of a 1 KB text copied with the window open:", Bench::figureOf(copying).median,
+        Bench::figureOf(copying).worst, runs);
 
     // The program itself, started on the same data with its main window open.
     QSettings(AppPaths::settingsFile(), QSettings::IniFormat).setValue(QStringLiteral("isFirstLaunch"), false);
