@@ -235,7 +235,8 @@ int main(int argc, char** argv)
                                        .persistence = store.persistence(),
                                        .favicons = store.faviconFiles(),
                                        .pasteboard = pasteboard,
-                                       .desktop = desktop } };
+                                       .desktop = desktop,
+                                       .desktopThumbnails = {} } };
     };
 
     QList<double> opening;

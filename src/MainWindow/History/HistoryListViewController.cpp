@@ -89,7 +89,8 @@ bool carriesSkippedType(const QMimeData& mimeData)
 HistoryListViewController::HistoryListViewController(const HistoryListServices& services, QWidget* parent)
     : QWidget(parent)
     , m_services(services)
-    , m_model(new HistoryListModel(services.database, services.persistence, services.favicons, services.appIcons, this))
+    , m_model(new HistoryListModel(services.database, services.persistence, services.favicons, services.appIcons,
+          services.desktopThumbnails, this))
     , m_table(new HistoryTableView(this))
     , m_delegate(new HistoryListRowDelegate(*m_model, this))
     , m_preview(new HistoryListPreviewPresenter(*m_table, *m_model, services))
@@ -197,16 +198,10 @@ void HistoryListViewController::startQueries(const std::optional<HistoryListSear
     if (!m_observingEntries) {
         m_observingEntries = true;
         m_entriesLoaded = false;
-        m_entriesQuery = m_services.database->observe<QList<HistoryListEntry>>(
-            [statement = historyListEntriesStatement()](
-                Database& db) { return fetchHistoryListEntries(db, statement); },
-            [this](QList<HistoryListEntry> entries) {
-                m_entries = std::move(entries);
-                m_entriesLoaded = true;
-                followSearchTexts();
-                listEntries();
-            },
-            reportDatabaseError);
+        auto feed = std::make_shared<HistoryEntriesFeed>(*m_services.database);
+        m_entriesQuery
+            = m_services.database->observe<HistoryEntriesUpdate>([feed](Database& db) { return feed->read(db); },
+                [this](HistoryEntriesUpdate update) { entriesArrived(std::move(update)); }, reportDatabaseError);
     }
     if (search == m_search) {
         return; // the same search: its observation goes on
@@ -215,6 +210,26 @@ void HistoryListViewController::startQueries(const std::optional<HistoryListSear
     m_matches.reset();
     followSearchTexts();
     startSearchQuery();
+}
+
+void HistoryListViewController::entriesArrived(HistoryEntriesUpdate update)
+{
+    // A change of a few rows while the list shows the rows of its filter, search and order costs those rows.
+    const bool relist = !update.complete && m_loaded;
+    if (relist) {
+        relistHistoryEntries(m_latest, update, m_list, m_order, m_matches ? &*m_matches : nullptr);
+        if (m_changedSinceApplied) {
+            m_changedSinceApplied->append(update.entries);
+        }
+    }
+    applyEntriesUpdate(m_entries, std::move(update));
+    m_entriesLoaded = true;
+    followSearchTexts();
+    if (relist) {
+        showLatest();
+    } else {
+        listEntries();
+    }
 }
 
 // The texts are held only while the search needs them: reading them again after every change costs a pass over
@@ -282,6 +297,12 @@ void HistoryListViewController::listEntries()
         return;
     }
     m_latest = listedHistoryEntries(m_entries, m_list, m_order, m_matches ? &*m_matches : nullptr);
+    m_changedSinceApplied.reset();
+    showLatest();
+}
+
+void HistoryListViewController::showLatest()
+{
     m_appliedListName.clear();
     if (Shared<bool>(isMainWindowVisibleKey).get()) {
         applyHistoriesSnapshot();
@@ -293,7 +314,8 @@ void HistoryListViewController::applyHistoriesSnapshot()
     if (!m_loaded) {
         return;
     }
-    m_model->applyEntries(m_latest);
+    m_model->applyEntries(m_latest, m_changedSinceApplied ? &*m_changedSinceApplied : nullptr);
+    m_changedSinceApplied.emplace();
     m_appliedListName = m_listName;
     emit itemCountChanged(m_model->rowCount());
     emit selectionChanged();
@@ -730,15 +752,16 @@ bool HistoryListViewController::historyTableDrop(const QMimeData& mimeData)
     if (!historyTableAcceptsDrop(mimeData)) {
         return false;
     }
-    MimeDataPasteboard dropped(mimeData);
-    for (const PasteboardItemData& item : dropped.items()) {
+    // The drop's data is read now, while it exists; classifying, hashing and storing it is the capture's work.
+    QList<PasteboardItemData> items = MimeDataPasteboard(mimeData).items();
+    for (const PasteboardItemData& item : std::as_const(items)) {
         for (const QString& type : item.types()) {
             if (PasteboardMonitor::shouldSkippedPasteboardTypes().contains(type)) {
                 return false; // a secret or a transient copy is not recorded, dropped or copied
             }
         }
     }
-    return m_services.captureDrop(dropped);
+    return m_services.captureDrop(std::move(items));
 }
 
 void HistoryListViewController::historyTableContextMenu(const QPoint& viewportPosition)

@@ -125,11 +125,15 @@ private:
     void startQueries(const std::optional<HistoryListSearch>& search);
     // (Re)starts the search's query; one that searches the held texts waits for them.
     void startSearchQuery();
+    // Every entry, or the changes of a few.
+    void entriesArrived(HistoryEntriesUpdate update);
     // Starts observing the held texts, unless it does already.
     void followSearchTexts();
     void stopQueries();
     // The entries of the filter, search and order, applied while the window shows.
     void listEntries();
+    // Applies the entries listed now while the window shows.
+    void showLatest();
     void applyHistoriesSnapshot();
 
     QList<int> targetRows() const;
@@ -180,6 +184,8 @@ private:
     QList<Folder> m_folders;
     // The entries listed now; applied to the model while the window shows.
     QList<HistoryListEntry> m_latest;
+    // The entries changed since the model was last given the listed ones; none: any may have.
+    std::optional<QList<HistoryListEntry>> m_changedSinceApplied;
     bool m_loaded = false;
     std::optional<SelectionRequest> m_pendingSelection;
     int m_clickedRow = -1;

@@ -397,7 +397,7 @@ TEST_F(HistoryListTest, DropsFromOtherProgramsAreRecordedUnlessMarkedSecretOrTra
     }
     EXPECT_EQ(drops.size(), 1);
 
-    dropsRecorded = false; // the same content again: the capture only moves it up
+    dropsRecorded = false; // the capture cannot take it (no database): the drop is refused
     EXPECT_FALSE(handler.historyTableDrop(*plain));
 }
 
