@@ -9,7 +9,8 @@
 #include "Core/ProcessInstance.h"
 #include "Database/DatabasePool.h"
 #include "SharedValues/SharedValueStore.h"
-#include "Store/StoreInstances.h"
+#include "Store/Schema/StoreInstances.h"
+#include "Store/Schema/StoreSchema.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -26,7 +27,7 @@ int main(int argc, char** argv)
     SharedValueStore sharedValues;
     const ProcessInstance<SharedValueStore> sharedValuesInstance(sharedValues);
     StoreInstances store(QString::fromLocal8Bit(argv[1]));
-    auto db = store.persistence().openDatabase();
+    auto db = StoreSchema::openDatabase(store.persistence());
 
     BenchHistoryOptions options;
     options.count = QByteArray(argv[2]).toLongLong();

@@ -28,7 +28,8 @@
 #include "Store/PasteboardItem/PasteboardItem.h"
 #include "Store/Persistence.h"
 #include "Store/RecordQueries.h"
-#include "Store/StoreInstances.h"
+#include "Store/Schema/StoreInstances.h"
+#include "Store/Schema/StoreSchema.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -134,7 +135,7 @@ int main(int argc, char** argv)
     StoreInstances store(AppPaths::dataDirectory());
     const int runs = argc == 2 || argc == 5 ? std::max(1, QByteArray(argv[argc - 1]).toInt()) : 15;
 
-    auto db = store.persistence().openDatabase();
+    auto db = StoreSchema::openDatabase(store.persistence());
     BenchSearches searches;
     if (given) {
         searches = { QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]) };

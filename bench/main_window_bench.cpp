@@ -27,7 +27,8 @@
 #include "Store/History/History.h"
 #include "Store/PasteboardItem/PasteboardItem.h"
 #include "Store/RecordQueries.h"
-#include "Store/StoreInstances.h"
+#include "Store/Schema/StoreInstances.h"
+#include "Store/Schema/StoreSchema.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -222,7 +223,7 @@ int main(int argc, char** argv)
     const ProcessInstance<NotificationCenter> notificationsInstance(notifications);
     StoreInstances store(AppPaths::dataDirectory());
 
-    auto db = store.persistence().openDatabase();
+    auto db = StoreSchema::openDatabase(store.persistence());
     QElapsedTimer timer;
     timer.start();
     populate(*db);

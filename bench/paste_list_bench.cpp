@@ -31,7 +31,8 @@
 #include "Store/History/History.h"
 #include "Store/PasteboardItem/PasteboardItem.h"
 #include "Store/RecordQueries.h"
-#include "Store/StoreInstances.h"
+#include "Store/Schema/StoreInstances.h"
+#include "Store/Schema/StoreSchema.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -100,7 +101,7 @@ int main(int argc, char** argv)
     const ProcessInstance<SharedValueStore> sharedValuesInstance(sharedValues);
     StoreInstances store(AppPaths::dataDirectory());
 
-    std::shared_ptr<DatabaseWriter> db = store.persistence().openDatabase();
+    std::shared_ptr<DatabaseWriter> db = StoreSchema::openDatabase(store.persistence());
     QElapsedTimer populating;
     populating.start();
     BenchHistoryOptions options;

@@ -8,6 +8,7 @@
 #include "Store/History/History.h"
 #include "Store/Persistence.h"
 #include "Store/RecordQueries.h"
+#include "Store/Schema/StoreSchema.h"
 #include "Store/Sidebar/SidebarCounts.h"
 #include "Store/Snippet/Snippet.h"
 
@@ -73,7 +74,7 @@ int main(int argc, char** argv)
     const int runs = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 20;
     QTemporaryDir folder;
     auto db = DatabasePool::open(folder.filePath(QStringLiteral("bench.sqlite")));
-    Persistence::migrator().migrate(*db);
+    StoreSchema::migrator().migrate(*db);
     populate(*db);
     measure("history counts", runs, [&] { db->read([](Database& d) { return fetchHistoryListCount(d); }); });
     measure("snippet counts", runs, [&] { db->read([](Database& d) { return fetchSnippetListCount(d); }); });

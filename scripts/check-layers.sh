@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Fails when an include under src/ points up a layer, when folders include each other (directly or through
-# others), or when the store or a layer below it includes a Qt Widgets header. The layers are those of
+# others; inside Store/ its subfolders count as folders too), or when the store or a layer below it includes a Qt Widgets header. The layers are those of
 # ARCHITECTURE.md; a folder the table below does not know fails too, so a new folder must be given its layer.
 set -euo pipefail
 cd "$(dirname "$0")/../src"
@@ -48,12 +48,24 @@ END { exit bad }
 ' <<<"$includes" | sort -u) || failed=1
 failed=${failed:-0}
 
-# tsort names the folders of a loop on its error output.
-if ! loop=$(tsort <<<"$edges" 2>&1 >/dev/null) || [[ -n $loop ]]; then
-  echo "  include loop between folders:" >&2
-  grep -v 'input contains a loop' <<<"$loop" | sed 's/^tsort: /    /' >&2
-  failed=1
-fi
+# Fails, naming the folders of a loop (tsort prints them on its error output), when the edges hold one.
+check_loops() {
+  local loop
+  if ! loop=$(tsort <<<"$2" 2>&1 >/dev/null) || [[ -n $loop ]]; then
+    echo "  include loop between $1:" >&2
+    grep -v 'input contains a loop' <<<"$loop" | sed 's/^tsort: /    /' >&2
+    failed=1
+  fi
+}
+check_loops folders "$edges"
+
+# Inside the store, its own files and each of its subfolders are folders of their own, with no loop between
+# them either: the records' folders sit on the row coding and the asset folder, the schema on the records.
+store_edges=$(awk '
+function folder(path) { n = split(path, part, "/"); return n > 2 ? part[1] "/" part[2] : part[1] }
+$1 ~ /^Store\// && $2 ~ /^Store\// && folder($1) != folder($2) { print folder($1), folder($2) }
+' <<<"$includes" | sort -u)
+check_loops "the store's folders" "$store_edges"
 
 # Qt Widgets headers, by the names the Qt installation gives them.
 widgets_dir=$(find /usr/include -maxdepth 4 -type d -path '*qt6/QtWidgets' -print -quit 2>/dev/null)

@@ -6,9 +6,11 @@
 #include "Core/AppPaths.h"
 #include "Core/NotificationCenter.h"
 #include "Core/ProcessInstance.h"
+#include "Core/Translations.h"
 #include "Extensions/AppVersion.h"
 #include "PasteboardMonitor/EnrichmentFollowUps.h"
 #include "Platform/Desktop/XdgDesktop.h"
+#include "Platform/DesktopEntries/DesktopEntryIndex.h"
 #include "Platform/HotKeys/X11HotKeyGrabber.h"
 #include "Platform/Keyboard/KeyboardSimulator.h"
 #include "Platform/Keyboard/X11AccessibilityProbe.h"
@@ -19,12 +21,13 @@
 #include "Platform/TextRecognition/TesseractTextRecognizer.h"
 #include "Platform/Workspace/X11Workspace.h"
 #include "SharedValues/SharedValueStore.h"
-#include "Store/StoreInstances.h"
+#include "Store/Schema/StoreInstances.h"
 
 #include <QApplication>
 #include <QDBusConnection>
 
 #include <cstdio>
+#include <memory>
 
 int main(int argc, char* argv[])
 {
@@ -33,6 +36,7 @@ int main(int argc, char* argv[])
     QApplication::setApplicationVersion(appVersion());
     QApplication::setDesktopFileName(QStringLiteral("com.quorvane.Quorvane"));
     QApplication::setQuitOnLastWindowClosed(false);
+    installTranslations();
 
     CommandLine commandLine;
     switch (commandLine.parse(QApplication::arguments())) {
@@ -59,8 +63,11 @@ int main(int argc, char* argv[])
 
     // The desktop's facilities.
     X11Pasteboard pasteboard;
-    X11Workspace workspace;
-    XdgDesktop desktop;
+    // One index of the installed applications' desktop entries: the workspace names windows with it, the
+    // desktop finds the applications for a file in it.
+    const auto applications = std::make_shared<DesktopEntryIndex>();
+    X11Workspace workspace(applications);
+    XdgDesktop desktop(applications);
     X11HotKeyGrabber hotKeyGrabber;
     X11KeyMonitor keyMonitor;
     X11KeyEventPoster keyEventPoster(&keyMonitor);

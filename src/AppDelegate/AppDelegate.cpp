@@ -38,7 +38,7 @@ AppDelegate::~AppDelegate() = default;
 void AppDelegate::performLaunch(bool launchedAtLogin)
 {
     m_launch.performLaunch(launchedAtLogin);
-    if (!Shared<QString>(updateFeedURLKey).get().trimmed().isEmpty()) {
+    if (updaterController().checksAtLaunch()) {
         updaterController().checkInBackground();
     }
 }

@@ -4,6 +4,8 @@
 #include "AppDelegate/GlobalShortcutTable.h"
 #include "AppDelegate/WindowControllers.h"
 #include "Core/Logging.h"
+#include "Core/MainThread.h"
+#include "Database/DatabaseError.h"
 #include "Database/DatabasePool.h"
 #include "KeypressMonitor/KeypressMonitor.h"
 #include "MainWindow/WindowController.h"
@@ -15,10 +17,20 @@
 #include "SharedValues/ObservationLoop.h"
 #include "SharedValues/SharedValueStore.h"
 #include "Store/App/AppIconCache.h"
+#include "Store/Favicons/FaviconFiles.h"
 #include "Store/Persistence.h"
+#include "Store/Schema/InMemoryDatabase.h"
+#include "Store/Schema/StartupCheck.h"
+#include "Store/Schema/StoreSchema.h"
 #include "Tutorial/TutorialWindowController.h"
 
+#include <QDateTime>
 #include <QMessageBox>
+#include <QPointer>
+#include <QtConcurrent>
+
+#include <atomic>
+#include <chrono>
 
 namespace {
 
@@ -34,6 +46,10 @@ bool isPaused(const SharedKey<bool>& pauseKey)
     return !value(isFirstLaunchKey) && value(pauseKey);
 }
 
+// File times come from a coarser clock than the one read at the launch: a file written just after it may look
+// a little older. Files this much older than the launch are surely not this process's.
+constexpr std::chrono::seconds kFileClockMargin{ 2 };
+
 } // namespace
 
 AppLaunch::AppLaunch(const AppServices& services, WindowControllers& windows, const GlobalShortcutTable& shortcutTable,
@@ -44,6 +60,8 @@ AppLaunch::AppLaunch(const AppServices& services, WindowControllers& windows, co
     , m_shortcuts(shortcuts)
     , m_menuActions(menuActions)
 {
+    QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, &m_context,
+        [this] { deletePasteStackHistories(); });
 }
 
 AppLaunch::~AppLaunch() = default;
@@ -67,8 +85,23 @@ void AppLaunch::performLaunch(bool launchedAtLogin)
 
 void AppLaunch::openDatabase()
 {
+    // Statements run on any thread and the database outlives the launch: a damage report reaches the launch on
+    // the main thread, only while it lives, and only the first one is sent.
+    Configuration configuration;
+    configuration.onDamage = [launch = QPointer<QObject>(&m_context), this,
+                                 sent = std::make_shared<std::atomic_bool>(false)](const DatabaseError& error) {
+        if (!sent->exchange(true)) {
+            qCCritical(lcDatabase, "%s", error.what());
+            asyncOnMain(QCoreApplication::instance(), [launch, this, reason = error.message()] {
+                if (launch) {
+                    reportDatabaseDamage(reason);
+                }
+            });
+        }
+    };
     try {
-        m_database = m_services.persistence.openDatabase();
+        m_database = StoreSchema::openDatabase(m_services.persistence, configuration);
+        startStoreCheck();
     } catch (const std::exception& error) {
         reportDatabaseFailure(QString::fromUtf8(error.what()));
     }
@@ -78,8 +111,34 @@ void AppLaunch::openDatabase()
     m_appIconCacheInstance.emplace(*m_appIconCache);
 }
 
+void AppLaunch::startStoreCheck()
+{
+    const QDateTime startedAt = QDateTime::currentDateTimeUtc().addSecs(-kFileClockMargin.count());
+    m_storeCheck = QtConcurrent::run(
+        [database = m_database, persistence = m_services.persistence, favicons = FaviconFiles::shared(), startedAt] {
+            return StartupCheck::run(*database, persistence, favicons, startedAt);
+        }).then(&m_context, [this](const StartupCheck& check) {
+        if (check.damage) {
+            reportDatabaseDamage(*check.damage);
+        }
+    });
+}
+
+void AppLaunch::reportDatabaseDamage(const QString& reason)
+{
+    // Nothing more is recorded into a damaged file, as the alert says.
+    m_databaseDamaged = true;
+    if (m_monitor) {
+        m_monitor->stopPolling();
+    }
+    reportDatabaseFailure(reason);
+}
+
 void AppLaunch::reportDatabaseFailure(const QString& reason)
 {
+    if (std::exchange(m_databaseFailureReported, true)) {
+        return;
+    }
     const QString path = m_services.persistence.databasePath();
     qCCritical(lcApp, "Cannot open the database %s: %s", qUtf8Printable(path), qUtf8Printable(reason));
     auto* box = new QMessageBox(QMessageBox::Critical, tr("Quorvane Cannot Open Its Database"),
@@ -90,6 +149,11 @@ void AppLaunch::reportDatabaseFailure(const QString& reason)
                                 .arg(path, reason));
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->open();
+}
+
+void AppLaunch::deletePasteStackHistories()
+{
+    InMemoryDatabase::shared().deleteHistories(m_services.persistence, FaviconFiles::shared());
 }
 
 PasteboardMonitor& AppLaunch::monitor()
@@ -122,7 +186,7 @@ KeypressMonitor* AppLaunch::keypressMonitor()
 void AppLaunch::setMenuBarExtraVisible(bool visible)
 {
     if (visible && !m_menuBarExtra) {
-        m_menuBarExtra = std::make_unique<MenuBarExtra>(m_menuActions);
+        m_menuBarExtra = std::make_unique<MenuBarExtra>(m_menuActions, m_shortcuts);
     } else if (!visible) {
         m_menuBarExtra.reset();
     }
@@ -130,7 +194,7 @@ void AppLaunch::setMenuBarExtraVisible(bool visible)
 
 void AppLaunch::updatePasteboardMonitorTimer()
 {
-    if (!m_database) {
+    if (!isDatabaseOpen()) {
         return;
     }
     PasteboardMonitor& pasteboardMonitor = monitor();
@@ -156,7 +220,11 @@ void AppLaunch::updateKeypressMonitor()
         if (m_keypressMonitor) {
             m_keypressMonitor->stopMonitoring();
         }
-        m_windows.askForKeyboardAccess(AccessibilitySource::TextExpansion);
+        // The first launch's tutorial says itself what stays off; a second window on top would hide it. Its
+        // end runs this again.
+        if (!value(isFirstLaunchKey)) {
+            m_windows.askForKeyboardAccess(AccessibilitySource::TextExpansion);
+        }
         return;
     }
     if (KeypressMonitor* expansion = keypressMonitor()) {

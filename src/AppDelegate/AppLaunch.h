@@ -6,6 +6,8 @@
 #include "SharedValues/ObservationToken.h"
 
 #include <QCoreApplication>
+#include <QFuture>
+#include <QObject>
 #include <QString>
 
 #include <memory>
@@ -28,7 +30,10 @@ class WindowControllers;
 // the clipboard monitor and the keypress monitor, each made on first use over that database (the permission
 // helper they read belongs to WindowControllers, whose windows show it too); and the application icon cache,
 // made once the database is open. The keypress monitor and the icon cache are installed as the process's
-// shared ones. Main thread only.
+// shared ones. Once the database is open it checks the file and sweeps the data folder off the interface thread
+// (StartupCheck); a damaged database, found then or by any later statement, is reported with the same alert as
+// one that cannot be opened, once, and nothing more is recorded into it. At quit it deletes the paste stack's
+// histories with their files. Main thread only.
 class AppLaunch final {
     Q_DECLARE_TR_FUNCTIONS(AppLaunch)
 
@@ -44,7 +49,10 @@ public:
     // window (none at a login start). A database that cannot be opened is reported to the user.
     void performLaunch(bool launchedAtLogin);
 
-    bool isDatabaseOpen() const { return m_database != nullptr; }
+    // Whether the database is open and sound: false when it could not be opened or was found damaged.
+    bool isDatabaseOpen() const { return m_database != nullptr && !m_databaseDamaged; }
+    // Whether the check of the database and data folder started by the launch still runs.
+    bool isCheckingStore() const { return !m_storeCheck.isFinished(); }
     bool hasMenuBarExtra() const { return m_menuBarExtra != nullptr; }
 
     PasteboardMonitor& monitor();
@@ -60,7 +68,10 @@ public:
 
 private:
     void openDatabase();
+    void startStoreCheck();
+    void reportDatabaseDamage(const QString& reason);
     void reportDatabaseFailure(const QString& reason);
+    void deletePasteStackHistories();
 
     AppServices m_services;
     WindowControllers& m_windows;
@@ -68,7 +79,11 @@ private:
     GlobalShortcuts& m_shortcuts;
     MenuBarActions& m_menuActions;
 
+    QObject m_context; // receives what worker threads report, for as long as the launch lives
     std::shared_ptr<DatabaseWriter> m_database;
+    bool m_databaseDamaged = false;
+    bool m_databaseFailureReported = false;
+    QFuture<void> m_storeCheck;
     std::unique_ptr<AppIconCache> m_appIconCache;
     std::optional<ProcessInstance<AppIconCache>> m_appIconCacheInstance;
     std::unique_ptr<PasteboardMonitor> m_monitor;

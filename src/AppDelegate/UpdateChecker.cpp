@@ -16,6 +16,7 @@
 #include <QVersionNumber>
 
 #include <chrono>
+#include <utility>
 
 namespace {
 
@@ -129,7 +130,12 @@ void UpdateChecker::finishWith(const Result& result)
         this,
         [this, result] {
             m_checking = false;
+            const Presentation presentation = std::exchange(m_presentation, Presentation::Nothing);
             emit finished(result);
+            if (presentation == Presentation::Everything
+                || (presentation == Presentation::UpdateOnly && result.status == Result::Status::UpdateAvailable)) {
+                present(result, m_dialogParent);
+            }
         },
         Qt::QueuedConnection);
 }
@@ -159,24 +165,36 @@ UpdateChecker::Result UpdateChecker::evaluateFeed(const QByteArray& body, const 
 
 void UpdateChecker::checkForUpdates(QWidget* dialogParent)
 {
-    QPointer<QWidget> parent(dialogParent);
-    connect(
-        this, &UpdateChecker::finished, this, [this, parent](const Result& result) { present(result, parent); },
-        Qt::SingleShotConnection);
-    check();
+    m_presentation = Presentation::Everything;
+    m_dialogParent = dialogParent;
+    if (!m_checking) {
+        check();
+    }
 }
 
 void UpdateChecker::checkInBackground()
 {
-    connect(
-        this, &UpdateChecker::finished, this,
-        [this](const Result& result) {
-            if (result.status == Result::Status::UpdateAvailable) {
-                present(result, nullptr);
-            }
-        },
-        Qt::SingleShotConnection);
+    if (m_checking) {
+        return;
+    }
+    m_presentation = Presentation::UpdateOnly;
+    m_dialogParent = nullptr;
     check();
+}
+
+bool UpdateChecker::automaticallyChecksForUpdates() const
+{
+    return Shared<bool>(automaticallyCheckForUpdatesKey).get();
+}
+
+void UpdateChecker::setAutomaticallyChecksForUpdates(bool on)
+{
+    Shared<bool>(automaticallyCheckForUpdatesKey).set(on);
+}
+
+bool UpdateChecker::checksAtLaunch() const
+{
+    return automaticallyChecksForUpdates() && !Shared<QString>(updateFeedURLKey).get().trimmed().isEmpty();
 }
 
 void UpdateChecker::present(const Result& result, QWidget* dialogParent)

@@ -18,6 +18,7 @@ class QWidget;
 // The feed is a JSON object naming the latest release and the page to get it from:
 //     {"version": "1.4.0", "url": "https://example.org/quorvane/download"}
 // Its address is the setting "updateFeedURL" (updateFeedURLKey); empty, the default, turns checking off.
+// Whether it checks by itself at launch is its own switch, the setting "automaticallyCheckForUpdates".
 class UpdateChecker final : public QObject {
     Q_OBJECT
 
@@ -46,12 +47,19 @@ public:
     void check();
 
     // Checks, then tells the user what came of it; when a newer release exists, offers to open its
-    // download page. The dialogs do not block the event loop.
+    // download page. The dialogs do not block the event loop. Asked again while a check runs, it waits for
+    // that check and tells its outcome once.
     void checkForUpdates(QWidget* dialogParent = nullptr);
 
     // The check nobody asked for (at launch): says something only when a newer release exists; being up
-    // to date says nothing, and a failure is only logged.
+    // to date says nothing, and a failure is only logged. Nothing new starts while a check runs.
     void checkInBackground();
+
+    // The switch for checking at launch (off by default), and whether the launch checks: the switch is on and
+    // a feed is set.
+    bool automaticallyChecksForUpdates() const;
+    void setAutomaticallyChecksForUpdates(bool on);
+    bool checksAtLaunch() const;
 
     // True from the start of a check until finished() is emitted.
     bool isChecking() const { return m_checking; }
@@ -67,8 +75,13 @@ private:
     void finishWith(const Result& result);
     void present(const Result& result, QWidget* dialogParent);
 
+    // What the end of the running check shows.
+    enum class Presentation { Nothing, UpdateOnly, Everything };
+
     QNetworkAccessManager* m_network;
     QString m_currentVersion;
     QPointer<QNetworkReply> m_reply;
     bool m_checking = false;
+    Presentation m_presentation = Presentation::Nothing;
+    QPointer<QWidget> m_dialogParent;
 };

@@ -22,7 +22,7 @@
 #include "SharedValues/Shared.h"
 #include "Store/App/AppIconCache.h"
 #include "Store/Favicons/FaviconFiles.h"
-#include "Store/InMemoryDatabase.h"
+#include "Store/Schema/InMemoryDatabase.h"
 #include "Tutorial/TutorialWindowController.h"
 
 #include <QApplication>
@@ -168,7 +168,10 @@ SettingsWindowController& WindowControllers::settingsWindowController()
             .permissionHelper = permissionHelper(),
             .isLaunchAtLoginEnabled = [] { return LoginItem().isEnabled(); },
             .setLaunchAtLoginEnabled = [](bool enabled) { return LoginItem().setEnabled(enabled); },
-            .checkForUpdates = [this](QWidget* parent) { updateChecker().checkForUpdates(parent); },
+            .updater = { .checkForUpdates = [this](QWidget* parent) { updateChecker().checkForUpdates(parent); },
+                .automaticallyChecksForUpdates = [this] { return updateChecker().automaticallyChecksForUpdates(); },
+                .setAutomaticallyChecksForUpdates
+                = [this](bool on) { updateChecker().setAutomaticallyChecksForUpdates(on); } },
             .installedRecognitionLanguages
             = [recognizer] { return recognizer ? recognizer->installedLanguages() : QStringList(); } });
     });

@@ -70,6 +70,7 @@ Connection::~Connection()
 
 void Connection::configure(const Configuration& configuration)
 {
+    m_onDamage = configuration.onDamage;
     sqlite3_extended_result_codes(m_handle, 1);
     int result = sqlite3_busy_timeout(m_handle, int(kBusyTimeout.count()));
     if (result == SQLITE_OK) {
@@ -101,7 +102,11 @@ DatabaseError Connection::error(int resultCode, const QString& sql) const
 {
     const bool isLastError = sqlite3_extended_errcode(m_handle) == resultCode;
     const QString message = QString::fromUtf8(isLastError ? sqlite3_errmsg(m_handle) : sqlite3_errstr(resultCode));
-    return DatabaseError(resultCode, message, sql);
+    DatabaseError error(resultCode, message, sql);
+    if (m_onDamage && error.isDamage()) {
+        m_onDamage(error);
+    }
+    return error;
 }
 
 QSet<QString> Connection::takeChangedTables()

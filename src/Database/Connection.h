@@ -8,6 +8,7 @@
 #include <QSet>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -34,7 +35,8 @@ public:
     // Runs a single statement without arguments, discarding any rows. Throws DatabaseError.
     void execute(const QString& sql);
 
-    // The error SQLite reports for the last call on this connection that returned `resultCode`.
+    // The error SQLite reports for the last call on this connection that returned `resultCode`; one that says
+    // the file is damaged goes to the configuration's onDamage first.
     DatabaseError error(int resultCode, const QString& sql) const;
 
     // The user tables changed by rows inserted, updated or deleted (cascades included) since the last call.
@@ -80,6 +82,7 @@ private:
     };
 
     sqlite3* m_handle;
+    std::function<void(const DatabaseError&)> m_onDamage;
     QSet<QString> m_changedTables;
     QHash<QString, ChangedRows> m_changedRows;
     QSet<QString> m_readTables;

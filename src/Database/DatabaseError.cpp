@@ -1,5 +1,7 @@
 #include "Database/DatabaseError.h"
 
+#include <sqlite3.h>
+
 namespace {
 
 std::string describe(int resultCode, const QString& message, const QString& sql)
@@ -19,4 +21,10 @@ DatabaseError::DatabaseError(int resultCode, QString message, QString sql)
     , m_message(std::move(message))
     , m_sql(std::move(sql))
 {
+}
+
+bool DatabaseError::isDamage() const noexcept
+{
+    const int primaryCode = m_resultCode & 0xff;
+    return primaryCode == SQLITE_CORRUPT || primaryCode == SQLITE_NOTADB;
 }

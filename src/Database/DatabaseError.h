@@ -13,6 +13,9 @@ public:
     int resultCode() const noexcept { return m_resultCode; }
     const QString& message() const noexcept { return m_message; }
     const QString& sql() const noexcept { return m_sql; }
+    // Whether SQLite says the file is damaged or is no database at all (SQLITE_CORRUPT, SQLITE_NOTADB and
+    // their extended codes).
+    bool isDamage() const noexcept;
 
 private:
     int m_resultCode;

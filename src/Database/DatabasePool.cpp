@@ -40,6 +40,11 @@ std::shared_ptr<DatabasePool> DatabasePool::open(const QString& path, Configurat
     }
     createPrivateFile(filename);
     auto writer = Connection::open(filename, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, configuration);
+    // SQLite falls back to reading when the file cannot be opened for writing, and the connection stays so even
+    // once the file is writable again: every write would fail until the next start.
+    if (sqlite3_db_readonly(writer->handle(), "main") == 1) {
+        throw DatabaseError(SQLITE_READONLY, QStringLiteral("the file can only be opened for reading"));
+    }
     Database database(*writer);
     const auto journalMode = database.fetchOne<QString>(
         { QStringLiteral("PRAGMA journal_mode = WAL"), {} }, [](const Row& row) { return row.text(0); });

@@ -18,7 +18,7 @@ class Connection;
 class DatabasePool final : public DatabaseWriter {
 public:
     // Opens (creating it when missing, readable by the user only) the database file. Throws DatabaseError when
-    // it cannot be opened or set up.
+    // it cannot be opened for writing or set up.
     static std::shared_ptr<DatabasePool> open(const QString& path, Configuration configuration = {});
     ~DatabasePool() override;
 

@@ -30,6 +30,7 @@
 #include "Store/UUIDText.h"
 #include "Widgets/ActionValidation.h"
 #include "Widgets/HistorySortOrderMenu.h"
+#include "Widgets/LiteralText.h"
 #include "Widgets/SymbolIcon.h"
 #include "Widgets/VisibilityFlag.h"
 
@@ -252,7 +253,7 @@ QString WindowController::title() const
 
 void WindowController::updateTitle()
 {
-    m_window->setWindowTitle(title());
+    m_window->setWindowTitle(literalWindowTitle(title()));
 }
 
 void WindowController::scheduleValidation()
@@ -381,7 +382,7 @@ bool WindowController::validateMenuItem(QAction& action)
 {
     if (MainMenu::isGoToItem(action)) {
         const RowType row = RowType::resolve(actionIdentifier(action), m_services.list.database.get());
-        action.setText(row.title());
+        action.setText(literalMenuText(row.title()));
         action.setIcon(symbolIcon(row.symbolName()));
         action.setVisible(true);
         action.setChecked(Shared<QString>(selectedListKey).get() == actionIdentifier(action));

@@ -2,6 +2,7 @@
 
 #include "Core/Logging.h"
 #include "MenuBarExtra/MenuBarActions.h"
+#include "Platform/HotKeys/GlobalShortcuts.h"
 #include "Settings/InMemoryKeys.h"
 #include "SharedValues/ObservationLoop.h"
 #include "SharedValues/Shared.h"
@@ -11,7 +12,6 @@
 #include <QIcon>
 #include <QKeySequence>
 #include <QMenu>
-#include <QShortcut>
 #include <QSystemTrayIcon>
 
 namespace {
@@ -27,9 +27,10 @@ void setPauseItem(QAction* item, bool paused, const QString& pauseTitle, const Q
 
 } // namespace
 
-MenuBarExtra::MenuBarExtra(MenuBarActions& actions, QObject* parent)
+MenuBarExtra::MenuBarExtra(MenuBarActions& actions, GlobalShortcuts& shortcuts, QObject* parent)
     : QObject(parent)
     , m_actions(actions)
+    , m_shortcuts(shortcuts)
     , m_menu(std::make_unique<QMenu>())
     , m_trayIcon(std::make_unique<QSystemTrayIcon>())
 {
@@ -65,38 +66,44 @@ QString MenuBarExtra::iconName(bool pasteboardMonitorPaused, bool textExpansionP
 
 void MenuBarExtra::makeStatusMenu()
 {
-    addItem(tr("Open Main Window"), QStringLiteral("window-new"), &MenuBarExtra::openMainWindow);
-    addItem(tr("Show Paste List"), QStringLiteral("edit-paste"), &MenuBarExtra::togglePasteList, Qt::Key_C);
-    addItem(tr("Show Paste Stack"), QStringLiteral("edit-copy"), &MenuBarExtra::togglePasteStack, Qt::Key_V);
+    addItem(tr("Open Main Window"), QStringLiteral("window-new"), &MenuBarExtra::openMainWindow,
+        ShortcutName::ShowMainWindow);
+    addItem(tr("Show Paste List"), QStringLiteral("edit-paste"), &MenuBarExtra::togglePasteList,
+        ShortcutName::ShowPasteList);
+    addItem(tr("Show Paste Stack"), QStringLiteral("edit-copy"), &MenuBarExtra::togglePasteStack,
+        ShortcutName::ShowPasteStack);
     addItem(tr("Show Recent Histories"), QStringLiteral("document-open-recent"), &MenuBarExtra::toggleRecentHistories,
-        Qt::Key_Y);
+        ShortcutName::ShowRecentHistories);
     m_menu->addSeparator();
     m_clipboardItem = addItem(tr("Pause Clipboard"), pauseIconName, &MenuBarExtra::toggleClipboard);
     m_textExpansionItem = addItem(tr("Pause Text Expansion"), pauseIconName, &MenuBarExtra::toggleTextExpansion);
     m_menu->addSeparator();
-    addItem(tr("Settings…"), QStringLiteral("preferences-system"), &MenuBarExtra::showSettings, Qt::Key_Comma);
+    addItem(tr("Settings…"), QStringLiteral("preferences-system"), &MenuBarExtra::showSettings);
     m_menu->addSeparator();
-    addItem(tr("Quit Quorvane"), QStringLiteral("application-exit"), &MenuBarExtra::quitApp, Qt::Key_Q);
+    addItem(tr("Quit Quorvane"), QStringLiteral("application-exit"), &MenuBarExtra::quitApp);
     connect(m_menu.get(), &QMenu::aboutToShow, this, &MenuBarExtra::retitlePauseItems);
+    connect(&m_shortcuts, &GlobalShortcuts::shortcutChanged, this, &MenuBarExtra::showShortcut);
 }
 
 QAction* MenuBarExtra::addItem(
-    const QString& title, const QString& iconName, void (MenuBarExtra::*slot)(), std::optional<Qt::Key> key)
+    const QString& title, const QString& iconName, void (MenuBarExtra::*slot)(), std::optional<ShortcutName> shortcut)
 {
     QAction* item = m_menu->addAction(themeIcon(iconName), title);
     connect(item, &QAction::triggered, this, slot);
-    if (key) {
-        const QKeySequence sequence(Qt::CTRL | *key);
-        item->setShortcut(sequence); // shown beside the title
-        // Qt leaves the shortcut of an action that only a menu holds inactive; this one acts while the
-        // menu is open, and closes it as choosing the item would.
-        auto* shortcut = new QShortcut(sequence, m_menu.get());
-        connect(shortcut, &QShortcut::activated, item, [this, item] {
-            m_menu->close();
-            item->trigger();
-        });
+    if (shortcut) {
+        m_shortcutItems.emplace(rawValue(*shortcut), item);
+        showShortcut(rawValue(*shortcut));
     }
     return item;
+}
+
+// Qt leaves the shortcut of an action that only a menu holds inactive: it is only shown beside the title.
+// The combination itself is the global shortcut's, which acts everywhere.
+void MenuBarExtra::showShortcut(const QString& name)
+{
+    if (const auto item = m_shortcutItems.find(name); item != m_shortcutItems.end()) {
+        item->second->setShortcut(m_shortcuts.shortcut(name));
+    }
 }
 
 void MenuBarExtra::updateMenuBarIcon()

@@ -1,13 +1,16 @@
 #pragma once
 
+#include "Settings/ShortcutName.h"
 #include "SharedValues/ObservationToken.h"
 
 #include <QObject>
 #include <QString>
 
+#include <map>
 #include <memory>
 #include <optional>
 
+class GlobalShortcuts;
 class MenuBarActions;
 class QAction;
 class QMenu;
@@ -17,13 +20,15 @@ class QSystemTrayIcon;
 // clipboard, text expansion) is paused, and follows the two pause flags at once; the pause items
 // are retitled each time the menu is about to show. The application keeps one while the setting
 // "showMenuBarIcon" is on and destroys it to remove the icon. Without a system tray nothing shows,
-// and a tray that appears later (a panel started after the program) gets the icon.
+// and a tray that appears later (a panel started after the program) gets the icon. Beside the items that
+// a global shortcut also reaches, the menu shows the combination recorded for it (none while none is); it has
+// no keys of its own, which would read as global shortcuts.
 class MenuBarExtra final : public QObject {
     Q_OBJECT
 
 public:
-    // The actions must outlive this object.
-    explicit MenuBarExtra(MenuBarActions& actions, QObject* parent = nullptr);
+    // The actions and the shortcuts must outlive this object.
+    MenuBarExtra(MenuBarActions& actions, GlobalShortcuts& shortcuts, QObject* parent = nullptr);
     ~MenuBarExtra() override;
 
     // "manuBarIconFull" (nothing paused), "menuBarIconClipboard" (text expansion paused),
@@ -38,9 +43,10 @@ public:
 
 private:
     void makeStatusMenu();
-    // An item with the icon of that name and, when a key is given, Ctrl and that key as its key equivalent.
+    // An item with the icon of that name, showing the combination of the global shortcut that does the same.
     QAction* addItem(const QString& title, const QString& iconName, void (MenuBarExtra::*slot)(),
-        std::optional<Qt::Key> key = std::nullopt);
+        std::optional<ShortcutName> shortcut = std::nullopt);
+    void showShortcut(const QString& name);
     void updateMenuBarIcon();
     void retitlePauseItems();
 
@@ -54,6 +60,8 @@ private:
     void quitApp();
 
     MenuBarActions& m_actions;
+    GlobalShortcuts& m_shortcuts;
+    std::map<QString, QAction*> m_shortcutItems; // by shortcut name
     std::unique_ptr<QMenu> m_menu;
     std::unique_ptr<QSystemTrayIcon> m_trayIcon;
     QAction* m_clipboardItem = nullptr;

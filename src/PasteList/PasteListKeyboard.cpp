@@ -127,6 +127,8 @@ bool PasteListKeyboard::perform(const PasteListKeyCommand& command, bool inSearc
         return true;
     case Kind::ClearSearch:
         m_commands.clearSearch();
+        // Typing is over: the keys are the list's again (Space previews, digits paste).
+        m_context.panel.listView()->setFocus(Qt::OtherFocusReason);
         return true;
     case Kind::Close:
         m_context.close(PanelClosing::ReturnFocus);

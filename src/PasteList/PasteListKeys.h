@@ -40,6 +40,6 @@ PasteListKeyCommand keyEquivalentCommand(const QKeyEvent& event);
 PasteListKeyCommand listKeyCommand(const QKeyEvent& event);
 
 // Keys pressed in the search field (after keyEquivalentCommand): Up and Down move the list's selection;
-// Return or Enter paste the selected row (as plain text with a modifier); Escape empties the field, or, when
-// it is empty already, closes the list. Everything else is typing.
+// Return or Enter paste the selected row (as plain text with a modifier); Escape empties the field and gives
+// the keys back to the list, or, when it is empty already, closes the list. Everything else is typing.
 PasteListKeyCommand searchFieldKeyCommand(const QKeyEvent& event, bool fieldIsEmpty);

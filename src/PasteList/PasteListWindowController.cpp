@@ -20,8 +20,8 @@
 #include "SharedValues/ObservationLoop.h"
 #include "SharedValues/Shared.h"
 #include "Store/History/HistoryCount.h"
-#include "Store/Persistence.h"
 #include "Store/RecordQueries.h"
+#include "Store/Schema/StoreSchema.h"
 #include "Widgets/HistorySortOrderMenu.h"
 #include "Widgets/SymbolIcon.h"
 #include "Widgets/VisibilityFlag.h"
@@ -45,7 +45,7 @@ namespace {
 std::shared_ptr<DatabaseWriter> emptyDatabase()
 {
     auto database = DatabaseQueue::openSharedMemory(QStringLiteral("pasteListWithoutDatabase"));
-    Persistence::migrator().migrate(*database);
+    StoreSchema::migrator().migrate(*database);
     return database;
 }
 

@@ -1,13 +1,14 @@
 #include "Preview/LinkPreviewView.h"
 
-#include "Extensions/DisplayHost.h"
-#include "Widgets/PlainTextLabel.h"
+#include "Preview/PreviewContentBuilder.h"
+#include "Preview/PreviewTextView.h"
 #include "Widgets/SymbolIcon.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 namespace {
@@ -16,19 +17,12 @@ constexpr int faviconSide = 32;
 
 } // namespace
 
-LinkPreviewView::LinkPreviewView(
-    const QUrl& url, const std::optional<QString>& pageTitle, const std::optional<QImage>& favicon, QWidget* parent)
+LinkPreviewView::LinkPreviewView(const QString& address, const QUrl& url, const std::optional<QString>& pageTitle,
+    const std::optional<QImage>& favicon, QWidget* parent)
     : QWidget(parent)
-    , m_title(makePlainTextLabel(
-          pageTitle ? pageTitle->trimmed() : displayHost(url.toString(QUrl::FullyEncoded)).value_or(QString()), this))
-    , m_address(makePlainTextLabel(url.toDisplayString(), this, NamedColor::SecondaryLabel))
+    , m_text(new PreviewTextView(*linkPreviewDocument(address, pageTitle, font(), palette()), this))
     , m_open(new QPushButton(symbolIcon(QStringLiteral("globe")), tr("Open in Browser"), this))
 {
-    QFont titleFont = m_title->font();
-    titleFont.setPixelSize(13);
-    titleFont.setWeight(QFont::Medium);
-    m_title->setFont(titleFont);
-
     auto* icon = new QLabel(this);
     icon->setPixmap(favicon ? QPixmap::fromImage(
                         favicon->scaled(faviconSide, faviconSide, Qt::KeepAspectRatio, Qt::SmoothTransformation))
@@ -36,10 +30,8 @@ LinkPreviewView::LinkPreviewView(
     icon->setFixedSize(faviconSide, faviconSide);
 
     auto* text = new QVBoxLayout;
-    text->addWidget(m_title);
-    text->addWidget(m_address);
+    text->addWidget(m_text, 1);
     text->addWidget(m_open, 0, Qt::AlignLeft);
-    text->addStretch();
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(16, 14, 16, 10);
     layout->setSpacing(12);
@@ -48,14 +40,10 @@ LinkPreviewView::LinkPreviewView(
 
     m_open->setAccessibleName(tr("Open %1 in the browser").arg(url.toDisplayString()));
     connect(m_open, &QPushButton::clicked, this, [this, url] { emit openRequested(url); });
+    connect(m_text, &PreviewTextView::linkClicked, this, &LinkPreviewView::openRequested);
 }
 
-QString LinkPreviewView::titleText() const
+QString LinkPreviewView::text() const
 {
-    return m_title->text();
-}
-
-QString LinkPreviewView::addressText() const
-{
-    return m_address->text();
+    return m_text->document()->toPlainText();
 }

@@ -72,7 +72,7 @@ QString shownType(const QString& type)
 
 StyledText pasteboardTypesText(const QList<PasteboardItem>& items)
 {
-    StyledText text(StyledRun{ tr("Pasteboard Types"), NamedColor::SecondaryLabel, QFont::Medium, textPixelSize, {} });
+    StyledText text(StyledRun{ tr("Clipboard Types"), NamedColor::SecondaryLabel, QFont::Medium, textPixelSize, {} });
     for (const PasteboardItem& item : items) {
         text.append(StyledRun{ u'\n' + shownType(item.type), NamedColor::TertiaryLabel, {}, detailPixelSize, {} });
     }
@@ -82,21 +82,7 @@ StyledText pasteboardTypesText(const QList<PasteboardItem>& items)
 PreviewContent linkContent(
     const QString& address, const std::optional<QString>& pageTitle, const PreviewEnvironment& environment)
 {
-    const std::optional<QUrl> link = lenientURL(address);
-    if (!pageTitle) {
-        return styledContent(StyledText(StyledRun{ address, link ? std::optional(NamedColor::Link) : std::nullopt, {},
-                                 textPixelSize, link }),
-            environment);
-    }
-    StyledText text(StyledRun{ pageTitle->trimmed(), {}, QFont::Medium, textPixelSize, {} });
-    text.append(StyledRun{ QStringLiteral("\n"), {}, {}, detailPixelSize, {} });
-    text.append(StyledRun{ address, link ? NamedColor::Link : NamedColor::SecondaryLabel, {}, detailPixelSize, link });
-    auto document = text.toDocument(environment.font, environment.palette);
-    QTextCursor first(document->begin());
-    QTextBlockFormat spaced = first.blockFormat();
-    spaced.setBottomMargin(5);
-    first.setBlockFormat(spaced);
-    return textContent(std::move(document));
+    return textContent(linkPreviewDocument(address, pageTitle, environment.font, environment.palette));
 }
 
 std::optional<QImage> atDisplayRatio(std::optional<QImage> image)
@@ -284,6 +270,26 @@ PreviewContent buildSnippetPreviewContent(const Snippet& snippet, const PreviewE
         text = plainPreviewText(tr("Empty Content"), QFont::Medium, NamedColor::SecondaryLabel);
     }
     return styledContent(text, environment);
+}
+
+std::unique_ptr<QTextDocument> linkPreviewDocument(
+    const QString& address, const std::optional<QString>& pageTitle, const QFont& font, const QPalette& palette)
+{
+    const std::optional<QUrl> link = lenientURL(address);
+    if (!pageTitle) {
+        return StyledText(
+            StyledRun{ address, link ? std::optional(NamedColor::Link) : std::nullopt, {}, textPixelSize, link })
+            .toDocument(font, palette);
+    }
+    StyledText text(StyledRun{ pageTitle->trimmed(), {}, QFont::Medium, textPixelSize, {} });
+    text.append(StyledRun{ QStringLiteral("\n"), {}, {}, detailPixelSize, {} });
+    text.append(StyledRun{ address, link ? NamedColor::Link : NamedColor::SecondaryLabel, {}, detailPixelSize, link });
+    auto document = text.toDocument(font, palette);
+    QTextCursor first(document->begin());
+    QTextBlockFormat spaced = first.blockFormat();
+    spaced.setBottomMargin(5);
+    first.setBlockFormat(spaced);
+    return document;
 }
 
 QSize previewTextSize(const QTextDocument& document)

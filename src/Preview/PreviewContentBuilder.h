@@ -23,6 +23,11 @@ PreviewContent buildHistoryPreviewContent(
 // A rich-text snippet's RTF when it reads; else its title and content; "Empty Content" without either.
 PreviewContent buildSnippetPreviewContent(const Snippet& snippet, const PreviewEnvironment& environment);
 
+// The text of a link: the page title when it is known (trimmed, medium weight) above the address, else the
+// address alone; the address carries a link and the link colour when it reads as a URL. Any thread.
+std::unique_ptr<QTextDocument> linkPreviewDocument(
+    const QString& address, const std::optional<QString>& pageTitle, const QFont& font, const QPalette& palette);
+
 // The size of a text preview: 480 x 600 for 2049 characters or more; otherwise the text laid out 450 wide,
 // measured, plus 30 across (at least 350) and 54 down (at most 600).
 QSize previewTextSize(const QTextDocument& document);

@@ -133,7 +133,7 @@ void PreviewController::showHistoryContent(bool previewURL)
 
     const std::optional<QUrl> titleURL = previewURL ? lenientURL(history.title) : std::nullopt;
     if (titleURL && isWebURL(*titleURL)) {
-        m_linkView = new LinkPreviewView(*titleURL, history.metadata.urlName, m_content->favicon, this);
+        m_linkView = new LinkPreviewView(history.title, *titleURL, history.metadata.urlName, m_content->favicon, this);
         connect(m_linkView, &LinkPreviewView::openRequested, this, &PreviewController::openLink);
         addContent(m_linkView, Kind::Link);
     } else if (m_content->image) {

@@ -18,3 +18,20 @@ QString title(SettingPane pane)
     }
     return {};
 }
+
+QString symbolName(SettingPane pane)
+{
+    switch (pane) {
+    case SettingPane::General:
+        return QStringLiteral("gear");
+    case SettingPane::Behaviors:
+        return QStringLiteral("wrench.and.screwdriver.fill");
+    case SettingPane::Shortcuts:
+        return QStringLiteral("keyboard");
+    case SettingPane::IgnoreApps:
+        return QStringLiteral("circle.slash");
+    case SettingPane::About:
+        break;
+    }
+    return QStringLiteral("info.circle");
+}

@@ -25,3 +25,6 @@ struct SharedValueTraits<SettingPane>
 
 // "General", "Behaviors", "Shortcuts", "Ignore Applications", "About".
 QString title(SettingPane pane);
+
+// The symbol the settings window's sidebar shows for the pane (see symbolIcon): "gear", "keyboard", ...
+QString symbolName(SettingPane pane);

@@ -1,5 +1,9 @@
 #include "SettingsWindow/SettingPaneLabel.h"
 
+#include "Extensions/NamedColor.h"
+#include "Widgets/SymbolIcon.h"
+
+#include <QGuiApplication>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -9,55 +13,31 @@ constexpr int iconSize = 20;
 constexpr qreal cornerRadius = 5;
 constexpr int symbolSize = 12;
 
-struct PaneLook {
-    const char* symbol; // a freedesktop icon name
-    QColor color;
-};
-
-PaneLook lookOf(SettingPane pane)
+// The base of each pane's gradient.
+NamedColor colorOf(SettingPane pane)
 {
     switch (pane) {
     case SettingPane::General:
-        return { "preferences-system-symbolic", QColor(0x0a, 0x84, 0xff) };
+        return NamedColor::Blue;
     case SettingPane::Behaviors:
-        return { "preferences-other-symbolic", QColor(0x5e, 0x5c, 0xe6) };
+        return NamedColor::Indigo;
     case SettingPane::Shortcuts:
-        return { "input-keyboard-symbolic", QColor(0xff, 0x9f, 0x0a) };
+        return NamedColor::Orange;
     case SettingPane::IgnoreApps:
-        return { "action-unavailable-symbolic", QColor(0xff, 0x45, 0x3a) };
+        return NamedColor::Red;
     case SettingPane::About:
         break;
     }
-    return { "help-about-symbolic", QColor(0x8e, 0x8e, 0x93) };
-}
-
-// The theme's symbol painted white; the pane's initial when the theme has no such symbol.
-void paintSymbol(QPainter& painter, SettingPane pane, const char* symbol, qreal scale)
-{
-    const QRect area((iconSize - symbolSize) / 2, (iconSize - symbolSize) / 2, symbolSize, symbolSize);
-    const QIcon themed = QIcon::fromTheme(QString::fromLatin1(symbol));
-    if (themed.isNull()) {
-        QFont font = painter.font();
-        font.setPixelSize(symbolSize);
-        font.setWeight(QFont::DemiBold);
-        painter.setFont(font);
-        painter.setPen(Qt::white);
-        painter.drawText(QRect(0, 0, iconSize, iconSize), Qt::AlignCenter, title(pane).left(1));
-        return;
-    }
-    QPixmap glyph = themed.pixmap(QSize(symbolSize, symbolSize), scale);
-    QPainter tint(&glyph);
-    tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
-    tint.fillRect(glyph.rect(), Qt::white);
-    tint.end();
-    painter.drawPixmap(area, glyph);
+    return NamedColor::Gray;
 }
 
 } // namespace
 
 QIcon settingPaneIcon(SettingPane pane)
 {
-    const PaneLook look = lookOf(pane);
+    const QColor color = namedColor(colorOf(pane), QGuiApplication::palette());
+    // In white on the colour, whatever the theme's icons look like: the bundled drawing.
+    const QIcon symbol = symbolIcon(symbolName(pane), { Qt::white });
     QIcon icon;
     for (const qreal scale : { 1.0, 2.0 }) {
         QPixmap pixmap(QSize(iconSize, iconSize) * scale);
@@ -66,12 +46,13 @@ QIcon settingPaneIcon(SettingPane pane)
         QPainter painter(&pixmap);
         painter.setRenderHint(QPainter::Antialiasing);
         QLinearGradient gradient(0, 0, 0, iconSize);
-        gradient.setColorAt(0, look.color.lighter(115));
-        gradient.setColorAt(1, look.color);
+        gradient.setColorAt(0, color.lighter(115));
+        gradient.setColorAt(1, color);
         QPainterPath square;
         square.addRoundedRect(QRectF(0, 0, iconSize, iconSize), cornerRadius, cornerRadius);
         painter.fillPath(square, gradient);
-        paintSymbol(painter, pane, look.symbol, scale);
+        const QRect area((iconSize - symbolSize) / 2, (iconSize - symbolSize) / 2, symbolSize, symbolSize);
+        symbol.paint(&painter, area);
         painter.end();
         icon.addPixmap(pixmap);
     }

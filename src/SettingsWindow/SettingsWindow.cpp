@@ -2,7 +2,9 @@
 
 #include "SettingsWindow/SettingPaneLabel.h"
 
+#include <QAction>
 #include <QHBoxLayout>
+#include <QKeySequence>
 #include <QListWidget>
 #include <QScrollArea>
 #include <QSignalBlocker>
@@ -19,6 +21,7 @@ SettingsWindow::SettingsWindow(QWidget* parent)
     , m_detail(new QScrollArea(this))
 {
     m_sidebar->setObjectName(QStringLiteral("sidebar"));
+    m_sidebar->setAccessibleName(tr("Settings Panes"));
     m_sidebar->setFixedWidth(sidebarWidth);
     m_sidebar->setIconSize(QSize(20, 20));
     m_sidebar->setSpacing(1);
@@ -42,6 +45,18 @@ SettingsWindow::SettingsWindow(QWidget* parent)
     layout->addWidget(m_sidebar);
     layout->addWidget(m_detail, 1);
     resize(720, 520);
+
+    // Escape and Ctrl+W (and the desktop's own Close keys) close the window, as they do any settings dialog.
+    QList<QKeySequence> closeKeys{ QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W) };
+    for (const QKeySequence& keys : QKeySequence::keyBindings(QKeySequence::Close)) {
+        if (!closeKeys.contains(keys)) {
+            closeKeys.append(keys);
+        }
+    }
+    auto* closing = new QAction(this);
+    closing->setShortcuts(closeKeys);
+    connect(closing, &QAction::triggered, this, &QWidget::close);
+    addAction(closing);
 }
 
 void SettingsWindow::showPane(SettingPane pane, QWidget* paneWidget)

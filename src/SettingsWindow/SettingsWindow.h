@@ -7,7 +7,8 @@
 class QListWidget;
 class QScrollArea;
 
-// The settings window: a sidebar of the five panes, 200 pixels wide, beside the selected pane.
+// The settings window: a sidebar of the five panes, 200 pixels wide, beside the selected pane. Escape and
+// Ctrl+W close it.
 // It only shows what it is given; the controller decides which pane that is.
 class SettingsWindow final : public QWidget {
     Q_OBJECT

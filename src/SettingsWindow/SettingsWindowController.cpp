@@ -92,5 +92,5 @@ QWidget* SettingsWindowController::makePane(SettingPane pane)
     case SettingPane::About:
         break;
     }
-    return new AboutSettings(m_services.checkForUpdates);
+    return new AboutSettings(m_services.updater);
 }

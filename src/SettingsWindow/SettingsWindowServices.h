@@ -18,8 +18,14 @@ struct SettingsWindowServices {
     // Launch at login: whether it is on, and turning it on or off (false when that failed).
     std::function<bool()> isLaunchAtLoginEnabled;
     std::function<bool(bool)> setLaunchAtLoginEnabled;
-    // Checks for a newer release now, telling the user what came of it (dialogs over `parent`).
-    std::function<void(QWidget* parent)> checkForUpdates;
+    // The update check: checking now, telling the user what came of it (dialogs over `parent`), and the
+    // switch that lets it check by itself at launch, which belongs to the update check.
+    struct Updater {
+        std::function<void(QWidget* parent)> checkForUpdates;
+        std::function<bool()> automaticallyChecksForUpdates;
+        std::function<void(bool)> setAutomaticallyChecksForUpdates;
+    };
+    Updater updater;
     // The installed Tesseract languages ("eng", "fra", ...). Called off the main thread.
     std::function<QStringList()> installedRecognitionLanguages;
 };

@@ -1,8 +1,10 @@
 #include "SharedValues/SharedValueStore.h"
-#include "Core/Logging.h"
 
 #include "Core/AppPaths.h"
+#include "Core/Logging.h"
 #include "Core/ProcessInstance.h"
+#include "Core/SavedFile.h"
+#include "Core/SettingsFile.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -10,7 +12,6 @@
 #include <QJsonDocument>
 #include <QJsonParseError>
 #include <QLoggingCategory>
-#include <QSaveFile>
 #include <QSettings>
 
 namespace {
@@ -41,6 +42,7 @@ void SharedValueStore::reset()
         found->readProblem.reset();
     }
     m_settings.reset();
+    m_settingsFailureLogged = false;
 }
 
 SharedValueStore::Entry& SharedValueStore::entry(SharedKeyKind kind, const QString& name)
@@ -84,6 +86,13 @@ QSettings& SharedValueStore::settings()
 {
     if (!m_settings) {
         m_settings = std::make_unique<QSettings>(AppPaths::settingsFile(), QSettings::IniFormat);
+        if (!m_settingsFailureLogged && SettingsFile::isDamaged(m_settings->fileName())) {
+            m_settingsFailureLogged = true;
+            qCWarning(lcSharedValues).noquote()
+                << "Could not read the settings file" << m_settings->fileName()
+                << "whole: the settings after its first damaged line start from their defaults, and the file is "
+                   "kept beside it before anything is written to it";
+        }
     }
     return *m_settings;
 }
@@ -98,14 +107,28 @@ std::optional<QVariant> SharedValueStore::readSetting(const QString& name)
 
 void SharedValueStore::writeSetting(const QString& name, const QVariant& stored)
 {
+    const QString path = AppPaths::settingsFile();
+    const bool damaged = SettingsFile::isDamaged(path);
+    if (damaged && !SettingsFile::keepDamagedCopy(path)) {
+        qCWarning(lcSharedValues) << "Not writing the setting" << name << "to" << path
+                                  << "; the change holds until Quorvane quits";
+        return;
+    }
     QSettings& file = settings();
     file.setValue(name, stored);
     file.sync();
-    if (file.status() != QSettings::NoError) {
-        qCWarning(lcSharedValues) << "Could not write the setting" << name << "to" << file.fileName();
+    bool written = file.status() == QSettings::NoError;
+    if (damaged) {
+        // A QSettings that read the damaged file goes on reporting it: the next write starts afresh, and this one
+        // went well when the file parses now.
+        m_settings.reset();
+        written = !SettingsFile::isDamaged(path);
+    }
+    if (!written) {
+        qCWarning(lcSharedValues) << "Could not write the setting" << name << "to" << path;
         return;
     }
-    QFile::setPermissions(file.fileName(), ownerReadWrite);
+    QFile::setPermissions(path, ownerReadWrite);
 }
 
 std::optional<QVariant> SharedValueStore::readJsonFile(const QString& fileName, std::optional<QString>& problem) const
@@ -137,11 +160,10 @@ std::optional<QVariant> SharedValueStore::readJsonFile(const QString& fileName, 
 void SharedValueStore::writeJsonFile(const QString& fileName, const QVariant& stored) const
 {
     const QString path = jsonFilePath(fileName);
-    QSaveFile file(path);
-    const bool written = AppPaths::ensureDataDirectory() && file.open(QIODevice::WriteOnly)
-        && file.setPermissions(ownerReadWrite)
-        && file.write(QJsonDocument(stored.toJsonArray()).toJson(QJsonDocument::Compact)) >= 0 && file.commit();
-    if (!written) {
-        qCWarning(lcSharedValues) << "Could not write" << path << ":" << file.errorString();
+    const auto failure = AppPaths::ensureDataDirectory()
+        ? saveFileWhole(path, QJsonDocument(stored.toJsonArray()).toJson(QJsonDocument::Compact), ownerReadWrite)
+        : std::optional<QString>(QStringLiteral("the data folder cannot be created"));
+    if (failure) {
+        qCWarning(lcSharedValues).noquote() << "Could not write" << path << ":" << *failure;
     }
 }

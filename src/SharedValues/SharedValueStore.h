@@ -25,7 +25,9 @@ class QSettings;
 // program sets them (reading never writes). Values are read from their file once and then kept.
 // A JSON file that exists but does not read whole (unreadable, not a JSON array, or with elements
 // that do not decode) is never overwritten: its readProblem() says why, set() keeps the new value in
-// memory only, and reload() reads the file again once the user has mended or removed it.
+// memory only, and reload() reads the file again once the user has mended or removed it. A settings file
+// that does not parse is kept beside it before the first write (see SettingsFile), since QSettings rewrites it
+// from what it understood.
 class SharedValueStore {
 public:
     SharedValueStore();
@@ -78,6 +80,7 @@ private:
     std::mutex m_mutex;
     std::map<std::pair<SharedKeyKind, QString>, std::unique_ptr<Entry>> m_entries;
     std::unique_ptr<QSettings> m_settings;
+    bool m_settingsFailureLogged = false; // a settings file that does not read is logged once
 };
 
 template <typename T> const T& SharedValueStore::loaded(const SharedKey<T>& key, Entry& found)

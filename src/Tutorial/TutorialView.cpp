@@ -38,7 +38,7 @@ TutorialView::TutorialView(
     , m_recorder(new ShortcutRecorder(shortcuts, rawValue(ShortcutName::ShowPasteList), this))
     , m_featuresOff(secondaryText(featuresOffWithoutKeyboardAccess(), this))
 {
-    auto* subtitle = centred(tr("Pasteboard Manager & Text Expander"), 1.0, QFont::Normal, this);
+    auto* subtitle = centred(tr("Clipboard Manager & Text Expander"), 1.0, QFont::Normal, this);
     subtitle->setForegroundRole(QPalette::PlaceholderText);
 
     auto* permissions = new QGroupBox(tr("Permissions Required"), this);
@@ -54,6 +54,8 @@ TutorialView::TutorialView(
     m_start->setObjectName(QStringLiteral("start"));
     m_start->setDefault(true);
     connect(m_start, &QPushButton::clicked, this, [onStart = std::move(onStart)] { onStart(); });
+    // With the shortcut recorded the next Return is for starting, not for recording again.
+    connect(m_recorder, &ShortcutRecorder::recorded, m_start, [this] { m_start->setFocus(Qt::OtherFocusReason); });
     auto* startRow = new QHBoxLayout;
     startRow->addStretch();
     startRow->addWidget(m_start);

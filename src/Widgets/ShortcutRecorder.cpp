@@ -158,12 +158,21 @@ void ShortcutRecorder::record(const QKeySequence& sequence)
         refuse(refusal);
         return;
     }
-    if (!m_shortcuts.setShortcut(m_name, sequence)) {
+    const ShortcutChange change = m_shortcuts.setShortcut(m_name, sequence);
+    switch (change.failure) {
+    case ShortcutChange::Failure::None:
+        m_message->hide();
+        showStored();
+        emit recorded();
+        return;
+    case ShortcutChange::Failure::NotStored:
+        refuse(tr("%1 could not be saved: the settings file cannot be written.").arg(shown(sequence)));
+        return;
+    case ShortcutChange::Failure::Unusable:
+    case ShortcutChange::Failure::HeldByAnotherProgram:
         refuse(tr("%1 is held by another program. Choose another combination.").arg(shown(sequence)));
         return;
     }
-    m_message->hide();
-    showStored();
 }
 
 QString ShortcutRecorder::refusalFor(const QKeySequence& sequence) const

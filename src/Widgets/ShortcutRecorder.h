@@ -14,8 +14,9 @@ class QToolButton;
 // one of Ctrl, Alt or Super (or an F key alone) becomes the combination: stored at once, live at once.
 // While listening, Escape cancels and BackSpace or Delete clear the combination. A combination another
 // program holds, or another shortcut of this program uses, is refused with a message below the field
-// and not stored. While it listens the recorder takes the whole keyboard and the global shortcuts are
-// paused, so every key reaches it. Every recorder of one name shows the same combination.
+// and not stored, and so is one the settings file cannot take. While it listens the recorder takes the
+// whole keyboard and the global shortcuts are paused, so every key reaches it. Every recorder of one name
+// shows the same combination.
 class ShortcutRecorder final : public QWidget {
     Q_OBJECT
 
@@ -35,6 +36,10 @@ public:
     void cancelRecording();
     // Ends listening with this combination (an empty one clears), as if it had been typed.
     void record(const QKeySequence& sequence);
+
+signals:
+    // A combination was stored (or cleared) from this recorder.
+    void recorded();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -32,6 +32,9 @@ constexpr SymbolIconName table[] = {
     { u"bolt", u"quorvane-bolt" }, // the action panel, hidden
     { u"bolt.fill", u"quorvane-bolt-fill" }, // the action panel, shown
     { u"checkmark.circle.fill", u"emblem-default" },
+    // The settings panes.
+    { u"gear", u"preferences-system" }, { u"wrench.and.screwdriver.fill", u"preferences-other" },
+    { u"keyboard", u"input-keyboard" }, { u"circle.slash", u"action-unavailable" }, { u"info.circle", u"help-about" },
     // Kinds of content and lists.
     { u"list.clipboard", u"quorvane-clipboard-list" }, // all histories
     { u"doc.append", u"quorvane-snippet" }, // snippets

@@ -2,7 +2,10 @@
 #include "AppDelegate/UpdateChecker.h"
 #include "CannedNetwork.h"
 #include "Core/AppPaths.h"
+#include "Database/DatabasePool.h"
+#include "Database/DatabaseQueue.h"
 #include "Database/DatabaseWriter.h"
+#include "DiskFaults.h"
 #include "Extensions/PasteboardType.h"
 #include "HistoryRow/HistoryPanelList.h"
 #include "HistoryRow/HistoryRowModel.h"
@@ -29,22 +32,35 @@
 #include "RecentHistories/RecentHistoriesWindowController.h"
 #include "Settings/InMemoryKeys.h"
 #include "Settings/SettingsKeys.h"
+#include "SettingsWindow/SettingsWindowController.h"
 #include "SharedValues/SharedValueStore.h"
+#include "Store/AssetHistory.h"
+#include "Store/Favicons/FaviconFiles.h"
 #include "Store/History/History.h"
+#include "Store/History/HistoryCount.h"
+#include "Store/PasteboardItem/PasteboardItem.h"
 #include "Store/Persistence.h"
 #include "Store/RecordQueries.h"
+#include "Store/Schema/InMemoryDatabase.h"
+#include "Store/Schema/StoreSchema.h"
 #include "Store/Snippet/Snippet.h"
+#include "Store/UUIDText.h"
 #include "TestClock.h"
 #include "TestSupport.h"
+#include "Tutorial/TutorialView.h"
+#include "Tutorial/TutorialWindowController.h"
 #include "Widgets/MouseSelectionTableView.h"
 
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QKeySequence>
+#include <QMessageBox>
 
 #include <algorithm>
 #include <functional>
@@ -63,6 +79,12 @@ protected:
     }
     void TearDown() override
     {
+        if (delegate) {
+            EXPECT_TRUE(TestSupport::waitUntil([&] { return !delegate->launch().isCheckingStore(); }));
+        }
+        for (QMessageBox* alert : databaseAlerts()) {
+            delete alert;
+        }
         delegate.reset();
         SharedValueStore::shared().reset();
     }
@@ -91,6 +113,50 @@ protected:
 
     std::optional<QString> pastedText() { return pasteboard.items().first().string(QString(PasteboardType::string)); }
 
+    // The alerts saying the database cannot be used, on screen.
+    static QList<QMessageBox*> databaseAlerts()
+    {
+        QList<QMessageBox*> alerts;
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            auto* box = qobject_cast<QMessageBox*>(window);
+            if (box && box->isVisible() && box->windowTitle() == QStringLiteral("Quorvane Cannot Open Its Database")) {
+                alerts.append(box);
+            }
+        }
+        return alerts;
+    }
+
+    // Launches and waits for the check of the database and data folder that the launch starts.
+    AppDelegate& launchAndCheck()
+    {
+        AppDelegate& app = launch(true);
+        EXPECT_TRUE(TestSupport::waitUntil([&] { return !app.launch().isCheckingStore(); }));
+        TestSupport::spin(std::chrono::milliseconds(50)); // reports queued to the main thread arrive
+        return app;
+    }
+
+    // Gives the file a time of change a day ago, long before any launch of the test.
+    static void makeOld(const QString& path)
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addDays(-1), QFileDevice::FileModificationTime));
+    }
+
+    // A database of the program's schema with `count` histories of a few kilobytes each, closed again.
+    static void storeLargeHistories(int count)
+    {
+        auto db = StoreSchema::openDatabase(Persistence::shared());
+        db->write([&](Database& database) {
+            for (int i = 0; i < count; ++i) {
+                History::Draft history;
+                history.id = QUuid::createUuid();
+                history.title = QString(1000, QChar(u'a' + i % 26));
+                insertDrafts(database, QList<History::Draft>{ history });
+            }
+        });
+    }
+
     TestClock clock;
 
     FakePasteboard pasteboard;
@@ -107,13 +173,28 @@ protected:
 
 } // namespace
 
-TEST_F(AppDelegateTest, TheLaunchChecksForUpdatesOnlyWhenAFeedIsSet)
+TEST_F(AppDelegateTest, TheLaunchChecksForUpdatesOnlyWhenTheSwitchIsOnAndAFeedIsSet)
 {
     network.body = R"({"version":"0.0.1","url":"https://example.org/get"})";
+    set(automaticallyCheckForUpdatesKey, true);
     launch(true);
-    EXPECT_TRUE(network.requested.isEmpty());
+    EXPECT_TRUE(network.requested.isEmpty()) << "no feed";
 
+    set(automaticallyCheckForUpdatesKey, false);
     set(updateFeedURLKey, QStringLiteral("https://example.org/feed.json"));
+    launch(true);
+    EXPECT_TRUE(network.requested.isEmpty()) << "the switch is off";
+
+    // The About pane's switch is the update check's own.
+    delegate->showSettings();
+    set(selectedSettingPaneKey, SettingPane::About);
+    auto* automatic = delegate->windows().settingsWindowController().window()->findChild<QCheckBox*>(
+        QStringLiteral("automaticallyCheckForUpdates"));
+    ASSERT_NE(automatic, nullptr);
+    EXPECT_FALSE(automatic->isChecked());
+    automatic->click();
+    EXPECT_TRUE(delegate->updaterController().automaticallyChecksForUpdates());
+
     AppDelegate& app = launch(true);
     EXPECT_TRUE(app.updaterController().isChecking());
     EXPECT_TRUE(TestSupport::waitUntil([&] { return !app.updaterController().isChecking(); }));
@@ -133,9 +214,18 @@ TEST_F(AppDelegateTest, FirstLaunchPollsAndExplainsMissingKeyboardAccessWithoutS
     EXPECT_TRUE(app.launch().isDatabaseOpen());
     EXPECT_TRUE(app.launch().monitor().isPolling());
     EXPECT_FALSE(keyMonitor.isRunning());
-    EXPECT_EQ(SharedValueStore::shared().get(accessibilitySourceKey), AccessibilitySource::TextExpansion);
     EXPECT_TRUE(poster.posted().empty());
     EXPECT_TRUE(app.launch().hasMenuBarExtra());
+    // The tutorial explains what stays off, and no second window covers it.
+    ASSERT_TRUE(app.windows().tutorialWindowController().window()->isVisible());
+    EXPECT_FALSE(app.windows().tutorialWindowController().view()->featuresOffText().isEmpty());
+    EXPECT_EQ(app.windows().accessibilityRequiredWindowController().window(), nullptr);
+
+    // Once the tutorial is done, text expansion asks for access as on any later launch.
+    app.windows().tutorialWindowController().start();
+    EXPECT_EQ(SharedValueStore::shared().get(accessibilitySourceKey), AccessibilitySource::TextExpansion);
+    ASSERT_NE(app.windows().accessibilityRequiredWindowController().window(), nullptr);
+    EXPECT_TRUE(app.windows().accessibilityRequiredWindowController().window()->isVisible());
 }
 
 TEST_F(AppDelegateTest, KeyboardAccessGrantedLaterStartsTextExpansionAndLostLaterStopsIt)
@@ -361,12 +451,119 @@ TEST_F(AppDelegateTest, AnUnopenableDatabaseIsReportedAndNothingIsRecorded)
     set(isFirstLaunchKey, false);
     AppDelegate& app = launch(true);
     EXPECT_FALSE(app.launch().isDatabaseOpen());
+    EXPECT_EQ(databaseAlerts().size(), 1);
     EXPECT_FALSE(app.windows().database());
     EXPECT_FALSE(app.pasteRecentHistory(1));
     QFile unchanged(AppPaths::dataDirectory());
     ASSERT_TRUE(unchanged.open(QIODevice::ReadOnly));
     EXPECT_EQ(unchanged.readAll(), QByteArray("not a folder"));
     QFile::remove(AppPaths::dataDirectory());
+}
+
+// SQLite would open a file it may not write for reading only: the launch would show nothing while every copy
+// failed, and went on failing once the file could be written again.
+TEST_F(AppDelegateTest, ADatabaseThatOpensOnlyForReadingIsReportedOnce)
+{
+    storeLargeHistories(1);
+    const QString path = Persistence::shared().databasePath();
+    const QByteArray before = fileBytes(path);
+    set(isFirstLaunchKey, false);
+    {
+        const UnwritableFile unwritable(path);
+        if (!unwritable.isActive()) {
+            GTEST_SKIP() << "this file system cannot make a file unwritable for root";
+        }
+        AppDelegate& app = launchAndCheck();
+        EXPECT_FALSE(app.launch().isDatabaseOpen());
+        EXPECT_EQ(databaseAlerts().size(), 1);
+    }
+    EXPECT_EQ(fileBytes(path), before);
+}
+
+// Damage inside the file once showed as an empty history, an invitation to delete the file that still held
+// everything. It is reported as a database that cannot be opened, once, though the check and the statements
+// that meet the damage both tell; nothing is recorded into it and no file beside it is removed.
+TEST_F(AppDelegateTest, ADamagedDatabaseIsReportedOnceAndLeftAsItIs)
+{
+    storeLargeHistories(300);
+    const QString orphanName = UUIDText::uppercase(QUuid::createUuid());
+    ASSERT_TRUE(Persistence::shared().saveAsset("left by a crash", orphanName));
+    const QString orphan = *Persistence::shared().assetPath(orphanName);
+    makeOld(orphan);
+    const QByteArray damaged = damageDatabasePages(Persistence::shared().databasePath(), 0.5, 4);
+    ASSERT_FALSE(damaged.isEmpty());
+    set(isFirstLaunchKey, false);
+    AppDelegate& app = launchAndCheck();
+
+    EXPECT_EQ(databaseAlerts().size(), 1);
+    EXPECT_FALSE(app.launch().isDatabaseOpen());
+    EXPECT_FALSE(app.launch().monitor().isPolling());
+    EXPECT_TRUE(QFileInfo::exists(orphan));
+    delegate.reset();
+    EXPECT_EQ(fileBytes(Persistence::shared().databasePath()), damaged);
+}
+
+TEST_F(AppDelegateTest, AFileThatIsNoDatabaseIsReportedOnce)
+{
+    QDir().mkpath(AppPaths::dataDirectory());
+    QFile file(Persistence::shared().databasePath());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(8192, 'x'));
+    file.close();
+    set(isFirstLaunchKey, false);
+    AppDelegate& app = launchAndCheck();
+    EXPECT_FALSE(app.launch().isDatabaseOpen());
+    EXPECT_EQ(databaseAlerts().size(), 1);
+    EXPECT_EQ(fileBytes(Persistence::shared().databasePath()), QByteArray(8192, 'x'));
+}
+
+// An asset file is written before the row that names it is committed: a crash in between leaves a file no row
+// will ever name.
+TEST_F(AppDelegateTest, FilesNoHistoryNamesGoAtTheStartAndLiveOnesStay)
+{
+    const QString live = UUIDText::uppercase(QUuid::createUuid());
+    const QString orphan = UUIDText::uppercase(QUuid::createUuid());
+    const QString orphanIcon = UUIDText::uppercase(QUuid::createUuid());
+    ASSERT_TRUE(Persistence::shared().saveAsset("live", live));
+    ASSERT_TRUE(Persistence::shared().saveAsset("orphan", orphan));
+    ASSERT_TRUE(FaviconFiles::shared().saveFavicon("icon", orphanIcon));
+    insertAssetHistory(*StoreSchema::openDatabase(Persistence::shared()), live);
+    for (const QString& path : { *Persistence::shared().assetPath(live), *Persistence::shared().assetPath(orphan),
+             FaviconFiles::shared().directory() + QLatin1Char('/') + orphanIcon }) {
+        makeOld(path);
+    }
+    set(isFirstLaunchKey, false);
+    AppDelegate& app = launchAndCheck();
+    EXPECT_TRUE(app.launch().isDatabaseOpen());
+    EXPECT_EQ(Persistence::shared().readAsset(live), QByteArray("live"));
+    EXPECT_FALSE(Persistence::shared().readAsset(orphan));
+    EXPECT_FALSE(FaviconFiles::shared().faviconData(orphanIcon));
+    EXPECT_TRUE(databaseAlerts().isEmpty());
+}
+
+// The paste stack's database ends with the process; the favicon files of its histories would not.
+TEST_F(AppDelegateTest, ThePasteStacksHistoriesGoWithTheirFaviconsAtQuit)
+{
+    set(isFirstLaunchKey, false);
+    AppDelegate& app = launchAndCheck();
+    auto stack = InMemoryDatabase::shared().database();
+    History::Draft inStack;
+    inStack.id = QUuid::createUuid();
+    stack->write([&](Database& database) { insertDrafts(database, QList<History::Draft>{ inStack }); });
+    History::Draft recorded;
+    recorded.id = QUuid::createUuid();
+    app.windows().database()->write(
+        [&](Database& database) { insertDrafts(database, QList<History::Draft>{ recorded }); });
+    const QString stackIcon = UUIDText::uppercase(*inStack.id);
+    const QString recordedIcon = UUIDText::uppercase(*recorded.id);
+    ASSERT_TRUE(FaviconFiles::shared().saveFavicon("stack", stackIcon));
+    ASSERT_TRUE(FaviconFiles::shared().saveFavicon("recorded", recordedIcon));
+
+    ASSERT_TRUE(QMetaObject::invokeMethod(QCoreApplication::instance(), "aboutToQuit"));
+
+    EXPECT_EQ(stack->read([](Database& database) { return HistoryCount::fetch(database); }), 0);
+    EXPECT_FALSE(FaviconFiles::shared().faviconData(stackIcon));
+    EXPECT_EQ(FaviconFiles::shared().faviconData(recordedIcon), QByteArray("recorded"));
 }
 
 TEST_F(AppDelegateTest, EachGlobalShortcutRunsTheActionOfItsName)

@@ -1,5 +1,5 @@
 #include "AppDelegate/LoginItem.h"
-#include "Platform/Workspace/DesktopEntry.h"
+#include "Platform/DesktopEntries/DesktopEntry.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>

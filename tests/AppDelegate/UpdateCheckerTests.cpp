@@ -15,6 +15,19 @@ namespace {
 
 using Status = UpdateChecker::Result::Status;
 
+// The texts of the notices on screen, which are closed.
+QStringList shownNotices()
+{
+    QStringList texts;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible()) {
+            texts.append(box->text());
+            box->close();
+        }
+    }
+    return texts;
+}
+
 class UpdateCheckerTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -92,16 +105,6 @@ TEST_F(UpdateCheckerTest, FetchesTheFeedAndReportsANewerRelease)
 
 TEST_F(UpdateCheckerTest, ACheckNobodyAskedForSpeaksOnlyOfANewerRelease)
 {
-    const auto notices = [] {
-        QStringList texts;
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible()) {
-                texts.append(box->text());
-                box->close();
-            }
-        }
-        return texts;
-    };
     struct Case {
         const char* feedURL;
         QByteArray body;
@@ -123,8 +126,22 @@ TEST_F(UpdateCheckerTest, ACheckNobodyAskedForSpeaksOnlyOfANewerRelease)
         ASSERT_TRUE(checker.isChecking());
         ASSERT_TRUE(TestSupport::waitUntil([&] { return !checker.isChecking(); }));
         TestSupport::spin(std::chrono::milliseconds(20));
-        EXPECT_EQ(notices(), c.notices);
+        EXPECT_EQ(shownNotices(), c.notices);
     }
+}
+
+TEST_F(UpdateCheckerTest, AskingAgainWhileACheckRunsTellsItsOutcomeOnce)
+{
+    Shared<QString>(updateFeedURLKey).set(QStringLiteral("https://example.org/feed.json"));
+    network.body = R"({"version":"1.2.0","url":"https://example.org/get"})";
+    UpdateChecker checker(&network, QStringLiteral("1.2.0"));
+    checker.checkInBackground(); // the launch's check is running when the user asks
+    checker.checkForUpdates();
+    checker.checkForUpdates();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !checker.isChecking(); }));
+    TestSupport::spin(std::chrono::milliseconds(20));
+    EXPECT_EQ(network.requested.size(), 1);
+    EXPECT_EQ(shownNotices(), QStringList{ QStringLiteral("Quorvane is up to date.") });
 }
 
 TEST_F(UpdateCheckerTest, RefusesAnOversizedFeed)

@@ -1,8 +1,10 @@
 #include "DatabaseTestKit.h"
+#include "DiskFaults.h"
 
 #include "Database/DatabaseError.h"
 #include "Database/DatabasePool.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -13,6 +15,7 @@
 #include <condition_variable>
 #include <future>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -151,4 +154,101 @@ TEST_F(DatabasePoolTest, OpeningWhereNoFileCanBeMadeThrows)
             EXPECT_EQ(error.resultCode() & 0xff, SQLITE_CANTOPEN) << badPath.toStdString();
         }
     }
+}
+
+// SQLite opens a file it may not write for reading only, and the connection then stays so even once the file can
+// be written again: every write of the process would fail.
+TEST_F(DatabasePoolTest, AFileThatOpensOnlyForReadingIsRefused)
+{
+    DatabasePool::open(path())->write(
+        [](Database& database) { database.execute(QStringLiteral("CREATE TABLE kept (value)")); });
+    const QByteArray before = fileBytes(path());
+    const auto expectRefused = [&](const QString& name) {
+        try {
+            DatabasePool::open(name);
+            ADD_FAILURE() << "opened " << name.toStdString();
+        } catch (const DatabaseError& error) {
+            EXPECT_EQ(error.resultCode(), SQLITE_READONLY) << name.toStdString();
+        }
+    };
+    // Read-only because the name asks for it, for any user (where the library reads names as URIs)...
+    if (sqlite3_compileoption_used("USE_URI") == 1) {
+        expectRefused(QStringLiteral("file:%1?mode=ro").arg(path()));
+    }
+    // ...and because this process may not write the file.
+    const UnwritableFile unwritable(path());
+    if (unwritable.isActive()) {
+        expectRefused(path());
+    }
+    EXPECT_EQ(fileBytes(path()), before);
+}
+
+TEST(DatabaseErrorTest, DamageIsEveryFormOfACorruptFileOrNoDatabase)
+{
+    const std::pair<int, bool> cases[] = {
+        { SQLITE_CORRUPT, true },
+        { SQLITE_CORRUPT_INDEX, true },
+        { SQLITE_CORRUPT_VTAB, true },
+        { SQLITE_NOTADB, true },
+        { SQLITE_READONLY, false },
+        { SQLITE_IOERR_WRITE, false },
+        { SQLITE_FULL, false },
+        { SQLITE_ERROR, false },
+    };
+    for (const auto& [code, isDamage] : cases) {
+        EXPECT_EQ(DatabaseError(code, QStringLiteral("x")).isDamage(), isDamage) << code;
+    }
+}
+
+// The errors that say the file is damaged go to the configuration's onDamage, from whichever statement met them:
+// the first one of the open for a file that is no database, a read for damaged pages.
+TEST_F(DatabasePoolTest, DamageErrorsReachTheConfigurationBeforeTheyAreThrown)
+{
+    std::mutex mutex;
+    QList<int> reported;
+    Configuration configuration;
+    configuration.onDamage = [&](const DatabaseError& error) {
+        std::lock_guard lock(mutex);
+        reported.append(error.resultCode());
+    };
+    const auto thrownByReadingAll = [&]() -> std::optional<DatabaseError> {
+        try {
+            const auto db = DatabasePool::open(path(), configuration);
+            EXPECT_THROW(db->read([](Database& database) { database.execute(QStringLiteral("SELECT nonsense(")); }),
+                DatabaseError);
+            db->read(
+                [](Database& database) { database.execute(QStringLiteral("SELECT SUM(LENGTH(value)) FROM others")); });
+        } catch (const DatabaseError& error) {
+            return error;
+        }
+        return std::nullopt;
+    };
+    {
+        const auto db = DatabasePool::open(path());
+        db->write([](Database& database) {
+            database.execute(QStringLiteral("CREATE TABLE others (value TEXT)"));
+            for (int row = 0; row < 400; ++row) {
+                database.execute(
+                    QStringLiteral("INSERT INTO others VALUES (?)"), { QString(1000, QChar(u'a' + row % 26)) });
+            }
+        });
+    } // the last connection moves the log into the file
+    EXPECT_FALSE(thrownByReadingAll().has_value());
+    EXPECT_TRUE(reported.isEmpty());
+
+    ASSERT_FALSE(damageDatabasePages(path(), 0.5, 4).isEmpty());
+    const auto damaged = thrownByReadingAll();
+    ASSERT_TRUE(damaged);
+    EXPECT_EQ(damaged->resultCode() & 0xff, SQLITE_CORRUPT);
+    EXPECT_EQ(reported, QList<int>{ damaged->resultCode() });
+
+    reported.clear();
+    QFile garbage(path());
+    ASSERT_TRUE(garbage.open(QIODevice::WriteOnly));
+    garbage.write(QByteArray(8192, 'x'));
+    garbage.close();
+    const auto noDatabase = thrownByReadingAll();
+    ASSERT_TRUE(noDatabase);
+    EXPECT_EQ(noDatabase->resultCode(), SQLITE_NOTADB);
+    EXPECT_EQ(reported, QList<int>{ SQLITE_NOTADB });
 }

@@ -102,8 +102,9 @@ TEST(RelativeDateText, CountsMonthsOnOneClockWhateverTheArgumentsOffsets)
     EXPECT_EQ(relativeDateText(date, now.toOffsetFromUtc(-5 * 3600)), u"last month");
 }
 
-TEST(ItemCountText, FormatsTheCountIntoTheUntranslatedKey)
+TEST(ItemCountText, FormatsTheCountWithItsSingularOrPluralForm)
 {
+    EXPECT_EQ(itemCountText(1), u"1 item");
     EXPECT_EQ(itemCountText(3), u"3 items");
     EXPECT_EQ(itemCountText(0), u"0 items");
     EXPECT_EQ(itemCountText(12345), u"12345 items");

@@ -57,6 +57,8 @@ TEST(CharacterCount, CountsWhatTheUserSeesAsOneCharacter)
 
 TEST(LineAndCharacterCountText, JoinsLinesAndCharactersWithTheSeparator)
 {
+    EXPECT_EQ(lineAndCharacterCountText(QStringLiteral("a")).plainText(),
+        QStringLiteral("1 line\u2002\u2022\u20021 character"));
     const StyledText text = lineAndCharacterCountText(QStringLiteral("ab\ncd"));
     EXPECT_EQ(text.plainText(), QStringLiteral("2 lines\u2002\u2022\u20025 characters"));
     ASSERT_EQ(text.runs().size(), 3);

@@ -1,7 +1,11 @@
 #include "MenuBarExtra/MenuBarActions.h"
 #include "MenuBarExtra/MenuBarExtra.h"
+#include "Platform/HotKeys/FakeHotKeyGrabber.h"
+#include "Platform/HotKeys/GlobalShortcuts.h"
+#include "QtPrinters.h"
 #include "Settings/InMemoryKeys.h"
 #include "SharedValues/Shared.h"
+#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +29,11 @@ public:
 
 class MenuBarExtraTest : public ::testing::Test {
 protected:
-    void SetUp() override { SharedValueStore::shared().reset(); }
+    void SetUp() override
+    {
+        TestSupport::resetUserFolders();
+        SharedValueStore::shared().reset();
+    }
 
     QAction* item(const QString& title) const
     {
@@ -52,7 +60,9 @@ protected:
     const Shared<bool> clipboardPaused{ pasteboardMonitorPausedKey };
     const Shared<bool> textExpansionPaused{ textExpansionPausedKey };
     RecordingMenuBarActions actions;
-    MenuBarExtra extra{ actions };
+    FakeHotKeyGrabber grabber;
+    GlobalShortcuts shortcuts{ grabber };
+    MenuBarExtra extra{ actions, shortcuts };
 };
 
 TEST_F(MenuBarExtraTest, ListsTheItemsInOrder)
@@ -63,24 +73,33 @@ TEST_F(MenuBarExtraTest, ListsTheItemsInOrder)
     EXPECT_EQ(extra.trayIcon()->contextMenu(), extra.menu());
 }
 
-TEST_F(MenuBarExtraTest, KeyEquivalentsAreCtrlWithTheirLetters)
+TEST_F(MenuBarExtraTest, ItemsShowTheGlobalShortcutRecordedForThemAndNoKeysOfTheirOwn)
 {
-    QStringList shortcuts;
-    for (const QAction* action : extra.menu()->actions()) {
-        if (!action->isSeparator()) {
-            shortcuts.append(action->shortcut().toString(QKeySequence::PortableText));
+    const auto shownShortcuts = [this] {
+        QStringList shown;
+        for (const QAction* action : extra.menu()->actions()) {
+            if (!action->isSeparator()) {
+                shown.append(action->shortcut().toString(QKeySequence::PortableText));
+            }
         }
-    }
-    EXPECT_EQ(shortcuts, (QStringList{ "", "Ctrl+C", "Ctrl+V", "Ctrl+Y", "", "", "Ctrl+,", "Ctrl+Q" }));
-}
+        return shown;
+    };
+    EXPECT_EQ(shownShortcuts(), QStringList(8));
 
-TEST_F(MenuBarExtraTest, AKeyEquivalentActsWhileTheMenuIsOpen)
-{
+    ASSERT_TRUE(shortcuts.setShortcut(QStringLiteral("showPasteList"), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_P)));
+    ASSERT_TRUE(shortcuts.setShortcut(QStringLiteral("showRecentHistories"), QKeySequence(Qt::META | Qt::Key_R)));
+    EXPECT_EQ(shownShortcuts(), (QStringList{ "", "Ctrl+Alt+P", "", "Meta+R", "", "", "", "" }));
+    ASSERT_TRUE(shortcuts.setShortcut(QStringLiteral("showPasteList"), QKeySequence()));
+    EXPECT_EQ(shownShortcuts(), (QStringList{ "", "", "", "Meta+R", "", "", "", "" }));
+
+    // Copy and paste keys in the open menu are nobody's.
     extra.menu()->popup(QPoint(20, 20));
     ASSERT_TRUE(QTest::qWaitForWindowActive(extra.menu()));
-    QTest::keyClick(extra.menu(), Qt::Key_Comma, Qt::ControlModifier);
-    EXPECT_EQ(actions.calls, QStringList{ QStringLiteral("showSettings") });
-    EXPECT_FALSE(extra.menu()->isVisible());
+    for (const Qt::Key key : { Qt::Key_C, Qt::Key_V, Qt::Key_Y, Qt::Key_Comma, Qt::Key_Q }) {
+        QTest::keyClick(extra.menu(), key, Qt::ControlModifier);
+    }
+    EXPECT_TRUE(actions.calls.isEmpty());
+    extra.menu()->close();
 }
 
 TEST_F(MenuBarExtraTest, IconAndPauseTitlesFollowTheTwoFlags)

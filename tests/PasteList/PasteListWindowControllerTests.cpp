@@ -118,10 +118,18 @@ TEST_F(PasteListWindowTest, TypingSearchesOnceAfterAPauseWithTheTrimmedText)
     EXPECT_EQ(rowTexts(), QStringList({ "beta two" }));
     EXPECT_EQ(selectedRow(), 0);
 
-    // Escape empties the field and shows everything at once; a second Escape closes the list.
+    // Escape empties the field, shows everything at once and gives the keys back to the list, where Space
+    // previews again; Escape closes the preview, then, in the empty field, the list.
     press(searchField(), Qt::Key_Escape);
     EXPECT_EQ(searchField().text(), "");
     EXPECT_EQ(rowTexts().size(), 3);
+    EXPECT_TRUE(isShown());
+    ASSERT_TRUE(view().hasFocus());
+    press(*QApplication::focusWidget(), Qt::Key_Space, Qt::NoModifier, 65, QStringLiteral(" "));
+    EXPECT_EQ(searchField().text(), "");
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return list().preview()->popover().isShown(); }));
+    press(*QApplication::focusWidget(), Qt::Key_Escape);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !list().preview()->popover().isShown(); }));
     EXPECT_TRUE(isShown());
     press(searchField(), Qt::Key_Escape);
     EXPECT_FALSE(isShown());

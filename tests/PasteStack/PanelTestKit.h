@@ -16,10 +16,10 @@
 #include "Platform/Pasteboard/FakePasteboard.h"
 #include "Platform/Workspace/FakeWorkspace.h"
 #include "Store/History/History.h"
-#include "Store/InMemoryDatabase.h"
 #include "Store/PasteboardItem/PasteboardItem.h"
 #include "Store/Persistence.h"
 #include "Store/RecordQueries.h"
+#include "Store/Schema/InMemoryDatabase.h"
 
 #include <QDateTime>
 

@@ -8,12 +8,13 @@
 #include "PasteStack/PasteStackPanel.h"
 #include "PasteStack/PasteStackWindowController.h"
 #include "PasteboardMonitor/PasteboardMonitor.h"
+#include "QtPrinters.h"
 #include "Settings/InMemoryKeys.h"
 #include "Settings/SettingsKeys.h"
 #include "SharedValues/Shared.h"
 #include "SharedValues/SharedValueStore.h"
-#include "Store/InMemoryDatabase.h"
 #include "Store/Persistence.h"
+#include "Store/Schema/InMemoryDatabase.h"
 #include "TestClock.h"
 #include "TestSupport.h"
 #include "Widgets/MouseSelectionTableView.h"
@@ -261,6 +262,35 @@ TEST_F(PasteStackTest, CtrlVPastesTheItemsOneByOneInTheStacksOrderAndRemovesThem
             EXPECT_FALSE(press.ctrlVGrabbed);
         }
         EXPECT_EQ(stack->scrollDirection(), PasteStackWindowController::ScrollDirection::Up);
+    }
+}
+
+// The copy's date is kept to the second: copies of the same second keep the order they were made in.
+TEST_F(PasteStackTest, CopiesOfTheSameSecondPasteInTheChosenOrder)
+{
+    const struct {
+        PasteStackSortOption option;
+        QStringList pasted;
+    } cases[] = {
+        { PasteStackSortOption::OldestFirst, { "first", "second", "third" } },
+        { PasteStackSortOption::NewestFirst, { "third", "second", "first" } },
+    };
+    for (const auto& [option, pasted] : cases) {
+        SCOPED_TRACE(static_cast<int>(option));
+        deleteAllHistories(*database());
+        Shared<PasteStackSortOption>(pasteStackSortOptionKey).set(option);
+        openStack();
+        for (const QString& text : { QStringLiteral("first"), QStringLiteral("second"), QStringLiteral("third") }) {
+            fakes.copyText(text);
+            tick(); // the clock stands still
+        }
+        ASSERT_TRUE(waitUntil([&] { return stack->items().size() == 3; }));
+        QStringList written;
+        for (int i = 0; i < 3; ++i) {
+            fakes.grabber.press(ctrlV);
+            written.append(fakes.writtenText().value_or(QString()));
+        }
+        EXPECT_EQ(written, pasted);
     }
 }
 

@@ -19,9 +19,9 @@
 #include "SharedValues/SharedValueStore.h"
 #include "Store/Favicons/FaviconFiles.h"
 #include "Store/History/History.h"
-#include "Store/InMemoryDatabase.h"
 #include "Store/Persistence.h"
 #include "Store/RecordQueries.h"
+#include "Store/Schema/InMemoryDatabase.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -17,6 +17,7 @@
 #include "Store/PasteboardItem/PasteboardItemConversion.h"
 #include "Store/Persistence.h"
 #include "Store/RecordQueries.h"
+#include "Store/Schema/StoreSchema.h"
 #include "TestClock.h"
 #include "TestSupport.h"
 
@@ -94,7 +95,7 @@ protected:
         SharedValueStore::shared().reset();
         database
             = DatabaseQueue::openSharedMemory(QStringLiteral("capture-") + QUuid::createUuid().toString(QUuid::Id128));
-        Persistence::migrator().migrate(*database);
+        StoreSchema::migrator().migrate(*database);
         workspace.setFrontmostApplication(app(QStringLiteral("org.example.Editor")));
         monitor
             = std::make_unique<PasteboardMonitor>(database, Persistence::shared(), pasteboard, workspace, &followUps);
@@ -374,7 +375,7 @@ TEST_F(CaptureTest, TrimNeverTakesTheNewCopyWhenEveryHistoryHasItsSecond)
 TEST_F(CaptureTest, TrimmedHistoriesTakeTheirAssetFilesAlong)
 {
     // Capture into the file database so large payloads become asset files.
-    auto fileDatabase = Persistence::shared().openDatabase();
+    auto fileDatabase = StoreSchema::openDatabase(Persistence::shared());
     PasteboardMonitor fileMonitor(fileDatabase, Persistence::shared(), pasteboard, workspace);
     ASSERT_FALSE(fileMonitor.isInMemory());
     pasteboard.setContent({ item({ { text, QByteArray(150'000, 'x') } }) });
@@ -598,7 +599,7 @@ TEST_F(CaptureTest, AFailingStepOfTheWriteKeepsNothingOrOnlyLosesTheApplication)
         SCOPED_TRACE(c.name);
         TestSupport::resetUserFolders();
         SharedValueStore::shared().set(historyLimitKey, 550);
-        const auto fileDatabase = Persistence::shared().openDatabase();
+        const auto fileDatabase = StoreSchema::openDatabase(Persistence::shared());
         const int old = c.atTheLimit ? 600 : 0;
         insertOldHistories(*fileDatabase, old);
         fileDatabase->write([&](Database& db) {

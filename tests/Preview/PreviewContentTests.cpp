@@ -126,7 +126,7 @@ TEST(PreviewContent, TextsByContentType)
             QStringLiteral("<b>not bold</b>") },
         { "data without a title", history(ContentType::Data),
             { item(QString(PasteboardType::string)), item(dynamic), item(QString(PasteboardType::string)) },
-            QStringLiteral("Pasteboard Types\npublic.utf8-plain-text\ncom.example.my-type\npublic.utf8-plain-text") },
+            QStringLiteral("Clipboard Types\npublic.utf8-plain-text\ncom.example.my-type\npublic.utf8-plain-text") },
         { "rich text without RTF", history(ContentType::RTF, QStringLiteral("fallback")), {},
             QStringLiteral("fallback") },
         { "rich text", history(ContentType::RTF, QStringLiteral("title")),

@@ -25,6 +25,7 @@
 #include <QApplication>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QToolButton>
 
@@ -87,7 +88,7 @@ TEST_F(ControllerTest, TheMetadataLineNamesKindDetailsAndDateAndEndsWithASeparat
     const QString date = relativeDateTimeText(text.copiedAt);
     EXPECT_TRUE(date.startsWith(QStringLiteral("Today at ")));
     EXPECT_EQ(plain.metadataText().plainText(),
-        QStringLiteral("Plain Text") + bullet + QStringLiteral("1 lines") + bullet + QStringLiteral("5 characters")
+        QStringLiteral("Plain Text") + bullet + QStringLiteral("1 line") + bullet + QStringLiteral("5 characters")
             + bullet + date);
     EXPECT_TRUE(plain.sourceURLButton()->isHidden());
     EXPECT_EQ(plain.kind(), PreviewController::Kind::Text);
@@ -110,10 +111,9 @@ TEST_F(ControllerTest, TheMainWindowShowsAWebAddressAsItsLinkAndTheListsAsText)
     const History link = history(ContentType::URL, QStringLiteral("https://example.com/"), titled);
     PreviewController mainWindow(link, {}, contentOf(link), true, m_desktop);
     ASSERT_EQ(mainWindow.kind(), PreviewController::Kind::Link);
-    EXPECT_EQ(mainWindow.linkView()->titleText(), QStringLiteral("Example Domain"));
-    EXPECT_EQ(mainWindow.linkView()->addressText(), QStringLiteral("https://example.com/"));
+    EXPECT_EQ(mainWindow.linkView()->text(), QStringLiteral("Example Domain\nhttps://example.com/"));
     QSignalSpy closing(&mainWindow, &PreviewController::closeRequested);
-    emit mainWindow.linkView()->openRequested(QUrl(QStringLiteral("https://example.com/")));
+    emit mainWindow.linkView()->textView()->anchorClicked(QUrl(QStringLiteral("https://example.com/")));
     EXPECT_EQ(m_desktop.openedURLs().size(), 1);
     EXPECT_EQ(closing.count(), 1);
 
@@ -125,6 +125,34 @@ TEST_F(ControllerTest, TheMainWindowShowsAWebAddressAsItsLinkAndTheListsAsText)
     EXPECT_EQ(PreviewController(host, {}, contentOf(host), true, m_desktop).kind(), PreviewController::Kind::Text);
     const History typed = history(ContentType::PlainText, QStringLiteral("https://example.com/typed"));
     EXPECT_EQ(PreviewController(typed, {}, contentOf(typed), true, m_desktop).kind(), PreviewController::Kind::Link);
+}
+
+TEST_F(ControllerTest, ALinkWithoutItsPageShowsTheLinkItselfAndThePageTitleWhenKnown)
+{
+    HistoryMetadata titled;
+    titled.urlName = QStringLiteral("  Quarterly Report \n");
+    const struct {
+        History history;
+        QString text;
+    } cases[] = {
+        { history(ContentType::URL, QStringLiteral("https://www.example.com/reports/q3?page=2")),
+            QStringLiteral("https://www.example.com/reports/q3?page=2") },
+        { history(ContentType::URL, QStringLiteral("https://www.example.com/reports/q3"), titled),
+            QStringLiteral("Quarterly Report\nhttps://www.example.com/reports/q3") },
+        { history(ContentType::PlainText, QStringLiteral("https://example.com/typed")),
+            QStringLiteral("https://example.com/typed") },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.history.title.toStdString());
+        PreviewController preview(c.history, {}, contentOf(c.history), true, m_desktop);
+        ASSERT_EQ(preview.kind(), PreviewController::Kind::Link);
+        EXPECT_EQ(preview.linkView()->text(), c.text);
+        // The address is a link to itself.
+        const QTextDocument& shown = *preview.linkView()->textView()->document();
+        QTextCursor address(shown.lastBlock());
+        address.movePosition(QTextCursor::NextCharacter);
+        EXPECT_EQ(QUrl(address.charFormat().anchorHref()), QUrl(c.history.title));
+    }
 }
 
 TEST_F(ControllerTest, ImagesFilesAndNothingEachGetTheirView)
@@ -253,7 +281,7 @@ TEST_F(ControllerTest, SnippetsShowTheirMetadataAndText)
     PreviewController preview(
         snippet, std::make_shared<PreviewContent>(buildSnippetPreviewContent(snippet, environment())), m_desktop);
     EXPECT_EQ(preview.metadataText().plainText(),
-        QStringLiteral("HI") + bullet + QStringLiteral("Plain Text") + bullet + QStringLiteral("1 lines") + bullet
+        QStringLiteral("HI") + bullet + QStringLiteral("Plain Text") + bullet + QStringLiteral("1 line") + bullet
             + QStringLiteral("5 characters"));
     EXPECT_EQ(preview.textView()->toPlainText(), QStringLiteral("Greeting\n\nHello"));
     EXPECT_FALSE(preview.history());

@@ -1,5 +1,5 @@
-// The hot corner: its geometry on a screen of its own and on the second of two screens side by side, the
-// pointer tracker, and the panel's moves between parked and slid in.
+// The hot corner: its geometry on a screen of its own and on the second of two screens side by side or one
+// above the other, the pointer tracker, and the panel's moves between parked and slid in.
 #include "HistoryRow/HistoryPanelList.h"
 #include "HistoryRow/HistoryPreviewPresenter.h"
 #include "HistoryRow/HistoryRowModel.h"
@@ -56,6 +56,24 @@ TEST(HotCornerGeometry, PlacesTheHandleAndThePanelOnTheEdgeOfTheirOwnScreen)
         EXPECT_TRUE(zone.intersects(handleFrame(screen, position)));
         EXPECT_TRUE(slidInFrame(screen, position, sixRows).contains(zone));
     }
+}
+
+// A screen below another starts at its y: its pieces go on its own edges, not on the upper screen's.
+TEST(HotCornerGeometry, AScreenBelowAnotherUsesItsOwnBottomEdgeAndMiddle)
+{
+    const QRect below(0, 900, 1440, 900);
+    EXPECT_EQ(handleFrame(below, Position::Bottom), QRect(690, 1793, 60, 7));
+    EXPECT_EQ(slidInFrame(below, Position::Bottom, sixRows), QRect(QPoint(570, 1513), sixRows));
+    EXPECT_EQ(parkedFrame(below, Position::Bottom, sixRows), QRect(QPoint(570, 1800), sixRows));
+    EXPECT_EQ(handleFrame(below, Position::Left), QRect(0, 1320, 7, 60));
+    EXPECT_EQ(slidInFrame(below, Position::Left, sixRows), QRect(QPoint(0, 1206), sixRows));
+    EXPECT_EQ(handleFrame(below, Position::Right), QRect(1433, 1320, 7, 60));
+    EXPECT_EQ(slidInFrame(below, Position::Right, sixRows), QRect(QPoint(1140, 1206), sixRows));
+
+    const QRect zone = hotCornerZone(below, Position::Bottom, sixRows);
+    const QRect slidIn = slidInFrame(below, Position::Bottom, sixRows);
+    EXPECT_TRUE(pointerIsInside(true, QPoint(720, 1799), zone, slidIn)) << "the lower screen's bottom edge";
+    EXPECT_FALSE(pointerIsInside(true, QPoint(720, 899), zone, slidIn)) << "the upper screen's bottom edge";
 }
 
 TEST(HotCornerGeometry, ThePointerCountsInTheCornerWhileParkedAndInThePanelWhileSlidIn)

@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -32,7 +33,6 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QSettings>
 #include <QSlider>
 #include <QTest>
 #include <QToolButton>
@@ -97,11 +97,14 @@ protected:
                         launchAtLogin = on;
                         return true;
                     },
-                .checkForUpdates = [this](QWidget*) { ++updateChecks; },
-                .installedRecognitionLanguages =
-                    [] {
-                        return QStringList{ "eng", "fra", "deu" };
-                    } });
+                .updater = { .checkForUpdates = [this](QWidget*) { ++updateChecks; },
+                    .automaticallyChecksForUpdates = [this] { return automaticUpdateChecks; },
+                    .setAutomaticallyChecksForUpdates =
+                        [this](bool on) {
+                            automaticUpdateChecks = on;
+                            ++automaticUpdateSwitches;
+                        } },
+                .installedRecognitionLanguages = [this] { return installedLanguages; } });
             controller->show();
         }
         return *controller;
@@ -131,6 +134,9 @@ protected:
     bool launchAtLogin = false;
     bool loginFails = false;
     int updateChecks = 0;
+    bool automaticUpdateChecks = false;
+    int automaticUpdateSwitches = 0;
+    QStringList installedLanguages{ "eng", "fra", "deu" }; // set only while no pane looks them up
 };
 
 } // namespace
@@ -184,6 +190,36 @@ TEST_F(SettingsWindowTest, GeneralPaneWritesItsSettings)
     child<QCheckBox>(pane, "showDockIcon")->click();
     EXPECT_FALSE(get(showMenuBarIconKey));
     EXPECT_FALSE(get(showDockIconKey));
+}
+
+TEST_F(SettingsWindowTest, TheTwoIconBoxesEachShowTheirOwnSetting)
+{
+    auto* pane = open<GeneralSettings>(SettingPane::General);
+    auto* tray = child<QCheckBox>(pane, "showMenuBarIcon");
+    auto* taskbar = child<QCheckBox>(pane, "showDockIcon");
+    EXPECT_EQ(tray->text(), QStringLiteral("Show tray icon"));
+    for (const bool trayShown : { true, false }) {
+        set(showMenuBarIconKey, trayShown);
+        set(showDockIconKey, !trayShown);
+        EXPECT_EQ(tray->isChecked(), trayShown);
+        EXPECT_EQ(taskbar->isChecked(), !trayShown);
+    }
+}
+
+TEST_F(SettingsWindowTest, EscapeOrCtrlWClosesTheWindowAndAScreenReaderCanNameItsControls)
+{
+    auto* pane = open<GeneralSettings>(SettingPane::General);
+    EXPECT_EQ(child<QSlider>(pane, "historyLimit")->accessibleName(), QStringLiteral("History limit"));
+    auto* window = qobject_cast<SettingsWindow*>(settings().window());
+    EXPECT_EQ(window->sidebar()->accessibleName(), QStringLiteral("Settings Panes"));
+
+    for (const QKeyCombination keys : { QKeyCombination(Qt::Key_Escape), QKeyCombination(Qt::CTRL | Qt::Key_W) }) {
+        settings().show();
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return window->isActiveWindow(); }));
+        window->sidebar()->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), keys.key(), keys.keyboardModifiers());
+        EXPECT_FALSE(window->isVisible()) << QKeySequence(keys).toString().toStdString();
+    }
 }
 
 TEST_F(SettingsWindowTest, LaunchAtLoginFollowsTheEntryAndSaysWhenItCannotChangeIt)
@@ -279,6 +315,25 @@ TEST_F(SettingsWindowTest, BehaviorsPaneWritesPositionsAndSwitches)
     // Switching a feature off keeps its choices.
     child<QCheckBox>(pane, "hotCorner")->click();
     EXPECT_EQ(get(recentHistoriesHotCornerPositionKey), RecentHistoriesHotCornerPosition::Left);
+}
+
+TEST_F(SettingsWindowTest, InstalledLanguagesAreReadAgainWhenThePaneOpensAndMissingEnglishIsNamed)
+{
+    writeData(QStringLiteral("recognition_langs.json"), R"([{"id":"ja-JP"}])");
+    set(extractTextFromImagesKey, true);
+    installedLanguages = {};
+    auto* pane = open<BehaviorsSettings>(SettingPane::Behaviors);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return pane->installedLanguages().has_value(); }));
+    EXPECT_EQ(child<QLabel>(pane, "missingLanguages")->text(),
+        QStringLiteral("English is not installed: install tesseract-ocr-eng\n"
+                       "Japanese is not installed: install tesseract-ocr-jpn"));
+
+    // The user follows the advice; the pane opened again knows.
+    set(selectedSettingPaneKey, SettingPane::General);
+    installedLanguages = { "eng", "jpn" };
+    pane = open<BehaviorsSettings>(SettingPane::Behaviors);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return pane->installedLanguages().has_value(); }));
+    EXPECT_TRUE(child<QLabel>(pane, "missingLanguages")->isHidden());
 }
 
 TEST_F(SettingsWindowTest, LanguageListSaysHowToInstallMissingLanguagesAndStoresTheChosenSet)
@@ -404,10 +459,14 @@ TEST_F(SettingsWindowTest, AboutPaneShowsTheVersionAndChecksOnlyWhenAsked)
     child<QPushButton>(pane, "checkForUpdates")->click();
     EXPECT_EQ(updateChecks, 2);
 
-    EXPECT_FALSE(QSettings(AppPaths::settingsFile(), QSettings::IniFormat).contains("automaticallyCheckForUpdates"));
+    // The switch is the update check's: read from it when the pane is made, written to it only when changed.
+    EXPECT_FALSE(child<QCheckBox>(pane, "automaticallyCheckForUpdates")->isChecked());
+    EXPECT_EQ(automaticUpdateSwitches, 0);
     child<QCheckBox>(pane, "automaticallyCheckForUpdates")->click();
-    EXPECT_TRUE(get(automaticallyCheckForUpdatesKey));
+    EXPECT_TRUE(automaticUpdateChecks);
+    EXPECT_EQ(automaticUpdateSwitches, 1);
     set(selectedSettingPaneKey, SettingPane::General);
     auto* reopened = open<AboutSettings>(SettingPane::About);
     EXPECT_TRUE(child<QCheckBox>(reopened, "automaticallyCheckForUpdates")->isChecked());
+    EXPECT_EQ(automaticUpdateSwitches, 1);
 }

@@ -11,6 +11,9 @@
 #include <QSettings>
 #include <QThread>
 
+#include <algorithm>
+
+#include "MessageCapture.h"
 #include "TestSupport.h"
 
 namespace {
@@ -135,6 +138,48 @@ TEST_F(SharedValueStoreTest, SettingsFileIsReadStrictly)
         EXPECT_EQ(store.get(paneKey), c.pane) << c.file;
         EXPECT_DOUBLE_EQ(store.get(ratioKey), c.ratio) << c.file;
     }
+}
+
+// QSettings rewrites a file it could not parse from what it understood of it, so the user's bytes are kept
+// beside it before the first write; what did parse is written back with the new value.
+TEST_F(SharedValueStoreTest, ADamagedSettingsFileIsKeptBesideItBeforeTheFirstWrite)
+{
+    const QString kept = AppPaths::settingsFile() + QStringLiteral(".damaged");
+    const QByteArray damaged("[General]\nlimit=300\n\x01\x02 no setting\npane=about\n");
+    writeFile(AppPaths::settingsFile(), damaged);
+    MessageCapture log;
+    {
+        SharedValueStore store;
+        EXPECT_EQ(store.get(limitKey), 300);
+        EXPECT_FALSE(QFile::exists(kept)); // reading keeps nothing
+        store.set(flagKey, false);
+        store.set(ratioKey, 0.25);
+    }
+    EXPECT_EQ(readFile(kept), damaged);
+    SharedValueStore reader;
+    EXPECT_FALSE(reader.get(flagKey));
+    EXPECT_DOUBLE_EQ(reader.get(ratioKey), 0.25);
+    EXPECT_EQ(reader.get(limitKey), 300);
+    EXPECT_EQ(reader.get(paneKey), Pane::About);
+    const auto lines = log.inCategory("quorvane.sharedvalues");
+    const auto count = [&](const char* words) {
+        return std::count_if(lines.begin(), lines.end(), [&](const MessageCapture::Line& line) {
+            return line.text.contains(QLatin1String(words)) && line.text.contains(AppPaths::settingsFile());
+        });
+    };
+    EXPECT_EQ(count("Could not read"), 1);
+    EXPECT_EQ(count("Could not write"), 0);
+
+    // Damaged again, later: beside the first, which stays; the same bytes again are kept once.
+    const QByteArray garbage("\x89PNG\r\n\x1a\n");
+    for (int time = 0; time < 2; ++time) {
+        writeFile(AppPaths::settingsFile(), garbage);
+        SharedValueStore store;
+        store.set(limitKey, 400 + time);
+    }
+    EXPECT_EQ(readFile(kept), damaged);
+    EXPECT_EQ(readFile(kept + QStringLiteral("-2")), garbage);
+    EXPECT_FALSE(QFile::exists(kept + QStringLiteral("-3")));
 }
 
 TEST_F(SharedValueStoreTest, InMemoryKeysAreSharedButNotPersisted)

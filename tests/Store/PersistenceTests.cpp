@@ -2,11 +2,14 @@
 #include "Database/DatabasePool.h"
 #include "Database/DatabaseQueue.h"
 #include "Database/Migrator.h"
+#include "DiskFaults.h"
+#include "MessageCapture.h"
 #include "Store/History/HistoryCount.h"
 #include "Store/History/HistoryListQueries.h"
-#include "Store/InMemoryDatabase.h"
 #include "Store/PasteboardItem/PasteboardItem.h"
 #include "Store/Persistence.h"
+#include "Store/Schema/InMemoryDatabase.h"
+#include "Store/Schema/StoreSchema.h"
 #include "Store/UUIDText.h"
 #include "StoreTestSupport.h"
 #include "TestSupport.h"
@@ -17,6 +20,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+
+#include <cerrno>
+#include <system_error>
 
 namespace {
 
@@ -46,21 +52,21 @@ QFile::Permissions modeOf(const QString& path)
 } // namespace
 
 const QStringList allMigrations{ QStringLiteral("Create Tables"), QStringLiteral("Create Indexes"),
-    QStringLiteral("Create Search Index"), QStringLiteral("Count Histories") };
+    QStringLiteral("Create Search Index"), QStringLiteral("Count Histories"), QStringLiteral("Index Asset Names") };
 
 TEST_F(PersistenceTest, MigrationRunsOnceAndIsRecorded)
 {
     {
-        auto db = persistence().openDatabase();
-        EXPECT_EQ(Persistence::migrator().appliedIdentifiers(*db), allMigrations);
+        auto db = StoreSchema::openDatabase(persistence());
+        EXPECT_EQ(StoreSchema::migrator().appliedIdentifiers(*db), allMigrations);
         EXPECT_EQ(tableNames(*db),
             (QStringList{ "apps", "folders", "histories", "historyCount", "historySearch", "historySearch_config",
                 "historySearch_data", "historySearch_idx", "pasteboardItems", "quorvane_migrations", "snippets" }));
         db->write([](Database& d) { d.execute(QStringLiteral("INSERT INTO apps (id, name) VALUES (NULL, 'kept')")); });
     }
     // A second open runs nothing again and keeps the rows.
-    auto db = persistence().openDatabase();
-    EXPECT_EQ(Persistence::migrator().appliedIdentifiers(*db), allMigrations);
+    auto db = StoreSchema::openDatabase(persistence());
+    EXPECT_EQ(StoreSchema::migrator().appliedIdentifiers(*db), allMigrations);
     const auto count = db->read([](Database& d) {
         return d.fetchInt({ QStringLiteral("SELECT COUNT(*) FROM apps"), {} });
     });
@@ -75,7 +81,7 @@ TEST_F(PersistenceTest, DatabaseOfTheFirstSchemaGainsTheIndexesAndKeepsItsRows)
     const QString path = dataDir() + QStringLiteral("/db.sqlite");
     {
         Migrator first;
-        first.registerMigration(QStringLiteral("Create Tables"), &Persistence::createTables);
+        first.registerMigration(QStringLiteral("Create Tables"), &StoreSchema::createTables);
         auto raw = DatabasePool::open(path);
         first.migrate(*raw);
         raw->write([](Database& d) {
@@ -93,8 +99,8 @@ TEST_F(PersistenceTest, DatabaseOfTheFirstSchemaGainsTheIndexesAndKeepsItsRows)
         EXPECT_EQ(Migrator::appliedIdentifiers(*raw), QStringList{ QStringLiteral("Create Tables") });
     }
     for (int open = 0; open < 2; ++open) {
-        auto db = persistence().openDatabase();
-        EXPECT_EQ(Persistence::migrator().appliedIdentifiers(*db), allMigrations);
+        auto db = StoreSchema::openDatabase(persistence());
+        EXPECT_EQ(StoreSchema::migrator().appliedIdentifiers(*db), allMigrations);
         db->read([](Database& d) {
             for (const char* table : { "apps", "histories", "pasteboardItems", "snippets" }) {
                 const qint64 expected
@@ -123,16 +129,16 @@ TEST_F(PersistenceTest, TablesWithoutBookkeepingFailTheMigrationAndRecordNothing
     QDir().mkpath(dataDir());
     {
         auto raw = DatabasePool::open(dataDir() + QStringLiteral("/db.sqlite"));
-        raw->write([](Database& d) { Persistence::createTables(d); });
+        raw->write([](Database& d) { StoreSchema::createTables(d); });
     }
-    EXPECT_ANY_THROW(persistence().openDatabase());
+    EXPECT_ANY_THROW(StoreSchema::openDatabase(persistence()));
     auto raw = DatabasePool::open(dataDir() + QStringLiteral("/db.sqlite"));
-    EXPECT_TRUE(Persistence::migrator().appliedIdentifiers(*raw).isEmpty());
+    EXPECT_TRUE(StoreSchema::migrator().appliedIdentifiers(*raw).isEmpty());
 }
 
 TEST_F(PersistenceTest, DataFolderAndDatabaseFilesAreOwnerOnly)
 {
-    auto db = persistence().openDatabase();
+    auto db = StoreSchema::openDatabase(persistence());
     db->write([](Database& d) { d.execute(QStringLiteral("INSERT INTO apps (id) VALUES (NULL)")); });
     EXPECT_EQ(modeOf(dataDir()), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     for (const char* name : { "/db.sqlite", "/db.sqlite-wal" }) {
@@ -152,7 +158,7 @@ TEST_F(PersistenceTest, UnopenableDatabaseFailsWithoutTouchingTheFile)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(garbage);
     }
-    EXPECT_ANY_THROW(persistence().openDatabase());
+    EXPECT_ANY_THROW(StoreSchema::openDatabase(persistence()));
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), garbage);
@@ -160,7 +166,7 @@ TEST_F(PersistenceTest, UnopenableDatabaseFailsWithoutTouchingTheFile)
 
 TEST_F(PersistenceTest, UuidDefaultsForeignKeysAndCascades)
 {
-    auto db = persistence().openDatabase();
+    auto db = StoreSchema::openDatabase(persistence());
     db->write([](Database& d) {
         d.execute(QStringLiteral("INSERT INTO apps (id, bundleIdentifier) VALUES (NULL, 'a')"));
         const QString appID = *d.fetchOne<QString>(
@@ -185,7 +191,7 @@ TEST_F(PersistenceTest, UuidDefaultsForeignKeysAndCascades)
 
 TEST_F(PersistenceTest, FolderRules)
 {
-    auto db = persistence().openDatabase();
+    auto db = StoreSchema::openDatabase(persistence());
     db->write([](Database& d) {
         d.execute(QStringLiteral("INSERT INTO folders (id, title, parentID) VALUES ('f1', 'Same', NULL)"));
         d.execute(QStringLiteral("INSERT INTO folders (id, title, parentID) VALUES ('f2', 'Same', NULL)"));
@@ -218,10 +224,23 @@ TEST_F(PersistenceTest, AssetsAreWrittenReplacedAndReadOnlyByUuidName)
     }
 }
 
-TEST_F(PersistenceTest, FailedAssetWriteIsReported)
+TEST_F(PersistenceTest, FailedAssetWriteIsReportedWithTheSystemsReason)
 {
     const Persistence p = persistence();
-    QDir().mkpath(dataDir());
+    const QString name = UUIDText::uppercase(QUuid::createUuid());
+    {
+        MessageCapture log;
+        const FileSizeLimit fullDisk(1024);
+        EXPECT_FALSE(p.saveAsset(QByteArray(4096, 'x'), name));
+        const auto lines = log.inCategory("quorvane.runtime");
+        ASSERT_EQ(lines.size(), 1);
+        EXPECT_TRUE(lines.first().text.contains(name)) << lines.first().text.toStdString();
+        EXPECT_TRUE(lines.first().text.contains(QString::fromStdString(std::generic_category().message(EFBIG))))
+            << lines.first().text.toStdString();
+    }
+    EXPECT_FALSE(p.readAsset(name));
+
+    QDir(p.assetsPath()).removeRecursively();
     QFile blocker(p.assetsPath()); // a file where the folder should be
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
@@ -248,9 +267,15 @@ TEST_F(PersistenceTest, DeleteAssetsRemovesOnlyFilesOfRowsKeptInTheFileSystem)
     missing.savedInFileSystem = true;
     missing.data = UUIDText::uppercase(QUuid::createUuid()).toUtf8();
 
-    p.deleteAssets({ badUtf8, missing, fileRow, plainRow });
+    QFile neighbour(p.databasePath()); // a name that leaves the folder must not reach it
+    ASSERT_TRUE(neighbour.open(QIODevice::WriteOnly));
+    neighbour.close();
+
+    p.deleteAssets(PasteboardItem::assetNames({ badUtf8, missing, fileRow, plainRow })
+        + QStringList{ QStringLiteral("../db.sqlite") });
     EXPECT_FALSE(p.readAsset(stored));
     EXPECT_TRUE(p.readAsset(inRow));
+    EXPECT_TRUE(QFileInfo::exists(p.databasePath()));
 }
 
 TEST(InMemoryDatabaseTest, HasTheSchemaAndKeepsRowsAcrossCalls)

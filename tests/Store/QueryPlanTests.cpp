@@ -4,6 +4,8 @@
 #include "Store/History/HistoryListQueries.h"
 #include "Store/History/HistorySearchTexts.h"
 #include "Store/History/NewestHistories.h"
+#include "Store/History/OrphanedFiles.h"
+#include "Store/PasteboardItem/AssetNames.h"
 #include "Store/PasteboardItem/PasteboardItem.h"
 #include "Store/PasteboardItem/PasteboardItemConversion.h"
 #include "Store/RecordQueries.h"
@@ -78,6 +80,9 @@ QList<PlanCase> lookups()
             historiesQuery(twoTerms, HistoryList::All, HistorySortOrder::DateCopied).selectStatement(), false },
         { "main window search of the histories its held texts cannot decide",
             matchingHistoryIDsStatement(QStringLiteral("er in"), true, QList<QUuid>{ id, QUuid::createUuid() }),
+            false },
+        { "asset file names at start", AssetNames::statement(), false },
+        { "histories of favicon files at start", OrphanedFiles::storedHistoryIDsStatement({ id, QUuid::createUuid() }),
             false },
     };
 }

@@ -4,6 +4,7 @@
 #include "Database/Migrator.h"
 #include "Store/Persistence.h"
 #include "Store/RecordQueries.h"
+#include "Store/Schema/StoreSchema.h"
 #include "Store/Snippet/Snippet.h"
 
 #include <QUuid>
@@ -14,7 +15,7 @@
 inline std::shared_ptr<DatabaseQueue> makeTestDatabase()
 {
     auto db = DatabaseQueue::openSharedMemory(QStringLiteral("test-") + QUuid::createUuid().toString(QUuid::Id128));
-    Persistence::migrator().migrate(*db);
+    StoreSchema::migrator().migrate(*db);
     return db;
 }
 

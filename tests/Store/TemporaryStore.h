@@ -3,6 +3,7 @@
 #include "Database/DatabasePool.h"
 #include "Store/Favicons/FaviconFiles.h"
 #include "Store/Persistence.h"
+#include "Store/Schema/StoreSchema.h"
 
 #include <QTemporaryDir>
 
@@ -14,5 +15,5 @@ struct TemporaryStore {
     QTemporaryDir root;
     Persistence persistence{ root.path() + QStringLiteral("/data") };
     FaviconFiles favicons{ root.path() + QStringLiteral("/Favicons") };
-    std::shared_ptr<DatabaseWriter> db = persistence.openDatabase();
+    std::shared_ptr<DatabaseWriter> db = StoreSchema::openDatabase(persistence);
 };

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QPushButton>
 #include <QTest>
 #include <QWidget>
@@ -77,6 +78,29 @@ TEST_F(TutorialTest, ReturnStartsButClosingOtherwiseKeepsTheFirstLaunch)
     QTest::keyClick(tutorial().view(), Qt::Key_Return);
     EXPECT_FALSE(Shared<bool>(isFirstLaunchKey).get());
     EXPECT_EQ(mainWindowShown, 1);
+}
+
+TEST_F(TutorialTest, ReturnAfterRecordingTheShortcutStarts)
+{
+    QWidget* window = tutorial().window();
+    window->activateWindow();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return window->isActiveWindow(); }));
+    tutorial().view()->recorder()->setFocus();
+    const auto typeOnFocus = [](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr);
+        QTest::keyClick(focused, key, modifiers);
+    };
+    typeOnFocus(Qt::Key_Return);
+    ASSERT_TRUE(tutorial().view()->recorder()->isRecording());
+    typeOnFocus(Qt::Key_P, Qt::ControlModifier | Qt::AltModifier);
+    ASSERT_EQ(shortcuts.shortcut(QStringLiteral("showPasteList")), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_P));
+
+    typeOnFocus(Qt::Key_Return);
+    EXPECT_FALSE(tutorial().view()->recorder()->isRecording());
+    EXPECT_TRUE(tutorial().view()->recorder()->message().isEmpty());
+    EXPECT_EQ(mainWindowShown, 1);
+    EXPECT_FALSE(Shared<bool>(isFirstLaunchKey).get());
 }
 
 TEST_F(TutorialTest, RecordsTheSamePasteListShortcutAsTheShortcutsPane)

@@ -1,3 +1,4 @@
+#include "Core/AppPaths.h"
 #include "Platform/HotKeys/FakeHotKeyGrabber.h"
 #include "Platform/HotKeys/GlobalShortcuts.h"
 #include "TestSupport.h"
@@ -5,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QPushButton>
+#include <QSettings>
 #include <QTest>
 
 namespace {
@@ -69,6 +73,29 @@ TEST_F(ShortcutRecorderTest, GlobalShortcutsPauseWhileListening)
     EXPECT_FALSE(shortcuts.isPaused());
     EXPECT_EQ(grabber.grabbed(), std::vector{ ctrlAltPKey });
     EXPECT_EQ(shortcuts.shortcut(pasteList), ctrlAltP);
+}
+
+TEST_F(ShortcutRecorderTest, ACombinationTheSettingsFileCannotTakeIsReportedAndNotKept)
+{
+    ASSERT_TRUE(shortcuts.setShortcut(pasteStack, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_S)));
+    // A folder where the settings file belongs: nothing can be written there, not even by root.
+    ASSERT_TRUE(QFile::remove(AppPaths::settingsFile()));
+    ASSERT_TRUE(QDir().mkpath(AppPaths::settingsFile()));
+    ShortcutRecorder recorder(shortcuts, pasteList);
+    recorder.startRecording();
+    type(recorder, Qt::Key_P, Qt::ControlModifier | Qt::AltModifier);
+
+    EXPECT_EQ(recorder.message(),
+        ctrlAltP.toString(QKeySequence::NativeText)
+            + QStringLiteral(" could not be saved: the settings file cannot be written."));
+    EXPECT_EQ(recorder.fieldText(), QStringLiteral("Record Shortcut"));
+    EXPECT_TRUE(shortcuts.shortcut(pasteList).isEmpty());
+    grabber.release(ctrlAltPKey);
+    EXPECT_EQ(fired, 0) << "the combination is not live either";
+
+    // Writable again, for the tests after this one.
+    ASSERT_TRUE(QDir(AppPaths::settingsFile()).removeRecursively());
+    QSettings(AppPaths::settingsFile(), QSettings::IniFormat).sync();
 }
 
 TEST_F(ShortcutRecorderTest, BackspaceOrTheClearButtonRemovesTheCombination)

@@ -7,6 +7,7 @@
 #include "Store/PasteboardItem/PasteboardItem.h"
 #include "Store/Persistence.h"
 #include "Store/RecordQueries.h"
+#include "Store/Schema/StoreSchema.h"
 #include "Store/UUIDText.h"
 #include "TestSupport.h"
 
@@ -242,7 +243,7 @@ protected:
     // 500 histories already stored, the oldest with a payload kept as an asset file.
     static void prepopulate()
     {
-        auto db = Persistence::shared().openDatabase();
+        auto db = StoreSchema::openDatabase(Persistence::shared());
         s_oldAsset = UUIDText::uppercase(QUuid::createUuid());
         Persistence::shared().saveAsset(QByteArray(200'000, 'o'), s_oldAsset);
         db->write([](Database& d) {

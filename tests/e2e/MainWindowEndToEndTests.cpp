@@ -7,6 +7,7 @@
 #include "Store/PasteboardItem/PasteboardItem.h"
 #include "Store/Persistence.h"
 #include "Store/RecordQueries.h"
+#include "Store/Schema/StoreSchema.h"
 #include "Store/UUIDText.h"
 #include "TestSupport.h"
 #include "e2e/DesktopDriver.h"
@@ -64,7 +65,7 @@ protected:
     // payload in an asset file.
     static void prepopulate()
     {
-        auto db = Persistence::shared().openDatabase();
+        auto db = StoreSchema::openDatabase(Persistence::shared());
         s_asset = UUIDText::uppercase(QUuid::createUuid());
         Persistence::shared().saveAsset(QByteArray(150'000, 'c'), s_asset);
         struct Stored {

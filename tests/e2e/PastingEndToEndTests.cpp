@@ -3,6 +3,7 @@
 // list, a paste-history shortcut, the main window's Paste and a typed abbreviation, each into a GTK entry
 // (zenity), driven with xdotool, xclip and the display's own keyboard as a user would.
 #include "Core/AppPaths.h"
+#include "Store/Schema/StoreSchema.h"
 #include "Store/Snippet/Snippet.h"
 #include "Store/UUIDText.h"
 #include "StoredTexts.h"
@@ -51,7 +52,7 @@ protected:
 
     static void storeSnippet(const QString& abbreviation, const QString& content)
     {
-        auto db = Persistence::shared().openDatabase();
+        auto db = StoreSchema::openDatabase(Persistence::shared());
         db->write([&](Database& d) {
             Snippet::Draft snippet;
             snippet.id = QUuid::createUuid();

@@ -7,6 +7,7 @@
 #include "Store/Folder/FolderActions.h"
 #include "Store/Persistence.h"
 #include "Store/RecordQueries.h"
+#include "Store/Schema/StoreSchema.h"
 #include "Store/Snippet/Snippet.h"
 #include "Store/UUIDText.h"
 #include "TestSupport.h"
@@ -81,7 +82,7 @@ protected:
 
     static void prepopulate()
     {
-        auto db = Persistence::shared().openDatabase();
+        auto db = StoreSchema::openDatabase(Persistence::shared());
         db->write([](Database& d) {
             s_work = createFolder(d, QStringLiteral("Work"));
             Snippet::Draft snippet;

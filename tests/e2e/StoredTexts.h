@@ -6,6 +6,7 @@
 #include "Store/PasteboardItem/PasteboardItem.h"
 #include "Store/Persistence.h"
 #include "Store/RecordQueries.h"
+#include "Store/Schema/StoreSchema.h"
 #include "e2e/DesktopDriver.h"
 
 #include <QDateTime>
@@ -18,7 +19,7 @@
 // minutes ago one second apart: the last one given is the latest.
 inline void storePlainTextHistories(const QList<const char*>& titles)
 {
-    auto db = Persistence::shared().openDatabase();
+    auto db = StoreSchema::openDatabase(Persistence::shared());
     db->write([&](Database& d) {
         const QDateTime start = QDateTime::currentDateTimeUtc().addSecs(-600);
         for (int i = 0; i < titles.size(); ++i) {

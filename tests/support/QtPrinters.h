@@ -13,7 +13,7 @@
 #include <ostream>
 
 // Lets failing expectations show Qt values as text instead of raw bytes. Found by GoogleTest through
-// argument-dependent lookup, so every test that compares these types includes this header.
+// argument-dependent lookup; tests/CMakeLists.txt includes this header in every test file.
 inline void PrintTo(const QString& text, std::ostream* out)
 {
     *out << '"' << text.toStdString() << '"';

@@ -1,7 +1,7 @@
 // Linked into every test executable of the store and the layers above it: the store's process-wide
 // objects over the test's temporary home, for the whole run, as the program's main makes them.
 #include "Core/AppPaths.h"
-#include "Store/StoreInstances.h"
+#include "Store/Schema/StoreInstances.h"
 
 #include <gtest/gtest.h>
 

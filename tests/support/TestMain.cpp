@@ -2,6 +2,7 @@
 // process-wide shared-value store and notification centre, as the program's main installs them.
 #include "Core/NotificationCenter.h"
 #include "Core/ProcessInstance.h"
+#include "Core/Translations.h"
 #include "SharedValues/SharedValueStore.h"
 
 #include <gtest/gtest.h>
@@ -40,6 +41,7 @@ int main(int argc, char** argv)
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quorvane"));
+    installTranslations();
     SharedValueStore sharedValues;
     const ProcessInstance<SharedValueStore> sharedValuesInstance(sharedValues);
     NotificationCenter notifications;

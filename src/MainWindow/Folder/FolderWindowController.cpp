@@ -4,6 +4,7 @@
 #include "MainWindow/Folder/ActionForm.h"
 #include "MainWindow/Folder/FormActions.h"
 #include "Store/Folder/FolderActions.h"
+#include "Widgets/LiteralText.h"
 
 #include <QLineEdit>
 #include <QTimer>
@@ -26,7 +27,7 @@ FolderWindowController::FolderWindowController(
     , m_actions(new FormActions(
           tr("Save"), [this] { reject(); }, [this] { saveFolder(); }, m_form))
 {
-    setWindowTitle(m_folder ? m_folder->title : tr("New Folder"));
+    setWindowTitle(m_folder ? literalWindowTitle(m_folder->title) : tr("New Folder"));
     setWindowModality(Qt::WindowModal);
     setBackgroundRole(QPalette::Base);
     setAutoFillBackground(true);

@@ -3,6 +3,7 @@
 
 #include "Extensions/RegularFile.h"
 #include "Platform/Desktop/DesktopExecLine.h"
+#include "Platform/DesktopEntries/DesktopEntryIndex.h"
 #include "Platform/Workspace/ApplicationIcon.h"
 
 #include <QDBusConnection>
@@ -22,16 +23,6 @@ namespace {
 // Enough for every magic rule of the shared MIME database.
 constexpr qint64 sniffedBytes = 16 * 1024;
 
-XdgDesktop::Launcher systemLauncher()
-{
-    return XdgDesktop::Launcher{
-        [](const QString& program, const QStringList& arguments) {
-            return QProcess::startDetached(program, arguments);
-        },
-        [](const QUrl& url) { return QDesktopServices::openUrl(url); },
-    };
-}
-
 bool isOpenableScheme(const QUrl& url)
 {
     static const QStringList schemes{ QStringLiteral("http"), QStringLiteral("https"), QStringLiteral("mailto"),
@@ -41,15 +32,26 @@ bool isOpenableScheme(const QUrl& url)
 
 } // namespace
 
-XdgDesktop::XdgDesktop(QObject* parent)
-    : XdgDesktop(systemLauncher(), parent)
+XdgDesktop::XdgDesktop(std::shared_ptr<DesktopEntryIndex> entries, Launcher launcher, QObject* parent)
+    : QObject(parent)
+    , m_launcher(std::move(launcher))
+    , m_associations(std::move(entries))
 {
 }
 
 XdgDesktop::XdgDesktop(Launcher launcher, QObject* parent)
-    : QObject(parent)
-    , m_launcher(std::move(launcher))
+    : XdgDesktop(std::make_shared<DesktopEntryIndex>(), std::move(launcher), parent)
 {
+}
+
+XdgDesktop::Launcher XdgDesktop::systemLauncher()
+{
+    return Launcher{
+        [](const QString& program, const QStringList& arguments) {
+            return QProcess::startDetached(program, arguments);
+        },
+        [](const QUrl& url) { return QDesktopServices::openUrl(url); },
+    };
 }
 
 bool XdgDesktop::openURL(const QUrl& url)
@@ -80,19 +82,19 @@ QStringList XdgDesktop::mimeTypesForFile(const QString& path)
 
 QList<DesktopApplication> XdgDesktop::applicationsForFile(const QString& path)
 {
-    return m_index.applicationsFor(mimeTypesForFile(path));
+    return m_associations.applicationsFor(mimeTypesForFile(path));
 }
 
 std::optional<DesktopApplication> XdgDesktop::defaultApplicationForURL(const QUrl& url)
 {
     if (url.isLocalFile()) {
-        return m_index.defaultApplicationFor(mimeTypesForFile(url.toLocalFile()));
+        return m_associations.defaultApplicationFor(mimeTypesForFile(url.toLocalFile()));
     }
     // Only what openURL would open: the Open item must not name an application it will not start.
     if (!isOpenableScheme(url)) {
         return std::nullopt;
     }
-    return m_index.defaultApplicationFor({ QStringLiteral("x-scheme-handler/") + url.scheme().toLower() });
+    return m_associations.defaultApplicationFor({ QStringLiteral("x-scheme-handler/") + url.scheme().toLower() });
 }
 
 bool XdgDesktop::openFilesWithApplication(const QList<QUrl>& files, const DesktopApplication& application)

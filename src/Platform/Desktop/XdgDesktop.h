@@ -1,11 +1,14 @@
 #pragma once
 
 #include "Platform/Desktop/Desktop.h"
-#include "Platform/Desktop/XdgApplicationIndex.h"
+#include "Platform/Desktop/MimeAssociations.h"
 
 #include <QObject>
 
 #include <functional>
+#include <memory>
+
+class DesktopEntryIndex;
 
 // The desktop of an XDG system: links and files open through QDesktopServices, applications come from
 // the MIME associations of the XDG folders, files are revealed over D-Bus (org.freedesktop.FileManager1)
@@ -20,8 +23,14 @@ public:
         std::function<bool(const QUrl& url)> openUrl;
     };
 
-    explicit XdgDesktop(QObject* parent = nullptr);
+    // The applications come from the desktop entries of the index, which the workspace may share.
+    explicit XdgDesktop(
+        std::shared_ptr<DesktopEntryIndex> entries, Launcher launcher = systemLauncher(), QObject* parent = nullptr);
+    // With an index of its own.
     explicit XdgDesktop(Launcher launcher, QObject* parent = nullptr);
+
+    // Starts programs with QProcess and opens URLs with QDesktopServices.
+    static Launcher systemLauncher();
 
     bool openURL(const QUrl& url) override;
     QList<DesktopApplication> applicationsForFile(const QString& path) override;
@@ -39,5 +48,5 @@ private:
     bool openParentFolder(const QString& path);
 
     Launcher m_launcher;
-    XdgApplicationIndex m_index;
+    MimeAssociations m_associations;
 };

@@ -2,6 +2,7 @@
 
 #include "Core/AppPaths.h"
 #include "Core/Logging.h"
+#include "Core/SettingsFile.h"
 #include "Platform/Keyboard/QtKeySymbols.h"
 
 #include <QSettings>
@@ -48,32 +49,39 @@ QKeySequence GlobalShortcuts::shortcut(const QString& name) const
     return QKeySequence::fromString(stored.value(name).toString(), QKeySequence::PortableText);
 }
 
-bool GlobalShortcuts::setShortcut(const QString& name, const QKeySequence& sequence)
+ShortcutChange GlobalShortcuts::setShortcut(const QString& name, const QKeySequence& sequence)
 {
+    using Failure = ShortcutChange::Failure;
     if (!sequence.isEmpty() && !keysymOf(sequence)) {
-        return false;
+        return { Failure::Unusable };
     }
     Entry* entry = m_entries.contains(name) ? &m_entries[name] : nullptr;
     std::optional<HotKeyGrabber::Id> newGrab;
     if (entry && entry->handler && !sequence.isEmpty()) {
         newGrab = grabFor(name, sequence);
         if (!newGrab) {
-            return false;
+            return { Failure::HeldByAnotherProgram };
         }
+    }
+    // The new grab is taken before the old one goes, and the combination stored before either changes, so a
+    // refused combination changes nothing.
+    if (!store(name, sequence)) {
+        if (newGrab) {
+            m_grabber.ungrab(*newGrab);
+        }
+        return { Failure::NotStored };
     }
     if (newGrab && m_paused) {
         m_grabber.suspend(*newGrab);
     }
-    // The new grab is taken before the old one goes, so a refused combination changes nothing.
     if (entry) {
         if (entry->grab) {
             m_grabber.ungrab(*entry->grab);
         }
         entry->grab = newGrab;
     }
-    store(name, sequence);
     emit shortcutChanged(name);
-    return true;
+    return {};
 }
 
 void GlobalShortcuts::onKeyUp(const QString& name, std::function<void()> handler)
@@ -150,13 +158,29 @@ std::optional<HotKeyGrabber::Id> GlobalShortcuts::grabFor(const QString& name, c
     return id;
 }
 
-void GlobalShortcuts::store(const QString& name, const QKeySequence& sequence)
+bool GlobalShortcuts::store(const QString& name, const QKeySequence& sequence)
 {
+    if (SettingsFile::isDamaged(AppPaths::settingsFile()) && !SettingsFile::keepDamagedCopy(AppPaths::settingsFile())) {
+        qCWarning(lcKeyboard).noquote() << "Not storing the global shortcut" << name;
+        return;
+    }
     QSettings stored = settings();
     stored.beginGroup(groupName);
-    if (sequence.isEmpty()) {
-        stored.remove(name);
-    } else {
-        stored.setValue(name, sequence.toString(QKeySequence::PortableText));
+    const QVariant before = stored.value(name);
+    const auto write = [&](const QVariant& value) {
+        if (value.isValid()) {
+            stored.setValue(name, value);
+        } else {
+            stored.remove(name);
+        }
+        stored.sync();
+    };
+    write(sequence.isEmpty() ? QVariant() : QVariant(sequence.toString(QKeySequence::PortableText)));
+    if (stored.status() == QSettings::NoError) {
+        return true;
     }
+    qCWarning(lcKeyboard).noquote() << "Global shortcut" << name << "could not be stored in" << stored.fileName();
+    // The unwritten value would otherwise still be read back for the rest of the run.
+    write(before);
+    return false;
 }

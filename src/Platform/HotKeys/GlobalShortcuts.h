@@ -9,6 +9,19 @@
 #include <functional>
 #include <map>
 
+// What came of setting a combination: true when it is stored and live; otherwise why nothing changed.
+struct ShortcutChange {
+    enum class Failure {
+        None,
+        Unusable, // more than one chord, or a key without a keysym
+        HeldByAnotherProgram,
+        NotStored, // the settings file could not be written
+    };
+    Failure failure = Failure::None;
+
+    explicit operator bool() const { return failure == Failure::None; }
+};
+
 // Named system-wide shortcuts recorded by the user. Each name's key combination is kept in the
 // settings file (group "GlobalShortcuts", key = the name), so it outlives the program; the
 // handler registered for a name runs when the combination's key is released, not when it goes
@@ -24,9 +37,10 @@ public:
     QKeySequence shortcut(const QString& name) const;
 
     // Stores the combination under the name and makes it live at once; an empty sequence removes it.
-    // Returns false and keeps the earlier combination when the sequence has more than one chord or
-    // a key without a keysym, or when the name has a handler and another program holds the keys.
-    bool setShortcut(const QString& name, const QKeySequence& sequence);
+    // Fails and keeps the earlier combination when the sequence has more than one chord or a key without
+    // a keysym, when the name has a handler and another program holds the keys, or when the settings file
+    // cannot be written.
+    ShortcutChange setShortcut(const QString& name, const QKeySequence& sequence);
 
     // Sets the name's handler, replacing an earlier one, and grabs its stored combination. A
     // combination another program holds is logged and stays inactive.
@@ -51,7 +65,7 @@ private:
         std::optional<HotKeyGrabber::Id> grab;
     };
     std::optional<HotKeyGrabber::Id> grabFor(const QString& name, const QKeySequence& sequence);
-    void store(const QString& name, const QKeySequence& sequence);
+    bool store(const QString& name, const QKeySequence& sequence);
 
     HotKeyGrabber& m_grabber;
     std::map<QString, Entry> m_entries;

@@ -2,6 +2,7 @@
 
 #include "Core/Logging.h"
 
+#include <QDir>
 #include <QPainter>
 
 #include <omp.h>
@@ -79,39 +80,16 @@ void keepOpenMpOnThisThread()
     omp_set_num_threads(1);
 }
 
-} // namespace
-
-TesseractTextRecognizer::TesseractTextRecognizer(QString tessdataDirectory)
-    : m_requestedDirectory(std::move(tessdataDirectory))
+// The trained data files in the folder, by name: what installing or removing a language package changes.
+QStringList trainedDataFiles(const QString& directory)
 {
+    if (directory.isEmpty()) {
+        return {};
+    }
+    return QDir(directory).entryList({ QStringLiteral("*.traineddata") }, QDir::Files, QDir::Name);
 }
 
-void TesseractTextRecognizer::discoverInstalledData() const
-{
-    std::call_once(m_discovered, [this] {
-        keepOpenMpOnThisThread();
-        tesseract::TessBaseAPI api;
-        const QByteArray directory = m_requestedDirectory.toLocal8Bit();
-        if (api.Init(directory.isEmpty() ? nullptr : directory.constData(), "eng", tesseract::OEM_LSTM_ONLY) != 0) {
-            qCWarning(lcRecognition) << "Text recognition is unavailable: English trained data cannot be loaded";
-            return;
-        }
-        m_dataDirectory = QString::fromLocal8Bit(api.GetDatapath());
-        std::vector<std::string> languages;
-        api.GetAvailableLanguagesAsVector(&languages);
-        for (const std::string& language : languages) {
-            m_installed.append(QString::fromStdString(language));
-        }
-    });
-}
-
-QStringList TesseractTextRecognizer::installedLanguages() const
-{
-    discoverInstalledData();
-    return m_installed;
-}
-
-QString TesseractTextRecognizer::languageSpecification(const QStringList& requested) const
+QString languageSpecification(const QStringList& requested, const QStringList& installed)
 {
     QStringList languages{ englishLanguage };
     QStringList missing;
@@ -119,7 +97,7 @@ QString TesseractTextRecognizer::languageSpecification(const QStringList& reques
         if (languages.contains(language)) {
             continue;
         }
-        if (m_installed.contains(language)) {
+        if (installed.contains(language)) {
             languages.append(language);
         } else {
             missing.append(language);
@@ -131,18 +109,66 @@ QString TesseractTextRecognizer::languageSpecification(const QStringList& reques
     return languages.join(QLatin1Char('+'));
 }
 
+} // namespace
+
+TesseractTextRecognizer::TesseractTextRecognizer(QString tessdataDirectory)
+    : m_requestedDirectory(std::move(tessdataDirectory))
+{
+}
+
+TesseractTextRecognizer::InstalledData TesseractTextRecognizer::discoverInstalledData() const
+{
+    InstalledData data;
+    tesseract::TessBaseAPI api;
+    const QByteArray directory = m_requestedDirectory.toLocal8Bit();
+    if (api.Init(directory.isEmpty() ? nullptr : directory.constData(), "eng", tesseract::OEM_LSTM_ONLY) != 0) {
+        return data;
+    }
+    data.dataDirectory = QString::fromLocal8Bit(api.GetDatapath());
+    data.trainedDataFiles = trainedDataFiles(data.dataDirectory);
+    std::vector<std::string> languages;
+    api.GetAvailableLanguagesAsVector(&languages);
+    for (const std::string& language : languages) {
+        data.installed.append(QString::fromStdString(language));
+    }
+    return data;
+}
+
+TesseractTextRecognizer::InstalledData TesseractTextRecognizer::installedData(bool reread) const
+{
+    keepOpenMpOnThisThread();
+    const std::lock_guard lock(m_mutex);
+    if (reread || !m_data || m_data->installed.isEmpty()
+        || trainedDataFiles(m_data->dataDirectory) != m_data->trainedDataFiles) {
+        const bool wasUsable = !m_data || !m_data->installed.isEmpty();
+        m_data = discoverInstalledData();
+        if (m_data->installed.isEmpty() && wasUsable) {
+            qCWarning(lcRecognition) << "Text recognition is unavailable: English trained data cannot be loaded";
+        }
+    }
+    return *m_data;
+}
+
+QStringList TesseractTextRecognizer::installedLanguages() const
+{
+    return installedData(true).installed;
+}
+
 std::optional<QString> TesseractTextRecognizer::recognizeText(
     const QImage& image, const QStringList& tesseractLanguages)
 {
-    discoverInstalledData();
+    if (image.isNull()) {
+        return std::nullopt;
+    }
     keepOpenMpOnThisThread();
-    if (image.isNull() || m_installed.isEmpty()) {
+    const InstalledData data = installedData(false);
+    if (data.installed.isEmpty()) {
         return std::nullopt;
     }
 
     tesseract::TessBaseAPI api;
-    const QByteArray directory = m_dataDirectory.toLocal8Bit();
-    const QByteArray languages = languageSpecification(tesseractLanguages).toLatin1();
+    const QByteArray directory = data.dataDirectory.toLocal8Bit();
+    const QByteArray languages = languageSpecification(tesseractLanguages, data.installed).toLatin1();
     if (api.Init(directory.constData(), languages.constData(), tesseract::OEM_LSTM_ONLY) != 0) {
         qCWarning(lcRecognition) << "Tesseract could not load the languages" << languages;
         return std::nullopt;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Platform/Workspace/DesktopEntry.h"
+#include "Platform/DesktopEntries/DesktopEntry.h"
 #include "Platform/Workspace/Workspace.h"
 
 #include <QHash>

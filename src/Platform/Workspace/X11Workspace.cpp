@@ -69,7 +69,7 @@ RunningApplication applicationOfEntry(const DesktopEntry& entry, qint64 pid)
 
 } // namespace
 
-X11Workspace::X11Workspace(DesktopEntryIndex entries)
+X11Workspace::X11Workspace(std::shared_ptr<DesktopEntryIndex> entries)
     : m_entries(std::move(entries))
 {
     const auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
@@ -162,13 +162,13 @@ std::optional<RunningApplication> X11Workspace::frontmostApplication()
     if (active == XCB_NONE) {
         return std::nullopt;
     }
-    return applicationForWindow(identities({ active }).constFirst(), m_entries);
+    return applicationForWindow(identities({ active }).constFirst(), *m_entries);
 }
 
 QList<DesktopEntry> X11Workspace::installedApplications()
 {
     QList<DesktopEntry> shown;
-    for (const DesktopEntry& entry : m_entries.entries()) {
+    for (const DesktopEntry& entry : m_entries->entries()) {
         if (!entry.noDisplay) {
             shown.append(entry);
         }
@@ -184,7 +184,7 @@ QList<RunningApplication> X11Workspace::runningApplications()
     }
     QSet<QString> seen;
     for (const WindowIdentity& identity : identities(windowProperty(m_root, "_NET_CLIENT_LIST"))) {
-        std::optional<RunningApplication> application = applicationForWindow(identity, m_entries);
+        std::optional<RunningApplication> application = applicationForWindow(identity, *m_entries);
         if (application && !seen.contains(application->bundleIdentifier)) {
             seen.insert(application->bundleIdentifier);
             applications.append(*application);
@@ -219,31 +219,31 @@ std::optional<RunningApplication> X11Workspace::applicationOfProcess(qint64 pid)
     if (m_connection) {
         const QList<quint32> windows = windowProperty(m_root, "_NET_CLIENT_LIST");
         if (const std::optional<quint32> window = windowOfProcess(windows, pid)) {
-            return applicationForWindow(identities({ *window }).constFirst(), m_entries);
+            return applicationForWindow(identities({ *window }).constFirst(), *m_entries);
         }
     }
     // A program without a window on screen: a tray program, a command-line tool serving the clipboard.
     const QString executable = executableOfProcess(pid);
     const std::optional<DesktopEntry> entry
-        = executable.isEmpty() ? std::nullopt : m_entries.entryForExecutable(executable);
+        = executable.isEmpty() ? std::nullopt : m_entries->entryForExecutable(executable);
     return entry ? std::optional(applicationOfEntry(*entry, pid)) : std::nullopt;
 }
 
 std::optional<QString> X11Workspace::applicationDesktopFile(const QString& bundleIdentifier)
 {
-    const std::optional<DesktopEntry> entry = m_entries.entry(bundleIdentifier);
+    const std::optional<DesktopEntry> entry = m_entries->entry(bundleIdentifier);
     return entry ? std::optional<QString>(entry->path) : std::nullopt;
 }
 
 std::optional<QString> X11Workspace::applicationName(const QString& bundleIdentifier)
 {
-    const std::optional<DesktopEntry> entry = m_entries.entry(bundleIdentifier);
+    const std::optional<DesktopEntry> entry = m_entries->entry(bundleIdentifier);
     return entry ? std::optional<QString>(entry->localizedName()) : std::nullopt;
 }
 
 QIcon X11Workspace::applicationIcon(const QString& bundleIdentifier)
 {
-    const std::optional<DesktopEntry> entry = m_entries.entry(bundleIdentifier);
+    const std::optional<DesktopEntry> entry = m_entries->entry(bundleIdentifier);
     return entry ? ApplicationIcon::fromIconName(entry->icon) : QIcon();
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 
-#include "Platform/Workspace/DesktopEntryIndex.h"
+#include "Platform/DesktopEntries/DesktopEntryIndex.h"
 #include "Platform/Workspace/Workspace.h"
+
+#include <memory>
 
 struct xcb_connection_t;
 
@@ -20,7 +22,8 @@ public:
         QString executable; // the file /proc/<pid>/exe names
     };
 
-    explicit X11Workspace(DesktopEntryIndex entries = DesktopEntryIndex());
+    // Names applications through the desktop entries of the index, which the desktop may share.
+    explicit X11Workspace(std::shared_ptr<DesktopEntryIndex> entries = std::make_shared<DesktopEntryIndex>());
 
     std::optional<RunningApplication> frontmostApplication() override;
     QList<RunningApplication> runningApplications() override;
@@ -53,5 +56,5 @@ private:
     xcb_connection_t* m_connection = nullptr;
     quint32 m_root = 0;
     QHash<QByteArray, quint32> m_atoms;
-    DesktopEntryIndex m_entries;
+    std::shared_ptr<DesktopEntryIndex> m_entries;
 };

@@ -1,9 +1,7 @@
 #include "SettingsWindow/Panes/AboutSettings.h"
 
 #include "Extensions/AppVersion.h"
-#include "Settings/SettingsKeys.h"
 #include "SettingsWindow/Panes/SettingsSection.h"
-#include "SharedValues/Shared.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -11,7 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-AboutSettings::AboutSettings(std::function<void(QWidget*)> checkForUpdates, QWidget* parent)
+AboutSettings::AboutSettings(SettingsWindowServices::Updater updater, QWidget* parent)
     : QWidget(parent)
 {
     auto* section = new SettingsSection({}, {}, this);
@@ -20,7 +18,7 @@ AboutSettings::AboutSettings(std::function<void(QWidget*)> checkForUpdates, QWid
     version->setTextFormat(Qt::PlainText);
     auto* check = new QPushButton(tr("Check for Updates…"), section);
     check->setObjectName(QStringLiteral("checkForUpdates"));
-    connect(check, &QPushButton::clicked, this, [this, checkForUpdates = std::move(checkForUpdates)] {
+    connect(check, &QPushButton::clicked, this, [this, checkForUpdates = updater.checkForUpdates] {
         if (checkForUpdates) {
             checkForUpdates(window());
         }
@@ -32,12 +30,14 @@ AboutSettings::AboutSettings(std::function<void(QWidget*)> checkForUpdates, QWid
     rowLayout->addWidget(check);
     section->addRow(row);
 
-    // Read once when the pane is made; only the user's own change writes the setting.
     auto* automatic = new QCheckBox(tr("Automatically check for updates"), section);
     automatic->setObjectName(QStringLiteral("automaticallyCheckForUpdates"));
-    automatic->setChecked(Shared<bool>(automaticallyCheckForUpdatesKey).get());
-    connect(
-        automatic, &QCheckBox::toggled, this, [](bool on) { Shared<bool>(automaticallyCheckForUpdatesKey).set(on); });
+    automatic->setChecked(updater.automaticallyChecksForUpdates && updater.automaticallyChecksForUpdates());
+    connect(automatic, &QCheckBox::toggled, this, [set = updater.setAutomaticallyChecksForUpdates](bool on) {
+        if (set) {
+            set(on);
+        }
+    });
     section->addRow(automatic);
 
     auto* layout = new QVBoxLayout(this);

@@ -89,7 +89,7 @@ QWidget* BehaviorsSettings::makeLinksSection()
 QWidget* BehaviorsSettings::makeImagesSection()
 {
     auto* section = new SettingsSection(
-        tr("Searchable Images"), tr("By default the app only extract English text in images."), this);
+        tr("Searchable Images"), tr("By default the app only extracts English text in images."), this);
     m_extractText = new QCheckBox(tr("Extract text from images"), section);
     m_extractText->setObjectName(QStringLiteral("extractTextFromImages"));
     connect(m_extractText, &QCheckBox::toggled, this, [](bool on) { Shared<bool>(extractTextFromImagesKey).set(on); });
@@ -150,6 +150,10 @@ void BehaviorsSettings::refresh()
     const bool readable = !SharedValueStore::shared().readProblem(recognitionLangsFileKey);
     m_selectLanguages->setEnabled(extract && readable);
     QStringList missing;
+    // Without English nothing is read at all.
+    if (m_installed && !m_installed->contains(QStringLiteral("eng"))) {
+        missing.append(tr("English is not installed: install %1").arg(QStringLiteral("tesseract-ocr-eng")));
+    }
     for (const RecognitionLanguage language : chosen) {
         if (!LanguagePicker::missingNote(language, m_installed).isEmpty()) {
             missing.append(tr("%1 is not installed: install %2").arg(title(language), tesseractPackage(language)));

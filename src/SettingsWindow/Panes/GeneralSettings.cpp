@@ -24,7 +24,7 @@ GeneralSettings::GeneralSettings(PermissionHelper& permissionHelper, std::functi
     , m_launchAtLoginError(secondaryText({}, this))
     , m_historyLimit(new QSlider(Qt::Horizontal, this))
     , m_historyLimitValue(new QLabel(this))
-    , m_showMenuBarIcon(new QCheckBox(tr("Show menu bar icon"), this))
+    , m_showMenuBarIcon(new QCheckBox(tr("Show tray icon"), this))
     , m_showDockIcon(new QCheckBox(tr("Show taskbar icon"), this))
 {
     auto* permissions = new SettingsSection(tr("Permissions"), {}, this);
@@ -38,6 +38,7 @@ GeneralSettings::GeneralSettings(PermissionHelper& permissionHelper, std::functi
     connect(m_launchAtLogin, &QCheckBox::toggled, this, &GeneralSettings::setLaunchAtLogin);
 
     m_historyLimit->setObjectName(QStringLiteral("historyLimit"));
+    m_historyLimit->setAccessibleName(tr("History limit"));
     m_historyLimit->setRange(1, 10);
     m_historyLimit->setPageStep(1);
     m_historyLimit->setTickPosition(QSlider::TicksBelow);

@@ -7,6 +7,7 @@
 #include "SharedValues/ObservationLoop.h"
 #include "SharedValues/Shared.h"
 #include "Widgets/SecondaryText.h"
+#include "Widgets/SymbolIcon.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -22,10 +23,11 @@ QIcon iconFor(Workspace& workspace, const QString& id)
     return icon.isNull() ? QIcon::fromTheme(QStringLiteral("application-x-executable")) : icon;
 }
 
-QToolButton* barButton(const QString& text, const QString& name, QWidget* parent)
+QToolButton* barButton(const QString& symbol, const QString& name, QWidget* parent)
 {
     auto* button = new QToolButton(parent);
-    button->setText(text);
+    button->setIcon(symbolIcon(symbol));
+    button->setIconSize(QSize(12, 12));
     button->setObjectName(name);
     button->setAutoRaise(true);
     button->setFixedSize(24, 24);
@@ -40,8 +42,8 @@ IgnoreSettings::IgnoreSettings(Workspace& workspace, QWidget* parent)
     , m_problem(new SettingsFileProblem([] { return SharedValueStore::shared().readProblem(ignoreAppsFileKey); },
           [] { SharedValueStore::shared().reload(ignoreAppsFileKey); }, this))
     , m_list(new QListWidget(this))
-    , m_add(barButton(QStringLiteral("+"), QStringLiteral("add"), this))
-    , m_remove(barButton(QStringLiteral("−"), QStringLiteral("remove"), this))
+    , m_add(barButton(QStringLiteral("plus"), QStringLiteral("add"), this))
+    , m_remove(barButton(QStringLiteral("minus"), QStringLiteral("remove"), this))
 {
     m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_list->setIconSize(QSize(24, 24));

@@ -2,12 +2,11 @@
 
 #include "Core/ErrorReporting.h"
 #include "Core/ProcessInstance.h"
+#include "Core/SavedFile.h"
 #include "Store/UUIDText.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <stdexcept>
 
@@ -36,14 +35,11 @@ bool FaviconFiles::saveFavicon(const QByteArray& bytes, const QString& name) con
         if (!path) {
             throw std::invalid_argument("favicon names must be UUID texts");
         }
-        if (!QDir().mkpath(m_directory)) {
-            throw std::runtime_error(QStringLiteral("cannot create %1").arg(m_directory).toStdString());
+        if (const auto failure = makeFolder(m_directory, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner)) {
+            throw std::runtime_error(QStringLiteral("cannot create %1: %2").arg(m_directory, *failure).toStdString());
         }
-        QFile::setPermissions(m_directory, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        QSaveFile file(*path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()
-            || !file.setPermissions(QFile::ReadOwner | QFile::WriteOwner) || !file.commit()) {
-            throw std::runtime_error(QStringLiteral("cannot write %1: %2").arg(name, file.errorString()).toStdString());
+        if (const auto failure = saveFileWhole(*path, bytes, QFile::ReadOwner | QFile::WriteOwner)) {
+            throw std::runtime_error(QStringLiteral("cannot write %1: %2").arg(name, *failure).toStdString());
         }
     });
 }

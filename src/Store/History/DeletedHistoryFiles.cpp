@@ -19,6 +19,6 @@ void DeletedHistoryFiles::append(const DeletedHistoryFiles& other)
 
 void DeletedHistoryFiles::remove(const Persistence& persistence, const FaviconFiles& favicons) const
 {
-    persistence.deleteAssets(m_assetRows);
+    persistence.deleteAssets(PasteboardItem::assetNames(m_assetRows));
     favicons.deleteFavicons(m_faviconNames);
 }

@@ -72,6 +72,19 @@ std::optional<QString> PasteboardItem::assetName(const QByteArray& data)
     return text;
 }
 
+QStringList PasteboardItem::assetNames(const QList<PasteboardItem>& rows)
+{
+    QStringList names;
+    for (const PasteboardItem& row : rows) {
+        if (row.savedInFileSystem && row.data) {
+            if (auto name = assetName(*row.data)) {
+                names.append(std::move(*name));
+            }
+        }
+    }
+    return names;
+}
+
 size_t qHash(const PasteboardItem& item, size_t seed)
 {
     return qHash(item.id, seed);

@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QUuid>
 
 #include <optional>
@@ -56,6 +57,8 @@ struct PasteboardItem : RecordID, PasteboardItemFields {
 
     // The asset file name held in `data`: its text when the bytes are valid UTF-8.
     static std::optional<QString> assetName(const QByteArray& data);
+    // The asset file names of the rows kept in the file system, in order.
+    static QStringList assetNames(const QList<PasteboardItem>& rows);
 
     bool operator==(const PasteboardItem& other) const { return id == other.id; }
 };

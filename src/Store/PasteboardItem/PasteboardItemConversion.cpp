@@ -81,13 +81,12 @@ QList<PasteboardItem::Draft> makePasteboardItemDrafts(const PasteboardItemData& 
 
 void removeAssetFiles(const QList<PasteboardItem::Draft>& drafts, const Persistence& persistence)
 {
-    QList<PasteboardItem> written;
+    QStringList written;
     for (const auto& draft : drafts) {
-        if (draft.savedInFileSystem) {
-            PasteboardItem row;
-            row.savedInFileSystem = true;
-            row.data = draft.data;
-            written.append(row);
+        if (draft.savedInFileSystem && draft.data) {
+            if (auto name = PasteboardItem::assetName(*draft.data)) {
+                written.append(std::move(*name));
+            }
         }
     }
     persistence.deleteAssets(written);

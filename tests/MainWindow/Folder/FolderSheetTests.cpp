@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QWindow>
 
 namespace {
 
@@ -89,6 +90,14 @@ TEST_F(FolderSheetTest, RenamingStartsFromTheTitleAndChangesOnlyTheTitleAndUpdat
     EXPECT_EQ(after.index, before.index);
     EXPECT_EQ(after.createdAt, before.createdAt);
     EXPECT_EQ(after.updatedAt, clock.currentTime());
+}
+
+TEST_F(FolderSheetTest, TheWindowTitleShowsTheFolderTitleAsWritten)
+{
+    const QUuid id = db->write([](Database& d) { return createFolder(d, QStringLiteral("Drafts [*] & notes")); });
+    auto sheet = open(*db->read([&](Database& d) { return fetchFolder(d, id); }));
+    ASSERT_TRUE(sheet->windowHandle());
+    EXPECT_EQ(sheet->windowHandle()->title(), QStringLiteral("Drafts [*] & notes"));
 }
 
 TEST_F(FolderSheetTest, CancelAndEscapeWriteNothing)

@@ -362,6 +362,7 @@ TEST_F(HistoryActionsTest, OnlyTheRowUnderThePointerShowsItsButtons)
     HistoryTableView& table = *list().tableView();
     table.window()->resize(600, 400);
     table.window()->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(table.window()));
     const auto deleteButton
         = [&](int row) { return historyRowButtonRect(table.visualRect(list().model()->index(row)), 1, 2).center(); };
     const auto looksRed = [&](const QPoint& point) {
@@ -424,15 +425,20 @@ TEST_F(HistoryActionsTest, RowButtonsAreButtonsWithTitlesAndGlyphsThatStandOutIn
     EXPECT_TRUE(stored(histories[0]));
 }
 
+// Rows are as wide as the list, also after the window narrowed once the pointer had been on a row: their
+// buttons at the right end stay on screen.
 TEST_F(HistoryActionsTest, RowsAndTheirButtonsFollowTheListsWidth)
 {
     addTexts(2);
     ASSERT_TRUE(waitForRows(list(), 2));
     HistoryTableView& table = *list().tableView();
+    table.window()->resize(600, 400);
+    table.window()->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(table.window()));
     const auto rowFits
         = [&] { return table.visualRect(list().model()->index(1)).right() == table.viewport()->rect().right(); };
     ASSERT_TRUE(TestSupport::waitUntil(rowFits));
-    for (const int width : { 480, 720 }) {
+    for (const int width : { 720, 480 }) { // the second narrows after the pointer was on a row
         table.window()->resize(width, 400);
         EXPECT_TRUE(TestSupport::waitUntil(rowFits)) << width;
         const QRect row = table.visualRect(list().model()->index(1));

@@ -14,6 +14,7 @@
 #include <QTest>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -64,7 +65,7 @@ TEST_F(SnippetEditorTest, ShowsNoSelectionTheNumberSelectedOrTheOneSnippet)
 
     editor->textView()->clear();
     EXPECT_EQ(editor->contentLengthLabel()->text(),
-        QStringLiteral("1 lines\u2002•\u2002"
+        QStringLiteral("1 line\u2002•\u2002"
                        "0 characters"));
 }
 
@@ -129,6 +130,53 @@ TEST_F(SnippetEditorTest, AnAbbreviationAnotherSnippetUsesIsRefusedWithAnAlert)
     pressReturn(field);
     EXPECT_EQ(alerts.size(), 1);
     EXPECT_EQ(stored(snippet.id)->abbreviation, QString());
+}
+
+TEST_F(SnippetEditorTest, AnAbbreviationThatCannotBeCheckedIsRefused)
+{
+    const Snippet snippet = addSnippet(QStringLiteral("Mine"), QString(), 0, std::nullopt, QStringLiteral("MINE"));
+    make();
+    publish({ snippet });
+    db->write([](Database& d) { d.execute(QStringLiteral("ALTER TABLE snippets RENAME TO retired_snippets")); });
+    QLineEdit* field = editor->abbreviationField();
+    field->setText(QStringLiteral("NEW"));
+    EXPECT_FALSE(editor->checkAbbreviationAvailable());
+    ASSERT_EQ(alerts.size(), 1);
+    EXPECT_EQ(alerts[0].message, QStringLiteral("Abbreviation Not Available"));
+    EXPECT_EQ(alerts[0].informativeText, QStringLiteral("Abbreviation “NEW” could not be checked."));
+    EXPECT_EQ(field->text(), QStringLiteral("NEW"));
+}
+
+TEST_F(SnippetEditorTest, ARefusedAbbreviationLeftForAnotherSnippetAlertsOnceAndLeavesTheFocusThere)
+{
+    addSnippet(QStringLiteral("Other"), QString(), 0, std::nullopt, QStringLiteral("HW"));
+    const Snippet mine = addSnippet(QStringLiteral("Mine"), QString(), 0, std::nullopt, QStringLiteral("MINE"));
+    const Snippet next = addSnippet(QStringLiteral("Next"), QString(), 0, std::nullopt, QStringLiteral("NEXT"));
+    QWidget window;
+    auto* list = new QLineEdit(&window); // stands for the snippet list the user clicks
+    auto* layout = new QVBoxLayout(&window);
+    layout->addWidget(list);
+    layout->addWidget(&make());
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return window.isActiveWindow(); }));
+    publish({ mine });
+
+    QLineEdit* field = editor->abbreviationField();
+    field->setFocus();
+    field->setText(QStringLiteral("HW"));
+    editor->titleField()->setText(QStringLiteral("Mine, renamed"));
+    list->setFocus(Qt::MouseFocusReason); // the click on the other snippet takes the focus first...
+    publish({ next }); // ...then selects it
+    TestSupport::spin(std::chrono::milliseconds(50));
+
+    EXPECT_EQ(alerts.size(), 1);
+    EXPECT_TRUE(list->hasFocus());
+    EXPECT_EQ(field->text(), QStringLiteral("NEXT"));
+    EXPECT_EQ(stored(mine.id)->abbreviation, QStringLiteral("MINE"));
+    EXPECT_EQ(stored(mine.id)->title, QStringLiteral("Mine, renamed"));
+    layout->removeWidget(editor.get());
+    editor->setParent(nullptr);
 }
 
 TEST_F(SnippetEditorTest, EditsAreKeptWhenTheSelectionMovesOnWhileEditing)

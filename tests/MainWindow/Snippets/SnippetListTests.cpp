@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QSignalSpy>
+#include <QTest>
 
 namespace {
 
@@ -146,6 +147,55 @@ TEST(SnippetCellDelegate, RowsShowUntitledAndTheTextWithoutBlankLines)
     }
 }
 
+TEST(SnippetCellDelegate, RowsKeepTheTextsLineBreaksInTheirTwoLines)
+{
+    QFont font;
+    font.setPixelSize(13);
+    const int wide = 1000;
+    const int narrow = QFontMetrics(font).horizontalAdvance(QStringLiteral("Best regards, Quinn"));
+    const QString ellipsis(QChar(0x2026));
+    const struct {
+        QString text;
+        int width;
+        int maxLines;
+        QStringList lines;
+    } cases[] = {
+        { QStringLiteral("Best regards,\nQuinn Reviewer"), wide, 2,
+            { QStringLiteral("Best regards,"), QStringLiteral("Quinn Reviewer") } },
+        { QStringLiteral("Best regards,\r\nQuinn Reviewer"), wide, 2,
+            { QStringLiteral("Best regards,"), QStringLiteral("Quinn Reviewer") } },
+        { QStringLiteral("one\ntwo\nthree"), wide, 2, { QStringLiteral("one"), QStringLiteral("two") + ellipsis } },
+        { QStringLiteral("Title\nsecond line"), wide, 1, { QStringLiteral("Title") + ellipsis } },
+        { QStringLiteral("plain"), wide, 2, { QStringLiteral("plain") } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        EXPECT_EQ(SnippetCellDelegate::laidOutLines(c.text, font, c.width, c.maxLines), c.lines);
+    }
+
+    // A long paragraph wraps into two lines, the second cut off with an ellipsis.
+    const QStringList wrapped = SnippetCellDelegate::laidOutLines(
+        QStringLiteral("Best regards, Quinn Reviewer, and the whole team of reviewers"), font, narrow, 2);
+    ASSERT_EQ(wrapped.size(), 2);
+    EXPECT_TRUE(wrapped[0].startsWith(QStringLiteral("Best regards,")));
+    EXPECT_TRUE(wrapped[1].endsWith(ellipsis));
+}
+
+TEST_F(SnippetListTest, TypingDoesNotJumpToARow)
+{
+    addSnippet(QStringLiteral("alpha"), QString(), 1);
+    addSnippet(QStringLiteral("tango"), QString(), 2);
+    Shared<QString>(selectedListKey).set(QStringLiteral("Snippets"));
+    make();
+    ASSERT_TRUE(waitForTitles({ QStringLiteral("alpha"), QStringLiteral("tango") }));
+    select({ 0 });
+    list->tableView()->setCurrentIndex(list->model()->index(0));
+    QTest::keyClicks(list->tableView(), QStringLiteral("ta"));
+    EXPECT_EQ(list->tableView()->currentIndex().row(), 0);
+    EXPECT_EQ(Shared<QList<Snippet>>(currentSnippetsKey).get().size(), 1);
+    EXPECT_EQ(Shared<QList<Snippet>>(currentSnippetsKey).get().first().title, QStringLiteral("alpha"));
+}
+
 TEST_F(SnippetListTest, AbbreviationsShowInCapitals)
 {
     addSnippet(QStringLiteral("a"), QString(), 0, std::nullopt, QStringLiteral("abc"));
@@ -249,6 +299,31 @@ TEST_F(SnippetListTest, MenuItemsFollowTheTargetsAndTheFolders)
     QMenu* moveTo = list->menuAction(SnippetAction::MoveTo)->menu();
     ASSERT_EQ(moveTo->actions().size(), 1);
     EXPECT_EQ(moveTo->actions().first()->text(), QStringLiteral("Work"));
+}
+
+TEST_F(SnippetListTest, MoveToFromARightClickOutsideTheSelectionMovesTheClickedSnippet)
+{
+    const Snippet first = addSnippet(QStringLiteral("first"), QString(), 1);
+    const Snippet second = addSnippet(QStringLiteral("second"), QString(), 2);
+    const Snippet third = addSnippet(QStringLiteral("third"), QString(), 3);
+    const Folder folder = addFolder(QStringLiteral("R&D"));
+    Shared<QString>(selectedListKey).set(QStringLiteral("Snippets"));
+    make();
+    ASSERT_TRUE(waitForTitles({ QStringLiteral("first"), QStringLiteral("second"), QStringLiteral("third") }));
+    select({ 0, 1 });
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return visibleMenuItems(2).contains(QStringLiteral("Move to")); }));
+
+    list->showContextMenu(2, {});
+    QMenu* moveTo = list->menuAction(SnippetAction::MoveTo)->menu();
+    ASSERT_EQ(moveTo->actions().size(), 1);
+    QAction* item = moveTo->actions().first();
+    EXPECT_EQ(item->iconText(), QStringLiteral("R&D")) << "the ampersand is no mnemonic";
+    list->contextMenu()->hide(); // a menu closes before its item acts
+    item->trigger();
+
+    EXPECT_EQ(stored(third.id)->folderID, folder.id);
+    EXPECT_EQ(stored(first.id)->folderID, std::nullopt);
+    EXPECT_EQ(stored(second.id)->folderID, std::nullopt);
 }
 
 TEST_F(SnippetListTest, CopyWritesTransientItemsAndKeepsRichText)

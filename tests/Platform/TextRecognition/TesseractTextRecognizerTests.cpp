@@ -3,9 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QFont>
 #include <QFuture>
 #include <QPainter>
+#include <QTemporaryDir>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <ostream>
@@ -93,6 +97,35 @@ TEST_F(TesseractTextRecognizerTest, WithoutTrainedDataEveryRecognitionGivesNone)
     TesseractTextRecognizer unavailable(QStringLiteral("/nonexistent/tessdata"));
     EXPECT_TRUE(unavailable.installedLanguages().isEmpty());
     EXPECT_EQ(unavailable.recognizeText(renderLines(twoLines), {}), std::nullopt);
+}
+
+// Trained data installed while the program runs is used without a restart: English that was missing, and a
+// further language (a copy of English under another name stands for it).
+TEST_F(TesseractTextRecognizerTest, TrainedDataInstalledLaterIsFound)
+{
+    QString english;
+    for (const QString& folder :
+        { qEnvironmentVariable("TESSDATA_PREFIX"), QStringLiteral("/usr/share/tesseract-ocr/5/tessdata"),
+            QStringLiteral("/usr/share/tesseract-ocr/4.00/tessdata") }) {
+        const QString file = QDir(folder).filePath(QStringLiteral("eng.traineddata"));
+        if (!folder.isEmpty() && QFileInfo::exists(file)) {
+            english = file;
+            break;
+        }
+    }
+    ASSERT_FALSE(english.isEmpty()) << "English trained data is installed";
+    QTemporaryDir tessdata;
+    TesseractTextRecognizer later(tessdata.path());
+    EXPECT_TRUE(later.installedLanguages().isEmpty());
+    EXPECT_EQ(later.recognizeText(renderLines(twoLines), {}), std::nullopt);
+
+    ASSERT_TRUE(QFile::link(english, tessdata.filePath(QStringLiteral("eng.traineddata"))));
+    EXPECT_EQ(
+        lowered(later.recognizeText(renderLines(twoLines), {})), QStringLiteral("hello quorvane\nsecond line 42"));
+    EXPECT_EQ(later.installedLanguages(), QStringList{ QStringLiteral("eng") });
+
+    ASSERT_TRUE(QFile::link(english, tessdata.filePath(QStringLiteral("xyz.traineddata"))));
+    EXPECT_EQ(later.installedLanguages(), (QStringList{ QStringLiteral("eng"), QStringLiteral("xyz") }));
 }
 
 TEST_F(TesseractTextRecognizerTest, ConcurrentCallsEachGetTheirOwnText)

@@ -46,7 +46,7 @@ TEST(X11Workspace, WithoutADisplayKnowsNoWindowsButItsDesktopEntries)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("[Desktop Entry]\nType=Application\nName=Example\n");
     file.close();
-    X11Workspace workspace{ DesktopEntryIndex({ dir.path() }) };
+    X11Workspace workspace(std::make_shared<DesktopEntryIndex>(QStringList{ dir.path() }));
 
     EXPECT_EQ(workspace.frontmostApplication(), std::nullopt);
     EXPECT_TRUE(workspace.runningApplications().isEmpty());

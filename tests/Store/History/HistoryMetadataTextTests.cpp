@@ -55,9 +55,9 @@ TEST(HistoryMetadataText, RowsAndPreviewLinesByContentType)
     };
     const Case cases[] = {
         { "one-line text", history(ContentType::PlainText, QStringLiteral("hello")), QStringLiteral("5 characters"),
-            QStringLiteral("1 lines") + bullet + QStringLiteral("5 characters") },
+            QStringLiteral("1 line") + bullet + QStringLiteral("5 characters") },
         { "empty text", history(ContentType::PlainText, QString()), QStringLiteral("0 characters"),
-            QStringLiteral("1 lines") + bullet + QStringLiteral("0 characters") },
+            QStringLiteral("1 line") + bullet + QStringLiteral("0 characters") },
         { "CR LF text", history(ContentType::RTF, QStringLiteral("a\r\nb")), QStringLiteral("3 characters"),
             QStringLiteral("3 lines") + bullet + QStringLiteral("3 characters") },
         { "colour", history(ContentType::Color, QStringLiteral("#FF0000\n")), QStringLiteral("8 characters"),

@@ -136,13 +136,14 @@ void SnippetsDetailViewController::showSelection()
     }
     m_snippet.reset();
     m_noSelection->setText(
-        snippets.isEmpty() ? tr("No Selection") : tr("%1 Snippets Selected").arg(QLocale().toString(snippets.size())));
+        snippets.isEmpty() ? tr("No Selection") : tr("%n Snippets Selected", nullptr, int(snippets.size())));
     m_tabs->setCurrentIndex(0);
 }
 
 void SnippetsDetailViewController::showSnippet(const Snippet& snippet)
 {
     m_snippet = snippet;
+    m_refusedAbbreviation.reset();
     m_title->setText(snippet.title);
     // Shown as stored: the rule applies to typing, not to what is already there.
     const QValidator* formatter = m_abbreviation->validator();
@@ -194,6 +195,7 @@ bool SnippetsDetailViewController::checkAbbreviationAvailable()
     const QString informative = lookup && lookup->snippet
         ? tr("Abbreviation “%1” has been assigned to “%2”.").arg(text, lookup->snippet->title)
         : tr("Abbreviation “%1” could not be checked.").arg(text);
+    m_refusedAbbreviation = text;
     m_alert(window(), tr("Abbreviation Not Available"), informative);
     return false;
 }
@@ -201,8 +203,13 @@ bool SnippetsDetailViewController::checkAbbreviationAvailable()
 void SnippetsDetailViewController::abbreviationEditingFinished()
 {
     if (m_snippet && m_abbreviation->text() != m_snippet->abbreviation && !checkAbbreviationAvailable()) {
-        // The field keeps the refused text and the focus, as if editing had not ended.
-        QTimer::singleShot(0, m_abbreviation, [field = m_abbreviation] { field->setFocus(Qt::OtherFocusReason); });
+        // The field keeps the refused text and the focus, as if editing had not ended; unless the focus left it
+        // for another snippet, which is then shown in its place.
+        QTimer::singleShot(0, m_abbreviation, [this, id = m_snippet->id] {
+            if (m_snippet && m_snippet->id == id) {
+                m_abbreviation->setFocus(Qt::OtherFocusReason);
+            }
+        });
         return;
     }
     saveSnippetEdits();
@@ -215,7 +222,9 @@ bool SnippetsDetailViewController::saveSnippetEdits()
     }
     const QString title = m_title->text().trimmed();
     QString abbreviation = m_abbreviation->text();
-    if (abbreviation != m_snippet->abbreviation && !checkAbbreviationAvailable()) {
+    // An abbreviation refused already is not asked about again (the user has seen why).
+    if (abbreviation != m_snippet->abbreviation
+        && (abbreviation == m_refusedAbbreviation || !checkAbbreviationAvailable())) {
         abbreviation = m_snippet->abbreviation; // the other edits are still kept
     }
     const QString content = m_text->toPlainText();

@@ -22,8 +22,10 @@ class StyledTextLabel;
 // when a field or the text loses the focus or Return ends it (only what changed, with a new updatedAt), and
 // also when the selection moves on while an edit is pending, so no edit is lost. The abbreviation field keeps
 // the abbreviation rule as the user types; one that another snippet uses is refused with "Abbreviation Not
-// Available" and the field keeps it and the focus. A rich-text snippet is edited with its formatting and
-// stored with its RTF and plain text together. The kind is shown, not changed. Main thread only.
+// Available" and the field keeps it and the focus; when the focus left it for another snippet, that one is
+// shown, the refused abbreviation is dropped without a second alert and the other edits are written. A rich-text
+// snippet is edited with its formatting and stored with its RTF and plain text together. The kind is shown, not
+// changed. Main thread only.
 class SnippetsDetailViewController final : public QWidget {
     Q_OBJECT
 
@@ -73,5 +75,7 @@ private:
     StyledTextLabel* m_contentLength;
     QLabel* m_cursorPosition;
     std::optional<Snippet> m_snippet;
+    // The last abbreviation of the snippet shown that was refused with an alert.
+    std::optional<QString> m_refusedAbbreviation;
     ObservationToken m_selectionObservation;
 };

@@ -20,6 +20,7 @@
 #include "Store/UUIDText.h"
 #include "Widgets/ActionTargets.h"
 #include "Widgets/ActionValidation.h"
+#include "Widgets/LiteralText.h"
 #include "Widgets/MenuHighlighting.h"
 #include "Widgets/SymbolIcon.h"
 
@@ -389,7 +390,7 @@ void SnippetListViewController::rebuildMoveToMenu()
 {
     m_moveToMenu->clear();
     for (const Folder& folder : m_folders) {
-        QAction* item = m_moveToMenu->addAction(symbolIcon(QStringLiteral("folder")), folder.title);
+        QAction* item = m_moveToMenu->addAction(symbolIcon(QStringLiteral("folder")), literalMenuText(folder.title));
         connect(item, &QAction::triggered, this, [this, folder] { moveToFolder(folder); });
     }
 }

@@ -17,6 +17,9 @@ public:
     // The snippets a drag starting now carries; none: no drag.
     std::function<QList<Snippet>()> draggedSnippets;
 
+    // Typing does not jump to rows.
+    void keyboardSearch(const QString&) override { }
+
 protected:
     void startDrag(Qt::DropActions supportedActions) override;
 };

@@ -3,8 +3,8 @@
 #include "Core/ProcessInstance.h"
 #include "Store/App/IconCache.h"
 #include "Store/Favicons/FaviconFiles.h"
-#include "Store/InMemoryDatabase.h"
 #include "Store/Persistence.h"
+#include "Store/Schema/InMemoryDatabase.h"
 
 #include <QString>
 

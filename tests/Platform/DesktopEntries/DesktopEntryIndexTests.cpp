@@ -1,4 +1,4 @@
-#include "Platform/Workspace/DesktopEntryIndex.h"
+#include "Platform/DesktopEntries/DesktopEntryIndex.h"
 #include "Platform/Workspace/X11Workspace.h"
 
 #include <QDir>
@@ -104,4 +104,16 @@ TEST_F(DesktopEntryIndexTest, ResolvesWindowsToTheirApplications)
     for (const Case& c : cases) {
         EXPECT_EQ(X11Workspace::applicationForWindow(c.window, index), c.expected) << c.what;
     }
+}
+
+TEST_F(DesktopEntryIndexTest, ALinkBackToAnOuterFolderIsFollowedOnce)
+{
+    write(home(), u"org.example.Top.desktop"_qs, "Type=Application\nName=Top\n");
+    write(home() + u"/kde4"_qs, u"kate.desktop"_qs, "Type=Application\nName=Kate\n");
+    ASSERT_TRUE(QFile::link(home(), home() + u"/kde4/up"_qs));
+    DesktopEntryIndex index({ home(), system() });
+
+    ASSERT_TRUE(index.entry(u"kde4-kate"_qs));
+    EXPECT_TRUE(index.entry(u"org.example.Top"_qs));
+    EXPECT_EQ(index.entries().size(), 2);
 }

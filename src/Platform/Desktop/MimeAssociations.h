@@ -2,24 +2,26 @@
 
 #include "Platform/Desktop/DesktopApplication.h"
 
-#include <QHash>
 #include <QList>
-#include <QString>
 #include <QStringList>
 
 #include <memory>
 #include <optional>
 
-// The installed applications and their MIME associations as the XDG folders describe them: the
-// desktop entries under every data folder's "applications", their mimeinfo.cache, and the mimeapps.list
-// files of the config and data folders (with the desktop-specific ones of $XDG_CURRENT_DESKTOP).
-// Folders are read again only when an entry in them was added, removed or changed.
-class XdgApplicationIndex {
+class ApplicationsFolder;
+class DesktopEntryIndex;
+struct DesktopEntry;
+
+// The applications for MIME types as the XDG folders associate them: the entries' MimeType keys and each
+// applications folder's mimeinfo.cache (through the desktop entry index), and the mimeapps.list files of the
+// config folders and of the applications folders (with the desktop-specific ones of $XDG_CURRENT_DESKTOP), read
+// again on every question.
+class MimeAssociations final {
 public:
-    XdgApplicationIndex();
-    ~XdgApplicationIndex();
-    XdgApplicationIndex(const XdgApplicationIndex&) = delete;
-    XdgApplicationIndex& operator=(const XdgApplicationIndex&) = delete;
+    explicit MimeAssociations(std::shared_ptr<DesktopEntryIndex> entries);
+    ~MimeAssociations();
+    MimeAssociations(const MimeAssociations&) = delete;
+    MimeAssociations& operator=(const MimeAssociations&) = delete;
 
     // The applications for a content whose types are given from the most specific to the least (a type,
     // then its parents): the default first, then every other associated one once, those associated with a
@@ -34,15 +36,13 @@ public:
     std::optional<DesktopApplication> defaultApplicationFor(const QStringList& mimeTypes);
 
 private:
-    struct Entry;
-    struct Folder;
     struct Level;
 
     QList<Level> levels();
-    Folder& refreshedFolder(const QString& path);
-    const Entry* resolve(const QList<Level>& levels, const QString& desktopId);
-    QStringList associatedIds(const QList<Level>& levels, const QString& mimeType);
-    std::optional<DesktopApplication> defaultFor(const QList<Level>& levels, const QString& mimeType);
+    static const DesktopEntry* resolve(const QList<Level>& levels, const QString& fileId);
+    static QStringList associatedIds(const QList<Level>& levels, const QString& mimeType);
+    static std::optional<DesktopApplication> defaultFor(const QList<Level>& levels, const QString& mimeType);
+    static std::optional<DesktopApplication> defaultIn(const QList<Level>& levels, const QStringList& mimeTypes);
 
-    QHash<QString, std::shared_ptr<Folder>> m_folders;
+    std::shared_ptr<DesktopEntryIndex> m_entries;
 };

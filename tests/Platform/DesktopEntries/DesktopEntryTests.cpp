@@ -1,4 +1,4 @@
-#include "Platform/Workspace/DesktopEntry.h"
+#include "Platform/DesktopEntries/DesktopEntry.h"
 
 #include <gtest/gtest.h>
 

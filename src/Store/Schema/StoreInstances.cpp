@@ -1,4 +1,4 @@
-#include "Store/StoreInstances.h"
+#include "Store/Schema/StoreInstances.h"
 
 StoreInstances::StoreInstances(const QString& dataDirectory)
     : m_persistence(dataDirectory)

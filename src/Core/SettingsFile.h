@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+// The settings file (AppPaths::settingsFile(), INI) when it does not parse. QSettings then reads what it
+// understood of it and, at the next write, replaces the whole file with that: the original bytes, and every
+// setting after the first bad line, would be gone. So the file is kept beside it first, as "<file>.damaged"
+// (a file damaged again later goes to "<file>.damaged-2", and so on; the same bytes are kept once).
+namespace SettingsFile {
+
+// Whether the file exists and does not parse as QSettings reads INI. It is parsed from a copy: QSettings shares
+// what it read of a path between its instances, and tells of a failed read only the one instance that read it.
+bool isDamaged(const QString& path);
+
+// Keeps a copy of the file beside it. Returns false when the copy could not be made (logged): then nothing may
+// be written to the file.
+bool keepDamagedCopy(const QString& path);
+
+} // namespace SettingsFile

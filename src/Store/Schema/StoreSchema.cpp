@@ -1,0 +1,132 @@
+#include "Store/Schema/StoreSchema.h"
+
+#include "Core/Logging.h"
+#include "Database/DatabasePool.h"
+#include "Database/Migrator.h"
+#include "Store/History/HistoryCount.h"
+#include "Store/History/HistorySearchIndex.h"
+#include "Store/PasteboardItem/AssetNames.h"
+#include "Store/Persistence.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <stdexcept>
+
+namespace {
+
+const char* const createApps = R"(CREATE TABLE "apps" (
+ "id" TEXT PRIMARY KEY NOT NULL ON CONFLICT REPLACE DEFAULT (uuid()),
+ "bundleIdentifier" TEXT NOT NULL DEFAULT '',
+ "name" TEXT NOT NULL DEFAULT '',
+ "createdAt" INTEGER DEFAULT (UNIXEPOCH()),
+ "iconData" BLOB
+) STRICT)";
+
+const char* const createHistories = R"(CREATE TABLE "histories" (
+ "id" TEXT PRIMARY KEY NOT NULL ON CONFLICT REPLACE DEFAULT (uuid()),
+ "title" TEXT NOT NULL DEFAULT '',
+ "textContent" TEXT NOT NULL DEFAULT '',
+ "createdAt" INTEGER DEFAULT (UNIXEPOCH()),
+ "copiedAt" INTEGER DEFAULT (UNIXEPOCH()),
+ "appID" TEXT DEFAULT '',
+ "hash" TEXT DEFAULT '',
+ "contentType" INTEGER NOT NULL DEFAULT 5,
+ "metadata" TEXT DEFAULT '',
+
+  FOREIGN KEY(appID) REFERENCES apps(id)
+) STRICT)";
+
+const char* const createPasteboardItems = R"(CREATE TABLE "pasteboardItems" (
+ "id" TEXT PRIMARY KEY NOT NULL ON CONFLICT REPLACE DEFAULT (uuid()),
+ "historyID" TEXT NOT NULL DEFAULT '',
+ "type" TEXT NOT NULL DEFAULT '',
+ "data" BLOB,
+ "bookmarkData" BLOB,
+ "savedInFileSystem" INTEGER NOT NULL DEFAULT 0,
+ "index" INTEGER NOT NULL DEFAULT 0,
+ "group" INTEGER NOT NULL DEFAULT 0,
+
+ FOREIGN KEY (historyID) REFERENCES histories(id) ON DELETE CASCADE
+) STRICT)";
+
+const char* const createSnippets = R"(CREATE TABLE "snippets" (
+ "id" TEXT PRIMARY KEY NOT NULL ON CONFLICT REPLACE DEFAULT (uuid()),
+ "title" TEXT NOT NULL DEFAULT '',
+ "content" TEXT NOT NULL DEFAULT '',
+ "contentType" INTEGER NOT NULL DEFAULT 0,
+ "rtfData" BLOB,
+ "abbreviation" TEXT NOT NULL DEFAULT '',
+ "folderID" TEXT REFERENCES folders(id) ON DELETE SET DEFAULT,
+ "usage" INTEGER NOT NULL DEFAULT 0,
+ "createdAt" INTEGER DEFAULT (UNIXEPOCH()),
+ "updatedAt" INTEGER DEFAULT (UNIXEPOCH()),
+ "lastUsedAt" INTEGER DEFAULT (UNIXEPOCH())
+) STRICT)";
+
+const char* const createFolders = R"(CREATE TABLE "folders" (
+ "id" TEXT PRIMARY KEY NOT NULL ON CONFLICT REPLACE DEFAULT (uuid()),
+ "title" TEXT NOT NULL DEFAULT '',
+ "parentID" TEXT DEFAULT '' REFERENCES folders(id) ON DELETE SET DEFAULT,
+ "index" INTEGER NOT NULL DEFAULT 0,
+ "createdAt" INTEGER DEFAULT (UNIXEPOCH()),
+ "updatedAt" INTEGER DEFAULT (UNIXEPOCH()),
+
+ UNIQUE (parentID, title)
+) STRICT)";
+
+// The lookups the program makes: a copy's duplicate by hash; the latest histories by either date, which
+// also gives the oldest ones to trim and a cheap COUNT(*) (newest first, histories of the same second in
+// the order they were recorded: the order the lists showed before there were indexes); a history's pasteboard items in
+// order, which the cascade from histories uses too; an application by its identifier; a snippet by its abbreviation,
+// compared without case.
+const char* const createIndexes[] = {
+    R"(CREATE INDEX "histories_hash" ON "histories" ("hash"))",
+    R"(CREATE INDEX "histories_copiedAt" ON "histories" ("copiedAt" DESC))",
+    R"(CREATE INDEX "histories_createdAt" ON "histories" ("createdAt" DESC))",
+    R"(CREATE INDEX "pasteboardItems_historyID" ON "pasteboardItems" ("historyID", "group", "index"))",
+    R"(CREATE INDEX "apps_bundleIdentifier" ON "apps" ("bundleIdentifier"))",
+    R"(CREATE INDEX "snippets_abbreviation" ON "snippets" ("abbreviation" COLLATE NOCASE))",
+};
+
+} // namespace
+
+Migrator StoreSchema::migrator()
+{
+    Migrator migrator;
+    migrator.registerMigration(QStringLiteral("Create Tables"), &StoreSchema::createTables);
+    migrator.registerMigration(QStringLiteral("Create Indexes"), &StoreSchema::createIndexes);
+    migrator.registerMigration(QStringLiteral("Create Search Index"), &HistorySearchIndex::create);
+    migrator.registerMigration(QStringLiteral("Count Histories"), &HistoryCount::create);
+    migrator.registerMigration(QStringLiteral("Index Asset Names"), &AssetNames::createIndex);
+    return migrator;
+}
+
+void StoreSchema::createTables(Database& db)
+{
+    for (const char* statement :
+        { createApps, createHistories, createPasteboardItems, createSnippets, createFolders }) {
+        db.execute(QString::fromUtf8(statement));
+    }
+}
+
+void StoreSchema::createIndexes(Database& db)
+{
+    for (const char* statement : ::createIndexes) {
+        db.execute(QString::fromUtf8(statement));
+    }
+}
+
+std::shared_ptr<DatabasePool> StoreSchema::openDatabase(
+    const Persistence& persistence, const Configuration& configuration)
+{
+    const QString folder = persistence.dataDirectory();
+    if (!QDir().mkpath(folder)
+        || !QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner)) {
+        throw std::runtime_error(QStringLiteral("Cannot create the data folder %1").arg(folder).toStdString());
+    }
+    qCInfo(lcPersistence, "%s", qUtf8Printable(persistence.databasePath()));
+    auto pool = DatabasePool::open(persistence.databasePath(), configuration);
+    migrator().migrate(*pool);
+    return pool;
+}

@@ -1,0 +1,111 @@
+#include "Database/DatabasePool.h"
+#include "DiskFaults.h"
+#include "Store/AssetHistory.h"
+#include "Store/History/History.h"
+#include "Store/PasteboardItem/PasteboardItem.h"
+#include "Store/RecordQueries.h"
+#include "Store/Schema/StartupCheck.h"
+#include "Store/Schema/StoreSchema.h"
+#include "Store/TemporaryStore.h"
+#include "Store/UUIDText.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+QString newName()
+{
+    return UUIDText::uppercase(QUuid::createUuid());
+}
+
+void plantFile(const QString& path, const QDateTime& changedAt)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("file bytes");
+    ASSERT_TRUE(file.flush()); // a write at close would change the time again
+    ASSERT_TRUE(file.setFileTime(changedAt, QFileDevice::FileModificationTime));
+}
+
+} // namespace
+
+// A crash between an asset file's write and its row's commit leaves a file no row will ever name; so does the end
+// of a process whose paste stack held a history with a favicon.
+TEST(StartupCheckTest, FilesNoRowNamesGoOnceTheyAreOlderThanTheStart)
+{
+    TemporaryStore store;
+    const QDateTime start = QDateTime::currentDateTimeUtc();
+    const QDateTime earlier = start.addSecs(-3600);
+    const QString assets = store.persistence.assetsPath() + QLatin1Char('/');
+    const QString favicons = store.favicons.directory() + QLatin1Char('/');
+
+    const QString liveAsset = newName();
+    const QUuid historyID = insertAssetHistory(*store.db, liveAsset);
+    const QStringList kept{
+        assets + liveAsset,
+        favicons + UUIDText::uppercase(historyID),
+        assets + newName(), // written after the start: its row may not be committed yet
+        favicons + newName(),
+    };
+    const QStringList removed{
+        assets + newName(),
+        assets + liveAsset + QStringLiteral(".Ab12Cd"), // a write that never finished
+        favicons + newName(),
+        favicons + UUIDText::lowercase(historyID), // not the name the history's favicon has
+    };
+    for (qsizetype i = 0; i < kept.size(); ++i) {
+        plantFile(kept[i], i < 2 ? earlier : start.addSecs(60));
+    }
+    for (const QString& path : removed) {
+        plantFile(path, earlier);
+    }
+    QDir().mkpath(assets + QStringLiteral("folder"));
+
+    const StartupCheck check = StartupCheck::run(*store.db, store.persistence, store.favicons, start);
+
+    EXPECT_FALSE(check.damage);
+    EXPECT_EQ(check.removedFiles, removed.size());
+    for (const QString& path : kept) {
+        EXPECT_TRUE(QFileInfo::exists(path)) << path.toStdString();
+    }
+    for (const QString& path : removed) {
+        EXPECT_FALSE(QFileInfo::exists(path)) << path.toStdString();
+    }
+    EXPECT_TRUE(QFileInfo(assets + QStringLiteral("folder")).isDir());
+}
+
+// Rows that cannot be read would make every file look orphaned: a damaged file leaves all of them, and the
+// database file itself, as they are.
+TEST(StartupCheckTest, ADamagedDatabaseIsReportedAndNothingIsRemoved)
+{
+    TemporaryStore store;
+    const QString orphan = store.persistence.assetsPath() + QLatin1Char('/') + newName();
+    plantFile(orphan, QDateTime::currentDateTimeUtc().addSecs(-3600));
+    store.db->write([](Database& database) {
+        for (int i = 0; i < 300; ++i) {
+            History::Draft history;
+            history.id = QUuid::createUuid();
+            history.title = QString(1000, QChar(u'a' + i % 26));
+            insertDrafts(database, QList<History::Draft>{ history });
+        }
+    });
+    store.db.reset();
+    const QByteArray damaged = damageDatabasePages(store.persistence.databasePath(), 0.5, 4);
+    ASSERT_FALSE(damaged.isEmpty());
+
+    auto db = StoreSchema::openDatabase(store.persistence);
+    const StartupCheck check
+        = StartupCheck::run(*db, store.persistence, store.favicons, QDateTime::currentDateTimeUtc());
+    db.reset();
+
+    ASSERT_TRUE(check.damage);
+    EXPECT_FALSE(check.damage->isEmpty());
+    EXPECT_EQ(check.removedFiles, 0);
+    EXPECT_TRUE(QFileInfo::exists(orphan));
+    EXPECT_EQ(fileBytes(store.persistence.databasePath()), damaged);
+}
