@@ -162,7 +162,7 @@ bool GlobalShortcuts::store(const QString& name, const QKeySequence& sequence)
 {
     if (SettingsFile::isDamaged(AppPaths::settingsFile()) && !SettingsFile::keepDamagedCopy(AppPaths::settingsFile())) {
         qCWarning(lcKeyboard).noquote() << "Not storing the global shortcut" << name;
-        return;
+        return false;
     }
     QSettings stored = settings();
     stored.beginGroup(groupName);
