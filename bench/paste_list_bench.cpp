@@ -131,8 +131,8 @@ int main(int argc, char** argv)
         .openOwnLink = {},
         .appIcon = {},
         .artwork = { .database = nullptr,
-            .persistence = &store.persistence(),
-            .favicons = &store.faviconFiles(),
+            .persistence = store.persistence(),
+            .favicons = store.faviconFiles(),
             .thumbnailCache = QString() } });
 
     // From the toggle until the rows are painted: the list is fetched, merged, applied and laid out, the panel

@@ -11,9 +11,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (isURL(text)) {
         FuzzSupport::check(url.has_value(), QStringLiteral("isURL holds but lenientURL gives none: %1").arg(text));
     }
-    for (const QUrl& candidate : { url.value_or(QUrl()), QUrl(text), QUrl(text, QUrl::StrictMode) }) {
+    // The text as copied, and as the lenient parser and QUrl write it back.
+    const QStringList candidates{ text, url.value_or(QUrl()).toString(), QUrl(text).toString(),
+        QUrl(text, QUrl::StrictMode).toString(QUrl::FullyEncoded) };
+    for (const QString& candidate : candidates) {
         const auto host = displayHost(candidate);
-        FuzzSupport::check(!host || !host->isEmpty(), QStringLiteral("empty display host for %1").arg(text));
+        FuzzSupport::check(!host || !host->isEmpty(), QStringLiteral("empty display host for %1").arg(candidate));
     }
     return 0;
 }

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Configures and builds Quorvane into build/ (or $QUORVANE_BUILD_DIR), through ccache when it is installed.
+# Configures and builds Quorvane into build/ (or $QUORVANE_BUILD_DIR), through ccache when it is installed,
+# with $QUORVANE_BUILD_JOBS jobs (default: one per processor).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build_dir=${QUORVANE_BUILD_DIR:-build}
 launcher=()
 if command -v ccache >/dev/null 2>&1; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" "$@" >/dev/null
-cmake --build "$build_dir" --parallel "$(nproc)"
+cmake --build "$build_dir" --parallel "${QUORVANE_BUILD_JOBS:-$(nproc)}"

@@ -25,6 +25,7 @@
 
 #include <QApplication>
 #include <QDBusConnection>
+#include <QThreadPool>
 
 #include <cstdio>
 #include <memory>
@@ -96,5 +97,13 @@ int main(int argc, char* argv[])
 
     delegate.performLaunch(commandLine.request().launchedAtLogin);
     commandLine.request().deliver(delegate);
-    return app.exec();
+    const int status = app.exec();
+
+    // Quitting. The process-wide pool (previews, the rows of long lists, the languages look-up) reads the
+    // store, the recognizer and what the windows handed it: it is waited for before any of them is destroyed,
+    // not in QApplication's destructor, which runs last. The other workers end with their owners, below in
+    // reverse order of declaration, each before what it reads: the capture worker with the delegate's monitor,
+    // the recognition pool with the follow-ups, the link-preview workers with their provider.
+    QThreadPool::globalInstance()->waitForDone();
+    return status;
 }

@@ -114,14 +114,23 @@ void AppLaunch::openDatabase()
 void AppLaunch::startStoreCheck()
 {
     const QDateTime startedAt = QDateTime::currentDateTimeUtc().addSecs(-kFileClockMargin.count());
-    m_storeCheck = QtConcurrent::run(
-        [database = m_database, persistence = m_services.persistence, favicons = FaviconFiles::shared(), startedAt] {
-            return StartupCheck::run(*database, persistence, favicons, startedAt);
-        }).then(&m_context, [this](const StartupCheck& check) {
-        if (check.damage) {
-            reportDatabaseDamage(*check.damage);
+    m_checkingStore = true;
+    QObject::connect(&m_storeCheck, &QFutureWatcher<StartupCheck>::finished, &m_context, [this] {
+        m_checkingStore = false;
+        std::optional<QString> damage;
+        try {
+            damage = m_storeCheck.result().damage;
+        } catch (...) {
+            // A check that failed has found nothing to report.
+        }
+        if (damage) {
+            reportDatabaseDamage(*damage);
         }
     });
+    m_storeCheck.setFuture(QtConcurrent::run(
+        [database = m_database, persistence = m_services.persistence, favicons = FaviconFiles::shared(), startedAt] {
+            return StartupCheck::run(*database, persistence, favicons, startedAt);
+        }));
 }
 
 void AppLaunch::reportDatabaseDamage(const QString& reason)

@@ -4,9 +4,10 @@
 #include "Core/ProcessInstance.h"
 #include "KeypressMonitor/EventLoopScheduler.h"
 #include "SharedValues/ObservationToken.h"
+#include "Store/Schema/StartupCheck.h"
 
 #include <QCoreApplication>
-#include <QFuture>
+#include <QFutureWatcher>
 #include <QObject>
 #include <QString>
 
@@ -52,7 +53,7 @@ public:
     // Whether the database is open and sound: false when it could not be opened or was found damaged.
     bool isDatabaseOpen() const { return m_database != nullptr && !m_databaseDamaged; }
     // Whether the check of the database and data folder started by the launch still runs.
-    bool isCheckingStore() const { return !m_storeCheck.isFinished(); }
+    bool isCheckingStore() const { return m_checkingStore; }
     bool hasMenuBarExtra() const { return m_menuBarExtra != nullptr; }
 
     PasteboardMonitor& monitor();
@@ -83,7 +84,10 @@ private:
     std::shared_ptr<DatabaseWriter> m_database;
     bool m_databaseDamaged = false;
     bool m_databaseFailureReported = false;
-    QFuture<void> m_storeCheck;
+    // The check runs on the global pool and reports through this watcher, which goes with the launch: a check
+    // that ends after the launch is gone reports to nothing.
+    QFutureWatcher<StartupCheck> m_storeCheck;
+    bool m_checkingStore = false;
     std::unique_ptr<AppIconCache> m_appIconCache;
     std::optional<ProcessInstance<AppIconCache>> m_appIconCacheInstance;
     std::unique_ptr<PasteboardMonitor> m_monitor;

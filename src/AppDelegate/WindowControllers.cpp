@@ -124,8 +124,8 @@ PasteListWindowController& WindowControllers::pasteListWindowController()
                 },
             .appIcon = &sourceApplicationIcon,
             .artwork = { .database = nullptr,
-                .persistence = &m_services.persistence,
-                .favicons = &FaviconFiles::shared(),
+                .persistence = m_services.persistence,
+                .favicons = FaviconFiles::shared(),
                 .thumbnailCache = desktopThumbnailFolder() } });
     });
 }

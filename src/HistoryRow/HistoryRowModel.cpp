@@ -2,8 +2,10 @@
 
 #include "HistoryRow/HistoryRowText.h"
 #include "HistoryRow/HistoryThumbnail.h"
+#include "Store/Favicons/FaviconFiles.h"
 #include "Store/History/HistoryPresentation.h"
 #include "Store/History/HistoryRevision.h"
+#include "Store/Persistence.h"
 
 #include <QPixmap>
 
@@ -23,12 +25,14 @@ HistoryRowModel::HistoryRowModel(std::function<std::shared_ptr<DatabaseWriter>()
             return RowIdentity{ history.id, historyRevision(history) };
         },
         [this](const History& history, int row, int role) { return present(history, row, role); }, parent)
+    // The loaders keep their own copies of the asset and favicon folders: they may run on after the list and
+    // the objects it was made from are gone.
     , m_thumbnails(
-          [database, persistence = &persistence](const QList<QUuid>& ids) {
+          [database, persistence](const QList<QUuid>& ids) {
               QHash<QUuid, QImage> thumbnails;
               if (const std::shared_ptr<DatabaseWriter> reader = database()) {
                   for (const QUuid& id : ids) {
-                      if (auto image = storedImageThumbnail(*reader, *persistence, id, thumbnailPixels)) {
+                      if (auto image = storedImageThumbnail(*reader, persistence, id, thumbnailPixels)) {
                           thumbnails.insert(id, std::move(*image));
                       }
                   }
@@ -37,10 +41,10 @@ HistoryRowModel::HistoryRowModel(std::function<std::shared_ptr<DatabaseWriter>()
           },
           [this](const QList<QUuid>& ids) { rowsContentChanged(ids, { ThumbnailRole }); })
     , m_favicons(
-          [favicons = &favicons](const QList<QUuid>& ids) {
+          [favicons](const QList<QUuid>& ids) {
               QHash<QUuid, QImage> icons;
               for (const QUuid& id : ids) {
-                  if (auto icon = historyFavicon(*favicons, id, faviconPixels)) {
+                  if (auto icon = historyFavicon(favicons, id, faviconPixels)) {
                       icons.insert(id, std::move(*icon));
                   }
               }

@@ -1,19 +1,17 @@
 #include "MainWindow/TabViewController.h"
 
 #include "MainWindow/History/HistoryListViewController.h"
-#include "MainWindow/Sidebar/RowType.h"
+#include "MainWindow/Sidebar/SelectedList.h"
 #include "MainWindow/Snippets/List/SnippetListViewController.h"
 #include "MainWindow/Snippets/SnippetsSplitViewController.h"
-#include "Settings/SettingsKeys.h"
 #include "SharedValues/ObservationLoop.h"
-#include "SharedValues/Shared.h"
 
 TabViewController::TabViewController(HistoryListViewController* historyList, SnippetsSplitViewController* snippets,
-    std::shared_ptr<DatabaseWriter> database, QWidget* parent)
+    const SelectedList& selectedList, QWidget* parent)
     : QStackedWidget(parent)
     , m_historyList(historyList)
     , m_snippets(snippets)
-    , m_database(std::move(database))
+    , m_selectedList(selectedList)
 {
     addWidget(historyList);
     addWidget(snippets);
@@ -29,8 +27,11 @@ SnippetListViewController* TabViewController::snippetListViewController() const
 
 void TabViewController::selectedListChanged()
 {
-    const RowType row = RowType::resolve(Shared<QString>(selectedListKey).get(), m_database.get());
-    if (row.isHistoryFilter()) {
+    const std::optional<RowType> row = m_selectedList.row();
+    if (!row) {
+        return; // a folder's identifier not resolved yet
+    }
+    if (row->isHistoryFilter()) {
         setCurrentIndex(0);
         if (SnippetListViewController* snippets = snippetListViewController()) {
             snippets->deselectAll();

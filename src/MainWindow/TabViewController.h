@@ -4,10 +4,8 @@
 
 #include <QStackedWidget>
 
-#include <memory>
-
-class DatabaseWriter;
 class HistoryListViewController;
+class SelectedList;
 class SnippetListViewController;
 class SnippetsSplitViewController;
 
@@ -18,9 +16,9 @@ class TabViewController final : public QStackedWidget {
     Q_OBJECT
 
 public:
-    // Takes both tabs. The database (null: none) resolves folder identifiers.
+    // Takes both tabs; the list shown is read from `selectedList`, which must outlive the tabs.
     TabViewController(HistoryListViewController* historyList, SnippetsSplitViewController* snippets,
-        std::shared_ptr<DatabaseWriter> database, QWidget* parent = nullptr);
+        const SelectedList& selectedList, QWidget* parent = nullptr);
     ~TabViewController() override;
 
     HistoryListViewController* historyListViewController() const { return m_historyList; }
@@ -33,6 +31,6 @@ private:
 
     HistoryListViewController* m_historyList;
     SnippetsSplitViewController* m_snippets;
-    std::shared_ptr<DatabaseWriter> m_database;
+    const SelectedList& m_selectedList;
     ObservationToken m_observation;
 };

@@ -6,12 +6,15 @@
 #include "Database/DatabaseWriter.h"
 #include "Extensions/DateText.h"
 #include "MainWindow/Folder/FolderWindowController.h"
+#include "MainWindow/History/HistoryListMenus.h"
 #include "MainWindow/History/HistoryListServices.h"
 #include "MainWindow/History/HistoryListViewController.h"
+#include "MainWindow/History/HistoryTableView.h"
 #include "MainWindow/MainMenu.h"
 #include "MainWindow/MainToolbar.h"
 #include "MainWindow/RichTextEditor/RichTextEditorWindowController.h"
 #include "MainWindow/Sidebar/RowType.h"
+#include "MainWindow/Sidebar/SelectedList.h"
 #include "MainWindow/Sidebar/SidebarViewController.h"
 #include "MainWindow/Snippets/List/SnippetListViewController.h"
 #include "MainWindow/Snippets/List/SnippetTableView.h"
@@ -66,6 +69,7 @@ bool isOwnWindow(WindowID window)
 WindowController::WindowController(MainWindowServices services, QObject* parent)
     : QObject(parent)
     , m_services(std::move(services))
+    , m_selectedList(std::make_unique<SelectedList>(m_services.list.database))
     , m_window(std::make_unique<QMainWindow>())
 {
     setUpWindow();
@@ -82,6 +86,18 @@ void WindowController::setUpWindow()
 {
     m_window->setObjectName(QStringLiteral("MainWindow"));
     m_window->resize(initialWindowSize);
+    makeContent();
+    m_toolbar = new MainToolbar(toolbarHandlers(), m_window.get());
+    m_window->addToolBar(Qt::TopToolBarArea, m_toolbar);
+    m_menu = std::make_unique<MainMenu>(*m_window->menuBar(), menuHandlers(), m_services.applicationItems);
+    setUpValidation();
+    followLists();
+    startObservations();
+    historyListViewController()->tableView()->setFocus();
+}
+
+HistoryListServices WindowController::historyListServices()
+{
     HistoryListServices history = m_services.list;
     if (m_services.paster) {
         history.canPaste = [this] { return m_pasteTarget.has_value(); };
@@ -90,11 +106,16 @@ void WindowController::setUpWindow()
     if (!history.edit && history.database) {
         history.edit = [this](const History& edited) { edit(edited); };
     }
-    auto* historyList = new HistoryListViewController(history);
+    return history;
+}
+
+void WindowController::makeContent()
+{
+    auto* historyList = new HistoryListViewController(historyListServices(), *m_selectedList);
     auto* snippets = new SnippetsSplitViewController(
         SnippetListServices{ m_services.list.database, m_services.list.pasteboard, m_services.list.desktop },
-        m_services.list.alert);
-    m_tabs = new TabViewController(historyList, snippets, m_services.list.database);
+        *m_selectedList, m_services.list.alert);
+    m_tabs = new TabViewController(historyList, snippets, *m_selectedList);
     m_sidebar = new SidebarViewController(SidebarServices{ .database = m_services.list.database,
         .newSnippet = [this] { newSnippet(); },
         .newFolder = [this] { newFolder(); },
@@ -102,68 +123,69 @@ void WindowController::setUpWindow()
     m_sidebar->setSnippetDragSource(snippets->snippetListViewController()->tableView());
     m_split = new SplitViewController(m_sidebar, m_tabs);
     m_window->setCentralWidget(m_split);
+}
 
-    m_toolbar = new MainToolbar(
-        MainToolbar::Handlers{ .trigger = [this](ToolbarItem item) { triggerToolbarItem(item); },
-            .validate = [this](ToolbarItem item) { return validateToolbarItem(item); },
-            .openWithMenu =
-                [this] {
-                    return m_tabs->showsHistoryList() ? historyListViewController()->openWithMenuForSelection()
-                                                      : nullptr;
-                },
-            .shareMenu =
-                [this] {
-                    return m_tabs->showsHistoryList() ? historyListViewController()->shareMenuForSelection()
-                                                      : m_tabs->snippetListViewController()->shareMenuForSelection();
-                },
-            .newSnippet = [this] { newSnippet(); },
-            .newFolder = [this] { newFolder(); },
-            .searchTextChanged = [this](const QString& text) { historyListViewController()->setSearchText(text); } },
-        m_window.get());
-    m_window->addToolBar(Qt::TopToolBarArea, m_toolbar);
+MainToolbar::Handlers WindowController::toolbarHandlers()
+{
+    return MainToolbar::Handlers{ .trigger = [this](ToolbarItem item) { triggerToolbarItem(item); },
+        .validate = [this](ToolbarItem item) { return validateToolbarItem(item); },
+        .openWithMenu =
+            [this] {
+                return m_tabs->showsHistoryList() ? historyListViewController()->menus().openWithMenuForSelection()
+                                                  : nullptr;
+            },
+        .shareMenu =
+            [this] {
+                return m_tabs->showsHistoryList() ? historyListViewController()->menus().shareMenuForSelection()
+                                                  : m_tabs->snippetListViewController()->shareMenuForSelection();
+            },
+        .newSnippet = [this] { newSnippet(); },
+        .newFolder = [this] { newFolder(); },
+        .searchTextChanged = [this](const QString& text) { historyListViewController()->setSearchText(text); } };
+}
 
-    m_menu = std::make_unique<MainMenu>(*m_window->menuBar(),
-        MainMenu::Handlers{ .newSnippet = [this] { newSnippet(); },
-            .newFolder = [this] { newFolder(); },
-            .closeWindow = [this] { hide(); },
-            .quit = m_services.quit,
-            .selectAll =
-                [this] {
-                    if (m_tabs->showsHistoryList()) {
-                        historyListViewController()->tableView()->selectAll();
-                    }
-                },
-            .find = [this] { performFindPanelAction(); },
-            .customizeToolbar =
-                [this] {
-                    m_toolbar->show();
-                    QMenu* menu = m_toolbar->makeCustomizationMenu().release();
-                    menu->setAttribute(Qt::WA_DeleteOnClose);
-                    menu->popup(m_toolbar->mapToGlobal(m_toolbar->rect().bottomLeft()));
-                },
-            .showToolbar = [this](bool shown) { m_toolbar->setVisible(shown); },
-            .perform = [this](HistoryAction action) { performHistoryAction(action); },
-            .sortBy = [this](HistorySortOrder order) { updateSortOrder(order); },
-            .goTo = [this](const QString& list) { goTo(list); } },
-        m_services.applicationItems);
+MainMenu::Handlers WindowController::menuHandlers()
+{
+    return MainMenu::Handlers{ .newSnippet = [this] { newSnippet(); },
+        .newFolder = [this] { newFolder(); },
+        .closeWindow = [this] { hide(); },
+        .quit = m_services.quit,
+        .selectAll = [this] { selectAll(); },
+        .find = [this] { performFindPanelAction(); },
+        .customizeToolbar = [this] { customizeToolbar(); },
+        .showToolbar = [this](bool shown) { m_toolbar->setVisible(shown); },
+        .perform = [this](HistoryAction action) { performHistoryAction(action); },
+        .sortBy = [this](HistorySortOrder order) { updateSortOrder(order); },
+        .goTo = [this](const QString& list) { goTo(list); } };
+}
+
+// The menus are validated as they open; the toolbar and the keyed items (whose shortcuts work only while they are
+// enabled) once the selection, the rows or the tab changed.
+void WindowController::setUpValidation()
+{
     m_menuValidation = new ActionValidation([this](QAction& action) { return validateMenuItem(action); }, this);
     for (QMenu* menu : m_menu->menus()) {
         m_menuValidation->watchMenu(menu);
     }
     m_menuValidation->addActions(m_menu->keyedActions());
-
     m_validationTimer.setSingleShot(true);
     m_validationTimer.setInterval(0);
     connect(&m_validationTimer, &QTimer::timeout, this, [this] {
         m_toolbar->validate();
         m_menuValidation->validate();
     });
+}
+
+// The title counts what the list shown lists; validation follows both lists' selections.
+void WindowController::followLists()
+{
+    HistoryListViewController* historyList = historyListViewController();
     connect(historyList, &HistoryListViewController::selectionChanged, this, &WindowController::scheduleValidation);
     connect(historyList, &HistoryListViewController::itemCountChanged, this, [this](qint64 count) {
         m_itemCount = count;
         updateTitle();
     });
-    SnippetListViewController* snippetList = snippets->snippetListViewController();
+    SnippetListViewController* snippetList = m_tabs->snippetListViewController();
     connect(snippetList, &SnippetListViewController::selectionChanged, this, &WindowController::scheduleValidation);
     connect(snippetList, &SnippetListViewController::itemCountChanged, this, [this](qint64 count) {
         m_snippetCount = count;
@@ -173,8 +195,12 @@ void WindowController::setUpWindow()
         updateTitle();
         scheduleValidation();
     });
+}
+
+void WindowController::startObservations()
+{
     m_titleObservation = observe([this] {
-        m_listTitle = RowType::resolve(Shared<QString>(selectedListKey).get(), m_services.list.database.get()).title();
+        m_listTitle = m_selectedList->title();
         updateTitle();
     });
     m_searchFocusObservation = observe([this] {
@@ -185,7 +211,21 @@ void WindowController::setUpWindow()
             }
         }
     });
-    historyList->tableView()->setFocus();
+}
+
+void WindowController::selectAll()
+{
+    if (m_tabs->showsHistoryList()) {
+        historyListViewController()->tableView()->selectAll();
+    }
+}
+
+void WindowController::customizeToolbar()
+{
+    m_toolbar->show();
+    QMenu* menu = m_toolbar->makeCustomizationMenu().release();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(m_toolbar->mapToGlobal(m_toolbar->rect().bottomLeft()));
 }
 
 HistoryListViewController* WindowController::historyListViewController() const
@@ -268,20 +308,20 @@ void WindowController::newSnippet()
     if (!m_services.list.database) {
         return;
     }
-    DatabaseWriter& database = *m_services.list.database;
-    std::optional<QUuid> folderID;
-    if (const auto id = UUIDText::parse(Shared<QString>(selectedListKey).get())) {
-        const auto folder
-            = withErrorReporting([&] { return database.read([&](Database& db) { return fetchFolder(db, *id); }); });
-        if (folder && *folder) {
-            folderID = (*folder)->id;
-        }
-    }
+    // The identifier as written, not as resolved (a folder chosen just now may not be yet): the folder is looked
+    // up in the insert's own transaction.
+    std::optional<QUuid> folderID = UUIDText::parse(Shared<QString>(selectedListKey).get());
     Snippet::Draft draft;
     draft.id = QUuid::createUuid();
-    draft.folderID = folderID;
-    const bool inserted = withErrorReporting(
-        [&] { database.write([&](Database& db) { insertDrafts(db, QList<Snippet::Draft>{ draft }); }); });
+    const bool inserted = withErrorReporting([&] {
+        m_services.list.database->write([&](Database& db) {
+            if (folderID && !fetchFolder(db, *folderID)) {
+                folderID.reset(); // no such folder
+            }
+            draft.folderID = folderID;
+            insertDrafts(db, QList<Snippet::Draft>{ draft });
+        });
+    });
     if (inserted) {
         selectInMainWindow(*draft.id, folderID);
     }
@@ -381,7 +421,8 @@ void WindowController::pasteIntoPreviousWindow(const QList<History>& histories)
 bool WindowController::validateMenuItem(QAction& action)
 {
     if (MainMenu::isGoToItem(action)) {
-        const RowType row = RowType::resolve(actionIdentifier(action), m_services.list.database.get());
+        // The go-to items name history filters and snippet lists, never a folder: nothing to read.
+        const RowType row = RowType::fromIdentifier(actionIdentifier(action), std::nullopt);
         action.setText(literalMenuText(row.title()));
         action.setIcon(symbolIcon(row.symbolName()));
         action.setVisible(true);
@@ -389,8 +430,8 @@ bool WindowController::validateMenuItem(QAction& action)
         return true;
     }
     if (sortOrderOfAction(action)) {
-        const RowType row = RowType::resolve(Shared<QString>(selectedListKey).get(), m_services.list.database.get());
-        if (!row.isHistoryFilter()) {
+        const std::optional<RowType> row = m_selectedList->row();
+        if (!row || !row->isHistoryFilter()) {
             return false;
         }
         checkSortOrderAction(action, Shared<HistorySortOrder>(historiesSortOrderKey).get());
@@ -398,7 +439,7 @@ bool WindowController::validateMenuItem(QAction& action)
     }
     if (const auto historyAction = fromRawValue<HistoryAction>(actionIdentifier(action))) {
         if (m_tabs->showsHistoryList()) {
-            return historyListViewController()->validateAction(action);
+            return historyListViewController()->menus().validateAction(action);
         }
         // Copy and Delete act on the selected snippets too.
         const bool snippetsSelected = !m_tabs->snippetListViewController()->selectedSnippets().isEmpty();
@@ -413,7 +454,7 @@ bool WindowController::validateToolbarItem(ToolbarItem item)
         return true;
     }
     if (m_tabs->showsHistoryList()) {
-        return historyListViewController()->validateToolbarItem(item);
+        return historyListViewController()->menus().validateToolbarItem(item);
     }
     // A snippet list or a folder: the snippet list answers (Copy acts on the snippets shown).
     return m_tabs->snippetListViewController()->validateToolbarItem(item);

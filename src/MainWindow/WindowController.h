@@ -2,6 +2,8 @@
 
 #include "MainWindow/Folder/FolderWindowController.h"
 #include "MainWindow/History/HistoryAction.h"
+#include "MainWindow/MainMenu.h"
+#include "MainWindow/MainToolbar.h"
 #include "MainWindow/MainWindowServices.h"
 #include "MainWindow/TextEditor/EditorSheet.h"
 #include "MainWindow/ToolbarItem.h"
@@ -19,11 +21,10 @@
 
 class ActionValidation;
 class HistoryListViewController;
-class MainMenu;
-class MainToolbar;
 class QAction;
 class QLineEdit;
 class QMainWindow;
+class SelectedList;
 class SidebarViewController;
 class SplitViewController;
 class TabViewController;
@@ -91,7 +92,18 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The window's parts, in the order they are made.
     void setUpWindow();
+    HistoryListServices historyListServices();
+    void makeContent();
+    MainToolbar::Handlers toolbarHandlers();
+    MainMenu::Handlers menuHandlers();
+    void setUpValidation();
+    void followLists();
+    void startObservations();
+
+    void selectAll();
+    void customizeToolbar();
     void performHistoryAction(HistoryAction action);
     void triggerToolbarItem(ToolbarItem item);
     void pasteIntoPreviousWindow(const QList<History>& histories);
@@ -101,6 +113,8 @@ private:
     void windowClosed();
 
     MainWindowServices m_services;
+    // Before the window: its parts read it as long as they live.
+    std::unique_ptr<SelectedList> m_selectedList;
     std::unique_ptr<QMainWindow> m_window;
     SidebarViewController* m_sidebar = nullptr;
     TabViewController* m_tabs = nullptr;

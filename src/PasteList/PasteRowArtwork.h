@@ -1,6 +1,8 @@
 #pragma once
 
+#include "Store/Favicons/FaviconFiles.h"
 #include "Store/History/History.h"
+#include "Store/Persistence.h"
 #include "Widgets/AsyncRowCache.h"
 
 #include <QImage>
@@ -13,8 +15,6 @@
 #include <optional>
 
 class DatabaseWriter;
-class FaviconFiles;
-class Persistence;
 
 // What a history's row shows that is made from files: an image history's thumbnail, a media file's
 // thumbnail, a link's favicon, and the kind of a file history's files (their icon). All of it is made off
@@ -29,10 +29,11 @@ struct RowArtwork {
 
 class PasteRowArtwork final {
 public:
+    // Held by the loads, which may run on after the list is gone: copies, never references.
     struct Sources {
         std::shared_ptr<DatabaseWriter> database; // the rows of images and files
-        const Persistence* persistence = nullptr; // payloads kept as asset files
-        const FaviconFiles* favicons = nullptr;
+        std::optional<Persistence> persistence; // payloads kept as asset files
+        std::optional<FaviconFiles> favicons;
         QString thumbnailCache; // the desktop's thumbnail folder (~/.cache/thumbnails) for videos and sounds
     };
 

@@ -14,7 +14,7 @@ PreviewEnvironment PreviewEnvironment::current()
     }
     environment.font = QGuiApplication::font();
     environment.palette = QGuiApplication::palette();
-    environment.persistence = &Persistence::shared();
-    environment.favicons = &FaviconFiles::shared();
+    environment.persistence = Persistence::shared();
+    environment.favicons = FaviconFiles::shared();
     return environment;
 }

@@ -1,5 +1,6 @@
 #include "RecentHistories/RecentHistoryDrag.h"
 
+#include "Core/ErrorReporting.h"
 #include "Database/DatabaseWriter.h"
 #include "Platform/Pasteboard/PasteboardTypeMap.h"
 #include "Store/App/AppRecords.h"
@@ -10,22 +11,20 @@ std::unique_ptr<QMimeData> recentHistoryDragData(
     DatabaseWriter& reader, const Persistence& persistence, const History& history)
 {
     std::optional<QString> source;
-    QList<PasteboardItem> rows;
     if (history.appID) {
-        try {
-            if (const auto app = reader.read([&](Database& db) { return fetchApp(db, *history.appID); })) {
-                source = app->bundleIdentifier;
-            }
-        } catch (const std::exception&) {
-            source.reset(); // dragged without its source application
+        // An unreadable application row drags the history without its source application.
+        const auto app = withErrorReporting(
+            [&] { return reader.read([&](Database& db) { return fetchApp(db, *history.appID); }); });
+        if (app && *app) {
+            source = (*app)->bundleIdentifier;
         }
     }
-    try {
-        rows = reader.read([&](Database& db) { return fetchPasteboardItems(db, history.id); });
-    } catch (const std::exception&) {
+    const auto rows = withErrorReporting(
+        [&] { return reader.read([&](Database& db) { return fetchPasteboardItems(db, history.id); }); });
+    if (!rows) {
         return nullptr;
     }
-    const PasteboardWriteBack items = makePasteboardItems(false, source, rows, persistence);
+    const PasteboardWriteBack items = makePasteboardItems(false, source, *rows, persistence);
     if (items.items.size() != 1) {
         return nullptr;
     }

@@ -25,11 +25,16 @@
 //
 //     constexpr RecordTable folderTable{
 //         "folders",
-//         column(C::id, &DraftID::id),
-//         column(C::title, &FolderFields::title, OnNull::Fail),
-//         column(C::parentID, &FolderFields::parentID),
+//         column<C::id>(&DraftID::id),
+//         column<C::title>(&FolderFields::title, OnNull::Fail),
+//         column<C::parentID>(&FolderFields::parentID),
 //         ...
 //     };
+//
+// The column is a template argument, so which column a binding names is part of its type: two bindings name
+// the same column exactly when their types say so, which every compiler decides at compile time. (Comparing
+// the columns' addresses instead is not a constant expression for GCC once it checks pointers for null, as
+// -fsanitize=undefined does.)
 
 // What a NULL gives in the column of a field that is not optional. (In the column of an optional field a
 // NULL always gives none.)
@@ -88,12 +93,16 @@ template <class T> struct CodedType<std::optional<T>> {
     using type = T;
 };
 
+template <const Column& sqlColumn> struct ColumnIdentity {
+};
+
 // One column bound to its field. `Fields` declares the field and is a base of both the record and its
 // Draft (the id is DraftID's: a Draft is what is encoded and decoded).
-template <class Fields, class Value> struct RecordColumn {
+template <const Column& sqlColumn, class Fields, class Value> struct RecordColumn {
     using Coding = ColumnCoding<typename CodedType<Value>::type>;
+    using Identity = ColumnIdentity<sqlColumn>;
 
-    const Column* column;
+    static constexpr const Column* column = &sqlColumn;
     Value Fields::*field;
     OnNull onNull;
 
@@ -119,19 +128,23 @@ template <class Fields, class Value> struct RecordColumn {
 };
 
 // The column of a field that is not optional; `onNull` says what a NULL in it gives.
-template <class Fields, class Value>
-requires(!isOptional<Value>) constexpr RecordColumn<Fields, Value> column(
-    const Column& sqlColumn, Value Fields::*field, OnNull onNull)
+template <const Column& sqlColumn, class Fields, class Value>
+requires(!isOptional<Value>) constexpr RecordColumn<sqlColumn, Fields, Value> column(
+    Value Fields::*field, OnNull onNull)
 {
-    return { &sqlColumn, field, onNull };
+    return { field, onNull };
 }
 
 // The column of an optional field: a NULL in it gives none (the value of a new Draft).
-template <class Fields, class Value>
-constexpr RecordColumn<Fields, std::optional<Value>> column(
-    const Column& sqlColumn, std::optional<Value> Fields::*field)
+template <const Column& sqlColumn, class Fields, class Value>
+constexpr RecordColumn<sqlColumn, Fields, std::optional<Value>> column(std::optional<Value> Fields::*field)
 {
-    return { &sqlColumn, field, OnNull::GiveDefault };
+    return { field, OnNull::GiveDefault };
+}
+
+template <class A, class B> constexpr bool bindSameColumn(const A&, const B&)
+{
+    return std::is_same_v<typename A::Identity, typename B::Identity>;
 }
 
 template <class A, class B> constexpr bool bindSameField(const A& a, const B& b)
@@ -143,6 +156,15 @@ template <class A, class B> constexpr bool bindSameField(const A& a, const B& b)
     }
 }
 
+// Whether no column and no field is bound twice (a copied line left half changed binds one twice): every
+// binding meets its own column and its own field once, and nothing else.
+template <class... Columns> constexpr bool bindsEachColumnAndFieldOnce(const Columns&... columns)
+{
+    const auto bindings
+        = [&](const auto& b) { return (0 + ... + (int(bindSameColumn(columns, b)) + int(bindSameField(columns, b)))); };
+    return ((bindings(columns) == 2) && ...);
+}
+
 template <class... Columns> class RecordTable {
 public:
     // Binding a column or a field twice (a copied line left half changed) does not compile.
@@ -150,7 +172,7 @@ public:
         : m_name(name)
         , m_columns(columns...)
     {
-        if (!bindsEachColumnAndFieldOnce()) {
+        if (!bindsEachColumnAndFieldOnce(columns...)) {
             throw std::logic_error("a column or a field of the record table is bound twice");
         }
     }
@@ -197,18 +219,6 @@ public:
     }
 
 private:
-    constexpr bool bindsEachColumnAndFieldOnce() const
-    {
-        return std::apply(
-            [](const auto&... a) {
-                // Every column meets its own column and its own field once, and nothing else.
-                const auto bindings
-                    = [&](const auto& b) { return (0 + ... + (int(a.column == b.column) + int(bindSameField(a, b)))); };
-                return ((bindings(a) == 2) && ...);
-            },
-            m_columns);
-    }
-
     const char* m_name;
     std::tuple<Columns...> m_columns;
 };

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "Core/MainThread.h"
+
 #include <QCache>
-#include <QFuture>
+#include <QCoreApplication>
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -9,7 +11,6 @@
 #include <QThreadPool>
 #include <QTimer>
 #include <QUuid>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <functional>
 #include <memory>
@@ -22,7 +23,8 @@
 // thread with the ids that arrived (a loader that throws gives nothing for its ids), so the list can call
 // DiffableListModel::rowsContentChanged(). An id the loader gives nothing for is remembered as having nothing until it
 // is invalidated. At most `capacity` entries are kept, the least recently used going first. The cache's methods are
-// main-thread only; the loader must be safe to run on any thread and must not refer to the cache.
+// main-thread only; the loader must be safe to run on any thread, must not refer to the cache and holds what it
+// reads: it may still run after the cache, and whatever owns the cache, are gone.
 template <typename Value> class AsyncRowCache {
 public:
     using Loader = std::function<QHash<QUuid, Value>(const QList<QUuid>& ids)>;
@@ -35,7 +37,7 @@ public:
     {
         m_batch.setSingleShot(true);
         m_batch.setInterval(0);
-        QObject::connect(&m_batch, &QTimer::timeout, &m_context, [this] { startLoad(); });
+        QObject::connect(&m_batch, &QTimer::timeout, &m_batch, [this] { startLoad(); });
     }
 
     AsyncRowCache(const AsyncRowCache&) = delete;
@@ -97,11 +99,21 @@ private:
         for (const QUuid& id : ids) {
             m_loading.insert(id);
         }
-        QtConcurrent::run(QThreadPool::globalInstance(), [loader = m_loader, ids] {
-            return loader(ids);
-        }).then(&m_context, [this, ids](const QHash<QUuid, Value>& values) {
-              finishLoad(ids, values);
-          }).onFailed(&m_context, [this, ids] { finishLoad(ids, {}); });
+        QThreadPool::globalInstance()->start([loader = m_loader, ids, self = std::weak_ptr(m_self)] {
+            QHash<QUuid, Value> values;
+            try {
+                values = loader(ids);
+            } catch (...) {
+                // A loader that throws gives nothing for its ids.
+            }
+            // The application outlives every cache; the cache is looked up only there, on the main thread,
+            // where it is also destroyed, so a load that ends after it is gone finds nothing to deliver to.
+            asyncOnMain(QCoreApplication::instance(), [self, ids, values = std::move(values)] {
+                if (const std::shared_ptr<AsyncRowCache*> cache = self.lock()) {
+                    (*cache)->finishLoad(ids, values);
+                }
+            });
+        });
     }
 
     void finishLoad(const QList<QUuid>& ids, const QHash<QUuid, Value>& values)
@@ -128,6 +140,6 @@ private:
     QSet<QUuid> m_loading;
     QSet<QUuid> m_stale;
     QTimer m_batch;
-    // Continuations of loads die with the cache: a load that ends after it is gone is dropped.
-    QObject m_context;
+    // The loads' way back: what they hand to the main thread reaches the cache only while this exists.
+    std::shared_ptr<AsyncRowCache*> m_self = std::make_shared<AsyncRowCache*>(this);
 };

@@ -68,7 +68,10 @@ void MenuHighlighting::drawContextMenuHighlight(QPainter& painter, int row) cons
 
 bool MenuHighlighting::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_table && event->type() == QEvent::Resize) {
+    // The filter watches the parent table only. It is compared as a plain QObject: while the table is being
+    // destroyed it still sends events (a focus-out), and reading m_table then would cast a half-destroyed
+    // object to the view it no longer is.
+    if (event->type() == QEvent::Resize && watched == parent()) {
         m_liveResize.start();
     }
     return QObject::eventFilter(watched, event);

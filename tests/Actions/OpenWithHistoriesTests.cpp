@@ -49,12 +49,12 @@ protected:
 
 TEST_F(OpenWithHistoriesTest, MenuListsTheApplicationsEveryFileHasDefaultFirstOthersSorted)
 {
-    const QUrl text = makeFile("a.txt");
+    const QUrl textFile = makeFile("a.txt");
     const QUrl sheet = makeFile("b.csv");
-    desktop.setApplicationsForFile(text.toLocalFile(), { viewer, editor, atlas, office });
+    desktop.setApplicationsForFile(textFile.toLocalFile(), { viewer, editor, atlas, office });
     desktop.setApplicationsForFile(sheet.toLocalFile(), { office, editor, viewer, atlas });
     const QList<History> histories
-        = { fileHistory(text), insertHistory(*db, ContentType::URL, "https://e.com", {}), fileHistory(sheet) };
+        = { fileHistory(textFile), insertHistory(*db, ContentType::URL, "https://e.com", {}), fileHistory(sheet) };
 
     QList<DesktopApplication> chosen;
     const auto record = [&chosen](const DesktopApplication& app) { chosen.append(app); };

@@ -23,6 +23,10 @@
 #include <QMenu>
 #include <QPainter>
 #include <QSet>
+#include <QTemporaryDir>
+#include <QThreadPool>
+
+#include <atomic>
 
 using namespace PanelTestKit;
 using PreviewTestSupport::makeHistory;
@@ -119,6 +123,42 @@ TEST(HistoryRowModel, RowsShowTextOrNoPreviewThumbnailsFaviconsAndNumbers)
         EXPECT_EQ(model.index(row).data(HistoryRowModel::LastRowRole).toBool(), row == model.rowCount() - 1);
     }
     EXPECT_EQ(numbers, (QList<int>{ 1, 2, 3, 4, 5, 6, 0, 0 }));
+}
+
+// The panels close, and the program quits, while thumbnails load: a load that ends after its list and the
+// folders it was given are gone reads its own copies of them, and what it made is dropped.
+TEST(HistoryRowModel, ALoadThatEndsAfterTheListAndItsFoldersAreGoneIsDropped)
+{
+    auto database = makeTestDatabase();
+    QTemporaryDir folder;
+    auto persistence = std::make_unique<Persistence>(folder.path());
+    auto favicons = std::make_unique<FaviconFiles>(folder.path() + QStringLiteral("/Favicons"));
+    const QString asset = UUIDText::uppercase(QUuid::createUuid());
+    ASSERT_TRUE(persistence->saveAsset(ImageFixtures::pngBytes(300, 100), asset));
+    const History image = storeHistory(*database, QString(), ContentType::Image, QDateTime::currentDateTimeUtc(),
+        { { QString(PasteboardType::png), asset.toUtf8() } });
+    database->write([&](Database& db) {
+        db.execute(QStringLiteral("UPDATE pasteboardItems SET savedInFileSystem = 1 WHERE historyID = ?"),
+            { SqlValue(UUIDText::lowercase(image.id)) });
+    });
+    const auto asked = std::make_shared<std::atomic<int>>(0);
+    auto model = std::make_unique<HistoryRowModel>(
+        [database, asked] {
+            ++*asked;
+            return database;
+        },
+        *persistence, *favicons);
+    model->applyItems({ image });
+
+    HeldDatabase held(*database);
+    model->index(0).data(HistoryRowModel::ThumbnailRole);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return *asked == 1; })); // the load runs and waits for the database
+    model.reset();
+    persistence.reset();
+    favicons.reset();
+    held.release();
+    QThreadPool::globalInstance()->waitForDone();
+    TestSupport::spin(std::chrono::milliseconds(50)); // the thumbnail reaches the main thread, where nothing takes it
 }
 
 TEST(PasteStackActions, TheirItemsShowForTheHistoriesTheyActOn)

@@ -161,13 +161,13 @@ TEST_F(MainWindowControllerTest, TabsFollowTheSelectedListAndClearTheOtherTabsSe
         { QStringLiteral("PlainText"), 0 },
         { QStringLiteral("Unsorted"), 1 },
         { QStringLiteral("FolderSection"), 1 },
-        { UUIDText::uppercase(QUuid::createUuid()), 0 }, // a deleted folder reads as the All filter
+        { UUIDText::uppercase(QUuid::createUuid()), 0 }, // a deleted folder reads as the All filter, once read
         { QStringLiteral("Snippets"), 1 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.selectedList.toStdString());
         Shared<QString>(selectedListKey).set(c.selectedList);
-        EXPECT_EQ(controller().tabViewController()->currentIndex(), c.tab);
+        EXPECT_TRUE(TestSupport::waitUntil([&] { return controller().tabViewController()->currentIndex() == c.tab; }));
     }
     EXPECT_TRUE(list.tableView()->selectionModel()->selectedRows().isEmpty());
     EXPECT_EQ(list.model()->rowCount(), 0); // the history list does no work while the snippets show

@@ -102,8 +102,8 @@ protected:
                 .openOwnLink = [this](const QUrl& link) { ownLinks.append(link); },
                 .appIcon = {},
                 .artwork = { .database = nullptr,
-                    .persistence = &Persistence::shared(),
-                    .favicons = nullptr,
+                    .persistence = Persistence::shared(),
+                    .favicons = std::nullopt,
                     .thumbnailCache = QString() },
                 .alert = [this](QWidget*, const QString& message, const QString&) { alerts.append(message); } });
         }

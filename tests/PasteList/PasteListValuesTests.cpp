@@ -92,12 +92,12 @@ TEST(PasteListAction, RawValuesTitlesAndSymbolsInMenuOrder)
         { PasteListAction::Delete, "deleteFromPasteList", "Delete" },
     };
     int position = 0;
-    for (const auto& [action, raw, text] : expected) {
+    for (const auto& [action, raw, titleText] : expected) {
         SCOPED_TRACE(raw);
         EXPECT_EQ(allCases<PasteListAction>()[position++], action);
         EXPECT_EQ(rawValue(action), QString::fromUtf8(raw));
         EXPECT_EQ(fromRawValue<PasteListAction>(QString::fromUtf8(raw)), action);
-        EXPECT_EQ(historyVerbTitle(historyVerb(action)), QString::fromUtf8(text));
+        EXPECT_EQ(historyVerbTitle(historyVerb(action)), QString::fromUtf8(titleText));
         EXPECT_TRUE(themeIconNameForSymbol(historyVerbSymbol(historyVerb(action))).has_value());
     }
     EXPECT_EQ(fromRawValue<PasteListAction>(u"delete"), std::nullopt);

@@ -67,8 +67,8 @@ protected:
     PasteRowArtwork::Sources sources()
     {
         return { .database = db,
-            .persistence = &Persistence::shared(),
-            .favicons = &FaviconFiles::shared(),
+            .persistence = Persistence::shared(),
+            .favicons = FaviconFiles::shared(),
             .thumbnailCache = QString() };
     }
 
@@ -91,8 +91,8 @@ TEST(PasteRowLayout, TextsAreCutTrimmedAndBlankLinesFolded)
         { "  \n padded \t\n ", "padded" },
         { " \n\n ", "" },
     };
-    for (const auto& [text, shown] : cases) {
-        EXPECT_EQ(cellText(text, historyTextLimit), shown) << text.toStdString();
+    for (const auto& [rowText, shown] : cases) {
+        EXPECT_EQ(cellText(rowText, historyTextLimit), shown) << rowText.toStdString();
     }
     // The cut comes first: the spaces in front count towards it.
     const QString long_ = QString(5, u' ') + QString(600, u'x');
@@ -130,14 +130,14 @@ TEST_F(PasteRowsTest, CellTextsAndWhatAScreenReaderHears)
     History blank = untitled;
     blank.id = QUuid::createUuid();
     blank.title = QStringLiteral(" \n ");
-    History text = blank;
-    text.id = QUuid::createUuid();
-    text.title = QStringLiteral("hello\n\n\nworld");
+    History titled = blank;
+    titled.id = QUuid::createUuid();
+    titled.title = QStringLiteral("hello\n\n\nworld");
     Snippet snippet;
     snippet.id = QUuid::createUuid();
     snippet.title = QStringLiteral("not shown");
     snippet.content = QString(250, u's');
-    model->applyRows({ row(untitled, 1), row(blank, 2), row(text, 3), row(snippet) });
+    model->applyRows({ row(untitled, 1), row(blank, 2), row(titled, 3), row(snippet) });
 
     EXPECT_EQ(model->index(0).data().toString(), "No Preview");
     EXPECT_TRUE(model->index(0).data(PasteListModel::TitleEmptyRole).toBool());
@@ -288,11 +288,11 @@ TEST_F(PasteRowsTest, PartOfALongTextAnswersWhetherItFitsOnOneLineAsTheWholeDoes
     };
     for (const bool untitled : { false, true }) {
         const QFontMetrics metrics(PasteItemDelegate::contentFont(QFont(), untitled));
-        for (const QString& text : texts) {
-            const int whole = metrics.horizontalAdvance(text);
+        for (const QString& sample : texts) {
+            const int whole = metrics.horizontalAdvance(sample);
             for (const int available : { 0, 1, 40, whole / 2, whole - 1, whole, whole + 1, 292, 600, 2000 }) {
-                SCOPED_TRACE(testing::Message() << text.left(20).toStdString() << " in " << available);
-                EXPECT_EQ(PasteItemDelegate::isWiderThan(metrics, text, available), whole > available);
+                SCOPED_TRACE(testing::Message() << sample.left(20).toStdString() << " in " << available);
+                EXPECT_EQ(PasteItemDelegate::isWiderThan(metrics, sample, available), whole > available);
             }
         }
     }

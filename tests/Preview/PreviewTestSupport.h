@@ -62,7 +62,7 @@ inline PreviewEnvironment testEnvironment(std::optional<QSize> screen = QSize(19
 {
     PreviewEnvironment environment = PreviewEnvironment::current();
     environment.screenSize = screen;
-    environment.persistence = &Persistence::shared();
+    environment.persistence = Persistence::shared();
     return environment;
 }
 

@@ -5,6 +5,7 @@
 #include "Store/Folder/Folder.h"
 #include "Store/History/History.h"
 #include "Store/PasteboardItem/PasteboardItem.h"
+#include "Store/RecordColumns.h"
 #include "Store/RowDecodingError.h"
 #include "Store/Snippet/Snippet.h"
 #include "StoreTestSupport.h"
@@ -143,4 +144,26 @@ TEST(RecordTables, ANullFailsTheRowOrGivesTheFieldsDefaultColumnByColumn)
             });
         }
     }
+}
+
+// A record table runs this check when it is declared, so a table that fails it does not compile; the rows are
+// checked here at compile time, in every build (GCC's -fsanitize=undefined included).
+TEST(RecordTables, BindingAColumnOrAFieldTwiceFailsTheDeclarationCheck)
+{
+    using C = Folder::TableColumns;
+    using F = FolderFields;
+    static_assert(bindsEachColumnAndFieldOnce(
+        column<C::id>(&DraftID::id), column<C::title>(&F::title, OnNull::Fail), column<C::parentID>(&F::parentID)));
+    static_assert(!bindsEachColumnAndFieldOnce(column<C::id>(&DraftID::id), column<C::title>(&F::title, OnNull::Fail),
+                      column<C::title>(&F::parentID)),
+        "one column, two fields");
+    static_assert(!bindsEachColumnAndFieldOnce(
+                      column<C::title>(&F::title, OnNull::Fail), column<C::parentID>(&F::title, OnNull::GiveDefault)),
+        "one field, two columns");
+    static_assert(!bindsEachColumnAndFieldOnce(column<C::createdAt>(&F::createdAt, OnNull::Fail),
+                      column<C::createdAt>(&F::createdAt, OnNull::Fail)),
+        "a line copied whole");
+    static_assert(bindsEachColumnAndFieldOnce(
+        column<C::createdAt>(&F::createdAt, OnNull::Fail), column<C::updatedAt>(&F::updatedAt, OnNull::Fail)));
+    SUCCEED();
 }

@@ -7,6 +7,7 @@
 #include "Store/Schema/StoreSchema.h"
 #include "Store/Snippet/Snippet.h"
 
+#include <QSemaphore>
 #include <QUuid>
 
 #include <memory>
@@ -31,3 +32,36 @@ inline void insertBlankSnippets(DatabaseWriter& db, int count, std::optional<QUu
     }
     db.write([&](Database& d) { insertDrafts(d, drafts); });
 }
+
+// Keeps a test database's one connection busy from construction until release() (or destruction): reads asked
+// for meanwhile, on any thread, wait. For making a background load end at a moment the test chooses.
+class HeldDatabase final {
+public:
+    explicit HeldDatabase(DatabaseWriter& database)
+    {
+        database.asyncWrite([gate = m_gate](Database&) {
+            gate->held.release();
+            gate->released.acquire();
+        });
+        m_gate->held.acquire();
+    }
+    ~HeldDatabase() { release(); }
+    HeldDatabase(const HeldDatabase&) = delete;
+    HeldDatabase& operator=(const HeldDatabase&) = delete;
+
+    void release()
+    {
+        if (!m_released) {
+            m_released = true;
+            m_gate->released.release();
+        }
+    }
+
+private:
+    struct Gate {
+        QSemaphore held;
+        QSemaphore released;
+    };
+    std::shared_ptr<Gate> m_gate = std::make_shared<Gate>();
+    bool m_released = false;
+};

@@ -3,6 +3,7 @@
 // through xdotool, reading the clipboard with xclip, and dropping a file from another program's window.
 #include "Core/AppPaths.h"
 #include "Database/DatabasePool.h"
+#include "ImageFixtures.h"
 #include "Store/History/History.h"
 #include "Store/PasteboardItem/PasteboardItem.h"
 #include "Store/Persistence.h"
@@ -23,6 +24,8 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QUrl>
+
+#include <memory>
 
 using namespace std::chrono_literals;
 
@@ -230,6 +233,47 @@ TEST_F(MainWindowEndToEnd, AFileDroppedFromAnotherProgramBecomesAHistory)
         << output.toStdString();
     source.terminate();
     source.waitForFinished(3000);
+}
+
+// Quitting while the window still reads its rows and makes their thumbnails: the program waits for those
+// loads before it destroys what they read, and exits cleanly (under the sanitized build, a report or a leak
+// would make the exit status other than 0).
+TEST(QuitEndToEnd, QuittingWhileTheListStillLoadsItsRowsExitsCleanly)
+{
+    TestSupport::resetUserFolders();
+    QSettings settings(AppPaths::settingsFile(), QSettings::IniFormat);
+    settings.setValue(QStringLiteral("isFirstLaunch"), false);
+    settings.sync();
+    constexpr int imageCount = 120;
+    {
+        const QByteArray png = ImageFixtures::pngBytes(1600, 1200);
+        auto db = StoreSchema::openDatabase(Persistence::shared());
+        db->write([&](Database& d) {
+            for (int i = 0; i < imageCount; ++i) {
+                History::Draft history;
+                history.id = QUuid::createUuid();
+                history.hash = history.id->toString();
+                history.contentType = ContentType::Image;
+                insertDrafts(d, QList<History::Draft>{ history });
+                PasteboardItem::Draft item;
+                item.id = QUuid::createUuid();
+                item.historyID = *history.id;
+                item.type = QStringLiteral("public.png");
+                item.data = png;
+                insertDrafts(d, QList<PasteboardItem::Draft>{ item });
+            }
+        });
+    }
+
+    const std::unique_ptr<QProcess> app(startQuorvane());
+    const QString title = QStringLiteral("All — %1 items").arg(imageCount);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !visibleWindow(title).isEmpty(); }, 30s));
+    ASSERT_TRUE(activate(visibleWindow(title)));
+    ASSERT_TRUE(xdotool({ QStringLiteral("key"), QStringLiteral("ctrl+q") }));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return app->state() == QProcess::NotRunning; }, 60s));
+    const QByteArray output = app->readAll();
+    EXPECT_EQ(app->exitStatus(), QProcess::NormalExit) << output.toStdString();
+    EXPECT_EQ(app->exitCode(), 0) << output.toStdString();
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QThreadPool>
+
 #include <optional>
 
 namespace {
@@ -13,7 +15,12 @@ class StoreTestEnvironment final : public ::testing::Environment {
 public:
     // Runs after the test main has pointed the data folder into the temporary home.
     void SetUp() override { m_instances.emplace(AppPaths::dataDirectory()); }
-    void TearDown() override { m_instances.reset(); }
+    // As the program's main does at quit, background work that may read them ends first.
+    void TearDown() override
+    {
+        QThreadPool::globalInstance()->waitForDone();
+        m_instances.reset();
+    }
 
 private:
     std::optional<StoreInstances> m_instances;

@@ -6,7 +6,9 @@
 #include "HistoryRow/HistoryThumbnail.h"
 #include "MainWindow/History/HistoryRowLayout.h"
 #include "Store/App/AppIconCache.h"
+#include "Store/Favicons/FaviconFiles.h"
 #include "Store/History/HistoryPresentation.h"
+#include "Store/Persistence.h"
 
 #include <QtMath>
 
@@ -26,11 +28,13 @@ QSize inPixels(const QSize& size, double devicePixelRatio)
     return QSize(qCeil(size.width() * devicePixelRatio), qCeil(size.height() * devicePixelRatio));
 }
 
+// The loader keeps its own copies of the asset and favicon folders: it may run on after the list and the
+// objects it was made from are gone.
 template <typename Area>
 AsyncRowCache<QImage>::Loader thumbnailLoader(std::shared_ptr<DatabaseWriter> database, const Persistence& persistence,
     const FaviconFiles& favicons, const QString& desktopThumbnails, std::shared_ptr<const Area> area)
 {
-    return [database, &persistence, &favicons, desktopThumbnails, area](const QList<QUuid>& ids) {
+    return [database, persistence, favicons, desktopThumbnails, area](const QList<QUuid>& ids) {
         QHash<QUuid, QImage> images;
         if (!database) {
             return images;

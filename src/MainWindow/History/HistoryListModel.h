@@ -32,9 +32,9 @@ public:
     // Page icons are this square (at a device pixel ratio of 1).
     static constexpr int faviconSide = 32;
 
-    // Without a database every row stays empty. The database, the persistence, the favicons and the icon cache
-    // (null: no application icons) must outlive the model. Pictures of video and sound files come from the
-    // desktop's thumbnail folder (empty: none).
+    // Without a database every row stays empty. The icon cache (null: no application icons) must outlive the
+    // model; the loads keep the database and copies of the persistence and the favicons. Pictures of video and
+    // sound files come from the desktop's thumbnail folder (empty: none).
     HistoryListModel(std::shared_ptr<DatabaseWriter> database, const Persistence& persistence,
         const FaviconFiles& favicons, AppIconCache* appIcons, const QString& desktopThumbnails = {},
         QObject* parent = nullptr);

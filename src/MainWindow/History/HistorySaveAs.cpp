@@ -1,5 +1,6 @@
 #include "MainWindow/History/HistorySaveAs.h"
 
+#include "Core/ErrorReporting.h"
 #include "Database/DatabaseWriter.h"
 #include "Extensions/PasteboardType.h"
 #include "MainWindow/History/SaveFileChooser.h"
@@ -56,13 +57,12 @@ QString proposedImageFileName(const QString& type)
 void saveHistoryImage(const History& history, DatabaseWriter& reader, const Persistence& persistence,
     SaveFileChooser& chooser, QWidget* window, const ActionAlert& alert)
 {
-    QList<PasteboardItem> rows;
-    try {
-        rows = reader.read([&](Database& db) { return fetchPasteboardItems(db, history.id); });
-    } catch (const std::exception&) {
+    const auto rows = withErrorReporting(
+        [&] { return reader.read([&](Database& db) { return fetchPasteboardItems(db, history.id); }); });
+    if (!rows) {
         return; // unreadable rows: nothing to save
     }
-    const std::optional<PasteboardItem> row = imageRowToSave(rows);
+    const std::optional<PasteboardItem> row = imageRowToSave(*rows);
     if (!row) {
         return;
     }

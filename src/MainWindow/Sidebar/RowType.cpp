@@ -1,6 +1,5 @@
 #include "MainWindow/Sidebar/RowType.h"
 
-#include "Database/DatabaseWriter.h"
 #include "Store/UUIDText.h"
 
 #include <QCoreApplication>
@@ -16,19 +15,6 @@ const QString unsortedSnippetsIdentifier = QStringLiteral("Unsorted");
 QString tr(const char* text)
 {
     return QCoreApplication::translate("RowType", text);
-}
-
-std::optional<Folder> lookUpFolder(const QString& identifier, DatabaseWriter* database)
-{
-    const auto id = UUIDText::parse(identifier);
-    if (!id || !database) {
-        return std::nullopt;
-    }
-    try {
-        return database->read([&](Database& db) { return fetchFolder(db, *id); });
-    } catch (const std::exception&) {
-        return std::nullopt; // an unreadable folder counts as a deleted one
-    }
 }
 
 } // namespace
@@ -87,11 +73,6 @@ RowType RowType::fromIdentifier(const QString& identifier, const std::optional<F
         return RowType::folder(*folder);
     }
     return history(HistoryList::All);
-}
-
-RowType RowType::resolve(const QString& identifier, DatabaseWriter* database)
-{
-    return fromIdentifier(identifier, lookUpFolder(identifier, database));
 }
 
 QString RowType::identifier() const

@@ -7,11 +7,9 @@
 
 #include <optional>
 
-class DatabaseWriter;
-
 // What a row of the main window's sidebar stands for, and so what the window shows: a history filter, one of
 // the two snippet lists, a folder, or one of the three section headers. Its identifier is the text kept in
-// "selectedList"; every part of the window resolves that text through fromIdentifier. Main thread only.
+// "selectedList", which the window resolves once (SelectedList). Main thread only.
 class RowType final {
 public:
     enum class Kind { History, Snippets, Folders, HistorySection, SnippetsSection, FolderSection };
@@ -26,10 +24,6 @@ public:
     // raw value, "Snippets", "Unsorted", then the folder when one is given (whatever the identifier says);
     // anything else is the All history filter.
     static RowType fromIdentifier(const QString& identifier, const std::optional<Folder>& folder);
-
-    // The same, looking the folder up when the identifier reads as a UUID (one read of the database; an
-    // error or a missing folder counts as none, so a deleted folder's identifier gives the All filter).
-    static RowType resolve(const QString& identifier, DatabaseWriter* database);
 
     Kind kind() const { return m_kind; }
     bool isHistoryFilter() const { return m_kind == Kind::History; }

@@ -10,9 +10,9 @@ constexpr int editorMinimumWidth = 250;
 } // namespace
 
 SnippetsSplitViewController::SnippetsSplitViewController(
-    SnippetListServices services, ActionAlert alert, QWidget* parent)
+    SnippetListServices services, const SelectedList& selectedList, ActionAlert alert, QWidget* parent)
     : QSplitter(Qt::Horizontal, parent)
-    , m_list(new SnippetListViewController(services, this))
+    , m_list(new SnippetListViewController(services, selectedList, this))
     , m_detail(new SnippetsDetailViewController(services.database, std::move(alert), this))
 {
     addWidget(m_list);

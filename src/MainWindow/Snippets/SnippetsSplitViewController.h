@@ -12,8 +12,8 @@ class SnippetsSplitViewController final : public QSplitter {
     Q_OBJECT
 
 public:
-    explicit SnippetsSplitViewController(
-        SnippetListServices services, ActionAlert alert = showActionAlert, QWidget* parent = nullptr);
+    SnippetsSplitViewController(SnippetListServices services, const SelectedList& selectedList,
+        ActionAlert alert = showActionAlert, QWidget* parent = nullptr);
 
     SnippetListViewController* snippetListViewController() const { return m_list; }
     SnippetsDetailViewController* snippetsDetailViewController() const { return m_detail; }

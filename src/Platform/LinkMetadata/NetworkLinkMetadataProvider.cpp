@@ -184,8 +184,10 @@ NetworkLinkMetadataProvider::NetworkLinkMetadataProvider(const Limits& limits, Q
 
 NetworkLinkMetadataProvider::~NetworkLinkMetadataProvider()
 {
-    // Work not yet started is dropped; what runs is bounded (a page parse or icon sizes take milliseconds).
+    // Work not yet started is dropped; what runs is bounded (a page parse or icon sizes take milliseconds) and
+    // is waited for here, while the fetch it hands its result to still exists.
     m_workers.clear();
+    m_workers.waitForDone();
 }
 
 void NetworkLinkMetadataProvider::fetch(const QUrl& pageURL, Completion done)

@@ -35,8 +35,8 @@ private:
     void startFetch(const QUrl& pageURL, Completion done);
 
     Limits m_limits;
-    // Parsing pages and sizing icons run here, off the main thread. Declared first so that it is destroyed
-    // last: its destructor waits for the step still running.
+    // Parsing pages and sizing icons run here, off the main thread. The provider's destructor waits for the
+    // step still running before the fetches it answers go.
     QThreadPool m_workers;
     QNetworkAccessManager m_manager;
     // Parent of the fetches under way, destroyed before the manager their replies belong to.

@@ -10,11 +10,11 @@ using F = AppFields;
 
 constexpr RecordTable appTable{
     "apps",
-    column(C::id, &DraftID::id),
-    column(C::bundleIdentifier, &F::bundleIdentifier, OnNull::GiveDefault),
-    column(C::name, &F::name, OnNull::GiveDefault),
-    column(C::createdAt, &F::createdAt, OnNull::GiveDefault),
-    column(C::iconData, &F::iconData),
+    column<C::id>(&DraftID::id),
+    column<C::bundleIdentifier>(&F::bundleIdentifier, OnNull::GiveDefault),
+    column<C::name>(&F::name, OnNull::GiveDefault),
+    column<C::createdAt>(&F::createdAt, OnNull::GiveDefault),
+    column<C::iconData>(&F::iconData),
 };
 
 } // namespace

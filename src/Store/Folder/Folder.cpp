@@ -16,12 +16,12 @@ using F = FolderFields;
 
 constexpr RecordTable folderTable{
     "folders",
-    column(C::id, &DraftID::id),
-    column(C::title, &F::title, OnNull::Fail),
-    column(C::parentID, &F::parentID),
-    column(C::index, &F::index, OnNull::Fail),
-    column(C::createdAt, &F::createdAt, OnNull::GiveDefault),
-    column(C::updatedAt, &F::updatedAt, OnNull::GiveDefault),
+    column<C::id>(&DraftID::id),
+    column<C::title>(&F::title, OnNull::Fail),
+    column<C::parentID>(&F::parentID),
+    column<C::index>(&F::index, OnNull::Fail),
+    column<C::createdAt>(&F::createdAt, OnNull::GiveDefault),
+    column<C::updatedAt>(&F::updatedAt, OnNull::GiveDefault),
 };
 
 } // namespace

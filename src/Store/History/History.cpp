@@ -38,15 +38,15 @@ using F = HistoryFields;
 
 constexpr RecordTable historyTable{
     "histories",
-    column(C::id, &DraftID::id),
-    column(C::title, &F::title, OnNull::GiveDefault),
-    column(C::textContent, &F::textContent, OnNull::GiveDefault),
-    column(C::createdAt, &F::createdAt, OnNull::GiveDefault),
-    column(C::copiedAt, &F::copiedAt, OnNull::GiveDefault),
-    column(C::appID, &F::appID),
-    column(C::hash, &F::hash, OnNull::Fail),
-    column(C::contentType, &F::contentType, OnNull::Fail),
-    column(C::metadata, &F::metadata, OnNull::Fail),
+    column<C::id>(&DraftID::id),
+    column<C::title>(&F::title, OnNull::GiveDefault),
+    column<C::textContent>(&F::textContent, OnNull::GiveDefault),
+    column<C::createdAt>(&F::createdAt, OnNull::GiveDefault),
+    column<C::copiedAt>(&F::copiedAt, OnNull::GiveDefault),
+    column<C::appID>(&F::appID),
+    column<C::hash>(&F::hash, OnNull::Fail),
+    column<C::contentType>(&F::contentType, OnNull::Fail),
+    column<C::metadata>(&F::metadata, OnNull::Fail),
 };
 
 } // namespace

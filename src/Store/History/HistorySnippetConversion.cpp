@@ -1,5 +1,6 @@
 #include "Store/History/HistorySnippetConversion.h"
 
+#include "Core/ErrorReporting.h"
 #include "Database/DatabaseWriter.h"
 #include "RichText/RtfWriter.h"
 #include "Store/History/HistoryActions.h"
@@ -38,13 +39,13 @@ std::optional<QByteArray> rtfOf(DatabaseWriter& reader, const History& history, 
     if (history.contentType != ContentType::RTF) {
         return std::nullopt;
     }
-    QList<PasteboardItem> rows;
-    try {
-        rows = reader.read([&](Database& db) { return fetchPasteboardItems(db, history.id); });
-    } catch (const std::exception&) {
-        return std::nullopt; // converted without its formatting
+    // Unreadable rows convert the history without its formatting.
+    const auto rows = withErrorReporting(
+        [&] { return reader.read([&](Database& db) { return fetchPasteboardItems(db, history.id); }); });
+    if (!rows) {
+        return std::nullopt;
     }
-    const std::unique_ptr<QTextDocument> document = rtfAttributedString(rows, persistence);
+    const std::unique_ptr<QTextDocument> document = rtfAttributedString(*rows, persistence);
     if (!document) {
         return std::nullopt;
     }

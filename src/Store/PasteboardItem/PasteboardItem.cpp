@@ -14,14 +14,14 @@ using F = PasteboardItemFields;
 // Field order, which is not the order of the CREATE TABLE statement.
 constexpr RecordTable pasteboardItemTable{
     "pasteboardItems",
-    column(C::id, &DraftID::id),
-    column(C::historyID, &F::historyID, OnNull::Fail),
-    column(C::type, &F::type, OnNull::Fail),
-    column(C::data, &F::data),
-    column(C::savedInFileSystem, &F::savedInFileSystem, OnNull::Fail),
-    column(C::index, &F::index, OnNull::Fail),
-    column(C::group, &F::group, OnNull::Fail),
-    column(C::bookmarkData, &F::bookmarkData),
+    column<C::id>(&DraftID::id),
+    column<C::historyID>(&F::historyID, OnNull::Fail),
+    column<C::type>(&F::type, OnNull::Fail),
+    column<C::data>(&F::data),
+    column<C::savedInFileSystem>(&F::savedInFileSystem, OnNull::Fail),
+    column<C::index>(&F::index, OnNull::Fail),
+    column<C::group>(&F::group, OnNull::Fail),
+    column<C::bookmarkData>(&F::bookmarkData),
 };
 
 } // namespace

@@ -24,17 +24,17 @@ using F = SnippetFields;
 // Field order, which is not the order of the CREATE TABLE statement.
 constexpr RecordTable snippetTable{
     "snippets",
-    column(C::id, &DraftID::id),
-    column(C::title, &F::title, OnNull::Fail),
-    column(C::content, &F::content, OnNull::Fail),
-    column(C::rtfData, &F::rtfData),
-    column(C::contentType, &F::contentType, OnNull::Fail),
-    column(C::abbreviation, &F::abbreviation, OnNull::GiveDefault),
-    column(C::folderID, &F::folderID),
-    column(C::usage, &F::usage, OnNull::GiveDefault),
-    column(C::createdAt, &F::createdAt, OnNull::GiveDefault),
-    column(C::updatedAt, &F::updatedAt, OnNull::GiveDefault),
-    column(C::lastUsedAt, &F::lastUsedAt, OnNull::GiveDefault),
+    column<C::id>(&DraftID::id),
+    column<C::title>(&F::title, OnNull::Fail),
+    column<C::content>(&F::content, OnNull::Fail),
+    column<C::rtfData>(&F::rtfData),
+    column<C::contentType>(&F::contentType, OnNull::Fail),
+    column<C::abbreviation>(&F::abbreviation, OnNull::GiveDefault),
+    column<C::folderID>(&F::folderID),
+    column<C::usage>(&F::usage, OnNull::GiveDefault),
+    column<C::createdAt>(&F::createdAt, OnNull::GiveDefault),
+    column<C::updatedAt>(&F::updatedAt, OnNull::GiveDefault),
+    column<C::lastUsedAt>(&F::lastUsedAt, OnNull::GiveDefault),
 };
 
 } // namespace

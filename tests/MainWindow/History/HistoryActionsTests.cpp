@@ -265,7 +265,7 @@ TEST_F(HistoryActionsTest, ShareOffersAMailOfTheTextsAndFiles)
     const History words = add(ContentType::PlainText, "words", { { text, "words" } });
     const History storedFile = add(ContentType::File, "a.txt", { fileRow(file) });
     select({ words, storedFile }, 2);
-    const std::unique_ptr<QMenu> menu = list().shareMenuForSelection();
+    const std::unique_ptr<QMenu> menu = list().menus().shareMenuForSelection();
     ASSERT_TRUE(menu);
     ASSERT_EQ(menu->actions().size(), 1);
     menu->actions().first()->trigger();
@@ -276,7 +276,7 @@ TEST_F(HistoryActionsTest, ShareOffersAMailOfTheTextsAndFiles)
     // An image has nothing a mail carries: no menu opens.
     const History image = add(ContentType::Image, "", { { png, ImageFixtures::pngBytes(4, 4) } });
     select({ image }, 3);
-    EXPECT_FALSE(list().shareMenuForSelection());
+    EXPECT_FALSE(list().menus().shareMenuForSelection());
     list().perform(HistoryAction::Share);
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
 }

@@ -1,9 +1,10 @@
 // What the history list reads: every history's entry, listed in memory as the store's query lists them, the
-// ids a search matches, the rows' content and whole histories by id.
+// ids a search matches, the rows' content and whole histories by id; and the query that follows them for the list.
 #include "Store/ActionsTestSupport.h"
 
 #include "Database/RowChangeJournal.h"
 #include "MainWindow/History/HistoryListData.h"
+#include "MainWindow/History/HistoryListQuery.h"
 #include "Settings/SettingsKeys.h"
 #include "SharedValues/Shared.h"
 #include "Store/History/HistoryActions.h"
@@ -162,15 +163,15 @@ TEST_F(HistoryListDataTest, SearchesOfShortTermsListWhatTheStoresQueryLists)
     };
     const HistoryList lists[] = { HistoryList::All, HistoryList::PlainText, HistoryList::Image };
     for (const Case& c : cases) {
-        const QString text = QString::fromUtf8(c.text);
-        EXPECT_EQ(HistoryListSearch::make(text, false)->searchesHeldTexts(), c.heldTexts) << c.text;
+        const QString searchedText = QString::fromUtf8(c.text);
+        EXPECT_EQ(HistoryListSearch::make(searchedText, false)->searchesHeldTexts(), c.heldTexts) << c.text;
         for (const bool extractText : { false, true }) {
             Shared<bool>(extractTextFromImagesKey).set(extractText);
             for (const HistoryList list : lists) {
                 SCOPED_TRACE(
                     std::string(c.text) + " / " + rawValue(list).toStdString() + (extractText ? " / extracting" : ""));
-                EXPECT_EQ(listed(text, list, HistorySortOrder::DateCopied),
-                    queried(text, list, HistorySortOrder::DateCopied));
+                EXPECT_EQ(listed(searchedText, list, HistorySortOrder::DateCopied),
+                    queried(searchedText, list, HistorySortOrder::DateCopied));
             }
         }
     }
@@ -334,4 +335,88 @@ TEST_F(HistoryListDataTest, HistoriesByIDKeepTheOrderAskedForAcrossStatements)
     EXPECT_EQ(histories.first().title, QStringLiteral("899"));
     EXPECT_EQ(histories.last().title, QStringLiteral("0"));
     EXPECT_TRUE(fetchHistoriesByID(nullptr, ids).isEmpty());
+}
+
+// The query holds what it read: a change of filter or order is listed before setQuery() returns, with no read.
+TEST_F(HistoryListDataTest, TheQueryListsAFilterOrOrderChangeFromWhatItHoldsAndFollowsCommits)
+{
+    const History note = addHistory(QStringLiteral("note"), ContentType::PlainText, 300, 100);
+    const History shot = addHistory(QStringLiteral("shot"), ContentType::Image, 100, 200);
+    int listings = 0;
+    HistoryListQuery query(db, [&] { ++listings; });
+    query.setQuery(HistoryList::All, HistorySortOrder::DateCopied, std::nullopt);
+    EXPECT_FALSE(query.isLoaded());
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return query.isLoaded(); }));
+    EXPECT_EQ(idsOf(query.listed()), QList<QUuid>({ shot.id, note.id }));
+
+    const int before = listings;
+    query.setQuery(HistoryList::All, HistorySortOrder::DateCreated, std::nullopt);
+    EXPECT_EQ(idsOf(query.listed()), QList<QUuid>({ note.id, shot.id }));
+    query.setQuery(HistoryList::Image, HistorySortOrder::DateCreated, std::nullopt);
+    EXPECT_EQ(idsOf(query.listed()), QList<QUuid>({ shot.id }));
+    EXPECT_EQ(listings, before + 2);
+
+    const History later = addHistory(QStringLiteral("later"), ContentType::Image, 400, 400);
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return idsOf(query.listed()) == QList<QUuid>({ later.id, shot.id }); }));
+
+    // Stopped, it lists nothing and follows nothing until it is asked again.
+    query.stop();
+    EXPECT_TRUE(query.isLoaded());
+    EXPECT_TRUE(query.listed().isEmpty());
+    addHistory(QStringLiteral("unseen"), ContentType::Image, 500, 500);
+    query.setQuery(HistoryList::Image, HistorySortOrder::DateCreated, std::nullopt);
+    EXPECT_FALSE(query.isLoaded());
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return query.listed().size() == 3; }));
+}
+
+// A copy made while the list is shown changes one row: the query relists it alone and says that only it changed,
+// so the model compares that row, not every one.
+TEST_F(HistoryListDataTest, ACommittedCopyIsListedAsTheOnlyChange)
+{
+    addHistory(QStringLiteral("old"), ContentType::PlainText, 100, 100);
+    const History shot = addHistory(QStringLiteral("shot"), ContentType::Image, 200, 200);
+    HistoryListQuery query(db, {});
+    query.setQuery(HistoryList::All, HistorySortOrder::DateCopied, std::nullopt);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return query.isLoaded(); }));
+    EXPECT_FALSE(query.takeChanged()); // listed whole: any row may differ
+    EXPECT_EQ(query.takeChanged(), QList<HistoryListEntry>());
+
+    const History copy = addHistory(QStringLiteral("copy"), ContentType::PlainText, 300, 300);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return query.listed().size() == 3; }));
+    EXPECT_EQ(idsOf(query.listed()).first(), copy.id);
+    const auto changed = query.takeChanged();
+    ASSERT_TRUE(changed);
+    EXPECT_EQ(idsOf(*changed), QList<QUuid>{ copy.id });
+
+    // Copied again, the image moves to the top; the filter still lists only what it holds.
+    db->write([&](Database& d) { setCopiedAtToNow(d, { shot }); });
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return idsOf(query.listed()).first() == shot.id; }));
+    EXPECT_EQ(idsOf(query.listed()).size(), 3);
+    EXPECT_EQ(idsOf(query.takeChanged().value_or(QList<HistoryListEntry>())), QList<QUuid>{ shot.id });
+    query.setQuery(HistoryList::Image, HistorySortOrder::DateCopied, std::nullopt);
+    EXPECT_EQ(idsOf(query.listed()), QList<QUuid>{ shot.id });
+    EXPECT_FALSE(query.takeChanged());
+}
+
+TEST_F(HistoryListDataTest, ASearchKeepsTheListingBeforeUntilItsMatchesArriveAndAShortOneFollowsNewHistories)
+{
+    const History pie = addHistory(QStringLiteral("apple pie"), ContentType::PlainText, 100, 100);
+    addHistory(QStringLiteral("banana"), ContentType::PlainText, 200, 200);
+    HistoryListQuery query(db, {});
+    query.setQuery(HistoryList::All, HistorySortOrder::DateCopied, std::nullopt);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return query.listed().size() == 2; }));
+
+    query.setQuery(
+        HistoryList::All, HistorySortOrder::DateCopied, HistoryListSearch::make(QStringLiteral("pie"), false));
+    EXPECT_FALSE(query.isLoaded());
+    EXPECT_EQ(query.listed().size(), 2);
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return idsOf(query.listed()) == QList<QUuid>({ pie.id }); }));
+
+    // Too short for the search index: matched in the held start of the texts, which follow new histories.
+    query.setQuery(
+        HistoryList::All, HistorySortOrder::DateCopied, HistoryListSearch::make(QStringLiteral("pi"), false));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return query.isLoaded(); }));
+    EXPECT_EQ(idsOf(query.listed()), QList<QUuid>({ pie.id }));
+    const History pizza = addHistory(QStringLiteral("pizza"), ContentType::PlainText, 300, 300);
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return idsOf(query.listed()) == QList<QUuid>({ pizza.id, pie.id }); }));
 }

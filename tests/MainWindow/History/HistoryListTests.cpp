@@ -2,7 +2,9 @@
 // selection on request, search, keys, preview, drag and drop.
 #include "MainWindow/History/MainWindowTestSupport.h"
 
+#include "Core/AppPaths.h"
 #include "Core/NotificationCenter.h"
+#include "ImageFixtures.h"
 #include "MainWindow/History/HistoryListPreviewPresenter.h"
 #include "MainWindow/History/HistoryListRowDelegate.h"
 #include "Preview/PreviewCache.h"
@@ -14,6 +16,7 @@
 #include <QApplication>
 #include <QScrollBar>
 #include <QTest>
+#include <QThreadPool>
 
 using namespace MainWindowTest;
 using namespace ActionsTest;
@@ -94,6 +97,37 @@ TEST_F(HistoryListTest, ASortOrLoadScrollsBackToTheTop)
     ASSERT_GT(list().tableView()->verticalScrollBar()->value(), 0);
     Shared<HistorySortOrder>(historiesSortOrderKey).set(HistorySortOrder::DateCreated);
     EXPECT_EQ(list().tableView()->verticalScrollBar()->value(), 0);
+}
+
+// Only a change of what is listed scrolls to the top: hiding, minimising and showing the window apply the latest
+// rows where the user left the list.
+TEST_F(HistoryListTest, HidingAndShowingTheWindowKeepsTheScrollPositionAndTheSelection)
+{
+    addTexts(200);
+    insertHistory(*db, ContentType::Image, "picture", {}, QDateTime::fromSecsSinceEpoch(3'000'000, Qt::UTC));
+    ASSERT_TRUE(waitForRows(list(), 201));
+    Shared<QString>(selectedListKey).set(QStringLiteral("PlainText"));
+    Shared<HistorySortOrder>(historiesSortOrderKey).set(HistorySortOrder::DateCreated);
+    Shared<QString>(mainWindowSearchQueryKey).set(QStringLiteral("h1"));
+    ASSERT_TRUE(waitForRows(list(), 111));
+    Shared<QString>(mainWindowSearchQueryKey).set(QString());
+    ASSERT_TRUE(waitForRows(list(), 200));
+
+    HistoryTableView& table = *list().tableView();
+    const QModelIndex chosen = list().model()->index(150);
+    table.selectionModel()->select(chosen, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    table.scrollTo(chosen);
+    const int scrolled = table.verticalScrollBar()->value();
+    ASSERT_GT(scrolled, 0);
+    const QUuid chosenID = list().model()->idAt(150);
+
+    for (const bool visible : { false, true, false, true }) {
+        Shared<bool>(isMainWindowVisibleKey).set(visible);
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(table.verticalScrollBar()->value(), scrolled);
+    EXPECT_EQ(selected(), QList<int>({ 150 }));
+    EXPECT_EQ(list().model()->idAt(150), chosenID);
 }
 
 TEST_F(HistoryListTest, RowsAreReadOnlyForTheRowsShownAndAsTheUserScrolls)
@@ -180,11 +214,11 @@ TEST_F(HistoryListTest, RelativeDatesOfVisibleRowsRefreshUnlessARowIsSelectedOrC
     EXPECT_TRUE(accessibleText(0).endsWith(QStringLiteral("3 minutes ago")));
 
     list().clearSelection();
-    list().setClickedRow(0);
+    list().targets().setClickedRow(0);
     list().updateVisibleRowsForRelativeDates();
     EXPECT_TRUE(accessibleText(0).endsWith(QStringLiteral("3 minutes ago")));
 
-    list().setClickedRow(-1);
+    list().targets().setClickedRow(-1);
     list().updateVisibleRowsForRelativeDates();
     EXPECT_TRUE(accessibleText(0).endsWith(QStringLiteral("5 minutes ago")));
 }
@@ -382,7 +416,7 @@ TEST_F(HistoryListTest, DropsFromOtherProgramsAreRecordedUnlessMarkedSecretOrTra
     list();
     const auto plain = droppedText(QStringLiteral("dropped words"));
     ASSERT_TRUE(list().tableView()->model());
-    auto& handler = static_cast<HistoryTableViewHandler&>(list());
+    HistoryTableViewHandler& handler = list().interaction();
     EXPECT_TRUE(handler.historyTableAcceptsDrop(*plain));
     EXPECT_TRUE(handler.historyTableDrop(*plain));
     ASSERT_EQ(drops.size(), 1);
@@ -416,13 +450,37 @@ TEST_F(HistoryListTest, OnlyAHistoryOfOneItemDragsOutWithItsSource)
             { SqlValue(UUIDText::lowercase(*app.id)), SqlValue(UUIDText::lowercase(single.id)) });
     });
     ASSERT_TRUE(waitForRows(list(), 2));
-    auto& handler = static_cast<HistoryTableViewHandler&>(list());
+    HistoryTableViewHandler& handler = list().interaction();
     const std::unique_ptr<QMimeData> dragged(handler.historyTableDragData(list().model()->rowOf(single.id)));
     ASSERT_TRUE(dragged);
     EXPECT_EQ(dragged->text(), QStringLiteral("one"));
     EXPECT_EQ(dragged->data(PasteboardType::source), QByteArray("org.example.Editor"));
     EXPECT_FALSE(dragged->hasFormat(PasteboardType::transient));
     EXPECT_EQ(handler.historyTableDragData(list().model()->rowOf(several.id)), nullptr);
+}
+
+// The list can go (its window closes, the program quits) while its rows load: a load that ends after the
+// model and the folders it was given are gone reads its own copies of them, and what it made is dropped.
+TEST(HistoryListModel, ALoadThatEndsAfterTheListAndItsFoldersAreGoneIsDropped)
+{
+    const auto db = makeTestDatabase();
+    const History image = insertHistory(*db, ContentType::Image, QString(),
+        { { ActionsTest::png, ImageFixtures::pngBytes(300, 100), 0, /*asAsset*/ true } });
+    auto persistence = std::make_unique<Persistence>(AppPaths::dataDirectory());
+    auto favicons = std::make_unique<FaviconFiles>(AppPaths::dataDirectory() + QStringLiteral("/Favicons"));
+    auto model = std::make_unique<HistoryListModel>(db, *persistence, *favicons, nullptr);
+    model->applyEntries({ HistoryListEntry{ image.id, 1, ContentType::Image, 0, 0, HistoryRowPicture::of(image) } });
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return model->rowContent(0) != nullptr; }));
+
+    HeldDatabase held(*db);
+    EXPECT_FALSE(model->thumbnail(0, 400, 1.0));
+    TestSupport::spin(50ms); // the thumbnail's load starts and waits for the database
+    model.reset();
+    persistence.reset();
+    favicons.reset();
+    held.release();
+    QThreadPool::globalInstance()->waitForDone();
+    TestSupport::spin(50ms); // the thumbnail reaches the main thread, where nothing takes it
 }
 
 } // namespace

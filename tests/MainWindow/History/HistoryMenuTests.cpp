@@ -72,9 +72,9 @@ protected:
     // The context menu as it opens on the row, validated: the identifiers of the items shown.
     QStringList shownItems(int clickedRow)
     {
-        list().setClickedRow(clickedRow);
-        QMenu& menu = *list().contextMenu();
-        ActionValidation([this](QAction& action) { return list().validateAction(action); }).validateMenu(menu);
+        list().targets().setClickedRow(clickedRow);
+        QMenu& menu = *list().menus().contextMenu();
+        ActionValidation([this](QAction& action) { return list().menus().validateAction(action); }).validateMenu(menu);
         QStringList shown;
         for (QAction* action : menu.actions()) {
             if (!action->isSeparator() && action->isVisible()) {
@@ -87,7 +87,7 @@ protected:
 
     QAction* item(HistoryAction action)
     {
-        for (QAction* candidate : list().contextMenu()->actions()) {
+        for (QAction* candidate : list().menus().contextMenu()->actions()) {
             if (actionIdentifier(*candidate) == rawValue(action)) {
                 return candidate;
             }
@@ -111,19 +111,19 @@ TEST_F(HistoryContextMenuTest, ARightClickActsOnTheClickedRowUnlessItIsPartOfThe
     ASSERT_TRUE(waitForRows(list(), 6));
     const auto targets = [&] {
         QStringList titles;
-        for (const History& target : list().clickedOrSelectedHistories()) {
+        for (const History& target : list().targets().clickedOrSelectedHistories()) {
             titles.append(target.title);
         }
         return titles;
     };
     selectRows({ 2, 3 });
-    list().setClickedRow(3);
+    list().targets().setClickedRow(3);
     EXPECT_EQ(targets(), QStringList({ "h2", "h3" }));
-    list().setClickedRow(5);
+    list().targets().setClickedRow(5);
     EXPECT_EQ(targets(), QStringList{ "h5" });
     selectRows({});
     EXPECT_EQ(targets(), QStringList{ "h5" });
-    list().setClickedRow(-1);
+    list().targets().setClickedRow(-1);
     EXPECT_TRUE(targets().isEmpty());
     EXPECT_TRUE(shownItems(-1).isEmpty()); // below the rows with nothing selected: every item hidden
 }
@@ -227,11 +227,11 @@ TEST_F(HistoryContextMenuTest, AnItemOutsideTheContextMenuIsDisabledButNeverHidd
     setActionIdentifier(plainDelete, QStringLiteral("delete"));
     QAction unknown;
     setActionIdentifier(unknown, QStringLiteral("teleport"));
-    EXPECT_FALSE(list().validateAction(plainDelete)); // no target
+    EXPECT_FALSE(list().menus().validateAction(plainDelete)); // no target
     EXPECT_TRUE(plainDelete.isVisible());
     selectRows({ 0 });
-    EXPECT_TRUE(list().validateAction(plainDelete));
-    EXPECT_FALSE(list().validateAction(unknown));
+    EXPECT_TRUE(list().menus().validateAction(plainDelete));
+    EXPECT_FALSE(list().menus().validateAction(unknown));
     EXPECT_TRUE(unknown.isVisible());
 }
 
@@ -239,13 +239,13 @@ TEST_F(HistoryContextMenuTest, TheListsToolbarValidationReadsTheSelection)
 {
     const History image = add(ContentType::Image, "", { { png, "png" } });
     ASSERT_TRUE(waitForRows(list(), 1));
-    EXPECT_FALSE(list().validateToolbarItem(ToolbarItem::Copy));
+    EXPECT_FALSE(list().menus().validateToolbarItem(ToolbarItem::Copy));
     selectRows({ 0 });
-    EXPECT_TRUE(list().validateToolbarItem(ToolbarItem::Copy));
-    EXPECT_TRUE(list().validateToolbarItem(ToolbarItem::Share));
-    EXPECT_FALSE(list().validateToolbarItem(ToolbarItem::CopyAsPlainText));
-    EXPECT_FALSE(list().validateToolbarItem(ToolbarItem::ShowInFinder));
-    EXPECT_FALSE(list().validateToolbarItem(ToolbarItem::OpenWith));
+    EXPECT_TRUE(list().menus().validateToolbarItem(ToolbarItem::Copy));
+    EXPECT_TRUE(list().menus().validateToolbarItem(ToolbarItem::Share));
+    EXPECT_FALSE(list().menus().validateToolbarItem(ToolbarItem::CopyAsPlainText));
+    EXPECT_FALSE(list().menus().validateToolbarItem(ToolbarItem::ShowInFinder));
+    EXPECT_FALSE(list().menus().validateToolbarItem(ToolbarItem::OpenWith));
     EXPECT_EQ(list().model()->contentTypeAt(0), image.contentType);
 }
 

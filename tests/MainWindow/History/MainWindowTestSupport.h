@@ -3,11 +3,16 @@
 #include "Store/ActionsTestSupport.h"
 
 #include "Actions/FrontApplicationPaster.h"
+#include "MainWindow/History/HistoryListInteraction.h"
+#include "MainWindow/History/HistoryListMenus.h"
 #include "MainWindow/History/HistoryListModel.h"
 #include "MainWindow/History/HistoryListServices.h"
+#include "MainWindow/History/HistoryListTargets.h"
 #include "MainWindow/History/HistoryListViewController.h"
+#include "MainWindow/History/HistoryTableView.h"
 #include "MainWindow/History/SaveFileChooser.h"
 #include "MainWindow/MainWindowServices.h"
+#include "MainWindow/Sidebar/SelectedList.h"
 #include "Permissions/PermissionHelper.h"
 #include "Platform/Desktop/FakeDesktop.h"
 #include "Platform/HotKeys/AppHotKeys.h"
@@ -162,15 +167,21 @@ protected:
     HistoryListViewController& list()
     {
         if (!m_list) {
-            m_list = std::make_unique<HistoryListViewController>(historyServices());
+            m_selectedList = std::make_unique<SelectedList>(db);
+            m_list = std::make_unique<HistoryListViewController>(historyServices(), *m_selectedList);
             m_list->resize(640, 400);
             m_list->show();
         }
         return *m_list;
     }
 
-    void TearDown() override { m_list.reset(); }
+    void TearDown() override
+    {
+        m_list.reset();
+        m_selectedList.reset();
+    }
 
+    std::unique_ptr<SelectedList> m_selectedList;
     std::unique_ptr<HistoryListViewController> m_list;
     std::unique_ptr<KeyboardSimulator> keyboard;
     std::unique_ptr<PermissionHelper> permission;

@@ -3,11 +3,13 @@
 
 #include "MainWindow/Folder/FolderWindowController.h"
 #include "MainWindow/Sidebar/RowType.h"
+#include "MainWindow/Sidebar/SelectedList.h"
 #include "MainWindow/Sidebar/SidebarModel.h"
 #include "MainWindow/Sidebar/SidebarOutlineView.h"
 #include "MainWindow/Sidebar/SidebarRowDelegate.h"
 #include "MainWindow/Sidebar/SidebarViewController.h"
 #include "Settings/SettingsKeys.h"
+#include "SharedValues/ObservationLoop.h"
 #include "SharedValues/Shared.h"
 #include "Store/Folder/Folder.h"
 #include "Store/Folder/FolderActions.h"
@@ -39,6 +41,15 @@ protected:
         db->write([&](Database& d) { insertDrafts(d, QList<Folder::Draft>{ draft }); });
         return *db->read([&](Database& d) { return fetchFolder(d, *draft.id); });
     }
+
+    // What the window's selected list makes of the identifier, once it has resolved it.
+    static std::optional<RowType> resolved(const QString& identifier, std::shared_ptr<DatabaseWriter> database)
+    {
+        Shared<QString>(selectedListKey).set(identifier);
+        const SelectedList selected(std::move(database));
+        TestSupport::waitUntil([&] { return selected.row().has_value(); });
+        return selected.row();
+    }
 };
 
 TEST_F(SidebarTest, IdentifiersResolveInOrderAndAnythingElseIsAllHistories)
@@ -66,9 +77,10 @@ TEST_F(SidebarTest, IdentifiersResolveInOrderAndAnythingElseIsAllHistories)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.identifier.toStdString());
-        const RowType row = RowType::resolve(c.identifier, db.get());
-        EXPECT_TRUE(row == c.expected);
-        EXPECT_EQ(row.title(), c.title);
+        const std::optional<RowType> row = resolved(c.identifier, db);
+        ASSERT_TRUE(row);
+        EXPECT_TRUE(*row == c.expected);
+        EXPECT_EQ(row->title(), c.title);
     }
     EXPECT_EQ(RowType::folder(work).identifier(), UUIDText::uppercase(work.id));
     EXPECT_TRUE(
@@ -87,8 +99,38 @@ TEST_F(SidebarTest, AFolderIsTheSameRowWhateverItsTitleAndAnUnreadableOneIsAllHi
     // A database without its tables: the read fails.
     const auto unreadable
         = DatabaseQueue::openSharedMemory(QStringLiteral("empty-") + QUuid::createUuid().toString(QUuid::Id128));
-    EXPECT_TRUE(
-        RowType::resolve(UUIDText::uppercase(renamed.id), unreadable.get()) == RowType::history(HistoryList::All));
+    EXPECT_TRUE(resolved(UUIDText::uppercase(renamed.id), unreadable) == RowType::history(HistoryList::All));
+}
+
+// The window reads the list shown from one value: a folder resolved on a worker, followed while it is shown.
+TEST_F(SidebarTest, TheSelectedListFollowsItsFolderAndKeepsTheListBeforeWhileAFolderResolves)
+{
+    const Folder work = addFolder(QStringLiteral("Work"));
+    Shared<QString>(selectedListKey).set(QStringLiteral("Snippets"));
+    const SelectedList selected(db);
+    int rowRuns = 0;
+    QStringList titles;
+    const ObservationToken rowObservation = observe([&] {
+        selected.row();
+        ++rowRuns;
+    });
+    const ObservationToken titleObservation = observe([&] { titles.append(selected.title()); });
+
+    Shared<QString>(selectedListKey).set(UUIDText::uppercase(work.id));
+    EXPECT_TRUE(selected.row() == RowType::snippets(RowType::SnippetList::All)); // not read on this thread
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return selected.row() == RowType::folder(work); }));
+    EXPECT_EQ(rowRuns, 2);
+
+    // A rename changes the title only; a deletion makes the identifier name nothing, the All filter.
+    db->write([&](Database& d) { renameFolder(d, work.id, QStringLiteral("Office")); });
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return selected.title() == QStringLiteral("Office"); }));
+    EXPECT_EQ(rowRuns, 2);
+    db->write([&](Database& d) { deleteFolder(d, work.id); });
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return selected.row() == RowType::history(HistoryList::All); }));
+    EXPECT_EQ(rowRuns, 3);
+    EXPECT_EQ(titles,
+        QStringList(
+            { QStringLiteral("All"), QStringLiteral("Work"), QStringLiteral("Office"), QStringLiteral("All") }));
 }
 
 // The sidebar over a database of its own, with the snippet list's table stood in for by a plain widget.

@@ -4,6 +4,7 @@
 #include "Actions/SnippetCommands.h"
 #include "Core/NotificationCenter.h"
 #include "Extensions/PasteboardType.h"
+#include "MainWindow/Sidebar/SelectedList.h"
 #include "MainWindow/Snippets/List/SnippetCellDelegate.h"
 #include "MainWindow/Snippets/List/SnippetListViewController.h"
 #include "MainWindow/Snippets/List/SnippetTableView.h"
@@ -20,11 +21,16 @@ using namespace SnippetsTest;
 
 class SnippetListTest : public SnippetsFixture {
 protected:
+    std::unique_ptr<SelectedList> selectedList;
     std::unique_ptr<SnippetListViewController> list;
 
     SnippetListViewController& make()
     {
-        list = std::make_unique<SnippetListViewController>(SnippetListServices{ db, pasteboard, desktop });
+        if (!selectedList) {
+            selectedList = std::make_unique<SelectedList>(db);
+        }
+        list = std::make_unique<SnippetListViewController>(
+            SnippetListServices{ db, pasteboard, desktop }, *selectedList);
         list->resize(300, 600);
         return *list;
     }

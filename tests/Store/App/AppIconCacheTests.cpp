@@ -38,7 +38,7 @@ protected:
         draft.bundleIdentifier = bundleIdentifier;
         draft.iconData = std::move(iconData);
         db->write([&](Database& d) { insertDrafts(d, QList<App::Draft>{ draft }); });
-        return App{ *draft.id, draft.bundleIdentifier, draft.name, draft.createdAt, draft.iconData };
+        return App{ RecordID{ *draft.id }, draft };
     }
 
     void installEditor(const QIcon& icon)

@@ -94,9 +94,9 @@ TEST(HistoryPresentation, TypeDescriptions)
 
 TEST(HistoryPresentation, FixedKindIconsComeFromTheSharedCacheColourIconsAreMadeAnew)
 {
-    const History text = history(ContentType::PlainText);
-    EXPECT_EQ(contentTypeIcon(text).cacheKey(), contentTypeIcon(text).cacheKey());
-    EXPECT_FALSE(contentTypeIcon(text).isNull());
+    const History plain = history(ContentType::PlainText);
+    EXPECT_EQ(contentTypeIcon(plain).cacheKey(), contentTypeIcon(plain).cacheKey());
+    EXPECT_FALSE(contentTypeIcon(plain).isNull());
     EXPECT_FALSE(contentTypeIcon(withFiles(std::nullopt)).isNull());
 
     const History red = history(ContentType::Color, "#ff0000");

@@ -101,10 +101,10 @@ TEST_F(HistorySearchIndexTest, FindsExactlyWhatLikeFinds)
         "INVOICE", "scanned über", "nothing here", "" };
     for (const bool extract : { false, true }) {
         for (const char* term : terms) {
-            const QString text = QString::fromUtf8(term);
-            SCOPED_TRACE(text.toStdString() + (extract ? " (with recognised text)" : ""));
-            const QStringList expected = matching(historyTextMatch(text, extract));
-            EXPECT_EQ(matching(historySearchFilter(text, extract)), expected);
+            const QString searchedText = QString::fromUtf8(term);
+            SCOPED_TRACE(searchedText.toStdString() + (extract ? " (with recognised text)" : ""));
+            const QStringList expected = matching(historyTextMatch(searchedText, extract));
+            EXPECT_EQ(matching(historySearchFilter(searchedText, extract)), expected);
         }
     }
 }
@@ -113,7 +113,7 @@ TEST_F(HistorySearchIndexTest, FollowsInsertsChangesAndDeletes)
 {
     History::Draft history = draft("first words");
     add({ history });
-    const auto found = [&](const QString& text) { return matching(historySearchFilter(text, true)); };
+    const auto found = [&](const QString& term) { return matching(historySearchFilter(term, true)); };
     ASSERT_EQ(found("words"), QStringList{ "first words" });
 
     db->write([&](Database& d) {
@@ -188,9 +188,9 @@ TEST_F(HistorySearchIndexTest, NewestHistoriesAreTheFirstRowsOfTheWholeSearch)
         { "", false },
     };
     for (const Case& searched : cases) {
-        const QString text = QString::fromUtf8(searched.text);
+        const QString searchedText = QString::fromUtf8(searched.text);
         const SqlStatement count
-            = newestHistoriesStatements(text, HistorySortOrder::DateCopied, page, false).candidateCount;
+            = newestHistoriesStatements(searchedText, HistorySortOrder::DateCopied, page, false).candidateCount;
         const qint64 candidates = count.sql.isEmpty() ? 0 : *db->read([&](Database& d) {
             return d.fetchOne<qint64>(count, [](const Row& row) { return row.int64(0); });
         });
@@ -201,10 +201,11 @@ TEST_F(HistorySearchIndexTest, NewestHistoriesAreTheFirstRowsOfTheWholeSearch)
                 for (const qint64 limit : { qint64(1), page - 1, page, page + 1 }) {
                     SCOPED_TRACE(testing::Message() << searched.text << (extract ? " with recognised text" : "")
                                                     << " by " << int(order) << ", " << limit << " rows");
-                    const QStringList expected = titles(historiesQuery(text, HistoryList::All, order).limit(limit));
+                    const QStringList expected
+                        = titles(historiesQuery(searchedText, HistoryList::All, order).limit(limit));
                     QStringList newest;
                     for (const History& history :
-                        db->read([&](Database& d) { return fetchNewestHistories(d, text, order, limit); })) {
+                        db->read([&](Database& d) { return fetchNewestHistories(d, searchedText, order, limit); })) {
                         newest.append(history.title);
                     }
                     EXPECT_EQ(newest, expected);

@@ -53,11 +53,7 @@ protected:
         return r;
     }
 
-    static PasteboardItem fromDraft(const PasteboardItem::Draft& d)
-    {
-        return PasteboardItem{ *d.id, d.historyID, d.type, d.data, d.savedInFileSystem, d.index, d.group,
-            d.bookmarkData };
-    }
+    static PasteboardItem fromDraft(const PasteboardItem::Draft& d) { return PasteboardItem{ RecordID{ *d.id }, d }; }
 };
 
 } // namespace

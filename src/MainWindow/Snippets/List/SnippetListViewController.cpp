@@ -8,6 +8,7 @@
 #include "Database/DatabaseWriter.h"
 #include "Extensions/SearchTokens.h"
 #include "MainWindow/Sidebar/RowType.h"
+#include "MainWindow/Sidebar/SelectedList.h"
 #include "MainWindow/Snippets/List/SnippetCellDelegate.h"
 #include "MainWindow/Snippets/List/SnippetTableView.h"
 #include "Settings/InMemoryKeys.h"
@@ -88,9 +89,11 @@ std::optional<Request> snippetRequest(const RowType& row, const QStringList& ter
 
 } // namespace
 
-SnippetListViewController::SnippetListViewController(SnippetListServices services, QWidget* parent)
+SnippetListViewController::SnippetListViewController(
+    SnippetListServices services, const SelectedList& selectedList, QWidget* parent)
     : QWidget(parent)
     , m_services(std::move(services))
+    , m_selectedList(selectedList)
     , m_model(std::make_unique<SnippetListModel>())
     , m_table(new SnippetTableView(this))
 {
@@ -141,7 +144,11 @@ void SnippetListViewController::configureTableView()
 
 void SnippetListViewController::reloadSnippets()
 {
-    const RowType row = RowType::resolve(Shared<QString>(selectedListKey).get(), m_services.database.get());
+    const std::optional<RowType> selected = m_selectedList.row();
+    if (!selected) {
+        return; // a folder's identifier not resolved yet
+    }
+    const RowType& row = *selected;
     const bool listsSnippets = row.kind() == RowType::Kind::Snippets || row.kind() == RowType::Kind::Folders;
     // The search text matters (and is read, so that it re-runs this) only while snippets are listed.
     const QStringList terms

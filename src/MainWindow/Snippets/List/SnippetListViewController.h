@@ -21,6 +21,7 @@ class Desktop;
 class Pasteboard;
 class QAction;
 class QMenu;
+class SelectedList;
 class SnippetTableView;
 
 // What the snippet list works with; the references must outlive it.
@@ -43,7 +44,9 @@ class SnippetListViewController final : public QWidget {
     Q_OBJECT
 
 public:
-    explicit SnippetListViewController(SnippetListServices services, QWidget* parent = nullptr);
+    // The list shown is read from `selectedList`, which must outlive the list.
+    SnippetListViewController(
+        SnippetListServices services, const SelectedList& selectedList, QWidget* parent = nullptr);
     ~SnippetListViewController() override;
 
     SnippetTableView* tableView() const { return m_table; }
@@ -103,6 +106,7 @@ private:
     QList<Snippet> snippetsOfRows(const QList<int>& rows) const;
 
     SnippetListServices m_services;
+    const SelectedList& m_selectedList;
     std::unique_ptr<ItemListModel<Snippet>> m_model;
     SnippetTableView* m_table;
     QMenu* m_menu = nullptr;

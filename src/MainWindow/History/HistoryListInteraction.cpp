@@ -1,0 +1,187 @@
+#include "MainWindow/History/HistoryListInteraction.h"
+
+#include "Core/ErrorReporting.h"
+#include "Database/DatabaseWriter.h"
+#include "MainWindow/History/HistoryListMenus.h"
+#include "MainWindow/History/HistoryListModel.h"
+#include "MainWindow/History/HistoryListPreviewPresenter.h"
+#include "MainWindow/History/HistoryListRowDelegate.h"
+#include "MainWindow/History/HistoryListTargets.h"
+#include "MainWindow/History/HistoryRowActions.h"
+#include "PasteboardMonitor/PasteboardMonitor.h"
+#include "Platform/Pasteboard/MimeDataPasteboard.h"
+#include "Platform/Pasteboard/PasteboardTypeMap.h"
+#include "Store/App/App.h"
+#include "Store/History/HistoryActions.h"
+#include "Store/PasteboardItem/PasteboardItemConversion.h"
+#include "Store/RecordQueries.h"
+#include "Store/UUIDText.h"
+#include "Widgets/KeyModifiers.h"
+
+#include <QKeyEvent>
+#include <QMimeData>
+
+#include <utility>
+
+namespace {
+
+std::optional<QString> sourceBundleIdentifier(DatabaseWriter& reader, const History& history)
+{
+    if (!history.appID) {
+        return std::nullopt;
+    }
+    // An unreadable application row drags the history without its source application.
+    const auto app = withErrorReporting([&] {
+        return reader.read([&](Database& db) {
+            return fetchFirst<App>(db,
+                Request(App::table()).filter(App::TableColumns::id == SqlValue(UUIDText::lowercase(*history.appID))));
+        });
+    });
+    return app && *app ? std::optional((*app)->bundleIdentifier) : std::nullopt;
+}
+
+bool carriesSkippedType(const QMimeData& mimeData)
+{
+    for (const QString& type : PasteboardMonitor::shouldSkippedPasteboardTypes()) {
+        if (mimeData.hasFormat(type)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+HistoryListInteraction::HistoryListInteraction(const HistoryListServices& services, QWidget& view,
+    HistoryTableView& table, HistoryListModel& model, HistoryListTargets& targets, HistoryListPreviewPresenter& preview,
+    HistoryListMenus& menus, Handlers handlers)
+    : m_services(services)
+    , m_view(view)
+    , m_table(table)
+    , m_model(model)
+    , m_targets(targets)
+    , m_preview(preview)
+    , m_menus(menus)
+    , m_handlers(std::move(handlers))
+{
+}
+
+bool HistoryListInteraction::historyTableKeyPressed(const QKeyEvent& event)
+{
+    if (hasOnlyModifiers(event, Qt::ControlModifier) && event.key() == Qt::Key_N) {
+        m_handlers.selectNextRow();
+        return true;
+    }
+    if (hasOnlyModifiers(event, Qt::ControlModifier) && event.key() == Qt::Key_P) {
+        m_handlers.selectPreviousRow();
+        return true;
+    }
+    if (!hasNoModifier(event)) {
+        return false;
+    }
+    switch (event.key()) {
+    case Qt::Key_Space:
+        m_handlers.perform(HistoryAction::QuickLook);
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        m_handlers.openOrCopy();
+        return true;
+    case Qt::Key_Escape:
+        if (m_preview.isShown()) {
+            m_preview.dismiss();
+            return true;
+        }
+        return false;
+    default:
+        return false;
+    }
+}
+
+bool HistoryListInteraction::historyTableRowActionPressed(int row, const QPoint& viewportPosition)
+{
+    const int button = historyRowButtonAt(m_table.visualRect(m_model.index(row)),
+        static_cast<int>(historyRowActions(m_model.contentTypeAt(row)).size()), viewportPosition);
+    if (button < 0) {
+        return false;
+    }
+    performRowButton(row, button);
+    return true;
+}
+
+void HistoryListInteraction::performRowButton(int row, int button)
+{
+    const QList<HistoryRowButton> buttons = historyRowActions(m_model.contentTypeAt(row));
+    const auto action = button < buttons.size() ? historyAction(buttons[button].verb) : std::nullopt;
+    if (action) {
+        m_handlers.performOn(*action, m_targets.historiesAtRows({ row })); // nothing when the history went meanwhile
+    }
+}
+
+void HistoryListInteraction::historyTableClicked(int row, const QPoint& viewportPosition)
+{
+    const QPoint inView = m_table.viewport()->mapTo(&m_view, viewportPosition);
+    const bool inStrip
+        = inView.x() > HistoryListRowDelegate::stripStart && inView.x() <= HistoryListRowDelegate::stripEnd;
+    const bool closedByThisClick = m_preview.wasClosedByCurrentPress();
+    if (inStrip) {
+        if (closedByThisClick && m_preview.shownRow() == row) {
+            return; // the click toggled this row's preview off
+        }
+        m_preview.setPreferredEdge(Qt::LeftEdge);
+        m_preview.showPreview(row, Qt::LeftEdge);
+    } else if (closedByThisClick) {
+        m_preview.showPreview(row, m_preview.preferredEdge().value_or(Qt::RightEdge)); // the preview follows the click
+    }
+}
+
+QMimeData* HistoryListInteraction::historyTableDragData(int row)
+{
+    const QList<History> histories = m_targets.historiesAtRows({ row });
+    if (histories.isEmpty() || !m_services.database) {
+        return nullptr;
+    }
+    const History& history = histories.first();
+    const auto rows = withErrorReporting(
+        [&] { return m_services.database->read([&](Database& db) { return fetchPasteboardItems(db, history.id); }); });
+    if (!rows) {
+        return nullptr;
+    }
+    const PasteboardWriteBack items = makePasteboardItems(
+        false, sourceBundleIdentifier(*m_services.database, history), *rows, m_services.persistence);
+    if (items.items.size() != 1) {
+        return nullptr; // a copy of several items cannot be dragged as one
+    }
+    auto* mimeData = new QMimeData;
+    for (const PasteboardTypeMap::Target& target : PasteboardTypeMap::targetsForItems(items.items)) {
+        mimeData->setData(target.name, target.data);
+    }
+    return mimeData;
+}
+
+bool HistoryListInteraction::historyTableAcceptsDrop(const QMimeData& mimeData)
+{
+    return static_cast<bool>(m_services.captureDrop) && !carriesSkippedType(mimeData);
+}
+
+bool HistoryListInteraction::historyTableDrop(const QMimeData& mimeData)
+{
+    if (!historyTableAcceptsDrop(mimeData)) {
+        return false;
+    }
+    // The drop's data is read now, while it exists; classifying, hashing and storing it is the capture's work.
+    QList<PasteboardItemData> items = MimeDataPasteboard(mimeData).items();
+    for (const PasteboardItemData& item : std::as_const(items)) {
+        for (const QString& type : item.types()) {
+            if (PasteboardMonitor::shouldSkippedPasteboardTypes().contains(type)) {
+                return false; // a secret or a transient copy is not recorded, dropped or copied
+            }
+        }
+    }
+    return m_services.captureDrop(std::move(items));
+}
+
+void HistoryListInteraction::historyTableContextMenu(const QPoint& viewportPosition)
+{
+    m_menus.showContextMenu(viewportPosition);
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "MainWindow/History/HistoryAction.h"
+#include "MainWindow/History/HistoryListServices.h"
+#include "MainWindow/History/HistoryTableView.h"
+
+#include <QList>
+
+#include <functional>
+
+class HistoryListMenus;
+class HistoryListModel;
+class HistoryListPreviewPresenter;
+class HistoryListTargets;
+class QWidget;
+
+// How the main window's history list answers the user in its table: the keys (Ctrl+N and Ctrl+P move the
+// selection, Space previews, Return copies or opens, Escape closes the preview), a press on a row's button, a
+// click in a row's icon strip (the preview, toggled), the context menu, and dragging a row out or content in.
+// Main thread only.
+class HistoryListInteraction final : public HistoryTableViewHandler {
+public:
+    // What the list does for the user's gestures.
+    struct Handlers {
+        std::function<void(HistoryAction)> perform;
+        std::function<void(HistoryAction, const QList<History>&)> performOn;
+        std::function<void()> openOrCopy;
+        std::function<void()> selectNextRow;
+        std::function<void()> selectPreviousRow;
+    };
+
+    // `view` is the widget whose coordinates place the icon strip (the list's own).
+    HistoryListInteraction(const HistoryListServices& services, QWidget& view, HistoryTableView& table,
+        HistoryListModel& model, HistoryListTargets& targets, HistoryListPreviewPresenter& preview,
+        HistoryListMenus& menus, Handlers handlers);
+
+    // The row button of that index acts on its row's history alone.
+    void performRowButton(int row, int button);
+
+    bool historyTableKeyPressed(const QKeyEvent& event) override;
+    bool historyTableRowActionPressed(int row, const QPoint& viewportPosition) override;
+    void historyTableClicked(int row, const QPoint& viewportPosition) override;
+    QMimeData* historyTableDragData(int row) override;
+    bool historyTableAcceptsDrop(const QMimeData& mimeData) override;
+    bool historyTableDrop(const QMimeData& mimeData) override;
+    void historyTableContextMenu(const QPoint& viewportPosition) override;
+
+private:
+    HistoryListServices m_services;
+    QWidget& m_view;
+    HistoryTableView& m_table;
+    HistoryListModel& m_model;
+    HistoryListTargets& m_targets;
+    HistoryListPreviewPresenter& m_preview;
+    HistoryListMenus& m_menus;
+    Handlers m_handlers;
+};

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "Database/DatabaseObservation.h"
+#include "MainWindow/History/HistoryAction.h"
+#include "MainWindow/History/HistoryListServices.h"
+#include "MainWindow/ToolbarItem.h"
+#include "Store/Folder/Folder.h"
+
+#include <QList>
+#include <QObject>
+#include <QUuid>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class ActionValidation;
+class HistoryActionPerformer;
+class HistoryListTargets;
+class HistoryTableView;
+class QAction;
+class QMenu;
+class QPoint;
+
+// The menus of the main window's history list and the validation of every item that acts on its histories: the
+// context menu (its items hidden where they do not apply, Open titled after the default application, the Open
+// With and Convert to Snippet submenus attached), the items of the menu bar and toolbar, and the Open With and
+// share menus of the selection. The folders of Convert to Snippet are observed. Main thread only.
+class HistoryListMenus final : public QObject {
+    Q_OBJECT
+
+public:
+    struct Handlers {
+        // An item of the context menu was chosen.
+        std::function<void(HistoryAction)> perform;
+        // A folder of Convert to Snippet was chosen.
+        std::function<void(const std::optional<QUuid>& folderID)> convertToSnippets;
+    };
+
+    HistoryListMenus(const HistoryListServices& services, HistoryTableView& table, HistoryListTargets& targets,
+        HistoryActionPerformer& performer, Handlers handlers, QObject* parent = nullptr);
+    ~HistoryListMenus() override;
+
+    QMenu* contextMenu() const { return m_contextMenu.get(); }
+    // Opens the context menu at that point of the table's viewport, for the row there (none: the selection).
+    void showContextMenu(const QPoint& viewportPosition);
+    // Opens the share menu of the histories below that row (none: at the list's corner).
+    void showShareMenu(const QList<History>& targets, int row);
+
+    // Menu validation for the context menu and any other item carrying an action's identifier.
+    bool validateAction(QAction& action);
+    // Toolbar validation for the items the list answers.
+    bool validateToolbarItem(ToolbarItem item);
+    // The Open With menu and the share menu for the selected histories; none without.
+    std::unique_ptr<QMenu> openWithMenuForSelection();
+    std::unique_ptr<QMenu> shareMenuForSelection();
+
+private:
+    std::unique_ptr<QMenu> makeFolderMenu();
+
+    HistoryListServices m_services;
+    HistoryTableView& m_table;
+    HistoryListTargets& m_targets;
+    HistoryActionPerformer& m_performer;
+    Handlers m_handlers;
+    std::unique_ptr<QMenu> m_contextMenu;
+    ActionValidation* m_validation = nullptr;
+    // The menus a validation attached to items, or a share menu shown (kept while they may show).
+    std::unique_ptr<QMenu> m_openWithMenu;
+    std::unique_ptr<QMenu> m_shareMenu;
+    std::unique_ptr<QMenu> m_folderMenu;
+    DatabaseObservation m_folderQuery;
+    QList<Folder> m_folders;
+};

@@ -1,0 +1,157 @@
+#include "MainWindow/History/HistoryListQuery.h"
+
+#include "Core/ErrorReporting.h"
+#include "Database/DatabaseWriter.h"
+
+#include <utility>
+
+namespace {
+
+// Past this many changes not yet taken (a window hidden through many copies), the view compares every entry.
+constexpr qsizetype maximumChangesKept = 1024;
+
+void reportDatabaseError(std::exception_ptr error)
+{
+    withErrorReporting([&] { std::rethrow_exception(error); });
+}
+
+} // namespace
+
+HistoryListQuery::HistoryListQuery(std::shared_ptr<DatabaseWriter> database, std::function<void()> listed)
+    : m_database(std::move(database))
+    , m_onListed(std::move(listed))
+{
+}
+
+HistoryListQuery::~HistoryListQuery() = default;
+
+void HistoryListQuery::setQuery(
+    HistoryList list, HistorySortOrder order, const std::optional<HistoryListSearch>& search)
+{
+    if (!m_database) {
+        return;
+    }
+    m_list = list;
+    m_order = order;
+    observeEntries();
+    if (search != m_search) {
+        m_search = search;
+        m_matches.reset();
+        followSearchTexts();
+        startSearchQuery();
+    }
+    listEntries();
+}
+
+void HistoryListQuery::stop()
+{
+    m_entriesQuery.cancel();
+    m_searchTextsQuery.cancel();
+    m_searchQuery.cancel();
+    m_observingEntries = false;
+    m_observingSearchTexts = false;
+    m_entriesLoaded = false;
+    m_entries.clear();
+    m_searchTexts.reset();
+    m_matches.reset();
+    m_search.reset();
+    m_listed.clear();
+    m_changed.reset();
+    m_loaded = true;
+}
+
+void HistoryListQuery::observeEntries()
+{
+    if (m_observingEntries) {
+        return;
+    }
+    m_observingEntries = true;
+    m_entriesLoaded = false;
+    auto feed = std::make_shared<HistoryEntriesFeed>(*m_database);
+    m_entriesQuery = m_database->observe<HistoryEntriesUpdate>([feed](Database& db) { return feed->read(db); },
+        [this](HistoryEntriesUpdate update) { entriesArrived(std::move(update)); }, reportDatabaseError);
+}
+
+void HistoryListQuery::entriesArrived(HistoryEntriesUpdate update)
+{
+    // A change of a few rows while the list holds the rows of its filter, search and order costs those rows.
+    const bool relist = !update.complete && m_loaded && m_entriesLoaded;
+    if (relist) {
+        relistHistoryEntries(m_listed, update, m_list, m_order, m_matches ? &*m_matches : nullptr);
+        if (m_changed && m_changed->size() + update.entries.size() <= maximumChangesKept) {
+            m_changed->append(update.entries);
+        } else {
+            m_changed.reset();
+        }
+    }
+    applyEntriesUpdate(m_entries, std::move(update));
+    m_entriesLoaded = true;
+    followSearchTexts();
+    if (!relist) {
+        listEntries();
+    } else if (m_onListed) {
+        m_onListed();
+    }
+}
+
+std::optional<QList<HistoryListEntry>> HistoryListQuery::takeChanged()
+{
+    return std::exchange(m_changed, QList<HistoryListEntry>());
+}
+
+// The texts are held only while the search needs them: reading them again after every change costs a pass over
+// the whole table, which a list without such a search has no use for. They are read once the entries are, so the
+// list shows first.
+void HistoryListQuery::followSearchTexts()
+{
+    const bool needed = m_search && m_search->searchesHeldTexts();
+    if (!needed) {
+        m_searchTextsQuery.cancel();
+        m_observingSearchTexts = false;
+        m_searchTexts.reset();
+        return;
+    }
+    if (m_observingSearchTexts || !m_entriesLoaded) {
+        return;
+    }
+    m_observingSearchTexts = true;
+    m_searchTextsQuery = m_database->observe<std::shared_ptr<const HistorySearchTexts>>(
+        [statement = HistorySearchTexts::statement()](Database& db) { return fetchHistorySearchTexts(db, statement); },
+        [this](std::shared_ptr<const HistorySearchTexts> texts) {
+            m_searchTexts = std::move(texts);
+            if (m_search && m_search->searchesHeldTexts()) {
+                startSearchQuery(); // the matches listed meanwhile are those of the texts before
+            }
+        },
+        reportDatabaseError);
+}
+
+void HistoryListQuery::startSearchQuery()
+{
+    m_searchQuery.cancel();
+    if (!m_search || (m_search->searchesHeldTexts() && !m_searchTexts)) {
+        return;
+    }
+    // Texts a search ignores are not kept alive by its worker.
+    const auto texts = m_search->searchesHeldTexts() ? m_searchTexts : nullptr;
+    m_searchQuery = m_database->observe<QSet<QUuid>>(
+        [search = *m_search, texts](Database& db) { return search.fetchIDs(db, texts.get()); },
+        [this](QSet<QUuid> matches) {
+            m_matches = std::move(matches);
+            listEntries();
+        },
+        reportDatabaseError);
+}
+
+void HistoryListQuery::listEntries()
+{
+    m_loaded = m_entriesLoaded && (!m_search || m_matches);
+    if (!m_loaded) {
+        return;
+    }
+    m_listed = listedHistoryEntries(m_entries, m_list, m_order, m_matches ? &*m_matches : nullptr);
+    m_changed.reset();
+    if (m_onListed) {
+        m_onListed();
+    }
+}

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "Database/DatabaseObservation.h"
+#include "MainWindow/History/HistoryListData.h"
+#include "Settings/HistoryList.h"
+#include "Settings/HistorySortOrder.h"
+
+#include <QList>
+#include <QSet>
+#include <QUuid>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class DatabaseWriter;
+
+// What the main window's history list lists, without any widget: it observes one small entry per history and
+// the ids the search matches (and, while a search too short for the search index is in the field, the start of
+// every history's texts, which that search matches in memory), and lists the entries of the filter among the
+// matches in the chosen order. A change of filter or order reads nothing: the entries held are listed again at
+// once. The entries are read whole once, then only those of the rows writes changed, which alone are taken out
+// of and put back into the listed ones. Main thread only; the reads run on the database's workers.
+class HistoryListQuery final {
+public:
+    // `listed` is called each time the listed entries were made again (after setQuery() and after every
+    // delivery of the database, once everything the query needs has arrived). A null database lists nothing
+    // and never loads.
+    HistoryListQuery(std::shared_ptr<DatabaseWriter> database, std::function<void()> listed);
+    ~HistoryListQuery();
+
+    HistoryListQuery(const HistoryListQuery&) = delete;
+    HistoryListQuery& operator=(const HistoryListQuery&) = delete;
+
+    // Lists the histories of this filter matching the search (every one without a search) in this order. The
+    // entries are observed from the first call on; the same search keeps its observation going.
+    void setQuery(HistoryList list, HistorySortOrder order, const std::optional<HistoryListSearch>& search);
+
+    // Stops every observation and forgets what was read: the list is loaded, and empty, until the next query.
+    void stop();
+
+    // Whether the entries, and the matches of a search, have arrived since the query last changed what they
+    // must hold. Until then listed() keeps what was listed before.
+    bool isLoaded() const { return m_loaded; }
+    const QList<HistoryListEntry>& listed() const { return m_listed; }
+    // The entries that changed since the last call, so that a view given listed() then only needs to look at
+    // those; none when any may have (the entries were listed whole again, or too many changed).
+    std::optional<QList<HistoryListEntry>> takeChanged();
+
+private:
+    void observeEntries();
+    // Every entry, or the changes of a few.
+    void entriesArrived(HistoryEntriesUpdate update);
+    // Starts observing the held texts when the search needs them and the entries have arrived; stops otherwise.
+    void followSearchTexts();
+    // (Re)starts the search's query; one that searches the held texts waits for them.
+    void startSearchQuery();
+    void listEntries();
+
+    std::shared_ptr<DatabaseWriter> m_database;
+    std::function<void()> m_onListed;
+
+    DatabaseObservation m_entriesQuery;
+    bool m_observingEntries = false;
+    bool m_entriesLoaded = false;
+    QList<HistoryListEntry> m_entries;
+    DatabaseObservation m_searchTextsQuery;
+    bool m_observingSearchTexts = false;
+    std::shared_ptr<const HistorySearchTexts> m_searchTexts;
+    DatabaseObservation m_searchQuery;
+    std::optional<HistoryListSearch> m_search;
+    std::optional<QSet<QUuid>> m_matches;
+
+    HistoryList m_list = HistoryList::All;
+    HistorySortOrder m_order = HistorySortOrder::DateCopied;
+    bool m_loaded = false;
+    QList<HistoryListEntry> m_listed;
+    std::optional<QList<HistoryListEntry>> m_changed;
+};
