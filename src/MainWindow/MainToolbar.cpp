@@ -12,6 +12,8 @@
 #include <QMenu>
 #include <QToolButton>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int searchFieldWidth = 220;
@@ -39,6 +41,9 @@ MainToolbar::MainToolbar(Handlers handlers, QWidget* parent)
     setFloatable(false);
     setToolButtonStyle(Qt::ToolButtonIconOnly);
     setContextMenuPolicy(Qt::DefaultContextMenu);
+    m_alignTimer.setSingleShot(true);
+    m_alignTimer.setInterval(0);
+    connect(&m_alignTimer, &QTimer::timeout, this, &MainToolbar::alignWithSidebar);
     m_arrangementObservation = observe([this] {
         Shared<std::optional<QString>>(mainToolbarItemsKey).get();
         rebuild(savedItemIdentifiers());
@@ -49,14 +54,14 @@ MainToolbar::~MainToolbar() = default;
 
 QStringList MainToolbar::defaultItemIdentifiers()
 {
-    return { rawValue(ToolbarItem::New), separator, rawValue(ToolbarItem::Copy), rawValue(ToolbarItem::CopyAsPlainText),
-        rawValue(ToolbarItem::Open), rawValue(ToolbarItem::ShowInFinder), rawValue(ToolbarItem::Edit), flexibleSpace,
-        rawValue(ToolbarItem::Search) };
+    return { flexibleSpace, rawValue(ToolbarItem::New), sidebarTrackingSeparator, rawValue(ToolbarItem::Copy),
+        rawValue(ToolbarItem::CopyAsPlainText), rawValue(ToolbarItem::Open), rawValue(ToolbarItem::ShowInFinder),
+        rawValue(ToolbarItem::Edit), rawValue(ToolbarItem::Search), flexibleSpace };
 }
 
 QStringList MainToolbar::allowedItemIdentifiers()
 {
-    QStringList identifiers{ separator, flexibleSpace, space };
+    QStringList identifiers{ sidebarTrackingSeparator, flexibleSpace, space };
     for (const ToolbarItem item : allCases<ToolbarItem>()) {
         identifiers.append(rawValue(item));
     }
@@ -98,15 +103,25 @@ void MainToolbar::rebuild(const QStringList& identifiers)
     m_actions.clear();
     m_holders.clear();
     m_identifiers = identifiers;
-    for (const QString& identifier : identifiers) {
-        if (identifier == separator) {
-            addSeparator();
+    m_trackingSpace = nullptr;
+    m_trackingSeparator = nullptr;
+    // The first flexible space before the tracking separator is the one that tracks the sidebar.
+    const qsizetype separatorAt = identifiers.indexOf(sidebarTrackingSeparator);
+    const qsizetype trackingAt = separatorAt < 0 ? -1 : identifiers.mid(0, separatorAt).indexOf(flexibleSpace);
+    for (qsizetype at = 0; at < identifiers.size(); ++at) {
+        const QString& identifier = identifiers[at];
+        if (identifier == sidebarTrackingSeparator) {
+            m_trackingSeparator = m_trackingSeparator ? m_trackingSeparator : addSeparator();
+        } else if (at == trackingAt) {
+            m_trackingSpace = widgetForAction(addSpacer(*this, false));
+            m_trackingSpace->setFixedWidth(0);
         } else if (identifier == flexibleSpace || identifier == space) {
             addSpacer(*this, identifier == flexibleSpace);
         } else if (const auto item = fromRawValue<ToolbarItem>(identifier)) {
             addItem(*item);
         }
     }
+    m_alignTimer.start();
     if (m_searchField) {
         m_searchField->setText(searchText);
     }
@@ -147,6 +162,9 @@ void MainToolbar::addItem(ToolbarItem item)
         connect(m_searchField, &QLineEdit::textChanged, this,
             [this](const QString& text) { m_handlers.searchTextChanged(text); });
         action = addWidget(m_searchField);
+        if (m_handlers.searchFieldMade) {
+            m_handlers.searchFieldMade(*m_searchField);
+        }
         break;
     }
     default:
@@ -206,10 +224,11 @@ void MainToolbar::setItemShown(ToolbarItem item, bool shown)
         return;
     }
     if (shown) {
-        // Before the search field when it is there, which stays the last item.
+        // Before the search field when it is there, which stays after the items; else before a closing flexible
+        // space.
         const qsizetype search = identifiers.indexOf(rawValue(ToolbarItem::Search));
-        const qsizetype flexible = identifiers.lastIndexOf(flexibleSpace, search);
-        const qsizetype at = search < 0 ? identifiers.size() : (flexible >= 0 ? flexible : search);
+        const bool closingSpace = !identifiers.isEmpty() && identifiers.last() == flexibleSpace;
+        const qsizetype at = search >= 0 ? search : identifiers.size() - (closingSpace ? 1 : 0);
         identifiers.insert(at, identifier);
     } else {
         identifiers.removeAll(identifier);
@@ -239,6 +258,59 @@ std::unique_ptr<QMenu> MainToolbar::makeCustomizationMenu()
     menu->addSeparator();
     connect(menu->addAction(tr("Restore Default Items")), &QAction::triggered, this, &MainToolbar::restoreDefaultItems);
     return menu;
+}
+
+void MainToolbar::trackSidebar(QWidget* sidebar)
+{
+    if (m_sidebar) {
+        m_sidebar->removeEventFilter(this);
+    }
+    m_sidebar = sidebar;
+    if (sidebar) {
+        sidebar->installEventFilter(this);
+    }
+    m_alignTimer.start();
+}
+
+QWidget* MainToolbar::trackingSeparatorWidget() const
+{
+    return m_trackingSeparator ? widgetForAction(m_trackingSeparator) : nullptr;
+}
+
+bool MainToolbar::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_sidebar && (event->type() == QEvent::Resize || event->type() == QEvent::Move)) {
+        m_alignTimer.start();
+    }
+    return QToolBar::eventFilter(watched, event);
+}
+
+void MainToolbar::resizeEvent(QResizeEvent* event)
+{
+    QToolBar::resizeEvent(event);
+    m_alignTimer.start();
+}
+
+void MainToolbar::showEvent(QShowEvent* event)
+{
+    QToolBar::showEvent(event);
+    m_alignTimer.start(); // the sidebar may have changed while the toolbar was hidden
+}
+
+void MainToolbar::alignWithSidebar()
+{
+    QWidget* separator = trackingSeparatorWidget();
+    if (!m_sidebar || !m_trackingSpace || !separator || !isVisible() || !m_sidebar->isVisible()) {
+        return;
+    }
+    // Both in the window's coordinates; the other items keep their widths, so the separator moves by as much
+    // as the space grows.
+    const int sidebarRight = m_sidebar->mapTo(window(), QPoint(m_sidebar->width(), 0)).x();
+    const int separatorMiddle = separator->mapTo(window(), QPoint(separator->width() / 2, 0)).x();
+    const int width = std::max(0, m_trackingSpace->width() + sidebarRight - separatorMiddle);
+    if (width != m_trackingSpace->width()) {
+        m_trackingSpace->setFixedWidth(width);
+    }
 }
 
 void MainToolbar::contextMenuEvent(QContextMenuEvent* event)

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QStringList>
+#include <QTimer>
 #include <QToolBar>
 
 #include <functional>
@@ -33,12 +34,15 @@ public:
         std::function<void()> newSnippet = {};
         std::function<void()> newFolder = {};
         std::function<void(const QString&)> searchTextChanged = {};
+        // A search field was made (the toolbar makes a new one when its items are arranged again).
+        std::function<void(QLineEdit&)> searchFieldMade = {};
     };
 
-    // Spacers besides the items.
+    // Spacers besides the items. The separator tracks the sidebar: a flexible space before it takes the width
+    // that puts the separator over the sidebar's right edge, so the items before it stand over the sidebar.
     static inline const QString flexibleSpace = QStringLiteral("flexibleSpace");
     static inline const QString space = QStringLiteral("space");
-    static inline const QString separator = QStringLiteral("separator");
+    static inline const QString sidebarTrackingSeparator = QStringLiteral("separator");
 
     explicit MainToolbar(Handlers handlers, QWidget* parent = nullptr);
     ~MainToolbar() override;
@@ -54,6 +58,11 @@ public:
     // The search field while the search item is in the toolbar.
     QLineEdit* searchField() const { return m_searchField; }
 
+    // The sidebar whose right edge the tracking separator follows (not owned).
+    void trackSidebar(QWidget* sidebar);
+    // The separator's widget while the arrangement has one; for tests.
+    QWidget* trackingSeparatorWidget() const;
+
     // Validates every item now.
     void validate();
 
@@ -65,12 +74,22 @@ public:
 
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void rebuild(const QStringList& identifiers);
     void addItem(ToolbarItem item);
     void addMenuItem(ToolbarItem item, const std::function<std::unique_ptr<QMenu>()>& makeMenu);
     void saveItems(const QStringList& identifiers);
+    // Sizes the space before the tracking separator after the sidebar's width (once the layout has settled).
+    void alignWithSidebar();
+
+    QPointer<QWidget> m_sidebar;
+    QPointer<QWidget> m_trackingSpace;
+    QAction* m_trackingSeparator = nullptr;
+    QTimer m_alignTimer;
 
     Handlers m_handlers;
     QStringList m_identifiers;

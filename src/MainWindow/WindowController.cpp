@@ -12,7 +12,9 @@
 #include "MainWindow/History/HistoryTableView.h"
 #include "MainWindow/MainMenu.h"
 #include "MainWindow/MainToolbar.h"
+#include "MainWindow/MainWindowFrame.h"
 #include "MainWindow/RichTextEditor/RichTextEditorWindowController.h"
+#include "MainWindow/SearchFieldKeys.h"
 #include "MainWindow/Sidebar/RowType.h"
 #include "MainWindow/Sidebar/SelectedList.h"
 #include "MainWindow/Sidebar/SidebarViewController.h"
@@ -79,16 +81,20 @@ WindowController::WindowController(MainWindowServices services, QObject* parent)
 
 WindowController::~WindowController()
 {
+    if (m_window->isVisible()) {
+        MainWindowFrame::save(*m_window); // the program quits with the window open
+    }
     m_window->removeEventFilter(this);
 }
 
 void WindowController::setUpWindow()
 {
     m_window->setObjectName(QStringLiteral("MainWindow"));
-    m_window->resize(initialWindowSize);
+    MainWindowFrame::restore(*m_window, initialWindowSize);
     makeContent();
     m_toolbar = new MainToolbar(toolbarHandlers(), m_window.get());
     m_window->addToolBar(Qt::TopToolBarArea, m_toolbar);
+    m_toolbar->trackSidebar(m_sidebar);
     m_menu = std::make_unique<MainMenu>(*m_window->menuBar(), menuHandlers(), m_services.applicationItems);
     setUpValidation();
     followLists();
@@ -141,7 +147,8 @@ MainToolbar::Handlers WindowController::toolbarHandlers()
             },
         .newSnippet = [this] { newSnippet(); },
         .newFolder = [this] { newFolder(); },
-        .searchTextChanged = [this](const QString& text) { historyListViewController()->setSearchText(text); } };
+        .searchTextChanged = [this](const QString& text) { historyListViewController()->setSearchText(text); },
+        .searchFieldMade = [this](QLineEdit& field) { new SearchFieldKeys(field, *m_tabs); } };
 }
 
 MainMenu::Handlers WindowController::menuHandlers()
@@ -222,7 +229,7 @@ void WindowController::selectAll()
 
 void WindowController::customizeToolbar()
 {
-    m_toolbar->show();
+    m_menu->showToolbarAction()->setChecked(true); // shows the toolbar, and its item says so
     QMenu* menu = m_toolbar->makeCustomizationMenu().release();
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(m_toolbar->mapToGlobal(m_toolbar->rect().bottomLeft()));
@@ -464,6 +471,7 @@ bool WindowController::validateToolbarItem(ToolbarItem item)
 
 void WindowController::windowClosed()
 {
+    MainWindowFrame::save(*m_window);
     updateVisibilityFlag(isMainWindowVisibleKey, false);
     PreviewCache::mainWindow().removeAll();
 }

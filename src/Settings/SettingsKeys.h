@@ -59,6 +59,10 @@ inline const SharedKey<std::optional<QString>> sidebarExpandedItemsKey
 // arrangement. Identifiers that name no item are passed over.
 inline const SharedKey<std::optional<QString>> mainToolbarItemsKey
     = SharedKey<std::optional<QString>>::settings(QStringLiteral("mainToolbarItems"), std::nullopt);
+// Where the main window was when it was last closed: the left and top of its frame and its width and height,
+// in the screen's device-independent pixels, separated by spaces; none before it was first closed.
+inline const SharedKey<std::optional<QString>> mainWindowFrameKey
+    = SharedKey<std::optional<QString>>::settings(QStringLiteral("mainWindowFrame"), std::nullopt);
 inline const SharedKey<HistorySortOrder> historiesSortOrderKey
     = SharedKey<HistorySortOrder>::settings(QStringLiteral("historiesSortOrder"), HistorySortOrder::DateCopied);
 inline const SharedKey<HistorySortOrder> recentHistoriesSortOrderKey

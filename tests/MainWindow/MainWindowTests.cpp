@@ -2,11 +2,15 @@
 #include "MainWindow/History/MainWindowTestSupport.h"
 
 #include "Core/NotificationCenter.h"
+#include "Extensions/NamedColor.h"
 #include "MainWindow/Folder/FolderWindowController.h"
 #include "MainWindow/Folder/FormActions.h"
 #include "MainWindow/History/HistoryTableView.h"
 #include "MainWindow/MainMenu.h"
 #include "MainWindow/MainToolbar.h"
+#include "MainWindow/MainWindowFrame.h"
+#include "MainWindow/Sidebar/SidebarOutlineView.h"
+#include "MainWindow/Sidebar/SidebarViewController.h"
 #include "MainWindow/Snippets/List/SnippetListViewController.h"
 #include "MainWindow/Snippets/List/SnippetTableView.h"
 #include "MainWindow/TabViewController.h"
@@ -26,7 +30,10 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
+#include <QSplitter>
+#include <QTest>
 
 using namespace MainWindowTest;
 using namespace std::chrono_literals;
@@ -323,7 +330,7 @@ TEST_F(MainWindowControllerTest, ToolbarShowsTheSavedArrangementAndCustomisation
     const auto saved = Shared<std::optional<QString>>(mainToolbarItemsKey).get();
     ASSERT_TRUE(saved);
     EXPECT_TRUE(saved->contains(QStringLiteral("share")));
-    EXPECT_TRUE(saved->endsWith(QStringLiteral("search"))); // the field stays last
+    EXPECT_TRUE(saved->contains(QStringLiteral("share,search"))); // the field stays after the items
 
     // An identifier nothing knows shows no item; the others stay.
     Shared<std::optional<QString>>(mainToolbarItemsKey).set(QStringLiteral("copy,teleport,quickLook"));
@@ -527,3 +534,211 @@ TEST_F(MainWindowControllerTest, TheApplicationsItemsArePlacedAsTheyAreAndKeepTh
     emit help->aboutToShow();
     EXPECT_TRUE(mastodon.isVisible());
 }
+
+namespace {
+
+// MARK: The keyboard
+
+class MainWindowKeysTest : public MainWindowControllerTest {
+protected:
+    HistoryListViewController& shownList(int rows)
+    {
+        controller().show();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(controller().mainWindow()));
+        HistoryListViewController& list = *controller().historyListViewController();
+        EXPECT_TRUE(waitForRows(list, rows));
+        return list;
+    }
+
+    QList<int> selected() { return selectedRows(*controller().historyListViewController()->tableView()); }
+
+    QString lastCopy()
+    {
+        return pasteboard.writes().isEmpty()
+            ? QString()
+            : pasteboard.writes().last().first().string(ActionsTest::text).value_or(QString());
+    }
+};
+
+TEST_F(MainWindowKeysTest, TheSearchFieldMovesTheListsSelectionActsOnItAndLeavesWithEscape)
+{
+    addTexts(3, QStringLiteral("apple "));
+    addTexts(1, QStringLiteral("pear "));
+    HistoryListViewController& list = shownList(4);
+    QLineEdit& field = *controller().searchField();
+    field.setFocus();
+    QTest::keyClicks(&field, QStringLiteral("apple"));
+    ASSERT_TRUE(waitForRows(list, 3));
+    EXPECT_TRUE(selected().isEmpty());
+
+    // Down and Up move the selection; the typing stays in the field.
+    QTest::keyClick(&field, Qt::Key_Down);
+    EXPECT_EQ(selected(), QList<int>({ 0 }));
+    QTest::keyClick(&field, Qt::Key_Down);
+    QTest::keyClick(&field, Qt::Key_Down);
+    QTest::keyClick(&field, Qt::Key_Down); // the last row stays
+    EXPECT_EQ(selected(), QList<int>({ 2 }));
+    QTest::keyClick(&field, Qt::Key_Up);
+    EXPECT_EQ(selected(), QList<int>({ 1 }));
+    EXPECT_TRUE(field.hasFocus());
+    EXPECT_EQ(field.text(), QStringLiteral("apple"));
+
+    // Return acts as it does in the list: a text is copied.
+    QTest::keyClick(&field, Qt::Key_Return);
+    EXPECT_EQ(lastCopy(), QStringLiteral("apple 1"));
+
+    // Escape empties the field; a second Escape gives the focus to the list, which keeps its selection.
+    QTest::keyClick(&field, Qt::Key_Escape);
+    EXPECT_TRUE(field.text().isEmpty());
+    EXPECT_TRUE(field.hasFocus());
+    ASSERT_TRUE(waitForRows(list, 4));
+    QTest::keyClick(&field, Qt::Key_Escape);
+    EXPECT_TRUE(list.tableView()->hasFocus());
+    ASSERT_EQ(selected().size(), 1);
+    EXPECT_EQ(list.model()->idAt(selected().first()), list.model()->idAt(list.tableView()->currentIndex().row()));
+    // The copy moved "apple 1" to the top; the list's own keys go on from there.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(lastCopy(), QStringLiteral("apple 0"));
+}
+
+TEST_F(MainWindowKeysTest, AListReachedFromTheKeyboardSelectsItsCurrentRowAndShowsTheFocus)
+{
+    addTexts(3);
+    HistoryListViewController& list = shownList(3);
+    HistoryTableView& table = *list.tableView();
+    const QPoint edge(0, table.viewport()->height() / 2);
+    const QColor accent = namedColor(NamedColor::Accent, table.palette());
+    controller().searchField()->setFocus();
+    EXPECT_NE(table.viewport()->grab().toImage().pixelColor(edge), accent);
+
+    // No current row: the first is selected.
+    table.setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(selected(), QList<int>({ 0 }));
+    EXPECT_EQ(table.viewport()->grab().toImage().pixelColor(edge), accent);
+
+    // A current row without selection (after Ctrl+click took it away) becomes the selection.
+    controller().searchField()->setFocus();
+    table.selectionModel()->setCurrentIndex(list.model()->index(2), QItemSelectionModel::Clear);
+    ASSERT_TRUE(selected().isEmpty());
+    table.setFocus(Qt::BacktabFocusReason);
+    EXPECT_EQ(selected(), QList<int>({ 2 }));
+
+    // Keys act at once: Return copies the selected row.
+    QTest::keyClick(&table, Qt::Key_Return);
+    EXPECT_EQ(lastCopy(), QStringLiteral("h2"));
+}
+
+TEST_F(MainWindowKeysTest, TabGoesRoundTheSearchFieldTheListAndTheSidebar)
+{
+    addTexts(1);
+    shownList(1);
+    QWidget* table = controller().historyListViewController()->tableView();
+    QWidget* outline = controller().sidebar()->outlineView();
+    controller().searchField()->setFocus();
+    QSet<QWidget*> reached;
+    for (int press = 0; press < 6; ++press) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        reached.insert(QApplication::focusWidget());
+    }
+    EXPECT_TRUE(reached.contains(table));
+    EXPECT_TRUE(reached.contains(outline));
+    EXPECT_TRUE(reached.contains(controller().searchField()));
+
+    // In the sidebar, the arrows choose the list.
+    outline->setFocus(Qt::TabFocusReason);
+    const QString before = Shared<QString>(selectedListKey).get();
+    QTest::keyClick(outline, Qt::Key_Down);
+    EXPECT_NE(Shared<QString>(selectedListKey).get(), before);
+}
+
+// MARK: Window and toolbar
+
+TEST(MainWindowFrame, AFrameIsMovedAndShrunkIntoTheAvailableArea)
+{
+    const QRect available(0, 30, 640, 370); // 1280x800 at a scale of 2, under a panel
+    struct Case {
+        QRect frame;
+        QRect expected;
+    };
+    const Case cases[] = {
+        { QRect(10, 40, 300, 200), QRect(10, 40, 300, 200) }, // inside: kept
+        { QRect(100, 100, 900, 600), QRect(0, 30, 640, 370) }, // the default at that scale: shrunk
+        { QRect(500, 300, 300, 200), QRect(340, 200, 300, 200) }, // past the bottom right: moved back
+        { QRect(-200, -50, 300, 200), QRect(0, 30, 300, 200) }, // past the top left, under the panel
+        { QRect(2000, 10, 700, 100), QRect(0, 30, 640, 100) }, // on a screen that is gone
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(MainWindowFrame::clamped(c.frame, available), c.expected) << c.frame.x() << "," << c.frame.y();
+    }
+}
+
+TEST_F(MainWindowControllerTest, TheWindowOpensWhereItWasClosedInsideTheScreen)
+{
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    Shared<std::optional<QString>>(mainWindowFrameKey)
+        .set(QStringLiteral("%1 %2 5000 4000").arg(available.right() + 900).arg(available.top()));
+    controller().show();
+    QMainWindow& window = *controller().mainWindow();
+    EXPECT_TRUE(available.contains(QRect(window.pos(), window.size()))) << window.x() << " " << window.width();
+
+    window.resize(560, 380);
+    window.move(available.topLeft() + QPoint(20, 10));
+    controller().hide();
+    m_controller.reset();
+    controller().show();
+    EXPECT_EQ(controller().mainWindow()->size(), QSize(560, 380));
+    EXPECT_EQ(controller().mainWindow()->pos(), available.topLeft() + QPoint(20, 10));
+}
+
+TEST_F(MainWindowControllerTest, TheDefaultToolbarPutsNewOverTheSidebarAndSearchAfterEdit)
+{
+    EXPECT_EQ(MainToolbar::defaultItemIdentifiers(),
+        QStringList({ "flexibleSpace", "new", MainToolbar::sidebarTrackingSeparator, "copy", "copyAsPlainText", "open",
+            "showInFinder", "edit", "search", "flexibleSpace" }));
+    controller().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(controller().mainWindow()));
+    MainToolbar& toolbar = *controller().toolbar();
+    QWidget& sidebar = *controller().sidebar();
+    const auto separatorOffset = [&] {
+        QWidget* separator = toolbar.trackingSeparatorWidget();
+        const QWidget* window = controller().mainWindow();
+        return separator->mapTo(window, QPoint(separator->width() / 2, 0)).x()
+            - sidebar.mapTo(window, QPoint(sidebar.width(), 0)).x();
+    };
+    const auto newButtonRight = [&] {
+        QWidget* button = toolbar.widgetForAction(toolbar.itemAction(ToolbarItem::New));
+        return button->mapTo(controller().mainWindow(), QPoint(button->width(), 0)).x();
+    };
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return std::abs(separatorOffset()) <= 2; })) << separatorOffset();
+    EXPECT_LE(newButtonRight(), sidebar.mapTo(controller().mainWindow(), QPoint(sidebar.width(), 0)).x());
+
+    // The separator follows the sidebar's edge when the user drags it.
+    auto* split = qobject_cast<QSplitter*>(controller().mainWindow()->centralWidget());
+    ASSERT_TRUE(split);
+    split->setSizes({ sidebar.width() + 60, split->width() - sidebar.width() - 60 });
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return std::abs(separatorOffset()) <= 2; })) << separatorOffset();
+}
+
+TEST_F(MainWindowControllerTest, CustomizeToolbarShowsAHiddenToolbarAndShowToolbarSaysSo)
+{
+    controller().show();
+    QAction& showToolbar = *controller().mainMenu().showToolbarAction();
+    showToolbar.trigger();
+    EXPECT_FALSE(controller().toolbar()->isVisible());
+    EXPECT_FALSE(showToolbar.isChecked());
+    for (QMenu* menu : controller().mainMenu().menus()) {
+        for (QAction* action : menu->actions()) {
+            if (action->text().startsWith(QStringLiteral("Customize Toolbar"))) {
+                action->trigger();
+            }
+        }
+    }
+    EXPECT_TRUE(controller().toolbar()->isVisible());
+    EXPECT_TRUE(showToolbar.isChecked());
+    for (QWidget* popup = QApplication::activePopupWidget(); popup; popup = QApplication::activePopupWidget()) {
+        popup->close();
+    }
+}
+
+} // namespace

@@ -1,7 +1,6 @@
 #include "Widgets/ActionTargets.h"
 #include "Widgets/ActionValidation.h"
 #include "Widgets/HistorySortOrderMenu.h"
-#include "Widgets/HostingView.h"
 #include "Widgets/KeyModifiers.h"
 
 #include "QtPrinters.h"
@@ -191,24 +190,4 @@ TEST(KeyModifiers, CapsLockAndTheKeypadDoNotCount)
         EXPECT_EQ(hasOnlyModifiers(event, Qt::ControlModifier), c.onlyControl) << int(c.held);
         EXPECT_EQ(hasNoModifier(event), c.none) << int(c.held);
     }
-}
-
-TEST(EmbedHostingView, ViewsFillTheContainerTheLaterOnTop)
-{
-    QWidget container;
-    container.resize(200, 100);
-    auto* first = new QWidget;
-    auto* second = new QWidget;
-    embedHostingView(first, &container);
-    embedHostingView(second, &container);
-    container.show();
-    EXPECT_EQ(first->parentWidget(), &container);
-    EXPECT_EQ(first->geometry(), QRect(0, 0, 200, 100));
-    EXPECT_EQ(second->geometry(), QRect(0, 0, 200, 100));
-    EXPECT_TRUE(first->isVisible());
-    EXPECT_EQ(container.childAt(100, 50), second);
-
-    container.resize(320, 240);
-    EXPECT_EQ(first->geometry(), QRect(0, 0, 320, 240));
-    EXPECT_EQ(second->geometry(), QRect(0, 0, 320, 240));
 }

@@ -235,6 +235,25 @@ TEST_F(MainWindowEndToEnd, AFileDroppedFromAnotherProgramBecomesAHistory)
     source.waitForFinished(3000);
 }
 
+TEST_F(MainWindowEndToEnd, ACopyIsFoundAndCopiedAgainWithKeysAlone)
+{
+    ASSERT_TRUE(activate(mainWindow()));
+    ASSERT_TRUE(typeKeys({ QStringLiteral("ctrl+f"), QStringLiteral("b"), QStringLiteral("r"), QStringLiteral("a"),
+        QStringLiteral("v"), QStringLiteral("o") }));
+    ASSERT_TRUE(TestSupport::waitUntil([] { return !visibleWindow(QStringLiteral("All — 1 items?")).isEmpty(); }, 5s));
+    ASSERT_TRUE(typeKeys({ QStringLiteral("Down"), QStringLiteral("Return") }));
+    EXPECT_TRUE(TestSupport::waitUntil([] { return clipboardText() == QStringLiteral("bravo"); }, 5s))
+        << clipboardText().toStdString();
+
+    // Escape empties the search, a second one leaves the field for the list.
+    ASSERT_TRUE(typeKeys({ QStringLiteral("Escape") }));
+    EXPECT_TRUE(TestSupport::waitUntil([] { return !visibleWindow(QStringLiteral("All — 3 items")).isEmpty(); }, 5s));
+    // The list, sorted by creation, goes on from the row found: the one below it is "alpha".
+    ASSERT_TRUE(typeKeys({ QStringLiteral("Escape"), QStringLiteral("Down"), QStringLiteral("Return") }));
+    EXPECT_TRUE(TestSupport::waitUntil([] { return clipboardText() == QStringLiteral("alpha"); }, 5s))
+        << clipboardText().toStdString();
+}
+
 // Quitting while the window still reads its rows and makes their thumbnails: the program waits for those
 // loads before it destroys what they read, and exits cleanly (under the sanitized build, a report or a leak
 // would make the exit status other than 0).

@@ -2,6 +2,7 @@
 
 #include "Core/ErrorReporting.h"
 #include "Database/DatabaseWriter.h"
+#include "Extensions/PasteboardType.h"
 #include "MainWindow/History/HistoryListMenus.h"
 #include "MainWindow/History/HistoryListModel.h"
 #include "MainWindow/History/HistoryListPreviewPresenter.h"
@@ -48,6 +49,21 @@ bool carriesSkippedType(const QMimeData& mimeData)
         }
     }
     return false;
+}
+
+// The list takes drops of images, text, files, rich text, links and colours; anything else is refused before
+// it is read.
+bool offersDroppableType(const QMimeData& mimeData)
+{
+    static const QSet<QString> droppable = [] {
+        QSet<QString> types(PasteboardType::imageTypes().cbegin(), PasteboardType::imageTypes().cend());
+        for (const QLatin1StringView type : { PasteboardType::string, PasteboardType::fileURL, PasteboardType::rtf,
+                 PasteboardType::url, PasteboardType::color }) {
+            types.insert(type);
+        }
+        return types;
+    }();
+    return PasteboardTypeMap::typesOfTargets(mimeData.formats()).intersects(droppable);
 }
 
 } // namespace
@@ -161,7 +177,7 @@ QMimeData* HistoryListInteraction::historyTableDragData(int row)
 
 bool HistoryListInteraction::historyTableAcceptsDrop(const QMimeData& mimeData)
 {
-    return static_cast<bool>(m_services.captureDrop) && !carriesSkippedType(mimeData);
+    return static_cast<bool>(m_services.captureDrop) && !carriesSkippedType(mimeData) && offersDroppableType(mimeData);
 }
 
 bool HistoryListInteraction::historyTableDrop(const QMimeData& mimeData)

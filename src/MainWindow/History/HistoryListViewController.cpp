@@ -246,7 +246,9 @@ void HistoryListViewController::openOrCopy()
 void HistoryListViewController::selectNextRow()
 {
     const int row = m_targets->selectedRow();
-    if (row >= 0 && row < m_model->rowCount() - 1) {
+    if (row < 0 && m_model->rowCount() > 0) {
+        selectRow(0);
+    } else if (row >= 0 && row < m_model->rowCount() - 1) {
         selectRow(row + 1);
     }
 }
@@ -254,7 +256,9 @@ void HistoryListViewController::selectNextRow()
 void HistoryListViewController::selectPreviousRow()
 {
     const int row = m_targets->selectedRow();
-    if (row >= 1) {
+    if (row < 0 && m_model->rowCount() > 0) {
+        selectRow(0);
+    } else if (row >= 1) {
         selectRow(row - 1);
     }
 }
@@ -296,7 +300,9 @@ void HistoryListViewController::setFocusWindow(QWindow* window)
 
 void HistoryListViewController::updateVisibleRowsForRelativeDates()
 {
-    if (m_targets->clickedRow() >= 0 || !m_targets->selectedRows().isEmpty() || m_model->rowCount() == 0) {
+    // A selected row keeps its selection: only the dates' text changes. A context menu's row is left as it is
+    // while the menu shows.
+    if (m_targets->clickedRow() >= 0 || m_model->rowCount() == 0) {
         return;
     }
     const QRect visible = m_table->viewport()->rect();

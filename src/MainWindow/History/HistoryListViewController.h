@@ -60,6 +60,7 @@ public:
     void perform(HistoryAction action);
     // Return and double click.
     void openOrCopy();
+    // Move the selection one row down or up; with none selected, both select the first row.
     void selectNextRow();
     void selectPreviousRow();
     // Converts into that folder (none: into no folder).
@@ -69,7 +70,8 @@ public:
     // The search field's text; written to the shared search text once typing pauses.
     void setSearchText(const QString& text);
 
-    // Re-tells the relative dates of the rows on screen from now, unless a row is selected or clicked.
+    // Re-tells the relative dates of the rows on screen from now, whatever the selection, unless a context menu is
+    // open on a row.
     void updateVisibleRowsForRelativeDates();
     bool isRefreshingRelativeDates() const { return m_relativeDateTimer.isActive(); }
     // The program's active window changed (none: another program is active). While one is active the dates

@@ -1,10 +1,12 @@
 #include "MainWindow/History/HistoryTableView.h"
 
+#include "Widgets/FocusRing.h"
 #include "Widgets/KeyModifiers.h"
 
 #include <QContextMenuEvent>
 #include <QDrag>
 #include <QDragEnterEvent>
+#include <QFocusEvent>
 #include <QMimeData>
 #include <QResizeEvent>
 
@@ -145,5 +147,51 @@ void HistoryTableView::dropEvent(QDropEvent* event)
         event->accept();
     } else {
         event->ignore();
+    }
+}
+
+void HistoryTableView::focusInEvent(QFocusEvent* event)
+{
+    MouseSelectionTableView::focusInEvent(event);
+    // A click selects by its own rules (Ctrl adds, Shift extends); the focus coming back from a menu or another
+    // window leaves the selection the user made.
+    const Qt::FocusReason reason = event->reason();
+    if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason
+        || reason == Qt::OtherFocusReason) {
+        selectCurrentRowUnlessSelected();
+    }
+    viewport()->update();
+}
+
+void HistoryTableView::focusOutEvent(QFocusEvent* event)
+{
+    MouseSelectionTableView::focusOutEvent(event);
+    viewport()->update();
+}
+
+void HistoryTableView::selectCurrentRowUnlessSelected()
+{
+    if (!model() || model()->rowCount() == 0 || selectionModel()->hasSelection()) {
+        return;
+    }
+    const QModelIndex current = currentIndex();
+    const QModelIndex row = current.isValid() ? current : model()->index(0, 0);
+    selectionModel()->setCurrentIndex(row, QItemSelectionModel::ClearAndSelect);
+    scrollTo(row);
+}
+
+void HistoryTableView::paintEvent(QPaintEvent* event)
+{
+    MouseSelectionTableView::paintEvent(event);
+    if (hasFocus()) {
+        drawFocusRing(*viewport());
+    }
+}
+
+void HistoryTableView::scrollContentsBy(int dx, int dy)
+{
+    MouseSelectionTableView::scrollContentsBy(dx, dy);
+    if (hasFocus()) {
+        viewport()->update(); // the ring stays at the edges rather than moving with the rows
     }
 }

@@ -30,7 +30,9 @@ public:
 // The main window's history table: many rows, each as tall as its picture needs, several selectable, rows dragged out
 // as a copy, and drops from other programs taken on the whole table (drags that start in this program are refused).
 // Selection follows clicks and keys only, never the pointer; the row under the pointer shows its buttons.
-// Main thread only.
+// Reached from the keyboard (Tab, a shortcut, a call), it selects its current row when none is selected (the
+// first row when there is no current one), so that keys act at once; while it has the focus it shows a focus
+// ring. Main thread only.
 class HistoryTableView final : public MouseSelectionTableView {
     Q_OBJECT
 
@@ -53,9 +55,14 @@ protected:
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dragLeaveEvent(QDragLeaveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
 
 private:
     bool acceptsDrag(const QDropEvent& event) const;
+    void selectCurrentRowUnlessSelected();
 
     HistoryTableViewHandler* m_handler = nullptr;
 };

@@ -3,6 +3,7 @@
 #include "Extensions/NamedColor.h"
 #include "MainWindow/Sidebar/SidebarModel.h"
 #include "MainWindow/Sidebar/SidebarRowDelegate.h"
+#include "Widgets/FocusRing.h"
 
 #include <QDropEvent>
 #include <QHeaderView>
@@ -17,7 +18,7 @@ SidebarOutlineView::SidebarOutlineView(QWidget* parent)
     setIndentation(8);
     setUniformRowHeights(false);
     setSelectionMode(QAbstractItemView::SingleSelection);
-    setFocusPolicy(Qt::NoFocus);
+    setFocusPolicy(Qt::StrongFocus); // Tab reaches the lists and folders
     setFrameShape(QFrame::NoFrame);
     setMouseTracking(true);
     setAcceptDrops(true);
@@ -106,6 +107,9 @@ void SidebarOutlineView::setDropTarget(const QModelIndex& row)
 void SidebarOutlineView::paintEvent(QPaintEvent* event)
 {
     QTreeView::paintEvent(event);
+    if (hasFocus()) {
+        drawFocusRing(*viewport());
+    }
     if (!m_dropTarget.isValid()) {
         return;
     }
@@ -114,4 +118,24 @@ void SidebarOutlineView::paintEvent(QPaintEvent* event)
     QPen pen(namedColor(NamedColor::Accent, palette()), 2);
     painter.setPen(pen);
     painter.drawRoundedRect(QRectF(visualRect(m_dropTarget)).adjusted(1, 1, -1, -1), 4, 4);
+}
+
+void SidebarOutlineView::focusInEvent(QFocusEvent* event)
+{
+    QTreeView::focusInEvent(event);
+    viewport()->update();
+}
+
+void SidebarOutlineView::focusOutEvent(QFocusEvent* event)
+{
+    QTreeView::focusOutEvent(event);
+    viewport()->update();
+}
+
+void SidebarOutlineView::scrollContentsBy(int dx, int dy)
+{
+    QTreeView::scrollContentsBy(dx, dy);
+    if (hasFocus()) {
+        viewport()->update(); // the ring stays at the edges rather than moving with the rows
+    }
 }

@@ -10,7 +10,7 @@ class QMimeData;
 // The sidebar's outline. A press on a section header expands or collapses it, or, on its add button, asks
 // for a new item of that section; the headers are never selected. Drags are offered to `canDrop` row by
 // row (the row under the pointer, never between rows) and dropped through `acceptDrop`; a refused drop ends
-// the drag as refused. Main thread only.
+// the drag as refused. Tab reaches it; it shows a focus ring while it has the focus. Main thread only.
 class SidebarOutlineView final : public QTreeView {
     Q_OBJECT
 
@@ -34,6 +34,9 @@ protected:
     void dragLeaveEvent(QDragLeaveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
 
 private:
     void setDropTarget(const QModelIndex& row);

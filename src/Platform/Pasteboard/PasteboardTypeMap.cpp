@@ -447,6 +447,37 @@ QList<PasteboardItemData> PasteboardTypeMap::itemsFromMimeData(const QMimeData& 
     });
 }
 
+QSet<QString> PasteboardTypeMap::typesOfTargets(const QStringList& targets)
+{
+    QSet<QString> types;
+    for (const QString& target : targets) {
+        switch (kindOfTarget(target)) {
+        case TargetKind::Meta:
+            break;
+        case TargetKind::Text:
+            types.insert(plainTextType);
+            break;
+        case TargetKind::RTF:
+            types.insert(rtfType);
+            break;
+        case TargetKind::URIList:
+            types.insert(fileURLType);
+            types.insert(urlType);
+            break;
+        case TargetKind::MozURL:
+            types.insert(urlType);
+            break;
+        case TargetKind::Simple:
+            types.insert(*simpleIdentifierForTarget(target));
+            break;
+        case TargetKind::Own:
+            types.insert(target);
+            break;
+        }
+    }
+    return types;
+}
+
 QList<PasteboardTypeMap::Target> PasteboardTypeMap::targetsForItems(const QList<PasteboardItemData>& items)
 {
     QList<Target> targets;

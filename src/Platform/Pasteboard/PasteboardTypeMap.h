@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -39,6 +40,11 @@ public:
     // The same for data that Qt already received (a drop, or this process's own clipboard). Qt names
     // UTF8_STRING "text/plain" there and text/x-moz-url "text/uri-list"; both are read like the originals.
     static QList<PasteboardItemData> itemsFromMimeData(const QMimeData& mimeData);
+
+    // The stored types that content offered under these targets may give, decided by the names alone (nothing
+    // is fetched): a text/uri-list may give file URLs, links or both; meta targets give none; any other target
+    // gives its own name.
+    static QSet<QString> typesOfTargets(const QStringList& targets);
 
     // What one selection offers for the items: the union of their file and link URLs as one
     // text/uri-list and, for every other type, the value of the first item that carries it. Text is

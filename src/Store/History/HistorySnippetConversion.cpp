@@ -2,6 +2,7 @@
 
 #include "Core/ErrorReporting.h"
 #include "Database/DatabaseWriter.h"
+#include "Extensions/GraphemeCount.h"
 #include "RichText/RtfWriter.h"
 #include "Store/History/HistoryActions.h"
 #include "Store/PasteboardItem/PasteboardItemConversion.h"
@@ -57,7 +58,7 @@ std::optional<QByteArray> rtfOf(DatabaseWriter& reader, const History& history, 
 QString snippetTitleFromHistoryTitle(const QString& title)
 {
     QString result;
-    for (const QChar character : title.left(snippetTitleLength)) {
+    for (const QChar character : graphemePrefix(title, snippetTitleLength)) {
         if (!isLineBreak(character)) {
             result.append(character);
         }

@@ -15,8 +15,9 @@ class Persistence;
 
 // The storage half of turning histories into snippets. Main thread only.
 
-// A snippet's title made from a history's title: its first 100 characters with every line break removed
-// (not replaced by a space), then trimmed of spaces and tabs.
+// A snippet's title made from a history's title: its first 100 characters (as the user counts them: an emoji
+// or an accented letter is one, never cut in two) with every line break removed (not replaced by a space),
+// then trimmed of spaces and tabs.
 QString snippetTitleFromHistoryTitle(const QString& title);
 
 // The snippet a history becomes: the whole title as its text, the title above as its title, always plain

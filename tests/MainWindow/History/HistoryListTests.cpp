@@ -196,7 +196,7 @@ TEST_F(HistoryListTest, RowsAreNotAppliedWhileTheWindowIsHiddenAndCatchUpWhenSho
     EXPECT_EQ(list().model()->rowCount(), 5);
 }
 
-TEST_F(HistoryListTest, RelativeDatesOfVisibleRowsRefreshUnlessARowIsSelectedOrClicked)
+TEST_F(HistoryListTest, RelativeDatesOfVisibleRowsRefreshWhileARowIsSelectedButNotWhileAMenuIsOpen)
 {
     TestClock clock(1'000'030); // h0 was copied 10 s ago
     addTexts(2);
@@ -208,19 +208,24 @@ TEST_F(HistoryListTest, RelativeDatesOfVisibleRowsRefreshUnlessARowIsSelectedOrC
     list().updateVisibleRowsForRelativeDates();
     EXPECT_TRUE(accessibleText(0).endsWith(QStringLiteral("3 minutes ago"))) << accessibleText(0).toStdString();
 
+    // The selected row and the others are re-told; the selection and the current row stay.
     clock.advance(2min);
-    list().tableView()->selectionModel()->select(list().model()->index(1), QItemSelectionModel::Select);
+    list().tableView()->setCurrentIndex(list().model()->index(1));
+    ASSERT_EQ(selected(), QList<int>({ 1 }));
     list().updateVisibleRowsForRelativeDates();
-    EXPECT_TRUE(accessibleText(0).endsWith(QStringLiteral("3 minutes ago")));
+    EXPECT_TRUE(accessibleText(0).endsWith(QStringLiteral("5 minutes ago"))) << accessibleText(0).toStdString();
+    EXPECT_TRUE(accessibleText(1).endsWith(QStringLiteral("5 minutes ago"))) << accessibleText(1).toStdString();
+    EXPECT_EQ(selected(), QList<int>({ 1 }));
+    EXPECT_EQ(list().tableView()->currentIndex().row(), 1);
 
-    list().clearSelection();
+    clock.advance(2min);
     list().targets().setClickedRow(0);
     list().updateVisibleRowsForRelativeDates();
-    EXPECT_TRUE(accessibleText(0).endsWith(QStringLiteral("3 minutes ago")));
+    EXPECT_TRUE(accessibleText(0).endsWith(QStringLiteral("5 minutes ago")));
 
     list().targets().setClickedRow(-1);
     list().updateVisibleRowsForRelativeDates();
-    EXPECT_TRUE(accessibleText(0).endsWith(QStringLiteral("5 minutes ago")));
+    EXPECT_TRUE(accessibleText(0).endsWith(QStringLiteral("7 minutes ago")));
 }
 
 TEST_F(HistoryListTest, RelativeDatesRefreshWhileAWindowOfTheProgramIsActive)
@@ -433,6 +438,44 @@ TEST_F(HistoryListTest, DropsFromOtherProgramsAreRecordedUnlessMarkedSecretOrTra
 
     dropsRecorded = false; // the capture cannot take it (no database): the drop is refused
     EXPECT_FALSE(handler.historyTableDrop(*plain));
+}
+
+TEST_F(HistoryListTest, DropsAreTakenOfImagesTextFilesRichTextLinksAndColoursOnly)
+{
+    HistoryTableViewHandler& handler = list().interaction();
+    struct Case {
+        QStringList formats;
+        bool accepted;
+    };
+    const Case cases[] = {
+        { { QStringLiteral("image/png") }, true },
+        { { QStringLiteral("image/jpeg") }, true },
+        { { QStringLiteral("image/tiff") }, true },
+        { { QStringLiteral("image/heic") }, true },
+        { { QStringLiteral("image/x-icns") }, true },
+        { { QStringLiteral("text/plain") }, true },
+        { { QStringLiteral("text/plain;charset=utf-8") }, true },
+        { { QStringLiteral("text/uri-list") }, true },
+        { { QStringLiteral("text/x-moz-url") }, true },
+        { { QStringLiteral("text/rtf") }, true },
+        { { QStringLiteral("application/rtf") }, true },
+        { { QStringLiteral("application/x-color") }, true },
+        { { QStringLiteral("text/html"), QStringLiteral("application/x-qt-image") }, false },
+        { { QStringLiteral("image/gif") }, false },
+        { { QStringLiteral("application/x-kde-cutselection"), QStringLiteral("application/octet-stream") }, false },
+        { { QStringLiteral("text/html"), QStringLiteral("image/png") }, true },
+    };
+    for (const Case& c : cases) {
+        QMimeData data;
+        for (const QString& format : c.formats) {
+            data.setData(format, QByteArrayLiteral("x"));
+        }
+        EXPECT_EQ(handler.historyTableAcceptsDrop(data), c.accepted) << c.formats.join(u' ').toStdString();
+        if (!c.accepted) {
+            EXPECT_FALSE(handler.historyTableDrop(data));
+        }
+    }
+    EXPECT_TRUE(drops.isEmpty()) << "refused drops are never read";
 }
 
 TEST_F(HistoryListTest, OnlyAHistoryOfOneItemDragsOutWithItsSource)

@@ -25,6 +25,13 @@ TEST(HistorySnippetConversion, TitlesKeepTheFirstHundredCharactersWithoutLineBre
         { QString(250, u'x'), QString(100, u'x') },
         { QString(99, u'y') + QStringLiteral("\nzzz"), QString(99, u'y') }, // cut first, then the break removed
         { QStringLiteral("\u00a0nbsp kept\u00a0"), QStringLiteral("\u00a0nbsp kept\u00a0") },
+        // Characters as the user counts them: the cut never splits a surrogate pair or a letter from its accent.
+        { QString(99, u'x') + QStringLiteral("\U0001F600\U0001F600"),
+            QString(99, u'x') + QStringLiteral("\U0001F600") },
+        { QStringLiteral("e\u0301").repeated(150), QStringLiteral("e\u0301").repeated(100) },
+        // A character longer than the part of the text read first.
+        { QStringLiteral("a") + QString(600, QChar(0x0301)) + QString(120, u'b'),
+            QStringLiteral("a") + QString(600, QChar(0x0301)) + QString(99, u'b') },
     };
     for (const Case& c : cases) {
         EXPECT_EQ(snippetTitleFromHistoryTitle(c.historyTitle), c.snippetTitle)
