@@ -121,16 +121,19 @@ void populate(DatabaseWriter& db)
     });
 }
 
-// Runs the event loop until the condition holds; false after a minute.
+// Runs the event loop until the condition holds; false after a minute. The loop sleeps between events (a
+// timer wakes it now and then to look again), so waiting costs no CPU of its own in the figures.
 bool waitFor(const std::function<bool()>& condition)
 {
     QElapsedTimer limit;
     limit.start();
+    QTimer wake;
+    wake.start(10);
     while (!condition()) {
         if (limit.elapsed() > 60'000) {
             return false;
         }
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     }
     return true;
 }
@@ -195,9 +198,10 @@ double timeCopyWhileOpen(
     const double start = processCPUMilliseconds();
     pasteboard.setContent({ item });
     monitor.checkForChangesInPasteboard();
+    // At the top, or just under the copy of the run before when both were made in the same second.
     waitFor([&] {
-        return !inserted.isNull() && list.model()->rowCount() > 0 && list.model()->idAt(0) == inserted
-            && list.model()->rowContent(0) != nullptr;
+        const int row = inserted.isNull() ? -1 : list.model()->rowOf(inserted);
+        return row >= 0 && row <= 1 && list.model()->rowContent(row) != nullptr;
     });
     const double cost = processCPUMilliseconds() - start;
     QObject::disconnect(connection);
@@ -276,6 +280,8 @@ int main(int argc, char** argv)
     selectedList.set(QStringLiteral("History"));
     order.set(HistorySortOrder::DateCopied);
     waitFor([&] { return firstScreenShown(list); });
+    // Above the history limit every capture would delete the oldest histories first.
+    Shared<int>(historyLimitKey).set(1'000'000);
     FakeWorkspace workspace;
     PasteboardMonitor monitor(db, store.persistence(), pasteboard, workspace);
     QList<double> copying;
