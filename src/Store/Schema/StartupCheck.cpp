@@ -24,6 +24,39 @@ std::optional<QString> quickCheckFindings(Database& db)
     return findings.join(QLatin1String("; "));
 }
 
+// The check reads every page once and never again, and the reader it runs on stays open in the pool: with the
+// connection's usual cache, those pages (up to the cache's limit, about 2 MB) would stay in memory for the
+// program's life. A small cache is recycled page by page instead. The usual size is put back however the
+// check ends, for the reads that take this connection later.
+class SmallPageCache {
+public:
+    explicit SmallPageCache(Database& db)
+        : m_db(db)
+        , m_usualSize(db.fetchInt({ QStringLiteral("PRAGMA cache_size"), {} }))
+    {
+        m_db.execute(QStringLiteral("PRAGMA cache_size = -%1").arg(kCheckCacheKilobytes));
+    }
+    ~SmallPageCache()
+    {
+        if (!m_usualSize) {
+            return;
+        }
+        try {
+            m_db.execute(QStringLiteral("PRAGMA cache_size = %1").arg(*m_usualSize));
+        } catch (const DatabaseError& error) {
+            qCWarning(lcPersistence, "Could not restore the page cache's size after the check: %s", error.what());
+        }
+    }
+    SmallPageCache(const SmallPageCache&) = delete;
+    SmallPageCache& operator=(const SmallPageCache&) = delete;
+
+private:
+    static constexpr int kCheckCacheKilobytes = 64;
+
+    Database& m_db;
+    std::optional<qint64> m_usualSize;
+};
+
 } // namespace
 
 StartupCheck StartupCheck::run(
@@ -32,6 +65,7 @@ StartupCheck StartupCheck::run(
     StartupCheck result;
     try {
         db.read([&](Database& reader) {
+            const SmallPageCache cache(reader);
             result.damage = quickCheckFindings(reader);
             if (!result.damage) {
                 result.removedFiles = OrphanedFiles::remove(reader, persistence, favicons, startedAt);

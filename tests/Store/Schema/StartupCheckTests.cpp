@@ -109,3 +109,23 @@ TEST(StartupCheckTest, ADamagedDatabaseIsReportedAndNothingIsRemoved)
     EXPECT_TRUE(QFileInfo::exists(orphan));
     EXPECT_EQ(fileBytes(store.persistence.databasePath()), damaged);
 }
+
+// The check runs with a small page cache, so the pages it reads once do not stay in memory for the program's
+// life; the reader it ran on must get its usual cache back for the reads that take it afterwards.
+TEST(StartupCheckTest, TheReaderItRanOnGetsItsUsualPageCacheBack)
+{
+    TemporaryStore store;
+    store.db.reset();
+    const auto db = StoreSchema::openDatabase(store.persistence, Configuration{ .maximumReaderCount = 1 });
+    const auto cacheSize = [&] {
+        return db->read([](Database& d) { return d.fetchInt({ QStringLiteral("PRAGMA cache_size"), {} }); });
+    };
+    const std::optional<qint64> usual = cacheSize();
+    ASSERT_TRUE(usual);
+
+    const StartupCheck check
+        = StartupCheck::run(*db, store.persistence, store.favicons, QDateTime::currentDateTimeUtc());
+
+    EXPECT_FALSE(check.damage);
+    EXPECT_EQ(cacheSize(), usual);
+}
