@@ -1,9 +1,11 @@
 // Measures the main window on a database of 100,000 histories: opening it to its first screen of rows (from
 // making the window until the rows on screen have their content), a sort-order change and a filter change
-// applied to the list (from writing the setting until the list shows the new rows), each the median of
-// several runs with the worst beside it; the CPU time over all threads that a 1 KB text copied while the window
-// is open costs, from the capture until the list shows its row; and the resident memory of the program with its
-// main window open.
+// applied to the list (from writing the setting until the list shows the new rows), select-all of every row (from
+// the request until the interface thread has handled what it caused, the validation of the toolbar and menus
+// included) and the validation of the toolbar and the context menu alone with every row selected, each the
+// median of several runs with the worst beside it; the CPU time over all threads that a 1 KB text copied while
+// the window is open costs, from the capture until the list shows its row; and the resident memory of the
+// program with its main window open.
 // Run it with QT_QPA_PLATFORM=offscreen when there is no display.
 #include "BenchSupport.h"
 
@@ -12,6 +14,7 @@
 #include "Core/ProcessInstance.h"
 #include "Database/DatabasePool.h"
 #include "Extensions/PasteboardType.h"
+#include "MainWindow/History/HistoryListMenus.h"
 #include "MainWindow/History/HistoryListModel.h"
 #include "MainWindow/History/HistoryListViewController.h"
 #include "MainWindow/History/HistoryTableView.h"
@@ -29,6 +32,7 @@
 #include "Store/RecordQueries.h"
 #include "Store/Schema/StoreInstances.h"
 #include "Store/Schema/StoreSchema.h"
+#include "Widgets/ActionValidation.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -208,6 +212,33 @@ double timeCopyWhileOpen(
     return cost;
 }
 
+// Milliseconds from Ctrl+A's request until the interface thread has handled everything it caused.
+double timeSelectAll(HistoryListViewController& list)
+{
+    list.tableView()->clearSelection();
+    QCoreApplication::processEvents();
+    QElapsedTimer timer;
+    timer.start();
+    list.tableView()->selectAll(); // what the window's Select All does
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    return timer.nsecsElapsed() / 1e6;
+}
+
+// Milliseconds the toolbar's items and the context menu's items take to validate once for the selection.
+double timeValidation(HistoryListViewController& list)
+{
+    HistoryListMenus& menus = list.menus();
+    ActionValidation validation([&](QAction& action) { return menus.validateAction(action); });
+    QElapsedTimer timer;
+    timer.start();
+    for (const ToolbarItem item : allCases<ToolbarItem>()) {
+        menus.validateToolbarItem(item);
+    }
+    validation.validateMenu(*menus.contextMenu());
+    return timer.nsecsElapsed() / 1e6;
+}
+
 void printFigure(const char* what, const Bench::Figure& figure)
 {
     std::printf("%-52s median %8.2f ms, worst %8.2f ms (%d runs)\n", what, figure.median, figure.worst, runs);
@@ -278,6 +309,16 @@ int main(int argc, char** argv)
     printFigure("filter change applied to the list:", Bench::figureOf(filtering));
 
     selectedList.set(QStringLiteral("History"));
+    waitFor([&] { return firstScreenShown(list); });
+    QList<double> selectingAll;
+    QList<double> validating;
+    for (int run = 0; run < runs; ++run) {
+        selectingAll.append(timeSelectAll(list));
+        validating.append(timeValidation(list));
+    }
+    printFigure("select-all (Ctrl+A) until the interface answers:", Bench::figureOf(selectingAll));
+    printFigure("toolbar and context menu validated, all selected:", Bench::figureOf(validating));
+    list.tableView()->clearSelection();
     order.set(HistorySortOrder::DateCopied);
     waitFor([&] { return firstScreenShown(list); });
     // Above the history limit every capture would delete the oldest histories first.

@@ -19,15 +19,20 @@ std::optional<QUrl> firstStoredFile(const History& history, DatabaseWriter& read
 
 } // namespace
 
+std::optional<QUrl> openItemTarget(const History& history, DatabaseWriter& reader)
+{
+    if (history.contentType == ContentType::URL) {
+        return openableLink(history.title);
+    }
+    if (history.contentType == ContentType::File) {
+        return firstStoredFile(history, reader);
+    }
+    return std::nullopt;
+}
+
 OpenWith::OpenItem configureOpenMenuItem(const History& history, DatabaseWriter& reader, Desktop& desktop)
 {
-    std::optional<QUrl> url;
-    if (history.contentType == ContentType::URL) {
-        url = openableLink(history.title);
-    } else if (history.contentType == ContentType::File) {
-        url = firstStoredFile(history, reader);
-    }
-    return OpenWith::openItemTitleAndIcon(desktop, url);
+    return OpenWith::openItemTitleAndIcon(desktop, openItemTarget(history, reader));
 }
 
 std::unique_ptr<QMenu> openWithMenu(const std::function<void(const DesktopApplication&)>& onChosen,

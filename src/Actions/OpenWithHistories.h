@@ -4,18 +4,25 @@
 #include "Store/History/History.h"
 
 #include <QList>
+#include <QUrl>
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class DatabaseWriter;
 class Desktop;
 class QMenu;
 
-// The Open item and the Open With menu over the selected histories. Main thread only; the reads are blocking.
+// The Open item and the Open With menu over the selected histories. Main thread only, except where it says
+// otherwise; the reads are blocking.
 
-// "Open With <application>" with its icon for a link history (http, https, mailto) or a file history whose
-// first file still exists, when the desktop has an application for it; else "Open".
+// What the Open item of one history opens: a link history's link (http, https, mailto) or a file history's
+// first stored file; none for the others. Reads the history's stored items (any thread).
+std::optional<QUrl> openItemTarget(const History& history, DatabaseWriter& reader);
+
+// "Open With <application>" with its icon for the history's openItemTarget, when the desktop has an
+// application for it; else "Open".
 OpenWith::OpenItem configureOpenMenuItem(const History& history, DatabaseWriter& reader, Desktop& desktop);
 
 // The applications that can open every stored file of the histories (see OpenWithMenu::make); none

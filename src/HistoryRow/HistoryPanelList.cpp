@@ -28,7 +28,8 @@ HistoryPanelList::HistoryPanelList(
 {
     m_model->setNumbered(options.numbered);
     setUpTable(options);
-    m_preview = std::make_unique<HistoryPreviewPresenter>(*m_table, *m_model, database, services.desktop);
+    m_preview = std::make_unique<HistoryPreviewPresenter>(
+        *m_table, *m_model, database, PreviewFiles{ services.persistence, services.favicons }, services.desktop);
     if (options.deselectsWhenPreviewCloses) {
         connect(m_preview.get(), &HistoryPreviewPresenter::closedByUser, m_table, &QAbstractItemView::clearSelection);
     }

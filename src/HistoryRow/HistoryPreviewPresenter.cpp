@@ -9,11 +9,12 @@
 #include <QEvent>
 #include <QGuiApplication>
 
-HistoryPreviewPresenter::HistoryPreviewPresenter(
-    QAbstractItemView& table, HistoryRowModel& model, DatabaseSource database, Desktop& desktop)
+HistoryPreviewPresenter::HistoryPreviewPresenter(QAbstractItemView& table, HistoryRowModel& model,
+    DatabaseSource database, const PreviewFiles& files, Desktop& desktop)
     : m_table(table)
     , m_model(model)
     , m_database(std::move(database))
+    , m_files(files)
     , m_desktop(desktop)
     , m_popover(std::make_unique<PreviewPopover>(&table))
 {
@@ -36,8 +37,8 @@ void HistoryPreviewPresenter::showPreview(int row)
     const std::shared_ptr<DatabaseWriter> database = m_database();
     // Where the row is once the preview is made; none when it left the list meanwhile.
     const auto anchor = [this, id = found->id] { return previewAnchor(m_table, m_model.rowOf(id)); };
-    presentHistoryPreview(
-        *m_popover, *found, database.get(), PreviewCache::pasteStack(), false, m_desktop, this, anchor, Qt::RightEdge);
+    presentHistoryPreview(*m_popover, *found, database.get(), m_files, PreviewCache::pasteStack(), false, m_desktop,
+        this, anchor, Qt::RightEdge);
 }
 
 bool HistoryPreviewPresenter::takePendingMove(int row)

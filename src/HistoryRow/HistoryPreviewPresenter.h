@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Preview/PreviewFactory.h"
 #include "Widgets/PreviewPopover.h"
 
 #include <QObject>
@@ -24,9 +25,9 @@ class HistoryPreviewPresenter final : public QObject {
 public:
     using DatabaseSource = std::function<std::shared_ptr<DatabaseWriter>()>;
 
-    // The table, model and desktop must outlive the presenter.
-    HistoryPreviewPresenter(
-        QAbstractItemView& table, HistoryRowModel& model, DatabaseSource database, Desktop& desktop);
+    // The table, model, files and desktop must outlive the presenter.
+    HistoryPreviewPresenter(QAbstractItemView& table, HistoryRowModel& model, DatabaseSource database,
+        const PreviewFiles& files, Desktop& desktop);
     ~HistoryPreviewPresenter() override;
 
     PreviewPopover& popover() { return *m_popover; }
@@ -55,6 +56,7 @@ private:
     QAbstractItemView& m_table;
     HistoryRowModel& m_model;
     DatabaseSource m_database;
+    PreviewFiles m_files;
     Desktop& m_desktop;
     std::unique_ptr<PreviewPopover> m_popover;
     int m_pendingMoveRow = -1;

@@ -3,11 +3,14 @@
 #include "Extensions/LenientURL.h"
 #include "Store/History/HistoryActions.h"
 
+#include <algorithm>
+#include <climits>
+
 namespace {
 
-bool isCopiedFromWebPage(const History& history)
+bool isCopiedFromWebPage(const std::optional<QString>& sourceURL)
 {
-    const auto url = history.metadata.sourceURL ? lenientURL(*history.metadata.sourceURL) : std::nullopt;
+    const auto url = sourceURL ? lenientURL(*sourceURL) : std::nullopt;
     const QString scheme = url ? url->scheme().toLower() : QString();
     return scheme == u"http" || scheme == u"https";
 }
@@ -32,13 +35,18 @@ bool hasPlainTextForm(ContentType kind)
 
 HistoryTraits HistoryTraits::of(const History& history)
 {
-    return { .kind = history.contentType,
-        .hasPlainText = hasPlainTextForm(history.contentType)
-            && !(history.contentType == ContentType::Color && history.title.isEmpty()),
-        .fileCount
-        = history.contentType == ContentType::File ? history.metadata.files.value_or(QStringList()).size() : 0,
-        .titleIsLink = openableLink(history.title).has_value(),
-        .hasWebSource = isCopiedFromWebPage(history) };
+    return of(history.contentType, history.title, history.metadata.files ? history.metadata.files->size() : 0,
+        history.metadata.sourceURL);
+}
+
+HistoryTraits HistoryTraits::of(
+    ContentType kind, const QString& title, qsizetype fileCount, const std::optional<QString>& sourceURL)
+{
+    return { .kind = kind,
+        .hasPlainText = hasPlainTextForm(kind) && !(kind == ContentType::Color && title.isEmpty()),
+        .titleIsLink = !title.isEmpty() && openableLink(title).has_value(),
+        .hasWebSource = isCopiedFromWebPage(sourceURL),
+        .fileCount = kind == ContentType::File ? static_cast<int>(std::min<qsizetype>(fileCount, INT_MAX)) : 0 };
 }
 
 QList<HistoryTraits> historyTraits(const QList<History>& histories)

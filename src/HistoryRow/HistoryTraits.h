@@ -11,14 +11,18 @@ struct HistoryTraits {
     ContentType kind = ContentType::Data;
     // A plain text to copy or paste: every text, link and rich text, and a colour that has a title (its code).
     bool hasPlainText = false;
-    // The files a file history names.
-    qsizetype fileCount = 0;
     // The title is a link the program opens (an http, https or mailto address; see openableLink).
     bool titleIsLink = false;
     // Copied from a web page whose address is known (an http or https source address).
     bool hasWebSource = false;
+    // The files a file history names (an int: a list holds these for every history it shows).
+    int fileCount = 0;
 
     static HistoryTraits of(const History& history);
+    // The same from what they depend on: the kind, the title, the number of files the metadata names (counted
+    // for file histories only) and the metadata's source address.
+    static HistoryTraits of(
+        ContentType kind, const QString& title, qsizetype fileCount, const std::optional<QString>& sourceURL);
     bool operator==(const HistoryTraits&) const = default;
 };
 

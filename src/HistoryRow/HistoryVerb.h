@@ -6,8 +6,8 @@
 #include <QString>
 
 // What can be done to histories, whichever list shows them. A window offers some of these, in its own order
-// and under its own identifiers: HistoryAction in the main window, PasteListAction in the paste list,
-// PasteStackAction in the paste stack and the recent histories.
+// and under its own identifiers: the main window lists them (MainWindow/History/HistoryListVerbs), the paste
+// list, the paste stack and the recent histories name them as PasteListAction and PasteStackAction.
 enum class HistoryVerb {
     Copy,
     Paste,

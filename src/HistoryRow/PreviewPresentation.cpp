@@ -61,10 +61,11 @@ void showPreviewBeside(PreviewPopover& popover, Preview preview, const PreviewAn
     popover.showRelativeTo(anchor.rect, edge);
 }
 
-void presentHistoryPreview(PreviewPopover& popover, const History& history, DatabaseWriter* reader, PreviewCache& cache,
-    bool previewURL, Desktop& desktop, QObject* context, PreviewAnchorLookup anchor, Qt::Edge edge, PreviewShown shown)
+void presentHistoryPreview(PreviewPopover& popover, const History& history, DatabaseWriter* reader,
+    const PreviewFiles& files, PreviewCache& cache, bool previewURL, Desktop& desktop, QObject* context,
+    PreviewAnchorLookup anchor, Qt::Edge edge, PreviewShown shown)
 {
-    makeHistoryPreview(history, storedRows(reader, history.id), cache, previewURL, desktop, context,
+    makeHistoryPreview(history, storedRows(reader, history.id), files, cache, previewURL, desktop, context,
         showWhereAnchored(popover, std::move(anchor), edge, std::move(shown)));
 }
 

@@ -37,9 +37,9 @@ void showPreviewBeside(PreviewPopover& popover, Preview preview, const PreviewAn
 // Reads the history's stored rows (a failed read, or no database, previews it without them), makes its preview
 // with the window's cache and shows it where `anchor` says. Nothing happens once `context` is gone. The
 // popover, the cache and the desktop must outlive `context`.
-void presentHistoryPreview(PreviewPopover& popover, const History& history, DatabaseWriter* reader, PreviewCache& cache,
-    bool previewURL, Desktop& desktop, QObject* context, PreviewAnchorLookup anchor, Qt::Edge edge,
-    PreviewShown shown = {});
+void presentHistoryPreview(PreviewPopover& popover, const History& history, DatabaseWriter* reader,
+    const PreviewFiles& files, PreviewCache& cache, bool previewURL, Desktop& desktop, QObject* context,
+    PreviewAnchorLookup anchor, Qt::Edge edge, PreviewShown shown = {});
 
 // The same for a snippet (never cached).
 void presentSnippetPreview(PreviewPopover& popover, const Snippet& snippet, Desktop& desktop, QObject* context,

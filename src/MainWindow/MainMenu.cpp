@@ -66,13 +66,12 @@ QAction* MainMenu::addItem(QMenu& menu, const QString& title, const QKeySequence
     return action;
 }
 
-QAction* MainMenu::addHistoryItem(QMenu& menu, HistoryAction historyAction, const QKeySequence& keys)
+QAction* MainMenu::addHistoryItem(QMenu& menu, HistoryVerb verb, const QKeySequence& keys)
 {
-    const HistoryVerb verb = historyVerb(historyAction);
-    QAction* action = addItem(
-        menu, historyVerbTitle(verb), keys, [perform = m_handlers.perform, historyAction] { perform(historyAction); });
+    QAction* action
+        = addItem(menu, historyVerbTitle(verb), keys, [perform = m_handlers.perform, verb] { perform(verb); });
     action->setIcon(symbolIcon(historyVerbSymbol(verb)));
-    setActionIdentifier(*action, rawValue(historyAction));
+    setActionIdentifier(*action, historyListIdentifier(verb));
     setHistoryVerb(*action, verb);
     return action;
 }
@@ -100,9 +99,9 @@ void MainMenu::buildFileMenu(QMenuBar& bar, QAction* settings)
 void MainMenu::buildEditMenu(QMenuBar& bar)
 {
     QMenu* menu = addMenu(bar, tr("&Edit"));
-    addHistoryItem(*menu, HistoryAction::Copy, QKeySequence::Copy);
-    addHistoryItem(*menu, HistoryAction::CopyAsPlainText, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
-    addHistoryItem(*menu, HistoryAction::Delete, QKeySequence::Delete);
+    addHistoryItem(*menu, HistoryVerb::Copy, QKeySequence::Copy);
+    addHistoryItem(*menu, HistoryVerb::CopyAsPlainText, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
+    addHistoryItem(*menu, HistoryVerb::Delete, QKeySequence::Delete);
     menu->addSeparator();
     addItem(*menu, tr("Select All"), QKeySequence::SelectAll, m_handlers.selectAll);
     menu->addSeparator();
@@ -132,17 +131,17 @@ void MainMenu::buildViewMenu(QMenuBar& bar)
 void MainMenu::buildHistoryMenu(QMenuBar& bar)
 {
     QMenu* menu = addMenu(bar, tr("&History"));
-    addHistoryItem(*menu, HistoryAction::Paste, QKeySequence(Qt::CTRL | Qt::Key_Return));
-    addHistoryItem(*menu, HistoryAction::Open, QKeySequence::Open);
-    addHistoryItem(*menu, HistoryAction::OpenWith, QKeySequence());
-    addHistoryItem(*menu, HistoryAction::ShowInFinder, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R));
-    addHistoryItem(*menu, HistoryAction::QuickLook, QKeySequence(Qt::CTRL | Qt::Key_Y));
-    addHistoryItem(*menu, HistoryAction::SaveAs, QKeySequence::SaveAs);
-    addHistoryItem(*menu, HistoryAction::Edit, QKeySequence(Qt::CTRL | Qt::Key_E));
-    addHistoryItem(*menu, HistoryAction::Share, QKeySequence());
+    addHistoryItem(*menu, HistoryVerb::Paste, QKeySequence(Qt::CTRL | Qt::Key_Return));
+    addHistoryItem(*menu, HistoryVerb::Open, QKeySequence::Open);
+    addHistoryItem(*menu, HistoryVerb::OpenWith, QKeySequence());
+    addHistoryItem(*menu, HistoryVerb::ShowInFinder, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R));
+    addHistoryItem(*menu, HistoryVerb::QuickLook, QKeySequence(Qt::CTRL | Qt::Key_Y));
+    addHistoryItem(*menu, HistoryVerb::SaveAs, QKeySequence::SaveAs);
+    addHistoryItem(*menu, HistoryVerb::Edit, QKeySequence(Qt::CTRL | Qt::Key_E));
+    addHistoryItem(*menu, HistoryVerb::Share, QKeySequence());
     menu->addSeparator();
-    addHistoryItem(*menu, HistoryAction::OpenSourceURL, QKeySequence());
-    addHistoryItem(*menu, HistoryAction::ConvertToSnippet, QKeySequence());
+    addHistoryItem(*menu, HistoryVerb::OpenSourceURL, QKeySequence());
+    addHistoryItem(*menu, HistoryVerb::ConvertToSnippet, QKeySequence());
 }
 
 void MainMenu::buildGoMenu(QMenuBar& bar)

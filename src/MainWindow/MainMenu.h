@@ -1,6 +1,6 @@
 #pragma once
 
-#include "MainWindow/History/HistoryAction.h"
+#include "MainWindow/History/HistoryListVerbs.h"
 #include "Settings/HistorySortOrder.h"
 
 #include <QList>
@@ -29,7 +29,7 @@ public:
         std::function<void()> find = {};
         std::function<void()> customizeToolbar = {};
         std::function<void(bool shown)> showToolbar = {};
-        std::function<void(HistoryAction)> perform = {};
+        std::function<void(HistoryVerb)> perform = {};
         std::function<void(HistorySortOrder)> sortBy = {};
         std::function<void(const QString& list)> goTo = {};
     };
@@ -58,7 +58,7 @@ public:
 private:
     QMenu* addMenu(QMenuBar& bar, const QString& title);
     QAction* addItem(QMenu& menu, const QString& title, const QKeySequence& keys, std::function<void()> triggered);
-    QAction* addHistoryItem(QMenu& menu, HistoryAction action, const QKeySequence& keys);
+    QAction* addHistoryItem(QMenu& menu, HistoryVerb verb, const QKeySequence& keys);
     void buildFileMenu(QMenuBar& bar, QAction* settings);
     void buildEditMenu(QMenuBar& bar);
     void buildViewMenu(QMenuBar& bar);

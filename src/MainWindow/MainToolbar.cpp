@@ -5,6 +5,7 @@
 #include "SharedValues/ObservationLoop.h"
 #include "SharedValues/Shared.h"
 #include "Widgets/ActionValidation.h"
+#include "Widgets/MenuMadeOnShow.h"
 #include "Widgets/SymbolIcon.h"
 
 #include <QContextMenuEvent>
@@ -192,16 +193,7 @@ void MainToolbar::addMenuItem(ToolbarItem item, const std::function<std::unique_
         button->setPopupMode(QToolButton::InstantPopup);
     }
     // The menu is made when it opens, for the selection of that moment.
-    connect(holder, &QMenu::aboutToShow, this, [this, holder, item, makeMenu] {
-        holder->clear();
-        std::unique_ptr<QMenu> made = makeMenu ? makeMenu() : nullptr;
-        if (made) {
-            holder->addActions(made->actions());
-        } else {
-            holder->addAction(tr("Nothing Available"))->setEnabled(false);
-        }
-        (item == ToolbarItem::OpenWith ? m_madeOpenWithMenu : m_madeShareMenu) = std::move(made);
-    });
+    fillMenuWhenShown(*holder, makeMenu);
     m_holders.insert(item, holder);
     m_actions.insert(item, action);
 }

@@ -96,10 +96,8 @@ private:
     QHash<ToolbarItem, QAction*> m_actions;
     QPointer<QLineEdit> m_searchField;
     std::unique_ptr<QMenu> m_newMenu;
-    // The menus made for "openWith" and "share" the last time they opened.
+    // The menus of "openWith" and "share", filled when they open.
     QHash<ToolbarItem, QMenu*> m_holders;
-    std::unique_ptr<QMenu> m_madeOpenWithMenu;
-    std::unique_ptr<QMenu> m_madeShareMenu;
     std::unique_ptr<QMenu> m_customizationMenu;
     ObservationToken m_arrangementObservation;
 };

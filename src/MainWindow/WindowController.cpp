@@ -49,11 +49,10 @@ namespace {
 
 constexpr QSize initialWindowSize(900, 600);
 
-std::optional<HistoryAction> historyActionOfToolbarItem(ToolbarItem item)
+std::optional<HistoryVerb> performedVerb(ToolbarItem item)
 {
     // Open With and Share open their menus instead.
-    const auto verb = item == ToolbarItem::OpenWith || item == ToolbarItem::Share ? std::nullopt : historyVerb(item);
-    return verb ? historyAction(*verb) : std::nullopt;
+    return item == ToolbarItem::OpenWith || item == ToolbarItem::Share ? std::nullopt : historyVerb(item);
 }
 
 bool isOwnWindow(WindowID window)
@@ -161,7 +160,7 @@ MainMenu::Handlers WindowController::menuHandlers()
         .find = [this] { performFindPanelAction(); },
         .customizeToolbar = [this] { customizeToolbar(); },
         .showToolbar = [this](bool shown) { m_toolbar->setVisible(shown); },
-        .perform = [this](HistoryAction action) { performHistoryAction(action); },
+        .perform = [this](HistoryVerb verb) { performHistoryVerb(verb); },
         .sortBy = [this](HistorySortOrder order) { updateSortOrder(order); },
         .goTo = [this](const QString& list) { goTo(list); } };
 }
@@ -393,21 +392,21 @@ void WindowController::goTo(const QString& list)
     }
 }
 
-void WindowController::performHistoryAction(HistoryAction action)
+void WindowController::performHistoryVerb(HistoryVerb verb)
 {
     if (m_tabs->showsHistoryList()) {
-        historyListViewController()->perform(action);
-    } else if (action == HistoryAction::Copy) {
+        historyListViewController()->perform(verb);
+    } else if (verb == HistoryVerb::Copy) {
         m_tabs->snippetListViewController()->copySelection();
-    } else if (action == HistoryAction::Delete) {
+    } else if (verb == HistoryVerb::Delete) {
         m_tabs->snippetListViewController()->deleteSelection();
     }
 }
 
 void WindowController::triggerToolbarItem(ToolbarItem item)
 {
-    if (const auto action = historyActionOfToolbarItem(item)) {
-        performHistoryAction(*action);
+    if (const auto verb = performedVerb(item)) {
+        performHistoryVerb(*verb);
     }
 }
 
@@ -444,13 +443,13 @@ bool WindowController::validateMenuItem(QAction& action)
         checkSortOrderAction(action, Shared<HistorySortOrder>(historiesSortOrderKey).get());
         return true;
     }
-    if (const auto historyAction = fromRawValue<HistoryAction>(actionIdentifier(action))) {
+    if (const auto verb = historyListVerb(actionIdentifier(action))) {
         if (m_tabs->showsHistoryList()) {
             return historyListViewController()->menus().validateAction(action);
         }
         // Copy and Delete act on the selected snippets too.
         const bool snippetsSelected = !m_tabs->snippetListViewController()->selectedSnippets().isEmpty();
-        return snippetsSelected && (*historyAction == HistoryAction::Copy || *historyAction == HistoryAction::Delete);
+        return snippetsSelected && (*verb == HistoryVerb::Copy || *verb == HistoryVerb::Delete);
     }
     return true;
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "MainWindow/Folder/FolderWindowController.h"
-#include "MainWindow/History/HistoryAction.h"
+#include "MainWindow/History/HistoryListVerbs.h"
 #include "MainWindow/MainMenu.h"
 #include "MainWindow/MainToolbar.h"
 #include "MainWindow/MainWindowServices.h"
@@ -104,7 +104,7 @@ private:
 
     void selectAll();
     void customizeToolbar();
-    void performHistoryAction(HistoryAction action);
+    void performHistoryVerb(HistoryVerb verb);
     void triggerToolbarItem(ToolbarItem item);
     void pasteIntoPreviousWindow(const QList<History>& histories);
     void rememberPasteTarget();

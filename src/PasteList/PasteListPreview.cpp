@@ -56,7 +56,8 @@ bool PasteListPreview::toggle(int row)
         presentSnippetPreview(
             *m_popover, *item->snippet, m_context.services.desktop, this, anchor, Qt::RightEdge, shown);
     } else {
-        presentHistoryPreview(*m_popover, *item->history, &m_context.database, PreviewCache::pasteList(), false,
+        presentHistoryPreview(*m_popover, *item->history, &m_context.database,
+            { m_context.services.persistence, m_context.services.favicons }, PreviewCache::pasteList(), false,
             m_context.services.desktop, this, anchor, Qt::RightEdge, shown);
     }
     return true;

@@ -6,7 +6,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 
-PreviewEnvironment PreviewEnvironment::current()
+PreviewEnvironment PreviewEnvironment::current(const Persistence* persistence, const FaviconFiles* favicons)
 {
     PreviewEnvironment environment;
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -14,7 +14,11 @@ PreviewEnvironment PreviewEnvironment::current()
     }
     environment.font = QGuiApplication::font();
     environment.palette = QGuiApplication::palette();
-    environment.persistence = Persistence::shared();
-    environment.favicons = FaviconFiles::shared();
+    if (persistence) {
+        environment.persistence = *persistence;
+    }
+    if (favicons) {
+        environment.favicons = *favicons;
+    }
     return environment;
 }

@@ -18,6 +18,7 @@ struct PreviewEnvironment {
     std::optional<Persistence> persistence; // asset files; none: payloads kept in files are not read
     std::optional<FaviconFiles> favicons; // favicon files; none: no favicons
 
-    // The current screen, font and palette, with the shared persistence and favicon folder. Main thread only.
-    static PreviewEnvironment current();
+    // The current screen, font and palette, reading payloads kept in files through `persistence` and page icons
+    // from `favicons` (null: they are not read). Main thread only.
+    static PreviewEnvironment current(const Persistence* persistence = nullptr, const FaviconFiles* favicons = nullptr);
 };

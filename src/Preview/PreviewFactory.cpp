@@ -39,8 +39,8 @@ template <typename T, typename Handle> void whenFinished(QFuture<T> future, QObj
 
 } // namespace
 
-void makeHistoryPreview(const History& history, const QList<PasteboardItem>& items, PreviewCache& cache,
-    bool previewURL, Desktop& desktop, QObject* context, std::function<void(Preview)> done)
+void makeHistoryPreview(const History& history, const QList<PasteboardItem>& items, const PreviewFiles& files,
+    PreviewCache& cache, bool previewURL, Desktop& desktop, QObject* context, std::function<void(Preview)> done)
 {
     auto deliver = [history, items, previewURL, &desktop, done = std::move(done)](
                        std::shared_ptr<const PreviewContent> content) {
@@ -54,7 +54,7 @@ void makeHistoryPreview(const History& history, const QList<PasteboardItem>& ite
         return;
     }
     const quint64 generation = cache.generation();
-    auto build = [history, items, environment = PreviewEnvironment::current()] {
+    auto build = [history, items, environment = PreviewEnvironment::current(&files.persistence, &files.favicons)] {
         return buildHistoryPreviewContent(history, items, environment);
     };
     whenFinished(buildOffMainThread(std::move(build)), context,

@@ -20,8 +20,14 @@ QList<int> selectedRows(const QAbstractItemView& view)
 {
     QList<int> rows;
     if (const QItemSelectionModel* selection = view.selectionModel()) {
-        for (const QModelIndex& index : selection->selectedIndexes()) {
-            rows.append(index.row());
+        // By ranges: a select-all of many rows is one range, not an index per cell.
+        for (const QItemSelectionRange& range : selection->selection()) {
+            if (!range.isValid()) {
+                continue;
+            }
+            for (int row = range.top(); row <= range.bottom(); ++row) {
+                rows.append(row);
+            }
         }
     }
     std::sort(rows.begin(), rows.end());

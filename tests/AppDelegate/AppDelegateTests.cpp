@@ -395,7 +395,7 @@ TEST_F(AppDelegateTest, WhileTheStackHoldsAnItemEveryOtherPasteSendsItsCtrlVPast
                 HistoryListViewController& list = *main.historyListViewController();
                 ASSERT_TRUE(TestSupport::waitUntil([&] { return list.model()->rowCount() > 0; }));
                 list.tableView()->setCurrentIndex(list.model()->index(0));
-                list.perform(HistoryAction::Paste);
+                list.perform(HistoryVerb::Paste);
             } },
         { "a typed abbreviation",
             [&] {

@@ -2,7 +2,7 @@
 // items windows make of them.
 #include "HistoryRow/HistoryVerbMenu.h"
 #include "HistoryRow/PasteStackAction.h"
-#include "MainWindow/History/HistoryAction.h"
+#include "MainWindow/History/HistoryListVerbs.h"
 #include "PasteList/PasteListAction.h"
 #include "Preview/PreviewTestSupport.h"
 #include "Widgets/ActionValidation.h"

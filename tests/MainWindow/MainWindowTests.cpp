@@ -439,7 +439,7 @@ TEST_F(MainWindowControllerTest, EditOpensTheEditorOfTheHistorysKindAsASheet)
         ActionsTest::insertHistory(*db, c.type, QStringLiteral("#ff0000"), { { ActionsTest::text, "#ff0000" } });
         ASSERT_TRUE(waitForRows(list, 1));
         list.tableView()->setCurrentIndex(list.model()->index(0));
-        list.perform(HistoryAction::Edit);
+        list.perform(HistoryVerb::Edit);
         EditorSheet* sheet = controller().editorSheet();
         if (!c.editor) {
             EXPECT_FALSE(sheet);
@@ -465,11 +465,11 @@ TEST_F(MainWindowControllerTest, PasteGoesToTheWindowUsedBeforeTheMainWindowAndC
     ASSERT_TRUE(waitForRows(list, 2));
     list.tableView()->setCurrentIndex(list.model()->index(1));
 
-    list.perform(HistoryAction::CopyAsPlainText);
+    list.perform(HistoryVerb::CopyAsPlainText);
     ASSERT_EQ(pasteboard.writes().size(), 1);
     EXPECT_TRUE(poster.posted().empty());
 
-    list.perform(HistoryAction::Paste);
+    list.perform(HistoryVerb::Paste);
     ASSERT_TRUE(TestSupport::waitUntil([&] { return !poster.posted().empty(); }));
     EXPECT_EQ(workspace.activationRequests(), QList<WindowID>{ 4242 });
     EXPECT_EQ(pasteboard.writes().size(), 2);

@@ -319,13 +319,15 @@ namespace {
 
 class FactoryTest : public ::testing::Test {
 protected:
+    static PreviewFiles files() { return { Persistence::shared(), FaviconFiles::shared() }; }
+
     void TearDown() override { m_cache.removeAll(); }
 
     std::optional<Preview> make(const History& h, QObject* context)
     {
         std::optional<Preview> made;
         bool called = false;
-        makeHistoryPreview(h, {}, m_cache, false, m_desktop, context, [&](Preview preview) {
+        makeHistoryPreview(h, {}, files(), m_cache, false, m_desktop, context, [&](Preview preview) {
             called = true;
             made = std::move(preview);
         });
@@ -362,17 +364,34 @@ TEST_F(FactoryTest, NothingArrivesForAGoneWindowAndAnEmptiedCacheKeepsNothingBui
     bool called = false;
     {
         QObject window;
-        makeHistoryPreview(history(ContentType::PlainText, QStringLiteral("x")), {}, m_cache, false, m_desktop, &window,
-            [&](Preview) { called = true; });
+        makeHistoryPreview(history(ContentType::PlainText, QStringLiteral("x")), {}, files(), m_cache, false, m_desktop,
+            &window, [&](Preview) { called = true; });
     }
     TestSupport::spin(std::chrono::milliseconds(200));
     EXPECT_FALSE(called);
 
-    makeHistoryPreview(history(ContentType::PlainText, QStringLiteral("y")), {}, m_cache, false, m_desktop, &m_context,
-        [&](Preview) { called = true; });
+    makeHistoryPreview(history(ContentType::PlainText, QStringLiteral("y")), {}, files(), m_cache, false, m_desktop,
+        &m_context, [&](Preview) { called = true; });
     m_cache.removeAll(); // the window closed while it was being built
     ASSERT_TRUE(TestSupport::waitUntil([&] { return called; }));
     EXPECT_EQ(m_cache.count(), 0);
+}
+
+// The asset files of the database the caller holds, not of another one the process may know.
+TEST_F(FactoryTest, AnImageKeptInAFileIsReadThroughThePersistenceHandedIn)
+{
+    QTemporaryDir folder;
+    const Persistence own(folder.path());
+    const QString asset = QStringLiteral("A1B2C3D4-0000-0000-0000-000000000001");
+    ASSERT_TRUE(own.saveAsset(ImageFixtures::pngBytes(40, 30), asset));
+    PasteboardItem row = makeRow(QString(PasteboardType::png), asset.toUtf8());
+    row.savedInFileSystem = true;
+
+    std::optional<Preview> made;
+    makeHistoryPreview(history(ContentType::Image, {}), { row }, { own, FaviconFiles::shared() }, m_cache, false,
+        m_desktop, &m_context, [&](Preview preview) { made = std::move(preview); });
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return made.has_value(); }));
+    EXPECT_NE(made->controller->imageView(), nullptr);
 }
 
 TEST_F(FactoryTest, SnippetPreviewsAreNotCached)

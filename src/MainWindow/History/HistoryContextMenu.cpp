@@ -11,12 +11,12 @@ constexpr char enabledAsMadeProperty[] = "historySubmenuItemEnabled";
 
 } // namespace
 
-std::unique_ptr<QMenu> makeHistoryContextMenu(const std::function<void(HistoryAction)>& perform)
+std::unique_ptr<QMenu> makeHistoryContextMenu(const std::function<void(HistoryVerb)>& perform)
 {
     auto menu = std::make_unique<QMenu>();
     const QList<QAction*> items = addHistoryVerbItems(*menu, historyContextMenuItems(), [perform](HistoryVerb verb) {
-        if (const auto action = historyAction(verb)) {
-            perform(*action);
+        if (offersHistoryVerb(verb)) {
+            perform(verb);
         }
     });
     for (QAction* item : items) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "MainWindow/History/HistoryAction.h"
+#include "MainWindow/History/HistoryListVerbs.h"
 
 #include <QString>
 
@@ -15,7 +15,7 @@ class QMenu;
 // The context menu: one item per action in order, each with its title and icon, no key, its raw value as
 // identifier and marked as a context item; separators before Open Source URL and before Delete. Choosing an
 // item calls `perform` with its action.
-std::unique_ptr<QMenu> makeHistoryContextMenu(const std::function<void(HistoryAction)>& perform);
+std::unique_ptr<QMenu> makeHistoryContextMenu(const std::function<void(HistoryVerb)>& perform);
 
 // A context item is hidden when it does not apply; any other item with an action's identifier (the main
 // menu's) only becomes disabled.

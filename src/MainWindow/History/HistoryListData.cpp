@@ -27,6 +27,9 @@ constexpr qsizetype idsPerStatement = 400;
 // pass over every row.
 constexpr qsizetype maximumUndecidedLookups = 4000;
 
+// Of a title that starts like a link, this many characters decide whether it is one.
+constexpr qsizetype linkTitleLength = 8192;
+
 // A stored id read as its bytes: the canonical form only (see UUIDText), without making a QString first.
 std::optional<QUuid> parseID(QByteArrayView text)
 {
@@ -85,6 +88,19 @@ std::shared_ptr<const HistoryRowContent> makeRow(History history)
     return row;
 }
 
+// The traits of the history a row of the entry columns names (from column `first` on), as HistoryTraits::of()
+// gives them for the whole history.
+HistoryTraits entryTraits(ContentType kind, const Row& row, int first)
+{
+    qsizetype fileCount = 0;
+    if (kind == ContentType::File) {
+        const auto metadata = HistoryMetadata::fromJson(row.bytes(first + 4).toByteArray());
+        fileCount = metadata && metadata->files ? metadata->files->size() : 0;
+    }
+    return HistoryTraits::of(kind, row.isNull(first + 5) ? QString() : row.text(first + 5), fileCount,
+        row.isNull(first + 6) ? std::nullopt : std::optional(row.text(first + 6)));
+}
+
 template <typename Body> void forEachChunk(const QList<QUuid>& ids, Body body)
 {
     for (qsizetype start = 0; start < ids.size(); start += idsPerStatement) {
@@ -110,35 +126,46 @@ std::optional<HistoryListEntry> entryOfRow(const Row& row, int first)
     const qint64 copiedAt = row.int64(first + 1);
     const ContentType type = ContentTypes::fromRawValue(row.int64(first + 3)).value_or(ContentType::Data);
     const QByteArrayView metadata = row.bytes(first + 4);
-    return HistoryListEntry{ *id, historyRevision(copiedAt, qHash(metadata)), type, copiedAt, row.int64(first + 2),
-        rowPicture(type, metadata) };
+    return HistoryListEntry{ *id, historyRevision(copiedAt, qHash(metadata)), entryTraits(type, row, first), copiedAt,
+        row.int64(first + 2), rowPicture(type, metadata) };
 }
 
-// The entry columns after the rowid, of every history or of the rows named.
-SqlStatement entriesStatement(const std::optional<QList<qint64>>& rowIDs)
+// The entry columns, after the rowid when `withRowID`, of every history or of the rows named.
+// The title is read only where it may be a link the program opens (which starts with one of its schemes, in any
+// case) or is a colour's code, and then only its start: a long text is not copied to learn that. The source
+// address is the one member of the metadata every row needs; the metadata of files is read whole (fileCount).
+SqlStatement entriesStatement(bool withRowID, const std::optional<QList<qint64>>& rowIDs = std::nullopt)
 {
     using C = History::TableColumns;
-    const TableDescription entryColumns{ History::table().name,
-        { Column(QStringLiteral("rowid")), C::id, C::copiedAt, C::createdAt, C::contentType, C::metadata } };
-    SqlExpression filter = historyListFilter(HistoryList::All);
+    QString sql
+        = QStringLiteral(
+            "SELECT %8%1, %2, %3, %4, %5, "
+            "CASE WHEN %4 = ? THEN %6 WHEN %6 LIKE ? OR %6 LIKE ? OR %6 LIKE ? THEN substr(%6, 1, ?) END, "
+            "CASE WHEN instr(%5, ?) > 0 AND json_valid(%5) AND json_type(%5, ?) = 'text' THEN json_extract(%5, ?) END "
+            "FROM %7")
+              .arg(C::id.quotedName(), C::copiedAt.quotedName(), C::createdAt.quotedName(), C::contentType.quotedName(),
+                  C::metadata.quotedName(), C::title.quotedName(), Column::quotedIdentifier(History::table().name),
+                  withRowID ? QStringLiteral("rowid, ") : QString());
+    const QString sourcePath = QStringLiteral("$.sourceURL");
+    QList<SqlValue> arguments{ SqlValue(ContentTypes::rawValue(ContentType::Color)), SqlValue(QStringLiteral("http:%")),
+        SqlValue(QStringLiteral("https:%")), SqlValue(QStringLiteral("mailto:%")), SqlValue(qint64(linkTitleLength)),
+        SqlValue(QStringLiteral("\"sourceURL\"")), SqlValue(sourcePath), SqlValue(sourcePath) };
     if (rowIDs) {
-        QList<SqlValue> values;
+        QStringList marks;
         for (const qint64 rowID : *rowIDs) {
-            values.append(SqlValue(rowID));
+            marks.append(QStringLiteral("?"));
+            arguments.append(SqlValue(rowID));
         }
-        filter = Column(QStringLiteral("rowid")).in(values);
+        sql += QStringLiteral(" WHERE rowid IN (%1)").arg(marks.join(QStringLiteral(", ")));
     }
-    return Request(entryColumns).filter(filter).selectStatement();
+    return { sql, arguments };
 }
 
 } // namespace
 
 SqlStatement historyListEntriesStatement()
 {
-    using C = History::TableColumns;
-    const TableDescription entryColumns{ History::table().name,
-        { C::id, C::copiedAt, C::createdAt, C::contentType, C::metadata } };
-    return Request(entryColumns).filter(historyListFilter(HistoryList::All)).selectStatement();
+    return entriesStatement(false);
 }
 
 QList<HistoryListEntry> fetchHistoryListEntries(Database& db, const SqlStatement& statement)
@@ -172,7 +199,7 @@ HistoryEntriesUpdate HistoryEntriesFeed::read(Database& db)
     QList<qint64> rows(changed->begin(), changed->end());
     // Even without a change the table is read, so that the observation keeps following it.
     for (qsizetype start = 0; start == 0 || start < rows.size(); start += idsPerStatement) {
-        const SqlStatement statement = entriesStatement(rows.mid(start, idsPerStatement));
+        const SqlStatement statement = entriesStatement(true, rows.mid(start, idsPerStatement));
         db.forEachRow(statement.sql, statement.arguments, [&](const Row& row) {
             const qint64 rowID = row.int64(0);
             gone.remove(rowID);
@@ -207,7 +234,7 @@ HistoryEntriesUpdate HistoryEntriesFeed::readAll(Database& db)
     HistoryEntriesUpdate update;
     m_idOfRow.clear();
     m_rowOfID.clear();
-    const SqlStatement statement = entriesStatement(std::nullopt);
+    const SqlStatement statement = entriesStatement(true);
     db.forEachRow(statement.sql, statement.arguments, [&](const Row& row) {
         if (auto entry = entryOfRow(row, 1)) {
             m_idOfRow.insert(row.int64(0), entry->id);
@@ -329,7 +356,7 @@ QList<HistoryListEntry> listedHistoryEntries(
     QList<HistoryListEntry> listed;
     listed.reserve(entries.size());
     for (const HistoryListEntry& entry : entries) {
-        if ((!type || entry.contentType == *type) && (!matches || matches->contains(entry.id))) {
+        if ((!type || entry.contentType() == *type) && (!matches || matches->contains(entry.id))) {
             listed.append(entry);
         }
     }
@@ -350,7 +377,7 @@ void relistHistoryEntries(QList<HistoryListEntry>& listed, const HistoryEntriesU
     const std::optional<ContentType> type = historyListContentType(list);
     const auto key = order == HistorySortOrder::DateCopied ? &HistoryListEntry::copiedAt : &HistoryListEntry::createdAt;
     for (const HistoryListEntry& entry : update.entries) {
-        if ((type && entry.contentType != *type) || (matches && !matches->contains(entry.id))) {
+        if ((type && entry.contentType() != *type) || (matches && !matches->contains(entry.id))) {
             continue;
         }
         // After every entry at least as new.

@@ -3,6 +3,7 @@
 #include "Database/SqlStatement.h"
 #include "Extensions/StyledText.h"
 #include "HistoryRow/HistoryRowText.h"
+#include "HistoryRow/HistoryTraits.h"
 #include "MainWindow/History/HistoryRowLayout.h"
 #include "Settings/HistoryList.h"
 #include "Settings/HistorySortOrder.h"
@@ -29,21 +30,25 @@ class RowChangeJournal;
 // search finds the ids that match (HistoryListSearch). What a row shows is read in batches for the rows on
 // screen. Every function here may run on any thread, except where it says otherwise.
 
-// One history as the list orders and filters it: its id, a number that changes when what its row shows
-// changes (its copy date or its metadata: a link preview or text recognition arriving), its kind, its two
-// dates (seconds since 1970) and the picture its row shows, which sets the row's height.
+// One history as the list orders, filters and validates it: its id, a number that changes when what its row
+// shows changes (its copy date or its metadata: a link preview or text recognition arriving), its two dates
+// (seconds since 1970), its kind with what deciding which actions apply needs to know of it, so that the menus
+// and the toolbar never read the histories, and the picture its row shows, which sets the row's height.
 struct HistoryListEntry {
     QUuid id;
     size_t revision = 0;
-    ContentType contentType = ContentType::Data;
+    HistoryTraits traits;
     qint64 copiedAt = 0;
     qint64 createdAt = 0;
     HistoryRowPicture picture;
 
+    ContentType contentType() const { return traits.kind; }
+
     bool operator==(const HistoryListEntry&) const = default;
 };
 
-// The statement of every history's entry: only the few columns an entry needs are read, in no order.
+// The statement of every history's entry: only the few columns an entry needs are read, in no order; of the
+// title only what tells a link or a colour with a code, and of the metadata the source address.
 SqlStatement historyListEntriesStatement();
 // The entries that statement gives. Throws DatabaseError.
 QList<HistoryListEntry> fetchHistoryListEntries(Database& db, const SqlStatement& statement);

@@ -97,7 +97,7 @@ bool HistoryListInteraction::historyTableKeyPressed(const QKeyEvent& event)
     }
     switch (event.key()) {
     case Qt::Key_Space:
-        m_handlers.perform(HistoryAction::QuickLook);
+        m_handlers.perform(HistoryVerb::QuickLook);
         return true;
     case Qt::Key_Return:
     case Qt::Key_Enter:
@@ -128,9 +128,9 @@ bool HistoryListInteraction::historyTableRowActionPressed(int row, const QPoint&
 void HistoryListInteraction::performRowButton(int row, int button)
 {
     const QList<HistoryRowButton> buttons = historyRowActions(m_model.contentTypeAt(row));
-    const auto action = button < buttons.size() ? historyAction(buttons[button].verb) : std::nullopt;
-    if (action) {
-        m_handlers.performOn(*action, m_targets.historiesAtRows({ row })); // nothing when the history went meanwhile
+    if (button < buttons.size() && offersHistoryVerb(buttons[button].verb)) {
+        // Nothing when the history went meanwhile.
+        m_handlers.performOn(buttons[button].verb, m_targets.historiesAtRows({ row }));
     }
 }
 

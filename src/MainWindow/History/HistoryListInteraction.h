@@ -1,7 +1,7 @@
 #pragma once
 
-#include "MainWindow/History/HistoryAction.h"
 #include "MainWindow/History/HistoryListServices.h"
+#include "MainWindow/History/HistoryListVerbs.h"
 #include "MainWindow/History/HistoryTableView.h"
 
 #include <QList>
@@ -22,8 +22,8 @@ class HistoryListInteraction final : public HistoryTableViewHandler {
 public:
     // What the list does for the user's gestures.
     struct Handlers {
-        std::function<void(HistoryAction)> perform;
-        std::function<void(HistoryAction, const QList<History>&)> performOn;
+        std::function<void(HistoryVerb)> perform;
+        std::function<void(HistoryVerb, const QList<History>&)> performOn;
         std::function<void()> openOrCopy;
         std::function<void()> selectNextRow;
         std::function<void()> selectPreviousRow;

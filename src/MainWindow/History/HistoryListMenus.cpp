@@ -4,16 +4,22 @@
 #include "Database/DatabaseWriter.h"
 #include "MainWindow/History/HistoryActionPerformer.h"
 #include "MainWindow/History/HistoryContextMenu.h"
+#include "MainWindow/History/HistoryListData.h"
 #include "MainWindow/History/HistoryListTargets.h"
 #include "MainWindow/History/HistoryTableView.h"
 #include "MainWindow/History/HistoryValidation.h"
 #include "Store/RecordQueries.h"
 #include "Widgets/ActionValidation.h"
 #include "Widgets/MenuHighlighting.h"
+#include "Widgets/MenuMadeOnShow.h"
 #include "Widgets/SymbolIcon.h"
 
 #include <QMenu>
+#include <QPointer>
 #include <QTimer>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <algorithm>
 
 #include <utility>
 
@@ -35,9 +41,18 @@ HistoryListMenus::HistoryListMenus(const HistoryListServices& services, HistoryT
     , m_performer(performer)
     , m_handlers(std::move(handlers))
     , m_contextMenu(makeHistoryContextMenu(m_handlers.perform))
+    , m_openWithMenu(std::make_unique<QMenu>())
 {
     m_validation = new ActionValidation([this](QAction& action) { return validateAction(action); }, this);
     m_validation->watchMenu(m_contextMenu.get());
+    // The applications are those of the targets when the submenu opens (the default one is the Open item's).
+    fillMenuWhenShown(*m_openWithMenu, [this] {
+        auto menu = m_performer.openWithMenu(m_targets.clickedOrSelectedHistories(), false);
+        if (menu) {
+            markAsSubmenuItems(*menu);
+        }
+        return menu;
+    });
     if (m_services.database) {
         m_folderQuery = m_services.database->observe<QList<Folder>>(
             fetchFolders, [this](QList<Folder> folders) { m_folders = std::move(folders); });
@@ -50,6 +65,7 @@ void HistoryListMenus::showContextMenu(const QPoint& viewportPosition)
 {
     const QModelIndex index = m_table.indexAt(viewportPosition);
     m_targets.setClickedRow(index.isValid() ? index.row() : -1);
+    m_openItem = {}; // named again for each menu, so that an edited link is not named after its old application
     QMenu& menu = *m_contextMenu;
     m_table.menuHighlighting().highlightRowWhileMenuShows(m_targets.clickedRow(), menu);
     connect(
@@ -73,44 +89,73 @@ void HistoryListMenus::showShareMenu(const QList<History>& targets, int row)
     m_shareMenu->popup(m_table.viewport()->mapToGlobal(rect.isValid() ? rect.bottomLeft() : QPoint()));
 }
 
+HistoryVerbConditions HistoryListMenus::conditions(const QList<HistoryTraits>& targets) const
+{
+    // Whether applications can open the files is learnt when the Open With menu opens: it reads them.
+    const bool holdsFiles = std::any_of(
+        targets.cbegin(), targets.cend(), [](const HistoryTraits& target) { return target.fileCount > 0; });
+    return { .canPaste = m_services.canPaste && m_services.canPaste(),
+        .canEdit = static_cast<bool>(m_services.edit),
+        .hasOpenWithMenu = holdsFiles };
+}
+
 bool HistoryListMenus::validateAction(QAction& action)
 {
     if (isSubmenuItem(action)) {
         return submenuItemEnabled(action);
     }
-    const auto historyAction = fromRawValue<HistoryAction>(actionIdentifier(action));
-    if (!historyAction) {
+    const std::optional<HistoryVerb> named = historyListVerb(actionIdentifier(action));
+    if (!named) {
         return false;
     }
-    const HistoryVerb verb = historyVerb(*historyAction);
+    const HistoryVerb verb = *named;
     const bool contextItem = isHistoryContextItem(action);
-    const QList<History> targets = m_targets.validationHistories(m_targets.targetRows());
-    const QList<HistoryTraits> traits = historyTraits(targets);
-    HistoryVerbConditions conditions{ .canPaste = m_services.canPaste && m_services.canPaste(),
-        .canEdit = static_cast<bool>(m_services.edit) };
-    if (verb == HistoryVerb::OpenWith && !targets.isEmpty()) {
-        if (auto menu = m_performer.openWithMenu(targets, false)) {
-            markAsSubmenuItems(*menu);
-            action.setMenu(menu.get());
-            m_openWithMenu = std::move(menu);
-            conditions.hasOpenWithMenu = true;
-        }
+    const QList<HistoryTraits>& targets = m_targets.targetTraits();
+    const HistoryVerbConditions verbConditions = conditions(targets);
+    if (verb == HistoryVerb::OpenWith && verbConditions.hasOpenWithMenu) {
+        action.setMenu(m_openWithMenu.get());
     }
     if (verb == HistoryVerb::ConvertToSnippet) {
         m_folderMenu = makeFolderMenu();
         action.setMenu(m_folderMenu.get());
     }
     if (verb == HistoryVerb::Open && contextItem) {
-        configureOpenItem(action, traits, [&] {
-            return m_services.database
-                ? configureOpenMenuItem(targets.first(), *m_services.database, m_services.desktop)
-                : OpenWith::OpenItem{ historyVerbTitle(HistoryVerb::Open),
-                      symbolIcon(historyVerbSymbol(HistoryVerb::Open)) };
-        });
+        configureOpenItem(action, targets, [&] { return openItem(action); });
     }
-    const bool enabled = historyVerbApplies(verb, traits, conditions);
+    const bool enabled = historyVerbApplies(verb, targets, verbConditions);
     action.setVisible(!contextItem || enabled);
     return enabled;
+}
+
+OpenWith::OpenItem HistoryListMenus::openItem(QAction& action)
+{
+    const QUuid id = m_targets.idsAtRows(m_targets.targetRows()).value(0);
+    if (m_openItem.id == id && m_openItem.item) {
+        return *m_openItem.item;
+    }
+    const OpenWith::OpenItem plain{ historyVerbTitle(HistoryVerb::Open),
+        symbolIcon(historyVerbSymbol(HistoryVerb::Open)) };
+    if (id.isNull() || !m_services.database || m_openItem.id == id) {
+        return plain; // nothing to name, or its application is on its way
+    }
+    // Naming the application reads the history's link or stored file: that runs off the interface thread, and
+    // the item, titled "Open" meanwhile, is retitled when it is known (while its menu shows, it changes there).
+    m_openItem = { id, std::nullopt };
+    QtConcurrent::run([database = m_services.database, id] {
+        const QList<History> histories = fetchHistoriesByID(database.get(), { id });
+        return histories.isEmpty() ? std::nullopt : openItemTarget(histories.first(), *database);
+    }).then(this, [this, id, item = QPointer<QAction>(&action)](const std::optional<QUrl>& url) {
+        if (m_openItem.id != id) {
+            return; // another history's item was asked for since
+        }
+        m_openItem.item = OpenWith::openItemTitleAndIcon(m_services.desktop, url);
+        if (item && m_targets.idsAtRows(m_targets.targetRows()) == QList<QUuid>{ id }) {
+            item->setText(m_openItem.item->title);
+            item->setIcon(m_openItem.item->icon);
+        }
+    });
+    // A read that was through before the continuation was attached has just delivered it here.
+    return m_openItem.item.value_or(plain);
 }
 
 std::unique_ptr<QMenu> HistoryListMenus::makeFolderMenu()
@@ -132,13 +177,8 @@ std::unique_ptr<QMenu> HistoryListMenus::makeFolderMenu()
 
 bool HistoryListMenus::validateToolbarItem(ToolbarItem item)
 {
-    const QList<History> selected = m_targets.validationHistories(m_targets.selectedRows());
-    HistoryVerbConditions conditions{ .canPaste = m_services.canPaste && m_services.canPaste(),
-        .canEdit = static_cast<bool>(m_services.edit) };
-    if (item == ToolbarItem::OpenWith && !selected.isEmpty()) {
-        conditions.hasOpenWithMenu = m_performer.openWithMenu(selected, true) != nullptr;
-    }
-    return toolbarItemApplies(item, historyTraits(selected), conditions);
+    const QList<HistoryTraits>& selected = m_targets.selectedTraits();
+    return toolbarItemApplies(item, selected, conditions(selected));
 }
 
 std::unique_ptr<QMenu> HistoryListMenus::openWithMenuForSelection()

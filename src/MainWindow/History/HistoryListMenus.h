@@ -1,9 +1,10 @@
 #pragma once
 
 #include "Database/DatabaseObservation.h"
-#include "MainWindow/History/HistoryAction.h"
 #include "MainWindow/History/HistoryListServices.h"
+#include "MainWindow/History/HistoryListVerbs.h"
 #include "MainWindow/ToolbarItem.h"
+#include "Platform/Desktop/OpenWith.h"
 #include "Store/Folder/Folder.h"
 
 #include <QList>
@@ -25,14 +26,17 @@ class QPoint;
 // The menus of the main window's history list and the validation of every item that acts on its histories: the
 // context menu (its items hidden where they do not apply, Open titled after the default application, the Open
 // With and Convert to Snippet submenus attached), the items of the menu bar and toolbar, and the Open With and
-// share menus of the selection. The folders of Convert to Snippet are observed. Main thread only.
+// share menus of the selection. Validation reads nothing: it decides on the traits the list's entries hold
+// (HistoryListTargets); what needs the histories themselves (the Open With applications, the Open item's
+// application) is read when a submenu opens or off the interface thread. The folders of Convert to Snippet
+// are observed. Main thread only.
 class HistoryListMenus final : public QObject {
     Q_OBJECT
 
 public:
     struct Handlers {
         // An item of the context menu was chosen.
-        std::function<void(HistoryAction)> perform;
+        std::function<void(HistoryVerb)> perform;
         // A folder of Convert to Snippet was chosen.
         std::function<void(const std::optional<QUuid>& folderID)> convertToSnippets;
     };
@@ -56,6 +60,10 @@ public:
     std::unique_ptr<QMenu> shareMenuForSelection();
 
 private:
+    // What a menu or toolbar item's verb needs besides the targets' traits.
+    HistoryVerbConditions conditions(const QList<HistoryTraits>& targets) const;
+    // The Open context item for its one target: "Open With" and the application when it is known, else "Open".
+    OpenWith::OpenItem openItem(QAction& action);
     std::unique_ptr<QMenu> makeFolderMenu();
 
     HistoryListServices m_services;
@@ -65,8 +73,15 @@ private:
     Handlers m_handlers;
     std::unique_ptr<QMenu> m_contextMenu;
     ActionValidation* m_validation = nullptr;
-    // The menus a validation attached to items, or a share menu shown (kept while they may show).
+    // The Open With submenu, filled with the targets' applications each time it opens.
     std::unique_ptr<QMenu> m_openWithMenu;
+    // The application of the one target the Open context item was last titled for (none while it is read).
+    struct OpenItemTitle {
+        QUuid id;
+        std::optional<OpenWith::OpenItem> item;
+    };
+    OpenItemTitle m_openItem;
+    // The menus a validation attached to items, or a share menu shown (kept while they may show).
     std::unique_ptr<QMenu> m_shareMenu;
     std::unique_ptr<QMenu> m_folderMenu;
     DatabaseObservation m_folderQuery;

@@ -88,14 +88,14 @@ DiffableListModel::SnapshotChanges HistoryListModel::applyEntries(
     for (const HistoryListEntry& entry : entries) {
         rows.append({ entry.id, entry.revision });
     }
-    // Kinds are updated in place, so that another order or filter of the same histories rebuilds nothing;
+    // Traits are updated in place, so that another order or filter of the same histories rebuilds nothing;
     // those of histories no longer listed go once they are the greater part.
-    if (!changed && m_contentTypes.size() > 2 * entries.size() + 1024) {
-        m_contentTypes.clear();
+    if (!changed && m_traits.size() > 2 * entries.size() + 1024) {
+        m_traits.clear();
         m_pictures.clear();
     }
     for (const HistoryListEntry& entry : changed ? *changed : entries) {
-        m_contentTypes.insert(entry.id, entry.contentType);
+        m_traits.insert(entry.id, entry.traits);
         if (entry.picture.media != HistoryRowMedia::None) {
             m_pictures.insert(entry.id, entry.picture);
         } else if (changed) {
@@ -107,7 +107,12 @@ DiffableListModel::SnapshotChanges HistoryListModel::applyEntries(
 
 ContentType HistoryListModel::contentTypeAt(int row) const
 {
-    return m_contentTypes.value(idAt(row), ContentType::Data);
+    return traitsAt(row).kind;
+}
+
+HistoryTraits HistoryListModel::traitsAt(int row) const
+{
+    return m_traits.value(idAt(row));
 }
 
 HistoryRowPicture HistoryListModel::pictureAt(int row) const

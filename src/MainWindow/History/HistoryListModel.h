@@ -40,12 +40,14 @@ public:
         QObject* parent = nullptr);
     ~HistoryListModel() override;
 
-    // Shows these entries, as DiffableListModel::applySnapshot does. With `changed`, only those entries' kinds and
+    // Shows these entries, as DiffableListModel::applySnapshot does. With `changed`, only those entries' traits and
     // pictures may differ from what the model was given before.
     SnapshotChanges applyEntries(
         const QList<HistoryListEntry>& entries, const QList<HistoryListEntry>* changed = nullptr);
 
     ContentType contentTypeAt(int row) const;
+    // What deciding which actions apply to the row's history needs, as its entry gave it.
+    HistoryTraits traitsAt(int row) const;
     // The picture the row shows, known from its entry (none for rows without one).
     HistoryRowPicture pictureAt(int row) const;
     // The row's content when it has been read; otherwise none, and it is read.
@@ -85,7 +87,7 @@ private:
 
     std::shared_ptr<DatabaseWriter> m_database;
     AppIconCache* m_appIcons;
-    QHash<QUuid, ContentType> m_contentTypes;
+    QHash<QUuid, HistoryTraits> m_traits;
     QHash<QUuid, HistoryRowPicture> m_pictures;
     std::shared_ptr<PictureArea> m_pictureArea = std::make_shared<PictureArea>();
     QHash<QUuid, QDateTime> m_dateReferences;

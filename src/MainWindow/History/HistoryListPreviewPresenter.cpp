@@ -99,8 +99,9 @@ void HistoryListPreviewPresenter::present(int row, Qt::Edge edge, quint64 reques
     const auto anchor = [this, id = histories.first().id, request]() -> std::optional<PreviewAnchor> {
         return request == m_request ? previewAnchor(m_table, m_model.rowOf(id)) : std::nullopt;
     };
-    presentHistoryPreview(popoverOnFirstUse(), histories.first(), m_services.database.get(), PreviewCache::mainWindow(),
-        true, m_services.desktop, this, anchor, edge, [this](int shownRow) {
+    presentHistoryPreview(popoverOnFirstUse(), histories.first(), m_services.database.get(),
+        { m_services.persistence, m_services.favicons }, PreviewCache::mainWindow(), true, m_services.desktop, this,
+        anchor, edge, [this](int shownRow) {
             m_table.setFocus();
             emit previewShown(shownRow);
         });

@@ -37,7 +37,7 @@ QList<int> HistoryListTargets::targetRows() const
     return clickedOrSelectedRows(m_clickedRow, selectedRows());
 }
 
-QList<History> HistoryListTargets::historiesAtRows(const QList<int>& rows) const
+QList<QUuid> HistoryListTargets::idsAtRows(const QList<int>& rows) const
 {
     QList<QUuid> ids;
     ids.reserve(rows.size());
@@ -46,7 +46,12 @@ QList<History> HistoryListTargets::historiesAtRows(const QList<int>& rows) const
             ids.append(id);
         }
     }
-    return fetchHistoriesByID(m_database.get(), ids);
+    return ids;
+}
+
+QList<History> HistoryListTargets::historiesAtRows(const QList<int>& rows) const
+{
+    return fetchHistoriesByID(m_database.get(), idsAtRows(rows));
 }
 
 std::optional<History> HistoryListTargets::clickedOrSelectedHistory() const
@@ -56,19 +61,44 @@ std::optional<History> HistoryListTargets::clickedOrSelectedHistory() const
     return histories.isEmpty() ? std::nullopt : std::optional(histories.first());
 }
 
-QList<History> HistoryListTargets::validationHistories(const QList<int>& rows) const
+void HistoryListTargets::setClickedRow(int row)
 {
-    if (rows.size() <= maximumReadForValidation) {
-        return historiesAtRows(rows);
+    if (row != m_clickedRow) {
+        m_clickedRow = row;
+        m_targetTraits.reset();
     }
-    // A very large selection: only the kinds, which the model holds, decide.
-    QList<History> kinds;
-    kinds.reserve(rows.size());
+}
+
+const QList<HistoryTraits>& HistoryListTargets::targetTraits() const
+{
+    if (!m_targetTraits) {
+        m_targetTraits = traitsAtRows(targetRows());
+    }
+    return *m_targetTraits;
+}
+
+const QList<HistoryTraits>& HistoryListTargets::selectedTraits() const
+{
+    if (!m_selectedTraits) {
+        m_selectedTraits = traitsAtRows(selectedRows());
+    }
+    return *m_selectedTraits;
+}
+
+void HistoryListTargets::selectionOrRowsChanged()
+{
+    m_targetTraits.reset();
+    m_selectedTraits.reset();
+}
+
+QList<HistoryTraits> HistoryListTargets::traitsAtRows(const QList<int>& rows) const
+{
+    QList<HistoryTraits> traits;
+    traits.reserve(rows.size());
     for (const int row : rows) {
-        History history;
-        history.id = m_model.idAt(row);
-        history.contentType = m_model.contentTypeAt(row);
-        kinds.append(history);
+        if (!m_model.idAt(row).isNull()) {
+            traits.append(m_model.traitsAt(row));
+        }
     }
-    return kinds;
+    return traits;
 }

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "HistoryRow/HistoryTraits.h"
 #include "Store/History/History.h"
 
 #include <QList>
+#include <QUuid>
 
 #include <memory>
 #include <optional>
@@ -12,18 +14,16 @@ class HistoryListModel;
 class HistoryTableView;
 
 // Which histories of the main window's history list an action acts on: the row a context menu is open for
-// alone when it lies outside the selection, else the selection. Actions read the histories whole; validation
-// reads them only up to a limit and decides on the kinds beyond. Main thread only.
+// alone when it lies outside the selection, else the selection. Actions read the histories whole, once;
+// validation reads nothing: it decides on the traits the rows' entries hold, gathered once per change of the
+// selection or of the rows. Main thread only.
 class HistoryListTargets final {
 public:
-    // Past this many targets the menus and toolbar decide on the kinds alone, without reading the histories.
-    static constexpr qsizetype maximumReadForValidation = 1000;
-
     HistoryListTargets(HistoryTableView& table, HistoryListModel& model, std::shared_ptr<DatabaseWriter> database);
 
     // The row a context menu is open for; -1 without one.
     int clickedRow() const { return m_clickedRow; }
-    void setClickedRow(int row) { m_clickedRow = row; }
+    void setClickedRow(int row);
 
     // The current row when it is selected, else the last selected row; -1 without a selection.
     int selectedRow() const;
@@ -33,17 +33,28 @@ public:
     // The clicked row alone when it lies outside the selection, else the selected rows.
     QList<int> targetRows() const;
 
+    // The ids of the histories at the rows that still exist, in the rows' order.
+    QList<QUuid> idsAtRows(const QList<int>& rows) const;
     // The stored histories at the rows that still exist, in the rows' order.
     QList<History> historiesAtRows(const QList<int>& rows) const;
     QList<History> clickedOrSelectedHistories() const { return historiesAtRows(targetRows()); }
     std::optional<History> clickedOrSelectedHistory() const;
     QList<History> selectedHistories() const { return historiesAtRows(selectedRows()); }
-    // The histories at the rows as far as deciding what applies needs them (see maximumReadForValidation).
-    QList<History> validationHistories(const QList<int>& rows) const;
+
+    // The traits of the targets and of the selected histories, in the rows' order; kept until the clicked row
+    // changes or selectionOrRowsChanged() is called.
+    const QList<HistoryTraits>& targetTraits() const;
+    const QList<HistoryTraits>& selectedTraits() const;
+    // Call when the selection or the rows changed (the model does not tell which row it removed).
+    void selectionOrRowsChanged();
 
 private:
     HistoryTableView& m_table;
     HistoryListModel& m_model;
     std::shared_ptr<DatabaseWriter> m_database;
+    QList<HistoryTraits> traitsAtRows(const QList<int>& rows) const;
+
     int m_clickedRow = -1;
+    mutable std::optional<QList<HistoryTraits>> m_targetTraits;
+    mutable std::optional<QList<HistoryTraits>> m_selectedTraits;
 };

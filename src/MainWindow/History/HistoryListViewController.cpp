@@ -41,13 +41,13 @@ HistoryListViewController::HistoryListViewController(
     , m_targets(std::make_unique<HistoryListTargets>(*m_table, *m_model, services.database))
     , m_performer(services, *m_model, [this] { return window(); })
     , m_menus(new HistoryListMenus(services, *m_table, *m_targets, m_performer,
-          HistoryListMenus::Handlers{ .perform = [this](HistoryAction action) { perform(action); },
+          HistoryListMenus::Handlers{ .perform = [this](HistoryVerb action) { perform(action); },
               .convertToSnippets = [this](const std::optional<QUuid>& folderID) { convertToSnippets(folderID); } },
           this))
     , m_interaction(std::make_unique<HistoryListInteraction>(services, *this, *m_table, *m_model, *m_targets,
           *m_preview, *m_menus,
-          HistoryListInteraction::Handlers{ .perform = [this](HistoryAction action) { perform(action); },
-              .performOn = [this](HistoryAction action, const QList<History>& targets) { performOn(action, targets); },
+          HistoryListInteraction::Handlers{ .perform = [this](HistoryVerb action) { perform(action); },
+              .performOn = [this](HistoryVerb action, const QList<History>& targets) { performOn(action, targets); },
               .openOrCopy = [this] { openOrCopy(); },
               .selectNextRow = [this] { selectNextRow(); },
               .selectPreviousRow = [this] { selectPreviousRow(); } }))
@@ -78,6 +78,7 @@ HistoryListViewController::~HistoryListViewController()
 void HistoryListViewController::connectSignals()
 {
     connect(m_table->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        m_targets->selectionOrRowsChanged();
         emit selectionChanged();
         if (m_preview->isShown() && !m_preview->wasClosedByCurrentPress()) {
             m_preview->followSelection(m_targets->selectedRow());
@@ -160,6 +161,7 @@ void HistoryListViewController::applyHistoriesSnapshot()
     }
     const auto changed = m_query->takeChanged();
     m_model->applyEntries(m_query->listed(), changed ? &*changed : nullptr);
+    m_targets->selectionOrRowsChanged();
     m_appliedListName = m_listName;
     emit itemCountChanged(m_model->rowCount());
     emit selectionChanged();
@@ -170,26 +172,26 @@ void HistoryListViewController::applyHistoriesSnapshot()
 
 // MARK: Actions
 
-void HistoryListViewController::perform(HistoryAction action)
+void HistoryListViewController::perform(HistoryVerb action)
 {
     switch (action) {
-    case HistoryAction::QuickLook: {
+    case HistoryVerb::QuickLook: {
         m_preview->setPreferredEdge(Qt::RightEdge);
         showPreview(m_targets->clickedOrSelectedRow(), Qt::RightEdge);
         return;
     }
-    case HistoryAction::SaveAs:
+    case HistoryVerb::SaveAs:
         if (const auto history = m_targets->clickedOrSelectedHistory()) {
             m_performer.saveAs(*history);
         }
         return;
-    case HistoryAction::Edit:
+    case HistoryVerb::Edit:
         if (const auto history = m_targets->clickedOrSelectedHistory();
             history && hasPlainTextForm(history->contentType)) {
             m_performer.edit(*history);
         }
         return;
-    case HistoryAction::OpenWith:
+    case HistoryVerb::OpenWith:
         return; // its item only carries the menu of applications
     default:
         break;
@@ -197,40 +199,40 @@ void HistoryListViewController::perform(HistoryAction action)
     performOn(action, m_targets->clickedOrSelectedHistories());
 }
 
-void HistoryListViewController::performOn(HistoryAction action, const QList<History>& targets)
+void HistoryListViewController::performOn(HistoryVerb action, const QList<History>& targets)
 {
     if (targets.isEmpty()) {
         return;
     }
     switch (action) {
-    case HistoryAction::SaveAs:
+    case HistoryVerb::SaveAs:
         m_performer.saveAs(targets.first());
         break;
-    case HistoryAction::Copy:
+    case HistoryVerb::Copy:
         m_performer.copy(targets);
         break;
-    case HistoryAction::Paste:
+    case HistoryVerb::Paste:
         m_performer.paste(targets);
         break;
-    case HistoryAction::CopyAsPlainText:
+    case HistoryVerb::CopyAsPlainText:
         m_performer.copyAsPlainText(targets);
         break;
-    case HistoryAction::Open:
+    case HistoryVerb::Open:
         m_performer.open(targets);
         break;
-    case HistoryAction::ShowInFinder:
+    case HistoryVerb::ShowInFinder:
         m_performer.showInFinder(targets);
         break;
-    case HistoryAction::Share:
+    case HistoryVerb::Share:
         m_menus->showShareMenu(targets, m_targets->clickedOrSelectedRow());
         break;
-    case HistoryAction::OpenSourceURL:
+    case HistoryVerb::OpenSourceURL:
         m_performer.openSourceURLs(targets);
         break;
-    case HistoryAction::ConvertToSnippet:
+    case HistoryVerb::ConvertToSnippet:
         m_performer.convertToSnippets(targets, std::nullopt);
         break;
-    case HistoryAction::Delete:
+    case HistoryVerb::Delete:
         m_performer.remove(targets);
         break;
     default:

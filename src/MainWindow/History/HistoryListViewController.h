@@ -1,9 +1,9 @@
 #pragma once
 
 #include "Core/SelectionRequest.h"
-#include "MainWindow/History/HistoryAction.h"
 #include "MainWindow/History/HistoryActionPerformer.h"
 #include "MainWindow/History/HistoryListServices.h"
+#include "MainWindow/History/HistoryListVerbs.h"
 #include "SharedValues/ObservationRegistrar.h"
 #include "SharedValues/ObservationToken.h"
 
@@ -57,7 +57,7 @@ public:
     qint64 itemCount() const;
 
     // The actions, on the clicked or selected histories (Save As, Edit and Preview on one history).
-    void perform(HistoryAction action);
+    void perform(HistoryVerb action);
     // Return and double click.
     void openOrCopy();
     // Move the selection one row down or up; with none selected, both select the first row.
@@ -95,7 +95,7 @@ private:
     void connectSignals();
     void startObservations();
     // The action on these histories (Save As: on the first); nothing for none.
-    void performOn(HistoryAction action, const QList<History>& targets);
+    void performOn(HistoryVerb action, const QList<History>& targets);
     // Runs the query of the selected list, search, order and setting; it reads nothing else, so showing or
     // hiding the window leaves the list where it is.
     void reloadHistories();

@@ -62,7 +62,7 @@ TEST_F(HistoryActionsTest, CopyPutsTheHistoriesBackMarkedTransientAndMovesThemUp
 {
     const QList<History> histories = addTexts(3);
     select({ histories[2], histories[1] }, 3);
-    list().perform(HistoryAction::Copy);
+    list().perform(HistoryVerb::Copy);
     ASSERT_EQ(pasteboard.writes().size(), 1);
     const QList<PasteboardItemData> written = pasteboard.writes().first();
     ASSERT_EQ(written.size(), 2);
@@ -76,11 +76,11 @@ TEST_F(HistoryActionsTest, CopyAsPlainTextWritesOnlyPlainTextForms)
     const History rich = add(ContentType::RTF, "rich", { { rtf, "{\\rtf1 rich}" }, { text, "rich" } });
     const History image = add(ContentType::Image, "", { { png, ImageFixtures::pngBytes(4, 4) } });
     select({ image }, 2);
-    list().perform(HistoryAction::CopyAsPlainText);
+    list().perform(HistoryVerb::CopyAsPlainText);
     EXPECT_TRUE(pasteboard.writes().isEmpty());
 
     select({ rich, image }, 2);
-    list().perform(HistoryAction::CopyAsPlainText);
+    list().perform(HistoryVerb::CopyAsPlainText);
     ASSERT_EQ(pasteboard.writes().size(), 1);
     EXPECT_EQ(pasteboard.writes().first().first().types(), QStringList({ text, transient }));
 }
@@ -98,7 +98,7 @@ TEST_F(HistoryActionsTest, DeleteRemovesTheRowsWithTheirAssetAndPageIconFiles)
     ASSERT_TRUE(QFile::exists(faviconPath));
 
     select({ big }, 2);
-    list().perform(HistoryAction::Delete);
+    list().perform(HistoryVerb::Delete);
     EXPECT_FALSE(stored(big));
     EXPECT_TRUE(stored(kept));
     EXPECT_FALSE(QFile::exists(assetPath));
@@ -133,18 +133,18 @@ TEST_F(HistoryActionsTest, OpenShowAndOpenSourceURLReachTheDesktopOrAlert)
     });
 
     select({ storedFile }, 2);
-    list().perform(HistoryAction::ShowInFinder);
+    list().perform(HistoryVerb::ShowInFinder);
     EXPECT_EQ(desktop.revealed(), QList<QStringList>{ { file.toLocalFile() } });
 
     select({ words }, 2);
-    list().perform(HistoryAction::ShowInFinder);
-    list().perform(HistoryAction::Open);
+    list().perform(HistoryVerb::ShowInFinder);
+    list().perform(HistoryVerb::Open);
     ASSERT_EQ(alerts.size(), 2);
     EXPECT_EQ(alerts[0].message, QStringLiteral("Failed to Show In File Manager"));
     EXPECT_EQ(alerts[1].message, QStringLiteral("Failed to Open"));
     EXPECT_EQ(alerts[1].informativeText, QStringLiteral("Files may have been deleted."));
 
-    list().perform(HistoryAction::OpenSourceURL);
+    list().perform(HistoryVerb::OpenSourceURL);
     EXPECT_EQ(desktop.openedURLs(), QList<QUrl>{ QUrl("https://source.example/page") });
 }
 
@@ -157,7 +157,7 @@ TEST_F(HistoryActionsTest, SaveAsWritesTheFirstImageRowsBytesUnderTheOfferedName
     select({ image }, 1);
     const QString target = folder.filePath(QStringLiteral("saved.tif"));
     chooser.answerWith(target);
-    list().perform(HistoryAction::SaveAs);
+    list().perform(HistoryVerb::SaveAs);
     ASSERT_EQ(chooser.offers().size(), 1);
     EXPECT_TRUE(chooser.offers().first().proposedName.endsWith(QStringLiteral(".tif")));
     EXPECT_EQ(chooser.offers().first().proposedName.size(), 8 + 4);
@@ -174,7 +174,7 @@ TEST_F(HistoryActionsTest, SaveAsReportsWhatCannotBeSavedAndAsksNothingWithoutAn
     const History missing = add(ContentType::Image, "", { { png, ImageFixtures::pngBytes(3, 3), 0, true } });
     const History fine = add(ContentType::Image, "", { { png, ImageFixtures::pngBytes(3, 3) } });
     select({ words }, 3);
-    list().perform(HistoryAction::SaveAs);
+    list().perform(HistoryVerb::SaveAs);
     EXPECT_TRUE(chooser.offers().isEmpty());
 
     const QString asset = QString::fromUtf8(
@@ -182,20 +182,20 @@ TEST_F(HistoryActionsTest, SaveAsReportsWhatCannotBeSavedAndAsksNothingWithoutAn
     QFile::remove(Persistence::shared().assetsPath() + u'/' + asset);
     select({ missing }, 3);
     chooser.answerWith(folder.filePath(QStringLiteral("gone.png")));
-    list().perform(HistoryAction::SaveAs);
+    list().perform(HistoryVerb::SaveAs);
     ASSERT_EQ(alerts.size(), 1);
     EXPECT_EQ(alerts[0].message, QStringLiteral("Failed to Save"));
     EXPECT_EQ(alerts[0].informativeText, QStringLiteral("Quorvane was unable to retrieve data from histories."));
 
     select({ fine }, 3);
     chooser.answerWith(folder.filePath(QStringLiteral("no/such/folder/x.png")));
-    list().perform(HistoryAction::SaveAs);
+    list().perform(HistoryVerb::SaveAs);
     ASSERT_EQ(alerts.size(), 2);
     EXPECT_EQ(alerts[1].message, QStringLiteral("Failed to Save"));
     EXPECT_FALSE(alerts[1].informativeText.isEmpty());
 
     chooser.answerWith(QString()); // cancelled
-    list().perform(HistoryAction::SaveAs);
+    list().perform(HistoryVerb::SaveAs);
     EXPECT_EQ(alerts.size(), 2);
     EXPECT_EQ(proposedImageFileName(QStringLiteral("org.example.unknown")).right(4), QStringLiteral(".png"));
 }
@@ -207,7 +207,7 @@ TEST_F(HistoryActionsTest, ConvertToSnippetInsertsAllThenShowsTheFirst)
     const History blank = add(ContentType::PlainText, " \n\t\n ", {});
     select({ twoLines, rich, blank }, 3);
     QSignalSpy selectedSnippet(&NotificationCenter::shared(), &NotificationCenter::shouldSelectSnippet);
-    list().perform(HistoryAction::ConvertToSnippet);
+    list().perform(HistoryVerb::ConvertToSnippet);
 
     const QList<Snippet> made = snippets();
     ASSERT_EQ(made.size(), 3);
@@ -252,7 +252,7 @@ TEST_F(HistoryActionsTest, AFailedConversionIsReportedAndSwitchesNothing)
             "CREATE TRIGGER refuse BEFORE INSERT ON snippets BEGIN SELECT RAISE(ABORT, 'refused'); END"));
     });
     QSignalSpy selectedSnippet(&NotificationCenter::shared(), &NotificationCenter::shouldSelectSnippet);
-    list().perform(HistoryAction::ConvertToSnippet);
+    list().perform(HistoryVerb::ConvertToSnippet);
     ASSERT_EQ(alerts.size(), 1);
     EXPECT_EQ(alerts[0].message, QStringLiteral("Failed to Convert to Snippet"));
     EXPECT_FALSE(selectedSnippet.wait(500));
@@ -277,7 +277,7 @@ TEST_F(HistoryActionsTest, ShareOffersAMailOfTheTextsAndFiles)
     const History image = add(ContentType::Image, "", { { png, ImageFixtures::pngBytes(4, 4) } });
     select({ image }, 3);
     EXPECT_FALSE(list().menus().shareMenuForSelection());
-    list().perform(HistoryAction::Share);
+    list().perform(HistoryVerb::Share);
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
 }
 
@@ -287,22 +287,22 @@ TEST(HistoryRowActions, EachKindOffersItsOwnButtonsThenCopyAndDelete)
 {
     struct Case {
         ContentType type;
-        QList<HistoryAction> actions;
+        QList<HistoryVerb> actions;
     };
     const Case cases[] = {
-        { ContentType::PlainText, { HistoryAction::Copy, HistoryAction::Delete } },
-        { ContentType::Color, { HistoryAction::Copy, HistoryAction::Delete } },
-        { ContentType::Data, { HistoryAction::Copy, HistoryAction::Delete } },
-        { ContentType::URL, { HistoryAction::Open, HistoryAction::Copy, HistoryAction::Delete } },
-        { ContentType::RTF, { HistoryAction::CopyAsPlainText, HistoryAction::Copy, HistoryAction::Delete } },
-        { ContentType::Image, { HistoryAction::SaveAs, HistoryAction::Copy, HistoryAction::Delete } },
-        { ContentType::File,
-            { HistoryAction::ShowInFinder, HistoryAction::Open, HistoryAction::Copy, HistoryAction::Delete } },
+        { ContentType::PlainText, { HistoryVerb::Copy, HistoryVerb::Delete } },
+        { ContentType::Color, { HistoryVerb::Copy, HistoryVerb::Delete } },
+        { ContentType::Data, { HistoryVerb::Copy, HistoryVerb::Delete } },
+        { ContentType::URL, { HistoryVerb::Open, HistoryVerb::Copy, HistoryVerb::Delete } },
+        { ContentType::RTF, { HistoryVerb::CopyAsPlainText, HistoryVerb::Copy, HistoryVerb::Delete } },
+        { ContentType::Image, { HistoryVerb::SaveAs, HistoryVerb::Copy, HistoryVerb::Delete } },
+        { ContentType::File, { HistoryVerb::ShowInFinder, HistoryVerb::Open, HistoryVerb::Copy, HistoryVerb::Delete } },
     };
     for (const Case& c : cases) {
-        QList<HistoryAction> actions;
+        QList<HistoryVerb> actions;
         for (const HistoryRowButton& button : historyRowActions(c.type)) {
-            actions.append(*historyAction(button.verb));
+            EXPECT_TRUE(offersHistoryVerb(button.verb));
+            actions.append(button.verb);
         }
         EXPECT_EQ(actions, c.actions) << ContentTypes::rawValue(c.type);
     }
@@ -323,24 +323,24 @@ TEST_F(HistoryActionsTest, RowButtonsActOnTheirOwnRowAndLeaveTheSelection)
 {
     const QList<History> histories = addTexts(3);
     select({ histories[0] }, 3);
-    const auto press = [&](const History& history, HistoryAction action) {
+    const auto press = [&](const History& history, HistoryVerb verb) {
         HistoryTableView& table = *list().tableView();
         const int row = list().model()->rowOf(history.id);
         const QList<HistoryRowButton> actions = historyRowActions(history.contentType);
-        const auto found = std::find_if(actions.cbegin(), actions.cend(),
-            [&](const HistoryRowButton& button) { return historyAction(button.verb) == action; });
+        const auto found = std::find_if(
+            actions.cbegin(), actions.cend(), [&](const HistoryRowButton& button) { return button.verb == verb; });
         ASSERT_NE(found, actions.cend());
         const QRect button = historyRowButtonRect(table.visualRect(list().model()->index(row)),
             static_cast<int>(found - actions.cbegin()), static_cast<int>(actions.size()));
         QTest::mouseClick(table.viewport(), Qt::LeftButton, Qt::NoModifier, button.center());
     };
 
-    press(histories[2], HistoryAction::Copy);
+    press(histories[2], HistoryVerb::Copy);
     ASSERT_EQ(pasteboard.writes().size(), 1);
     ASSERT_EQ(pasteboard.writes().first().size(), 1);
     EXPECT_EQ(pasteboard.writes().first().first().string(text), QStringLiteral("h2"));
 
-    press(histories[1], HistoryAction::Delete);
+    press(histories[1], HistoryVerb::Delete);
     EXPECT_FALSE(stored(histories[1]));
     EXPECT_TRUE(stored(histories[0]) && stored(histories[2]));
     ASSERT_TRUE(waitForRows(list(), 2));

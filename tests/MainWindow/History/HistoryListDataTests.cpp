@@ -208,7 +208,7 @@ TEST_F(HistoryListDataTest, EntriesMatchTheStoresQueryAndChangeRevisionWithTheCo
     ASSERT_EQ(before.size(), stored.size());
     for (qsizetype i = 0; i < stored.size(); ++i) {
         EXPECT_EQ(before[i].id, stored[i].id);
-        EXPECT_EQ(before[i].contentType, stored[i].contentType);
+        EXPECT_EQ(before[i].traits, HistoryTraits::of(stored[i]));
     }
 
     db->write([&](Database& d) {
@@ -227,6 +227,63 @@ TEST_F(HistoryListDataTest, EntriesMatchTheStoresQueryAndChangeRevisionWithTheCo
     EXPECT_EQ(after[1].id, first.id);
     EXPECT_NE(after[1].revision, before[1].revision);
     EXPECT_EQ(after[0].revision, before[0].revision);
+}
+
+// The menus decide on what the entries hold; it must be what the whole histories give, though an entry reads
+// only the start of a title that may be a link and one member of the metadata.
+TEST_F(HistoryListDataTest, EntriesHoldTheTraitsOfTheWholeHistories)
+{
+    const auto metadata = [](std::optional<QStringList> files, std::optional<QString> source) {
+        HistoryMetadata made;
+        made.files = std::move(files);
+        made.sourceURL = std::move(source);
+        return made;
+    };
+    struct Case {
+        const char* name;
+        QString title;
+        ContentType type;
+        HistoryMetadata metadata;
+    };
+    const QString longLink = QStringLiteral("https://example.com/") + QString(20000, u'a');
+    const Case cases[] = {
+        { "text", "words", ContentType::PlainText, {} },
+        { "text that is a mail link", "mailto:someone@example.com", ContentType::PlainText, {} },
+        { "text starting with a link", "https://example.com and more", ContentType::PlainText, {} },
+        { "link in capitals", "HTTPS://EXAMPLE.COM/", ContentType::URL, {} },
+        { "link after a space", " https://example.com/", ContentType::URL, {} },
+        { "link after a line break", "\nhttps://example.com/", ContentType::URL, {} },
+        { "link the program does not open", "ftp://example.com/file", ContentType::URL, {} },
+        { "link longer than what is read of it", longLink, ContentType::URL, {} },
+        { "http without its colon", "httpx", ContentType::PlainText, {} },
+        { "image titled with a link", "https://example.com/cat.png", ContentType::Image, {} },
+        { "colour with its code", "#ff0000", ContentType::Color, {} },
+        { "colour without a title", "", ContentType::Color, {} },
+        { "two files", "a.txt", ContentType::File, metadata(QStringList{ "/tmp/a.txt", "/tmp/b.txt" }, {}) },
+        { "file history naming none", "a.txt", ContentType::File, {} },
+        { "copied from a web page", "words", ContentType::RTF, metadata({}, "https://example.com/page") },
+        { "source that is no web page", "words", ContentType::PlainText, metadata({}, "file:///tmp/page.html") },
+        { "source that is no address", "words", ContentType::PlainText, metadata({}, "not an address") },
+        { "data", "", ContentType::Data, {} },
+    };
+    QHash<QUuid, HistoryTraits> expected;
+    QHash<QUuid, const char*> names;
+    for (const Case& c : cases) {
+        const History stored = addHistory(c.title, c.type, 1, 1, {}, c.metadata);
+        expected.insert(stored.id, HistoryTraits::of(stored));
+        names.insert(stored.id, c.name);
+    }
+    const QList<HistoryListEntry> entries
+        = db->read([](Database& d) { return fetchHistoryListEntries(d, historyListEntriesStatement()); });
+    ASSERT_EQ(entries.size(), std::ssize(cases));
+    for (const HistoryListEntry& entry : entries) {
+        EXPECT_EQ(entry.traits, expected.value(entry.id)) << names.value(entry.id);
+    }
+    // The cases mean something: links, plain texts, files and web sources all occur.
+    const QList<HistoryTraits> all = expected.values();
+    EXPECT_TRUE(std::any_of(all.begin(), all.end(), [](const HistoryTraits& t) { return t.titleIsLink; }));
+    EXPECT_TRUE(std::any_of(all.begin(), all.end(), [](const HistoryTraits& t) { return t.hasWebSource; }));
+    EXPECT_TRUE(std::any_of(all.begin(), all.end(), [](const HistoryTraits& t) { return t.fileCount == 2; }));
 }
 
 TEST_F(HistoryListDataTest, AfterTheFirstReadOnlyTheChangedRowsAreReadAndListed)

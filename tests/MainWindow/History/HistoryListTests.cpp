@@ -512,7 +512,8 @@ TEST(HistoryListModel, ALoadThatEndsAfterTheListAndItsFoldersAreGoneIsDropped)
     auto persistence = std::make_unique<Persistence>(AppPaths::dataDirectory());
     auto favicons = std::make_unique<FaviconFiles>(AppPaths::dataDirectory() + QStringLiteral("/Favicons"));
     auto model = std::make_unique<HistoryListModel>(db, *persistence, *favicons, nullptr);
-    model->applyEntries({ HistoryListEntry{ image.id, 1, ContentType::Image, 0, 0, HistoryRowPicture::of(image) } });
+    model->applyEntries({ HistoryListEntry{
+        image.id, 1, HistoryTraits{ .kind = ContentType::Image }, 0, 0, HistoryRowPicture::of(image) } });
     ASSERT_TRUE(TestSupport::waitUntil([&] { return model->rowContent(0) != nullptr; }));
 
     HeldDatabase held(*db);

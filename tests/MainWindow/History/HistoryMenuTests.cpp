@@ -2,15 +2,24 @@
 // submenus, the targets of a right click, and the toolbar.
 #include "MainWindow/History/MainWindowTestSupport.h"
 
+#include "Database/Connection.h"
+#include "Database/DatabaseError.h"
+#include "Database/SerializedConnection.h"
 #include "MainWindow/History/HistoryContextMenu.h"
 #include "MainWindow/History/HistoryValidation.h"
 #include "Store/Folder/Folder.h"
+#include "Store/Schema/StoreSchema.h"
 #include "Widgets/ActionValidation.h"
 
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QMenu>
+#include <QThread>
+
+#include <sqlite3.h>
+
+#include <atomic>
 
 using namespace MainWindowTest;
 using namespace ActionsTest;
@@ -85,10 +94,10 @@ protected:
         return shown;
     }
 
-    QAction* item(HistoryAction action)
+    QAction* item(HistoryVerb verb)
     {
         for (QAction* candidate : list().menus().contextMenu()->actions()) {
-            if (actionIdentifier(*candidate) == rawValue(action)) {
+            if (actionIdentifier(*candidate) == historyListIdentifier(verb)) {
                 return candidate;
             }
         }
@@ -138,15 +147,18 @@ TEST_F(HistoryContextMenuTest, ItemsThatDoNotApplyAreHiddenAndOpenNamesTheDefaul
 
     EXPECT_EQ(
         shownItems(list().model()->rowOf(image.id)), QStringList({ "copy", "quickLook", "saveAs", "share", "delete" }));
-    EXPECT_EQ(item(HistoryAction::Open)->text(), QStringLiteral("Open"));
+    EXPECT_EQ(item(HistoryVerb::Open)->text(), QStringLiteral("Open"));
 
     EXPECT_EQ(shownItems(list().model()->rowOf(link.id)),
         QStringList({ "copy", "copyAsPlainText", "open", "quickLook", "share", "convertToSnippet", "delete" }));
-    EXPECT_EQ(item(HistoryAction::Open)->text(), QStringLiteral("Open With Browser"));
+    // The link is read off the interface thread; the item shown is retitled when it is known.
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return item(HistoryVerb::Open)->text() == "Open With Browser"; }));
+    EXPECT_EQ(shownItems(list().model()->rowOf(link.id)).size(), 7);
+    EXPECT_EQ(item(HistoryVerb::Open)->text(), QStringLiteral("Open With Browser"));
 
     // Back on the image, the Open item does not keep the link's title.
     shownItems(list().model()->rowOf(image.id));
-    EXPECT_EQ(item(HistoryAction::Open)->text(), QStringLiteral("Open"));
+    EXPECT_EQ(item(HistoryVerb::Open)->text(), QStringLiteral("Open"));
 }
 
 TEST_F(HistoryContextMenuTest, OpenWithListsTheOtherApplicationsThatOpenEveryFile)
@@ -170,26 +182,34 @@ TEST_F(HistoryContextMenuTest, OpenWithListsTheOtherApplicationsThatOpenEveryFil
     ASSERT_TRUE(TestSupport::waitUntil(
         [&] { return list().model()->rowOf(one.id) >= 0 && list().model()->rowOf(two.id) >= 0; }));
 
+    // The applications are read when the submenu opens.
+    const auto openWithTitles = [&] {
+        QMenu* submenu = item(HistoryVerb::OpenWith)->menu();
+        emit submenu->aboutToShow();
+        QStringList titles;
+        for (QAction* application : submenu->actions()) {
+            titles.append(application->text());
+        }
+        return titles;
+    };
     EXPECT_TRUE(shownItems(list().model()->rowOf(one.id)).contains(QStringLiteral("openWith")));
-    EXPECT_EQ(item(HistoryAction::Open)->text(), QStringLiteral("Open With Editor"));
-    QStringList titles;
-    for (QAction* application : item(HistoryAction::OpenWith)->menu()->actions()) {
-        titles.append(application->text());
-    }
-    EXPECT_EQ(titles, QStringList({ "Viewer", "Writer" }));
-    item(HistoryAction::OpenWith)->menu()->actions().first()->trigger();
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return item(HistoryVerb::Open)->text() == "Open With Editor"; }));
+    EXPECT_EQ(openWithTitles(), QStringList({ "Viewer", "Writer" }));
+    item(HistoryVerb::OpenWith)->menu()->actions().first()->trigger();
     ASSERT_EQ(desktop.openedWithApplication().size(), 1);
     EXPECT_EQ(desktop.openedWithApplication().first().application.desktopId, QStringLiteral("viewer.desktop"));
 
     // Both files: only applications that open both remain, and the first of them is left out.
     selectRows({ 0, 1 });
     EXPECT_TRUE(shownItems(-1).contains(QStringLiteral("openWith")));
-    EXPECT_EQ(item(HistoryAction::Open)->text(), QStringLiteral("Open"));
-    titles.clear();
-    for (QAction* application : item(HistoryAction::OpenWith)->menu()->actions()) {
-        titles.append(application->text());
-    }
-    EXPECT_EQ(titles, QStringList{ "Viewer" });
+    EXPECT_EQ(item(HistoryVerb::Open)->text(), QStringLiteral("Open"));
+    EXPECT_EQ(openWithTitles(), QStringList{ "Viewer" });
+
+    // Files no application other than the default opens: the submenu says so.
+    desktop.setApplicationsForFile(first.toLocalFile(), { editor });
+    shownItems(list().model()->rowOf(one.id));
+    EXPECT_EQ(openWithTitles(), QStringList{ "Nothing Available" });
+    EXPECT_FALSE(item(HistoryVerb::OpenWith)->menu()->actions().first()->isEnabled());
 }
 
 TEST_F(HistoryContextMenuTest, ConvertToSnippetOffersTheFoldersInTheirOrder)
@@ -197,7 +217,7 @@ TEST_F(HistoryContextMenuTest, ConvertToSnippetOffersTheFoldersInTheirOrder)
     add(ContentType::PlainText, "words", {});
     ASSERT_TRUE(waitForRows(list(), 1));
     shownItems(0);
-    EXPECT_EQ(item(HistoryAction::ConvertToSnippet)->menu(), nullptr);
+    EXPECT_EQ(item(HistoryVerb::ConvertToSnippet)->menu(), nullptr);
 
     db->write([](Database& d) {
         for (const auto& [title, index] : { std::pair{ "Second", 2 }, std::pair{ "First", 1 } }) {
@@ -210,10 +230,10 @@ TEST_F(HistoryContextMenuTest, ConvertToSnippetOffersTheFoldersInTheirOrder)
     });
     ASSERT_TRUE(TestSupport::waitUntil([&] {
         shownItems(0);
-        return item(HistoryAction::ConvertToSnippet)->menu() != nullptr;
+        return item(HistoryVerb::ConvertToSnippet)->menu() != nullptr;
     }));
     QStringList folders;
-    for (QAction* folderItem : item(HistoryAction::ConvertToSnippet)->menu()->actions()) {
+    for (QAction* folderItem : item(HistoryVerb::ConvertToSnippet)->menu()->actions()) {
         folders.append(folderItem->text());
     }
     EXPECT_EQ(folders, QStringList({ "First", "Second" }));
@@ -247,6 +267,203 @@ TEST_F(HistoryContextMenuTest, TheListsToolbarValidationReadsTheSelection)
     EXPECT_FALSE(list().menus().validateToolbarItem(ToolbarItem::ShowInFinder));
     EXPECT_FALSE(list().menus().validateToolbarItem(ToolbarItem::OpenWith));
     EXPECT_EQ(list().model()->contentTypeAt(0), image.contentType);
+}
+
+// A database whose reads can be refused: from then on every read and every fetch fails, as on a disk that
+// fails. The reads asked for on the interface thread are counted, refused or not.
+class RefusingDatabase final : public DatabaseWriter {
+public:
+    static std::shared_ptr<RefusingDatabase> open()
+    {
+        const QByteArray uri
+            = "file:refusing-" + QUuid::createUuid().toString(QUuid::Id128).toUtf8() + "?mode=memory&cache=shared";
+        auto database = std::shared_ptr<RefusingDatabase>(new RefusingDatabase(
+            Connection::open(uri, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI, {})));
+        StoreSchema::migrator().migrate(*database);
+        return database;
+    }
+    ~RefusingDatabase() override { stopWorkers(); }
+
+    QString path() const override { return {}; }
+    // From now on; the count starts again.
+    void refuseReads()
+    {
+        m_refused = true;
+        m_interfaceReads = 0;
+    }
+    int readsOnInterfaceThread() const { return m_interfaceReads; }
+
+protected:
+    ConnectionLease acquireReader() override
+    {
+        if (QThread::currentThread() == qApp->thread()) {
+            ++m_interfaceReads;
+        }
+        if (m_refused) {
+            throw DatabaseError(SQLITE_IOERR_READ, QStringLiteral("reads are refused"));
+        }
+        return m_connection.acquire();
+    }
+    ConnectionLease acquireWriter() override { return m_connection.acquire(); }
+
+private:
+    explicit RefusingDatabase(std::unique_ptr<Connection> connection)
+        : DatabaseWriter(1)
+        , m_connection(std::move(connection))
+    {
+    }
+
+    SerializedConnection m_connection;
+    std::atomic<bool> m_refused = false;
+    std::atomic<int> m_interfaceReads = 0;
+};
+
+// The list over a database that refuses reads once its rows are listed: what the menus and the toolbar decide
+// must come from what the list holds.
+class ValidationWithoutReadsTest : public MainWindowFixture {
+protected:
+    std::shared_ptr<RefusingDatabase> refusing = RefusingDatabase::open();
+    std::unique_ptr<SelectedList> selectedList;
+    std::unique_ptr<HistoryListViewController> view;
+
+    HistoryListViewController& refusingList()
+    {
+        if (!view) {
+            HistoryListServices services = historyServices();
+            services.database = refusing;
+            services.edit = [](const History&) {};
+            selectedList = std::make_unique<SelectedList>(refusing);
+            view = std::make_unique<HistoryListViewController>(services, *selectedList);
+            view->resize(640, 400);
+            view->show();
+        }
+        return *view;
+    }
+
+    void TearDown() override
+    {
+        view.reset();
+        selectedList.reset();
+        MainWindowFixture::TearDown();
+    }
+
+    void select(const QList<QUuid>& ids)
+    {
+        QItemSelection selection;
+        for (const QUuid& id : ids) {
+            const QModelIndex index = refusingList().model()->index(refusingList().model()->rowOf(id));
+            selection.select(index, index);
+        }
+        refusingList().tableView()->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+    }
+
+    // The context menu over the selection, validated: the identifiers of the items shown.
+    QStringList shownContextItems()
+    {
+        HistoryListMenus& menus = refusingList().menus();
+        QMenu& menu = *menus.contextMenu();
+        ActionValidation([&](QAction& action) { return menus.validateAction(action); }).validateMenu(menu);
+        QStringList shown;
+        for (QAction* action : menu.actions()) {
+            if (!action->isSeparator() && action->isVisible()) {
+                shown.append(actionIdentifier(*action));
+            }
+        }
+        return shown;
+    }
+
+    QStringList enabledToolbarItems()
+    {
+        QStringList enabled;
+        for (const ToolbarItem item : allCases<ToolbarItem>()) {
+            if (historyVerb(item) && refusingList().menus().validateToolbarItem(item)) {
+                enabled.append(rawValue(item));
+            }
+        }
+        return enabled;
+    }
+};
+
+TEST_F(ValidationWithoutReadsTest, TheItemsOfEverySelectionAreDecidedWithoutReadingTheHistories)
+{
+    HistoryMetadata webSource;
+    webSource.sourceURL = QStringLiteral("https://example.com/page");
+    const QUrl file = makeFile("a.txt");
+    HistoryMetadata oneFile;
+    oneFile.files = QStringList{ file.toLocalFile() };
+    const auto at = [](int seconds) { return QDateTime::fromSecsSinceEpoch(1'000'000 + seconds, Qt::UTC); };
+    const History text = insertHistory(
+        *refusing, ContentType::PlainText, "words", { { ActionsTest::text, "words" } }, at(1), std::nullopt, webSource);
+    const History link = insertHistory(
+        *refusing, ContentType::URL, "https://example.com/", { { ActionsTest::text, "https://example.com/" } }, at(2));
+    const History files
+        = insertHistory(*refusing, ContentType::File, "a.txt", { fileRow(file) }, at(3), std::nullopt, oneFile);
+    const History image = insertHistory(*refusing, ContentType::Image, "", { { png, "png" } }, at(4));
+    const History colour
+        = insertHistory(*refusing, ContentType::Color, "#ff0000", { { ActionsTest::text, "#ff0000" } }, at(5));
+    const History blankColour = insertHistory(*refusing, ContentType::Color, "", {}, at(6));
+    ASSERT_TRUE(waitForRows(refusingList(), 6));
+    refusing->refuseReads();
+
+    struct Case {
+        const char* name;
+        QList<QUuid> selected;
+        QStringList contextItems;
+        QStringList toolbarItems;
+    };
+    const Case cases[] = {
+        { "text copied from a web page", { text.id },
+            { "copy", "copyAsPlainText", "quickLook", "edit", "share", "openSourceURL", "convertToSnippet", "delete" },
+            { "copy", "copyAsPlainText", "quickLook", "edit", "share" } },
+        { "link", { link.id },
+            { "copy", "copyAsPlainText", "open", "quickLook", "edit", "share", "convertToSnippet", "delete" },
+            { "copy", "copyAsPlainText", "open", "quickLook", "edit", "share" } },
+        { "file", { files.id }, { "copy", "open", "openWith", "showInFinder", "quickLook", "share", "delete" },
+            { "copy", "open", "openWith", "showInFinder", "quickLook", "share" } },
+        { "image", { image.id }, { "copy", "quickLook", "saveAs", "share", "delete" },
+            { "copy", "quickLook", "share" } },
+        { "colour", { colour.id }, { "copy", "copyAsPlainText", "quickLook", "edit", "convertToSnippet", "delete" },
+            { "copy", "copyAsPlainText", "quickLook", "edit" } },
+        { "colour without its code", { blankColour.id }, { "copy", "quickLook", "convertToSnippet", "delete" },
+            { "copy", "copyAsPlainText", "quickLook", "edit" } },
+        { "text and image", { text.id, image.id },
+            { "copy", "copyAsPlainText", "quickLook", "saveAs", "share", "openSourceURL", "convertToSnippet",
+                "delete" },
+            { "copy", "copyAsPlainText", "quickLook", "edit", "share" } },
+        { "nothing", {}, {}, {} },
+    };
+    for (const Case& c : cases) {
+        select(c.selected);
+        EXPECT_EQ(shownContextItems(), c.contextItems) << c.name;
+        EXPECT_EQ(enabledToolbarItems(), c.toolbarItems) << c.name;
+    }
+    EXPECT_EQ(refusing->readsOnInterfaceThread(), 0);
+}
+
+TEST_F(ValidationWithoutReadsTest, SelectingThousandsOfRowsValidatesWithoutReading)
+{
+    constexpr int count = 3000;
+    QList<History::Draft> drafts;
+    for (int i = 0; i < count; ++i) {
+        // Texts, with one file history among them.
+        History::Draft draft = datedHistoryDraft(
+            QStringLiteral("text %1").arg(i), {}, i == count / 2 ? ContentType::File : ContentType::PlainText, i, i);
+        if (i == count / 2) {
+            draft.metadata.files = QStringList{ QStringLiteral("/tmp/a.txt") };
+        }
+        drafts.append(draft);
+    }
+    refusing->write([&](Database& d) { insertDrafts(d, drafts); });
+    ASSERT_TRUE(waitForRows(refusingList(), count));
+    refusing->refuseReads();
+
+    refusingList().tableView()->selectAll();
+    EXPECT_EQ(enabledToolbarItems(),
+        QStringList({ "copy", "copyAsPlainText", "open", "openWith", "showInFinder", "quickLook", "edit", "share" }));
+    EXPECT_EQ(shownContextItems(),
+        QStringList({ "copy", "copyAsPlainText", "open", "openWith", "showInFinder", "quickLook", "share",
+            "convertToSnippet", "delete" }));
+    EXPECT_EQ(refusing->readsOnInterfaceThread(), 0);
 }
 
 } // namespace
