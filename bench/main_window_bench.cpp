@@ -3,8 +3,9 @@
 // applied to the list (from writing the setting until the list shows the new rows), select-all of every row (from
 // the request until the interface thread has handled what it caused, the validation of the toolbar and menus
 // included) and the validation of the toolbar and the context menu alone with every row selected, each the
-// median of several runs with the worst beside it; and the resident memory of the program with its main window
-// open.
+// median of several runs with the worst beside it; the CPU time over all threads that a 1 KB text copied while
+// the window is open costs, from the capture until the list shows its row; and the resident memory of the
+// program with its main window open.
 // Run it with QT_QPA_PLATFORM=offscreen when there is no display.
 #include "BenchSupport.h"
 
@@ -18,8 +19,10 @@
 #include "MainWindow/History/HistoryListViewController.h"
 #include "MainWindow/History/HistoryTableView.h"
 #include "MainWindow/WindowController.h"
+#include "PasteboardMonitor/PasteboardMonitor.h"
 #include "Platform/Desktop/FakeDesktop.h"
 #include "Platform/Pasteboard/FakePasteboard.h"
+#include "Platform/Workspace/FakeWorkspace.h"
 #include "Settings/InMemoryKeys.h"
 #include "Settings/SettingsKeys.h"
 #include "SharedValues/Shared.h"
@@ -47,6 +50,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 
 namespace {
@@ -121,16 +125,19 @@ void populate(DatabaseWriter& db)
     });
 }
 
-// Runs the event loop until the condition holds; false after a minute.
+// Runs the event loop until the condition holds; false after a minute. The loop sleeps between events (a
+// timer wakes it now and then to look again), so waiting costs no CPU of its own in the figures.
 bool waitFor(const std::function<bool()>& condition)
 {
     QElapsedTimer limit;
     limit.start();
+    QTimer wake;
+    wake.start(10);
     while (!condition()) {
         if (limit.elapsed() > 60'000) {
             return false;
         }
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     }
     return true;
 }
@@ -169,6 +176,40 @@ double timeListChange(HistoryListViewController& list, const std::function<void(
     QObject::disconnect(connection);
     waitFor([&] { return list.model()->rowCount() == 0 || list.model()->rowContent(0) != nullptr; });
     return elapsed;
+}
+
+// The CPU time of the whole process (every thread) in milliseconds.
+double processCPUMilliseconds()
+{
+    timespec time{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &time);
+    return double(time.tv_sec) * 1e3 + double(time.tv_nsec) / 1e6;
+}
+
+// CPU milliseconds over all threads from a 1 KB text copied until the list shows its row with its content.
+double timeCopyWhileOpen(
+    HistoryListViewController& list, PasteboardMonitor& monitor, FakePasteboard& pasteboard, int run)
+{
+    QUuid inserted;
+    const QMetaObject::Connection connection
+        = QObject::connect(&monitor, &PasteboardMonitor::historyInserted, [&](const QUuid& id) { inserted = id; });
+    QString text = QStringLiteral("copied while the window is open, run %1 ").arg(run);
+    while (text.size() < 1024) {
+        text += QLatin1String(words[QRandomGenerator::global()->bounded(10)]) + u' ';
+    }
+    PasteboardItemData item;
+    item.setString(QString(PasteboardType::string), text.left(1024));
+    const double start = processCPUMilliseconds();
+    pasteboard.setContent({ item });
+    monitor.checkForChangesInPasteboard();
+    // At the top, or just under the copy of the run before when both were made in the same second.
+    waitFor([&] {
+        const int row = inserted.isNull() ? -1 : list.model()->rowOf(inserted);
+        return row >= 0 && row <= 1 && list.model()->rowContent(row) != nullptr;
+    });
+    const double cost = processCPUMilliseconds() - start;
+    QObject::disconnect(connection);
+    return cost;
 }
 
 // Milliseconds from Ctrl+A's request until the interface thread has handled everything it caused.
@@ -230,7 +271,8 @@ int main(int argc, char** argv)
                                        .persistence = store.persistence(),
                                        .favicons = store.faviconFiles(),
                                        .pasteboard = pasteboard,
-                                       .desktop = desktop } };
+                                       .desktop = desktop,
+                                       .desktopThumbnails = {} } };
     };
 
     QList<double> opening;
@@ -276,6 +318,20 @@ int main(int argc, char** argv)
     }
     printFigure("select-all (Ctrl+A) until the interface answers:", Bench::figureOf(selectingAll));
     printFigure("toolbar and context menu validated, all selected:", Bench::figureOf(validating));
+    list.tableView()->clearSelection();
+    order.set(HistorySortOrder::DateCopied);
+    waitFor([&] { return firstScreenShown(list); });
+    // Above the history limit every capture would delete the oldest histories first.
+    Shared<int>(historyLimitKey).set(1'000'000);
+    FakeWorkspace workspace;
+    PasteboardMonitor monitor(db, store.persistence(), pasteboard, workspace);
+    QList<double> copying;
+    for (int run = 0; run < runs; ++run) {
+        copying.append(timeCopyWhileOpen(list, monitor, pasteboard, run));
+    }
+    std::printf("%-52s median %8.2f ms, worst %8.2f ms (%d runs)\n",
+        "CPU of a 1 KB text copied with the window open:", Bench::figureOf(copying).median,
+        Bench::figureOf(copying).worst, runs);
 
     // The program itself, started on the same data with its main window open.
     QSettings(AppPaths::settingsFile(), QSettings::IniFormat).setValue(QStringLiteral("isFirstLaunch"), false);

@@ -27,8 +27,8 @@ AppDelegate::AppDelegate(AppServices services, QObject* parent)
           services.desktop, [this] { checkForUpdates(); }, [this] { showSettings(); })
 {
     // A drop on the main window's list is recorded as a copy by the one clipboard monitor.
-    m_windows.setDropCapture([this](Pasteboard& dropped) {
-        return m_launch.isDatabaseOpen() && m_launch.monitor().capturePasteboard(dropped);
+    m_windows.setDropCapture([this](QList<PasteboardItemData> dropped) {
+        return m_launch.isDatabaseOpen() && m_launch.monitor().captureDrop(std::move(dropped));
     });
     m_windows.setApplicationMenu(&m_applicationMenu);
 }

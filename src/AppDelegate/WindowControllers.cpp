@@ -58,6 +58,12 @@ std::optional<QIcon> sourceApplicationIcon(const QUuid& appID)
     return ProcessInstance<AppIconCache>::isInstalled() ? AppIconCache::shared().icon(appID) : std::nullopt;
 }
 
+// The desktop's thumbnail folder, where file managers leave the pictures of videos and sounds.
+QString desktopThumbnailFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + QStringLiteral("/thumbnails");
+}
+
 MainMenu::ApplicationItems applicationItems(const ApplicationMenu* menu)
 {
     if (!menu) {
@@ -92,6 +98,7 @@ WindowController& WindowControllers::windowController()
                 .pasteboard = m_services.pasteboard,
                 .desktop = m_services.desktop,
                 .appIcons = ProcessInstance<AppIconCache>::isInstalled() ? &AppIconCache::shared() : nullptr,
+                .desktopThumbnails = desktopThumbnailFolder(),
                 .captureDrop = m_dropCapture },
             .workspace = &m_services.workspace,
             .paster = &paster(),
@@ -119,8 +126,7 @@ PasteListWindowController& WindowControllers::pasteListWindowController()
             .artwork = { .database = nullptr,
                 .persistence = m_services.persistence,
                 .favicons = FaviconFiles::shared(),
-                .thumbnailCache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation)
-                    + QStringLiteral("/thumbnails") } });
+                .thumbnailCache = desktopThumbnailFolder() } });
     });
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AppDelegate/AppServices.h"
+#include "Platform/Pasteboard/PasteboardItemData.h"
 #include "Settings/AccessibilitySource.h"
 
 #include <functional>
@@ -68,7 +69,10 @@ public:
 
     // How content dropped on the main window's history list is recorded (the clipboard monitor's capture,
     // which the launch owns). Set before the main window is first used; unset, drops are refused.
-    void setDropCapture(std::function<bool(Pasteboard& dropped)> capture) { m_dropCapture = std::move(capture); }
+    void setDropCapture(std::function<bool(QList<PasteboardItemData> dropped)> capture)
+    {
+        m_dropCapture = std::move(capture);
+    }
 
     // The database the launch opened, handed to every window made from then on: the launch sets it before
     // it shows any window. Null until then, and when it could not be opened: the windows then show no history.
@@ -91,7 +95,7 @@ private:
     std::unique_ptr<AppHotKeys> m_appHotKeys;
     // Declared before the controllers, which paste through it, and after the hot keys it lets go of.
     std::unique_ptr<FrontApplicationPaster> m_paster;
-    std::function<bool(Pasteboard&)> m_dropCapture;
+    std::function<bool(QList<PasteboardItemData>)> m_dropCapture;
     ApplicationMenu* m_applicationMenu = nullptr; // read only when the main window is made
     std::unique_ptr<WindowController> m_windowController;
     std::unique_ptr<PasteListWindowController> m_pasteListWindowController;

@@ -114,6 +114,11 @@ QSet<QString> Connection::takeChangedTables()
     return std::exchange(m_changedTables, {});
 }
 
+QHash<QString, Connection::ChangedRows> Connection::takeChangedRows()
+{
+    return std::exchange(m_changedRows, {});
+}
+
 void Connection::startTrackingReads()
 {
     m_readTables.clear();
@@ -193,9 +198,21 @@ int Connection::authorize(void* self, int action, const char* first, const char*
     }
 }
 
-void Connection::recordChange(void* self, int, const char*, const char* table, long long)
+void Connection::recordChange(void* self, int, const char*, const char* table, long long rowID)
 {
-    if (isUserTable(table)) {
-        static_cast<Connection*>(self)->m_changedTables.insert(tableKey(table));
+    if (!isUserTable(table)) {
+        return;
+    }
+    auto* connection = static_cast<Connection*>(self);
+    const QString key = tableKey(table);
+    connection->m_changedTables.insert(key);
+    ChangedRows& rows = connection->m_changedRows[key];
+    if (rows.overflowed) {
+        return;
+    }
+    rows.rowIDs.insert(rowID);
+    if (rows.rowIDs.size() > changedRowsKept) {
+        rows.overflowed = true;
+        rows.rowIDs.clear();
     }
 }

@@ -4,6 +4,7 @@
 #include "Database/DatabaseError.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QSet>
 #include <QString>
 
@@ -42,6 +43,15 @@ public:
     // Names are lower-case.
     QSet<QString> takeChangedTables();
 
+    // The rows changed since the last call, by lower-case table name: their rowids, or, past
+    // `changedRowsKept` rows of a table, only that more changed.
+    struct ChangedRows {
+        QSet<qint64> rowIDs;
+        bool overflowed = false;
+    };
+    static constexpr qsizetype changedRowsKept = 4096;
+    QHash<QString, ChangedRows> takeChangedRows();
+
     // Between these two calls, every table a prepared statement reads is collected (lower-case names).
     void startTrackingReads();
     QSet<QString> stopTrackingReads();
@@ -74,6 +84,7 @@ private:
     sqlite3* m_handle;
     std::function<void(const DatabaseError&)> m_onDamage;
     QSet<QString> m_changedTables;
+    QHash<QString, ChangedRows> m_changedRows;
     QSet<QString> m_readTables;
     QSet<QString> m_preparedReads;
     bool m_trackingReads = false;

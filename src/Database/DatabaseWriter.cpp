@@ -103,18 +103,47 @@ void DatabaseWriter::runRead(const Work& work)
 void DatabaseWriter::runWrite(const Work& work)
 {
     QSet<QString> changedTables;
+    QHash<QString, Connection::ChangedRows> changedRows;
     {
         const ConnectionLease lease = acquireWriter();
         Connection& connection = lease.connection();
-        connection.takeChangedTables(); // left over from a transaction that was rolled back
+        // Left over from a transaction that was rolled back.
+        connection.takeChangedTables();
+        connection.takeChangedRows();
         Transaction transaction(connection, Transaction::Kind::Immediate);
         Database database(connection);
         work(database);
         transaction.commit();
         changedTables = connection.takeChangedTables();
+        changedRows = connection.takeChangedRows();
     }
+    recordInJournals(changedRows);
     for (const auto& state : m_observations->statesToFetch(changedTables)) {
         scheduleFetch(state);
+    }
+}
+
+std::shared_ptr<RowChangeJournal> DatabaseWriter::journalRowChanges(const QString& table)
+{
+    auto journal = std::make_shared<RowChangeJournal>(table);
+    std::lock_guard lock(m_journalsMutex);
+    std::erase_if(m_journals, [](const std::weak_ptr<RowChangeJournal>& kept) { return kept.expired(); });
+    m_journals.push_back(journal);
+    return journal;
+}
+
+void DatabaseWriter::recordInJournals(const QHash<QString, Connection::ChangedRows>& changedRows)
+{
+    if (changedRows.isEmpty()) {
+        return;
+    }
+    std::lock_guard lock(m_journalsMutex);
+    for (const std::weak_ptr<RowChangeJournal>& kept : m_journals) {
+        const std::shared_ptr<RowChangeJournal> journal = kept.lock();
+        const auto changed = journal ? changedRows.constFind(journal->table()) : changedRows.constEnd();
+        if (changed != changedRows.constEnd()) {
+            journal->record(changed->rowIDs, changed->overflowed);
+        }
     }
 }
 

@@ -1,18 +1,23 @@
 #pragma once
 
+#include "Database/Connection.h"
 #include "Database/ConnectionLease.h"
 #include "Database/Database.h"
 #include "Database/DatabaseObservation.h"
+#include "Database/RowChangeJournal.h"
 #include "Database/WorkerPool.h"
 
+#include <QHash>
 #include <QString>
 
 #include <exception>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 class ObservationRegistry;
 class ObservationState;
@@ -69,6 +74,10 @@ public:
         return startObservation(std::move(run), std::move(onError));
     }
 
+    // A journal of the rows of `table` that writes change from now on: after each commit it is told of them
+    // before the observations that read the table fetch again. Kept while the caller keeps it.
+    std::shared_ptr<RowChangeJournal> journalRowChanges(const QString& table);
+
 protected:
     explicit DatabaseWriter(int concurrentFetchCount);
 
@@ -106,7 +115,11 @@ private:
     void scheduleFetch(std::shared_ptr<ObservationState> state);
     void runFetch(const std::shared_ptr<ObservationState>& state);
 
+    void recordInJournals(const QHash<QString, Connection::ChangedRows>& changedRows);
+
     std::shared_ptr<ObservationRegistry> m_observations;
+    std::mutex m_journalsMutex;
+    std::vector<std::weak_ptr<RowChangeJournal>> m_journals;
     WorkerPool m_writeWorker;
     WorkerPool m_fetchWorkers;
 };

@@ -7,6 +7,7 @@
 #include "Platform/Keyboard/KeyMonitor.h"
 #include "Platform/Keyboard/KeyboardSimulator.h"
 #include "Platform/Keyboard/PasteKeystrokeSender.h"
+#include "Platform/Pasteboard/Pasteboard.h"
 #include "Store/RecordQueries.h"
 #include "Store/Snippet/SnippetActions.h"
 
@@ -141,10 +142,23 @@ void KeypressMonitor::startNextExpansion()
     m_expanding = true;
     // Expansions that follow each other closely share one save, so the clipboard that is put back is
     // always the user's own and never a snippet of an earlier expansion.
-    if (!m_savedPasteboard) {
-        m_savedPasteboard.emplace();
-        m_savedPasteboard->backupItems(m_pasteboard);
+    if (m_savedPasteboard) {
+        putSnippet(snippet);
+        return;
     }
+    m_savedPasteboard.emplace();
+    // The clipboard's owner may be slow to answer: it is read off the main thread.
+    auto items = std::make_shared<QList<PasteboardItemData>>();
+    m_expansionStep
+        = m_scheduler.runInBackground([items, readClipboard = m_pasteboard.itemsReader()] { *items = readClipboard(); },
+            [this, items, snippet] {
+                m_savedPasteboard->backupItems(*items);
+                putSnippet(snippet);
+            });
+}
+
+void KeypressMonitor::putSnippet(const Snippet& snippet)
+{
     if (!writeTransientSnippets(m_pasteboard, { snippet })) {
         // Pasting now would paste the user's clipboard over an erased abbreviation.
         qCWarning(lcKeyboard) << "The snippet could not be put on the clipboard; the abbreviation stays as typed";

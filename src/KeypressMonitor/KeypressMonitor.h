@@ -76,13 +76,15 @@ public:
     static const QStringList& shouldDelayApps();
 
     const QList<Snippet>& snippets() const { return m_snippets; }
-    // False from the moment an expansion saves the user's clipboard until it has been put back.
+    // False from the moment an expansion starts saving the user's clipboard until it has been put back.
     bool isPasteboardRestored() const { return !m_savedPasteboard.has_value(); }
 
 private:
     void scheduleInputReset();
     void clearInput();
     void startNextExpansion();
+    // Puts the snippet on the clipboard (the user's is saved by then) and erases the abbreviation.
+    void putSnippet(const Snippet& snippet);
     void typeReplacement(int erasedCharacters);
     void paste();
     void finishExpansion();

@@ -9,6 +9,12 @@ Scheduler::Token ManualScheduler::schedule(std::chrono::milliseconds delay, std:
     return token;
 }
 
+Scheduler::Token ManualScheduler::runInBackground(std::function<void()> work, std::function<void()> then)
+{
+    work();
+    return schedule(std::chrono::milliseconds(0), std::move(then));
+}
+
 void ManualScheduler::cancel(Token token)
 {
     std::erase_if(m_pending, [token](const auto& entry) { return entry.first.second == token; });

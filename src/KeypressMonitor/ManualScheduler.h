@@ -9,6 +9,8 @@
 class ManualScheduler final : public Scheduler {
 public:
     Token schedule(std::chrono::milliseconds delay, std::function<void()> work) override;
+    // Runs `work` at once, on the calling thread, and `then` as work scheduled with no delay.
+    Token runInBackground(std::function<void()> work, std::function<void()> then) override;
     void cancel(Token token) override;
 
     // Lets the time pass, running the work that falls due in the order of its due time (and, for one

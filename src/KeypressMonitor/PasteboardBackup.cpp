@@ -3,9 +3,8 @@
 #include "Extensions/PasteboardType.h"
 #include "Platform/Pasteboard/Pasteboard.h"
 
-void PasteboardBackup::backupItems(Pasteboard& pasteboard)
+void PasteboardBackup::backupItems(const QList<PasteboardItemData>& items)
 {
-    const QList<PasteboardItemData> items = pasteboard.items();
     if (items.isEmpty()) {
         return;
     }

@@ -1,5 +1,6 @@
 #include "PasteList/PasteRowLayout.h"
 
+#include "HistoryRow/HistoryThumbnail.h"
 #include "Platform/Pasteboard/TypeRegistry.h"
 
 #include <QRegularExpression>
@@ -59,10 +60,7 @@ QSize imageThumbnailSize(const HistoryMetadata& metadata, int contentWidth)
 
 bool hasFileThumbnail(const History& history)
 {
-    const auto& files = history.metadata.files;
-    const auto& type = history.metadata.uti;
-    return history.contentType == ContentType::File && files && files->size() == 1 && type
-        && TypeRegistry::mimeTypeForIdentifier(*type).has_value() && TypeRegistry::isMedia(*type);
+    return isSingleMediaFile(history);
 }
 
 QSize fileThumbnailSize(const History& history, int contentWidth)

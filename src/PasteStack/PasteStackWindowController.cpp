@@ -308,6 +308,5 @@ void PasteStackWindowController::placeActionPanel()
 
 bool PasteStackWindowController::dropContent(const QMimeData& data)
 {
-    MimeDataPasteboard dropped(data);
-    return monitor().capturePasteboard(dropped);
+    return monitor().captureDrop(MimeDataPasteboard(data).items());
 }

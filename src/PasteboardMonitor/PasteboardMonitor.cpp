@@ -29,6 +29,8 @@ struct PasteboardMonitor::Capture {
     qint64 historyLimit = 0;
     std::optional<CapturedCopy> copy;
     CaptureSource source;
+    // Dropped content: recorded without the tick's tests, and not one of the tick's captures.
+    bool isDrop = false;
 };
 
 namespace {
@@ -210,7 +212,7 @@ void PasteboardMonitor::postToWorker(std::shared_ptr<Capture> capture, WorkerSte
     m_worker.post([capture = std::move(capture), store = m_store, self = Self(this), step] {
         // Whatever goes wrong, the capture ends, so the next change is not kept waiting.
         if (!withErrorReporting([&] { step(capture, *store, self); })) {
-            onMain(self, [](PasteboardMonitor& monitor) { monitor.finishCapture(std::nullopt, {}); });
+            onMain(self, [capture](PasteboardMonitor& monitor) { monitor.finishCapture(*capture, std::nullopt); });
         }
     });
 }
@@ -220,8 +222,8 @@ void PasteboardMonitor::readOnWorker(
 {
     capture->copy = CapturedCopy::classify(capture->read());
     capture->read = nullptr;
-    if (!capture->copy || skippedByTick(*capture->copy, capture->frontIsThisProgram)) {
-        onMain(self, [](PasteboardMonitor& monitor) { monitor.finishCapture(std::nullopt, {}); });
+    if (!capture->copy || (!capture->isDrop && skippedByTick(*capture->copy, capture->frontIsThisProgram))) {
+        onMain(self, [capture](PasteboardMonitor& monitor) { monitor.finishCapture(*capture, std::nullopt); });
         return;
     }
     capture->copy->measure();
@@ -258,17 +260,19 @@ void PasteboardMonitor::storeOnWorker(
     if (outcome.result == CaptureStore::Result::Inserted) {
         inserted = outcome.historyID;
     }
-    onMain(self, [inserted, contentType = capture->copy->contentType](PasteboardMonitor& monitor) {
-        monitor.finishCapture(inserted, contentType);
-    });
+    onMain(self, [capture, inserted](PasteboardMonitor& monitor) { monitor.finishCapture(*capture, inserted); });
 }
 
-void PasteboardMonitor::finishCapture(const std::optional<QUuid>& inserted, ContentType contentType)
+void PasteboardMonitor::finishCapture(const Capture& capture, const std::optional<QUuid>& inserted)
 {
-    m_capturing = false;
     if (inserted) {
-        announce(*inserted, contentType);
+        announce(*inserted, capture.copy->contentType);
     }
+    if (capture.isDrop) {
+        emit dropCaptured(inserted.has_value());
+        return;
+    }
+    m_capturing = false;
     emit captureFinished();
     if (!isPolling()) {
         return;
@@ -282,24 +286,20 @@ void PasteboardMonitor::finishCapture(const std::optional<QUuid>& inserted, Cont
     }
 }
 
-bool PasteboardMonitor::capturePasteboard(Pasteboard& pasteboard)
+bool PasteboardMonitor::captureDrop(QList<PasteboardItemData> items)
 {
-    const auto copy = CapturedCopy::from(pasteboard.items());
-    if (!copy) {
+    if (items.isEmpty()) {
         return false;
     }
-    const auto front = m_workspace.frontmostApplication();
-    CaptureSource source;
-    source.application = copy->sourceApplication(
-        front, copy->needsRunningApplications(front) ? m_workspace.runningApplications() : QList<RunningApplication>());
-    if (m_store->lookUpApp(*copy, source)) {
-        source.draft = appDraft(*source.application);
+    auto capture = std::make_shared<Capture>();
+    capture->read = [items = std::move(items)] { return items; };
+    capture->isDrop = true;
+    capture->front = m_workspace.frontmostApplication();
+    if (capture->front && capture->front->bundleIdentifier.isEmpty()) {
+        capture->front.reset();
     }
-    const CaptureStore::Outcome outcome = m_store->store(*copy, source, historyLimit());
-    if (outcome.result != CaptureStore::Result::Inserted) {
-        return false;
-    }
-    announce(outcome.historyID, copy->contentType);
+    capture->historyLimit = historyLimit();
+    postToWorker(std::move(capture), &PasteboardMonitor::readOnWorker);
     return true;
 }
 

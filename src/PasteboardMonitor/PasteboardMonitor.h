@@ -2,6 +2,7 @@
 
 #include "Database/WorkerPool.h"
 #include "PasteboardMonitor/CaptureStore.h"
+#include "Platform/Pasteboard/PasteboardItemData.h"
 #include "Settings/IgnoreApp.h"
 #include "Store/History/ContentType.h"
 
@@ -68,10 +69,11 @@ public:
     // True from the moment a tick hands a change to the worker until its outcome is back.
     bool isCapturing() const { return m_capturing; }
 
-    // Records a drop's pasteboard at once, on the calling (main) thread, without the tick's tests.
-    // Meant for content already in the process (MimeDataPasteboard); it waits for the database while
-    // the worker writes. True only when a new history was stored.
-    bool capturePasteboard(Pasteboard& pasteboard);
+    // Records dropped content as a copy, on the capture worker like a copy the tick hands over, without the
+    // tick's tests. The items are read from the drop already: its data lives only while the drop event is
+    // handled. False, recording nothing, for no items; otherwise the capture runs after any under way and
+    // dropCaptured follows (after historyInserted for a new history).
+    bool captureDrop(QList<PasteboardItemData> items);
 
     // The types whose presence means "do not record": other clipboard tools' transient and concealed
     // markers, our own transient marker and password managers' hint.
@@ -81,6 +83,9 @@ signals:
     void historyInserted(const QUuid& id);
     // A capture a tick started is over, whatever its outcome (after historyInserted for a new history).
     void captureFinished();
+    // A capture captureDrop() started is over; `inserted` when it stored a new history (an equal one only
+    // moves to the top).
+    void dropCaptured(bool inserted);
 
 private:
     struct Capture;
@@ -99,7 +104,7 @@ private:
 
     void startCapture(std::shared_ptr<Capture> capture);
     void postToWorker(std::shared_ptr<Capture> capture, WorkerStep step);
-    void finishCapture(const std::optional<QUuid>& inserted, ContentType contentType);
+    void finishCapture(const Capture& capture, const std::optional<QUuid>& inserted);
     App::Draft appDraft(const RunningApplication& application);
     void announce(const QUuid& id, ContentType contentType);
     void startFollowUps(const QUuid& id, ContentType contentType);

@@ -5,6 +5,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -43,6 +44,9 @@ DiffableListModel::DiffableListModel(QObject* parent)
 
 DiffableListModel::SnapshotChanges DiffableListModel::applySnapshot(const QList<RowIdentity>& rows)
 {
+    if (auto changes = applyOneRun(rows)) {
+        return *changes;
+    }
     SnapshotChanges changes;
     QList<RowIdentity> target;
     target.reserve(rows.size());
@@ -94,6 +98,75 @@ DiffableListModel::SnapshotChanges DiffableListModel::applySnapshot(const QList<
         emitChanged(changes.changed, {});
     }
     return changes;
+}
+
+// The rows before and after the run that differs are the same records in the same order; the run only inserts
+// or only removes rows. No id is hashed but those of the run, so a copy added at the top of a long list costs
+// little more than moving the rows' places along.
+std::optional<DiffableListModel::SnapshotChanges> DiffableListModel::applyOneRun(const QList<RowIdentity>& rows)
+{
+    const qsizetype oldCount = m_rows.size();
+    const qsizetype newCount = rows.size();
+    const qsizetype shorter = std::min(oldCount, newCount);
+    qsizetype prefix = 0;
+    while (prefix < shorter && m_rows.at(prefix).id == rows.at(prefix).id) {
+        ++prefix;
+    }
+    qsizetype suffix = 0;
+    while (suffix < shorter - prefix && m_rows.at(oldCount - 1 - suffix).id == rows.at(newCount - 1 - suffix).id) {
+        ++suffix;
+    }
+    const qsizetype removedCount = oldCount - prefix - suffix;
+    const qsizetype insertedCount = newCount - prefix - suffix;
+    if (removedCount > 0 && insertedCount > 0) {
+        return std::nullopt;
+    }
+    QSet<QUuid> inserted;
+    for (qsizetype i = prefix; i < prefix + insertedCount; ++i) {
+        const QUuid& id = rows.at(i).id;
+        if (m_rowOf.contains(id) || inserted.contains(id)) {
+            return std::nullopt; // a record named twice: the general apply drops the later one
+        }
+        inserted.insert(id);
+    }
+
+    SnapshotChanges changes;
+    const auto first = static_cast<int>(prefix);
+    if (insertedCount > 0) {
+        beginInsertRows(QModelIndex(), first, first + static_cast<int>(insertedCount) - 1);
+        m_rows.insert(prefix, insertedCount, RowIdentity());
+        std::copy(rows.cbegin() + prefix, rows.cbegin() + prefix + insertedCount, m_rows.begin() + prefix);
+        renumberFrom(first);
+        endInsertRows();
+        changes.inserted = static_cast<int>(insertedCount);
+    } else if (removedCount > 0) {
+        beginRemoveRows(QModelIndex(), first, first + static_cast<int>(removedCount) - 1);
+        for (qsizetype i = prefix; i < prefix + removedCount; ++i) {
+            m_rowOf.remove(m_rows.at(i).id);
+        }
+        m_rows.remove(prefix, removedCount);
+        renumberFrom(first);
+        endRemoveRows();
+        changes.removed = static_cast<int>(removedCount);
+    }
+    for (qsizetype i = 0; i < newCount; ++i) {
+        if (m_rows.at(i).revision != rows.at(i).revision) {
+            changes.changed.append(m_rows.at(i).id);
+            m_rows[i].revision = rows.at(i).revision;
+        }
+    }
+    if (!changes.changed.isEmpty()) {
+        emit rowContentWillChange(changes.changed);
+        emitChanged(changes.changed, {});
+    }
+    return changes;
+}
+
+void DiffableListModel::renumberFrom(int first)
+{
+    for (qsizetype row = first; row < m_rows.size(); ++row) {
+        m_rowOf.insert(m_rows.at(row).id, static_cast<int>(row));
+    }
 }
 
 // How many removals and insertions of neighbouring rows the apply would take one by one.

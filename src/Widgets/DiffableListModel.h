@@ -5,6 +5,7 @@
 #include <QList>
 #include <QUuid>
 
+#include <optional>
 #include <vector>
 
 // A list model whose rows are records identified by id. A new snapshot (the ids in their new order, each
@@ -17,11 +18,12 @@
 // main thread and reports them back through rowContentChanged(). rowData() never reads the database or a
 // file. Main thread only.
 //
-// Cost: an apply is linear in the rows (a hash of ids and a longest increasing subsequence of the kept
-// rows); a reorder of more than a few dozen rows becomes one layout change with the persistent indexes
-// remapped, instead of one move per row, and so does a change that would remove or insert rows in more than
-// a few dozen separate places (a filter of a long list): the persistent indexes of removed rows become
-// invalid, the others follow their records.
+// Cost: an apply that only inserts or only removes one run of neighbouring rows (a copy added, a few rows
+// deleted together) compares the rows and renumbers those after the run; any other apply is linear in the rows
+// (a hash of ids and a longest increasing subsequence of the kept rows); a reorder of more than a few dozen rows
+// becomes one layout change with the persistent indexes remapped, instead of one move per row, and so does a change
+// that would remove or insert rows in more than a few dozen separate places (a filter of a long list): the persistent
+// indexes of removed rows become invalid, the others follow their records.
 class DiffableListModel : public QAbstractListModel {
     Q_OBJECT
 
@@ -83,6 +85,10 @@ protected:
     virtual QVariant rowData(int row, const QUuid& id, int role) const;
 
 private:
+    // The apply when only one run of rows is inserted or removed; none otherwise.
+    std::optional<SnapshotChanges> applyOneRun(const QList<RowIdentity>& rows);
+    // Tells m_rowOf the rows from `first` on.
+    void renumberFrom(int first);
     // oldTarget: the target row of each current row, -1 for a row that goes.
     void removeRowsNotIn(const QList<int>& oldTarget, SnapshotChanges& changes);
     void reorderKept(const QList<int>& oldTarget, SnapshotChanges& changes);

@@ -1,6 +1,7 @@
 #include "Database/Database.h"
 #include "Database/DatabaseQueue.h"
 #include "Extensions/PasteboardType.h"
+#include "KeypressMonitor/EventLoopScheduler.h"
 #include "KeypressMonitor/KeypressMonitor.h"
 #include "KeypressMonitor/ManualScheduler.h"
 #include "KeypressMonitor/SimulatedPaste.h"
@@ -15,6 +16,8 @@
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <QTest>
 
 #include <variant>
 
@@ -228,17 +231,39 @@ TEST_F(KeypressMonitorTest, NewSnippetsAreKnownWithoutARestart)
 TEST_F(KeypressMonitorTest, ErasesPastesAndPutsTheClipboardBack300msLater)
 {
     run({ QStringLiteral("sig") });
-    EXPECT_EQ(pasteboard.items(), (QList{ transient(textItem(regards)) }));
+    EXPECT_EQ(pasteboard.items(), QList{ textItem(userText) }) << "the user's clipboard is read off the main thread";
     EXPECT_FALSE(monitor->isPasteboardRestored());
     EXPECT_TRUE(poster.posted().empty()) << "keys are posted after the key handler returned";
 
     scheduler.advance(0ms);
+    EXPECT_EQ(pasteboard.items(), (QList{ transient(textItem(regards)) }));
     EXPECT_EQ(poster.posted(), (std::vector{ backSpace, backSpace, backSpace, ctrlV }));
     scheduler.advance(299ms);
     EXPECT_EQ(pasteboard.items(), (QList{ transient(textItem(regards)) }));
     scheduler.advance(1ms);
     EXPECT_EQ(pasteboard.items(), (QList{ transient(textItem(userText)) }));
     EXPECT_TRUE(monitor->isPasteboardRestored());
+}
+
+TEST_F(KeypressMonitorTest, AClipboardOwnerSlowToAnswerHoldsUpNeitherTheKeysNorTheMainThread)
+{
+    EventLoopScheduler realTime;
+    monitor = std::make_unique<KeypressMonitor>(keys, pasteboard, keyboard, paster, realTime, database);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return monitor->snippets().size() == 4; }));
+    ASSERT_TRUE(monitor->startMonitoring());
+    pasteboard.holdReads();
+    run({ QStringLiteral("sig") }); // returns while the owner has not answered
+    EXPECT_FALSE(monitor->isPasteboardRestored());
+    QTest::qWait(50);
+    EXPECT_TRUE(pasteboard.writes().isEmpty());
+    EXPECT_TRUE(poster.posted().empty());
+
+    pasteboard.releaseReads();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return monitor->isPasteboardRestored(); }));
+    EXPECT_EQ(expandedTexts(), QStringList{ regards });
+    EXPECT_EQ(poster.posted(), (std::vector{ backSpace, backSpace, backSpace, ctrlV }));
+    EXPECT_EQ(pasteboard.items(), (QList{ transient(textItem(userText)) }));
+    monitor.reset();
 }
 
 struct DelayCase {
@@ -312,7 +337,7 @@ TEST_F(KeypressMonitorTest, AnEmptyClipboardIsPutBackEmptyNotAsAnEarlierOne)
 
 TEST_F(KeypressMonitorTest, RichTextSnippetIsPastedWithItsRtfAndText)
 {
-    run({ QStringLiteral("rt") });
+    run({ QStringLiteral("rt"), 0ms });
     PasteboardItemData expected;
     expected.setData(QString(PasteboardType::rtf), rtf);
     expected.setString(QString(PasteboardType::string), QStringLiteral("Hello bold"));

@@ -267,7 +267,7 @@ TEST(PasteboardBackupTest, BacksUpMarksTransientOnceAndRestoresInOrder)
     FakePasteboard pasteboard;
     PasteboardBackup backup;
     pasteboard.writeItems({ item({ { text, "first" }, { transient, "" } }), item({ { text, "second" } }) });
-    backup.backupItems(pasteboard);
+    backup.backupItems(pasteboard.items());
     EXPECT_EQ(backup.backedUpItems().first().types(), (QStringList{ text, transient }));
 
     pasteboard.writeItems({ item({ { text, "snippet" } }) });
@@ -288,7 +288,7 @@ TEST(PasteboardBackupTest, MarksAnUnmarkedFirstItem)
     FakePasteboard pasteboard;
     PasteboardBackup backup;
     pasteboard.writeItems({ item({ { text, "user" } }), item({ { text, "two" } }) });
-    backup.backupItems(pasteboard);
+    backup.backupItems(pasteboard.items());
     EXPECT_TRUE(backup.backedUpItems()[0].hasType(transient));
     EXPECT_FALSE(backup.backedUpItems()[1].hasType(transient));
 }

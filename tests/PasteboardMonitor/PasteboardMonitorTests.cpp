@@ -422,13 +422,38 @@ TEST_F(CaptureTest, FollowUpsFollowTheSettings)
     EXPECT_EQ(followUps.previews.size(), 1);
 }
 
-TEST_F(CaptureTest, DropsSkipTheTickTests)
+TEST_F(CaptureTest, ADropIsRecordedByTheCaptureWorkerWithoutTheTickTests)
 {
-    FakePasteboard drop;
-    drop.setContent({ item({ { text, "dropped" }, { transient, "" } }) });
-    EXPECT_TRUE(monitor->capturePasteboard(drop));
-    EXPECT_FALSE(monitor->capturePasteboard(drop)); // a duplicate is not accepted
-    EXPECT_EQ(monitor->changeCount, 0);
+    SteppingClock clock;
+    QSignalSpy dropped(monitor.get(), &PasteboardMonitor::dropCaptured);
+    EXPECT_FALSE(monitor->captureDrop({})); // nothing to record
+
+    // The worker is held up by a copy whose owner is slow: the drop waits behind it instead of being
+    // stored by the caller.
+    pasteboard.holdReads();
+    pasteboard.setContent({ item({ { text, "copied" } }) });
+    monitor->checkForChangesInPasteboard();
+    const QList<PasteboardItemData> drop{ item({ { text, "dropped" }, { transient, "" } }) };
+    EXPECT_TRUE(monitor->captureDrop(drop));
+    EXPECT_TRUE(histories().isEmpty());
+    EXPECT_EQ(dropped.count(), 0);
+
+    pasteboard.releaseReads();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return dropped.count() == 1 && !monitor->isCapturing(); }));
+    EXPECT_TRUE(dropped.first().first().toBool());
+    const QList<History> stored = histories();
+    ASSERT_EQ(stored.size(), 2);
+    EXPECT_EQ(stored.first().title, QStringLiteral("dropped"));
+    EXPECT_EQ(stored.first().appID, apps().first().id); // from the application in front, as a copy
+
+    // The same content again is no new history: the first one moves to the top.
+    copy({ item({ { text, "copied later" } }) });
+    EXPECT_TRUE(monitor->captureDrop(drop));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return dropped.count() == 2; }));
+    EXPECT_FALSE(dropped.last().first().toBool());
+    EXPECT_EQ(histories().size(), 3);
+    EXPECT_EQ(histories().first().title, QStringLiteral("dropped"));
+    EXPECT_EQ(monitor->changeCount, pasteboard.changeCount());
 }
 
 TEST_F(CaptureTest, ACopyMadeWhileOneIsBeingReadIsRecordedAfterIt)

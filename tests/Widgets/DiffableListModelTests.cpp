@@ -86,6 +86,9 @@ TEST_F(SnapshotTest, AppliesEveryKindOfChangeByIdentity)
         { "abcd", "dxCa", 1, 1, 2, "c" },
         { "abc", "xyz", 3, 3, 0, "" },
         { "ab", "bAx", 1, 0, 1, "a" },
+        { "abc", "xAbc", 1, 0, 0, "a" },
+        { "abcd", "aBd", 0, 1, 0, "b" },
+        { "abc", "Ab", 0, 1, 0, "a" },
     };
     for (const Case& c : cases) {
         m_model.applySnapshot(rows(QString::fromLatin1(c.before)));

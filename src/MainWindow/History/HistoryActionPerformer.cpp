@@ -151,5 +151,6 @@ std::unique_ptr<QMenu> HistoryActionPerformer::shareMenu(const QList<History>& h
     if (!m_services.database) {
         return nullptr;
     }
-    return ::shareMenu(sharingItems(*m_services.database, histories, m_services.persistence), m_services.desktop);
+    const SharingItems items = sharingItems(*m_services.database, histories, m_services.persistence);
+    return items.isEmpty() ? nullptr : ::shareMenu(items, m_services.desktop);
 }

@@ -47,7 +47,7 @@ public:
 
     // The Open With menu for the histories' files (applications that can open all of them); none without.
     std::unique_ptr<QMenu> openWithMenu(const QList<History>& histories, bool defaultFirst);
-    // The share menu ("Email") for the histories.
+    // The share menu ("Email") for the histories; none when they hold neither text nor a file to share.
     std::unique_ptr<QMenu> shareMenu(const QList<History>& histories);
 
 private:

@@ -4,7 +4,7 @@
 #include "Database/Database.h"
 #include "Database/DatabaseWriter.h"
 #include "Extensions/SearchTokens.h"
-#include "Platform/Pasteboard/TypeRegistry.h"
+#include "HistoryRow/HistoryThumbnail.h"
 #include "Settings/SettingsKeys.h"
 #include "SharedValues/Shared.h"
 #include "Store/History/HistoryListQueries.h"
@@ -53,13 +53,23 @@ bool hasThumbnail(const History& history)
         return true;
     case ContentType::URL:
         return history.metadata.faviconUrl.has_value();
-    case ContentType::File: // a thumbnail is made of a single image file (or drawing)
-        return history.metadata.files && history.metadata.files->size() == 1 && history.metadata.uti
-            && (TypeRegistry::conformsTo(*history.metadata.uti, QStringLiteral("public.image"))
-                || TypeRegistry::conformsTo(*history.metadata.uti, QStringLiteral("public.svg-image")));
+    case ContentType::File: // a picture is made of a single media file
+        return isSingleMediaFile(history);
     default:
         return false;
     }
+}
+
+// Only images and files show a picture: the metadata of the other histories is not decoded.
+HistoryRowPicture rowPicture(ContentType type, QByteArrayView metadata)
+{
+    if (type != ContentType::Image && type != ContentType::File) {
+        return {};
+    }
+    History history;
+    history.contentType = type;
+    history.metadata = HistoryMetadata::fromJson(metadata.toByteArray()).value_or(HistoryMetadata());
+    return HistoryRowPicture::of(history);
 }
 
 std::shared_ptr<const HistoryRowContent> makeRow(History history)
@@ -78,17 +88,17 @@ std::shared_ptr<const HistoryRowContent> makeRow(History history)
     return row;
 }
 
-// The traits of the history a row of historyListEntriesStatement() names, as HistoryTraits::of() gives them for
-// the whole history.
-HistoryTraits entryTraits(ContentType kind, const Row& row)
+// The traits of the history a row of the entry columns names (from column `first` on), as HistoryTraits::of()
+// gives them for the whole history.
+HistoryTraits entryTraits(ContentType kind, const Row& row, int first)
 {
     qsizetype fileCount = 0;
     if (kind == ContentType::File) {
-        const auto metadata = HistoryMetadata::fromJson(row.bytes(4).toByteArray());
+        const auto metadata = HistoryMetadata::fromJson(row.bytes(first + 4).toByteArray());
         fileCount = metadata && metadata->files ? metadata->files->size() : 0;
     }
-    return HistoryTraits::of(kind, row.isNull(5) ? QString() : row.text(5), fileCount,
-        row.isNull(6) ? std::nullopt : std::optional(row.text(6)));
+    return HistoryTraits::of(kind, row.isNull(first + 5) ? QString() : row.text(first + 5), fileCount,
+        row.isNull(first + 6) ? std::nullopt : std::optional(row.text(first + 6)));
 }
 
 template <typename Body> void forEachChunk(const QList<QUuid>& ids, Body body)
@@ -104,43 +114,171 @@ template <typename Body> void forEachChunk(const QList<QUuid>& ids, Body body)
 
 } // namespace
 
-SqlStatement historyListEntriesStatement()
+namespace {
+
+// An entry from a row of the entry columns, from column `first` on; none for a row no list can show.
+std::optional<HistoryListEntry> entryOfRow(const Row& row, int first)
+{
+    const auto id = parseID(row.bytes(first));
+    if (!id) {
+        return std::nullopt; // not one of ours: no row can show it
+    }
+    const qint64 copiedAt = row.int64(first + 1);
+    const ContentType type = ContentTypes::fromRawValue(row.int64(first + 3)).value_or(ContentType::Data);
+    const QByteArrayView metadata = row.bytes(first + 4);
+    return HistoryListEntry{ *id, historyRevision(copiedAt, qHash(metadata)), entryTraits(type, row, first), copiedAt,
+        row.int64(first + 2), rowPicture(type, metadata) };
+}
+
+// The entry columns, after the rowid when `withRowID`, of every history or of the rows named.
+// The title is read only where it may be a link the program opens (which starts with one of its schemes, in any
+// case) or is a colour's code, and then only its start: a long text is not copied to learn that. The source
+// address is the one member of the metadata every row needs; the metadata of files is read whole (fileCount).
+SqlStatement entriesStatement(bool withRowID, const std::optional<QList<qint64>>& rowIDs = std::nullopt)
 {
     using C = History::TableColumns;
-    // The title is read only where it may be a link the program opens (which starts with one of its schemes,
-    // in any case) or is a colour's code, and then only its start: a long text is not copied to learn that.
-    // The source address is the one member of the metadata every row needs; the metadata of files is read
-    // whole (fileCount).
-    const QString sql
+    QString sql
         = QStringLiteral(
-            "SELECT %1, %2, %3, %4, %5, "
+            "SELECT %8%1, %2, %3, %4, %5, "
             "CASE WHEN %4 = ? THEN %6 WHEN %6 LIKE ? OR %6 LIKE ? OR %6 LIKE ? THEN substr(%6, 1, ?) END, "
             "CASE WHEN instr(%5, ?) > 0 AND json_valid(%5) AND json_type(%5, ?) = 'text' THEN json_extract(%5, ?) END "
             "FROM %7")
               .arg(C::id.quotedName(), C::copiedAt.quotedName(), C::createdAt.quotedName(), C::contentType.quotedName(),
-                  C::metadata.quotedName(), C::title.quotedName(), Column::quotedIdentifier(History::table().name));
+                  C::metadata.quotedName(), C::title.quotedName(), Column::quotedIdentifier(History::table().name),
+                  withRowID ? QStringLiteral("rowid, ") : QString());
     const QString sourcePath = QStringLiteral("$.sourceURL");
-    return { sql,
-        { SqlValue(ContentTypes::rawValue(ContentType::Color)), SqlValue(QStringLiteral("http:%")),
-            SqlValue(QStringLiteral("https:%")), SqlValue(QStringLiteral("mailto:%")),
-            SqlValue(qint64(linkTitleLength)), SqlValue(QStringLiteral("\"sourceURL\"")), SqlValue(sourcePath),
-            SqlValue(sourcePath) } };
+    QList<SqlValue> arguments{ SqlValue(ContentTypes::rawValue(ContentType::Color)), SqlValue(QStringLiteral("http:%")),
+        SqlValue(QStringLiteral("https:%")), SqlValue(QStringLiteral("mailto:%")), SqlValue(qint64(linkTitleLength)),
+        SqlValue(QStringLiteral("\"sourceURL\"")), SqlValue(sourcePath), SqlValue(sourcePath) };
+    if (rowIDs) {
+        QStringList marks;
+        for (const qint64 rowID : *rowIDs) {
+            marks.append(QStringLiteral("?"));
+            arguments.append(SqlValue(rowID));
+        }
+        sql += QStringLiteral(" WHERE rowid IN (%1)").arg(marks.join(QStringLiteral(", ")));
+    }
+    return { sql, arguments };
+}
+
+} // namespace
+
+SqlStatement historyListEntriesStatement()
+{
+    return entriesStatement(false);
 }
 
 QList<HistoryListEntry> fetchHistoryListEntries(Database& db, const SqlStatement& statement)
 {
     QList<HistoryListEntry> entries;
     db.forEachRow(statement.sql, statement.arguments, [&](const Row& row) {
-        const auto id = parseID(row.bytes(0));
-        if (!id) {
-            return; // not one of ours: no row can show it
+        if (auto entry = entryOfRow(row, 0)) {
+            entries.append(*entry);
         }
-        const qint64 copiedAt = row.int64(1);
-        const ContentType kind = ContentTypes::fromRawValue(row.int64(3)).value_or(ContentType::Data);
-        entries.append(
-            { *id, historyRevision(copiedAt, qHash(row.bytes(4))), entryTraits(kind, row), copiedAt, row.int64(2) });
     });
     return entries;
+}
+
+HistoryEntriesFeed::HistoryEntriesFeed(DatabaseWriter& database)
+    : m_journal(database.journalRowChanges(History::table().name))
+{
+}
+
+HistoryEntriesUpdate HistoryEntriesFeed::read(Database& db)
+{
+    // Taken before the first statement, so that the read sees every change the journal names.
+    const std::optional<QSet<qint64>> changed = m_journal->take();
+    if (!m_complete || !changed) {
+        m_complete = false;
+        return readAll(db);
+    }
+    m_complete = false; // until this read is through
+    HistoryEntriesUpdate update;
+    update.complete = false;
+    QSet<qint64> gone = *changed;
+    QList<qint64> rows(changed->begin(), changed->end());
+    // Even without a change the table is read, so that the observation keeps following it.
+    for (qsizetype start = 0; start == 0 || start < rows.size(); start += idsPerStatement) {
+        const SqlStatement statement = entriesStatement(true, rows.mid(start, idsPerStatement));
+        db.forEachRow(statement.sql, statement.arguments, [&](const Row& row) {
+            const qint64 rowID = row.int64(0);
+            gone.remove(rowID);
+            const auto entry = entryOfRow(row, 1);
+            if (!entry) {
+                return;
+            }
+            const QUuid previous = m_idOfRow.value(rowID);
+            if (!previous.isNull() && previous != entry->id) {
+                update.removed.append(previous); // the row's id was reused
+                m_rowOfID.remove(previous);
+            }
+            m_rowOfID.insert(entry->id, rowID);
+            m_idOfRow.insert(rowID, entry->id);
+            update.entries.append(*entry);
+        });
+    }
+    for (const qint64 rowID : std::as_const(gone)) {
+        const QUuid id = m_idOfRow.take(rowID);
+        if (!id.isNull() && m_rowOfID.value(id) == rowID) {
+            m_rowOfID.remove(id);
+            update.removed.append(id);
+        }
+    }
+    m_complete = true;
+    return update;
+}
+
+HistoryEntriesUpdate HistoryEntriesFeed::readAll(Database& db)
+{
+    m_complete = false;
+    HistoryEntriesUpdate update;
+    m_idOfRow.clear();
+    m_rowOfID.clear();
+    const SqlStatement statement = entriesStatement(true);
+    db.forEachRow(statement.sql, statement.arguments, [&](const Row& row) {
+        if (auto entry = entryOfRow(row, 1)) {
+            m_idOfRow.insert(row.int64(0), entry->id);
+            m_rowOfID.insert(entry->id, row.int64(0));
+            update.entries.append(*entry);
+        }
+    });
+    m_complete = true;
+    return update;
+}
+
+void applyEntriesUpdate(QList<HistoryListEntry>& entries, HistoryEntriesUpdate update)
+{
+    if (update.complete) {
+        entries = std::move(update.entries);
+        return;
+    }
+    QHash<QUuid, qsizetype> changed;
+    for (qsizetype i = 0; i < update.entries.size(); ++i) {
+        changed.insert(update.entries[i].id, i);
+    }
+    const QSet<QUuid> removed(update.removed.begin(), update.removed.end());
+    std::vector<bool> placed(update.entries.size(), false);
+    qsizetype kept = 0;
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        const QUuid& id = entries[i].id;
+        if (removed.contains(id)) {
+            continue;
+        }
+        if (const auto found = changed.constFind(id); found != changed.constEnd()) {
+            entries[kept++] = update.entries[*found];
+            placed[*found] = true;
+        } else if (kept != i) {
+            entries[kept++] = std::move(entries[i]);
+        } else {
+            ++kept;
+        }
+    }
+    entries.resize(kept);
+    for (qsizetype i = 0; i < update.entries.size(); ++i) {
+        if (!placed[i]) {
+            entries.append(std::move(update.entries[i]));
+        }
+    }
 }
 
 std::shared_ptr<const HistorySearchTexts> fetchHistorySearchTexts(Database& db, const SqlStatement& statement)
@@ -226,6 +364,27 @@ QList<HistoryListEntry> listedHistoryEntries(
     std::stable_sort(listed.begin(), listed.end(),
         [key](const HistoryListEntry& a, const HistoryListEntry& b) { return a.*key > b.*key; });
     return listed;
+}
+
+void relistHistoryEntries(QList<HistoryListEntry>& listed, const HistoryEntriesUpdate& update, HistoryList list,
+    HistorySortOrder order, const QSet<QUuid>* matches)
+{
+    QSet<QUuid> leaving(update.removed.begin(), update.removed.end());
+    for (const HistoryListEntry& entry : update.entries) {
+        leaving.insert(entry.id);
+    }
+    listed.removeIf([&](const HistoryListEntry& entry) { return leaving.contains(entry.id); });
+    const std::optional<ContentType> type = historyListContentType(list);
+    const auto key = order == HistorySortOrder::DateCopied ? &HistoryListEntry::copiedAt : &HistoryListEntry::createdAt;
+    for (const HistoryListEntry& entry : update.entries) {
+        if ((type && entry.contentType() != *type) || (matches && !matches->contains(entry.id))) {
+            continue;
+        }
+        // After every entry at least as new.
+        const auto place = std::upper_bound(listed.begin(), listed.end(), entry,
+            [key](const HistoryListEntry& a, const HistoryListEntry& b) { return a.*key > b.*key; });
+        listed.insert(place, entry);
+    }
 }
 
 QHash<QUuid, std::shared_ptr<const HistoryRowContent>> loadHistoryRows(DatabaseWriter& reader, const QList<QUuid>& ids)

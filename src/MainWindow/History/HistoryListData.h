@@ -4,6 +4,7 @@
 #include "Extensions/StyledText.h"
 #include "HistoryRow/HistoryRowText.h"
 #include "HistoryRow/HistoryTraits.h"
+#include "MainWindow/History/HistoryRowLayout.h"
 #include "Settings/HistoryList.h"
 #include "Settings/HistorySortOrder.h"
 #include "Store/History/History.h"
@@ -22,6 +23,7 @@
 
 class Database;
 class DatabaseWriter;
+class RowChangeJournal;
 
 // What the main window's history list reads. The list holds one small entry per history, read in one
 // statement and then filtered and ordered in memory, so that a change of filter or order needs no read; a
@@ -30,14 +32,15 @@ class DatabaseWriter;
 
 // One history as the list orders, filters and validates it: its id, a number that changes when what its row
 // shows changes (its copy date or its metadata: a link preview or text recognition arriving), its two dates
-// (seconds since 1970), and its kind with what deciding which actions apply needs to know of it, so that the
-// menus and the toolbar never read the histories.
+// (seconds since 1970), its kind with what deciding which actions apply needs to know of it, so that the menus
+// and the toolbar never read the histories, and the picture its row shows, which sets the row's height.
 struct HistoryListEntry {
     QUuid id;
     size_t revision = 0;
     HistoryTraits traits;
     qint64 copiedAt = 0;
     qint64 createdAt = 0;
+    HistoryRowPicture picture;
 
     ContentType contentType() const { return traits.kind; }
 
@@ -49,6 +52,39 @@ struct HistoryListEntry {
 SqlStatement historyListEntriesStatement();
 // The entries that statement gives. Throws DatabaseError.
 QList<HistoryListEntry> fetchHistoryListEntries(Database& db, const SqlStatement& statement);
+
+// What one read of the entries gives: every entry, or only what changed since the read before.
+struct HistoryEntriesUpdate {
+    // `entries` holds every entry; otherwise only the new and changed ones, and `removed` the histories gone.
+    bool complete = true;
+    QList<HistoryListEntry> entries;
+    QList<QUuid> removed;
+};
+
+// The entries, read whole once and from then on only for the rows writes changed (a journal of the history
+// table's changes tells which), so that a copy made while the list is shown costs a row, not the table. The
+// reads must run one at a time, as an observation's fetches do; any thread.
+class HistoryEntriesFeed final {
+public:
+    // Starts journaling the history table's changes.
+    explicit HistoryEntriesFeed(DatabaseWriter& database);
+
+    // Every entry the first time and whenever more rows changed than the journal names; otherwise the changes
+    // since the last read. Throws DatabaseError (the next read is then a whole one).
+    HistoryEntriesUpdate read(Database& db);
+
+private:
+    HistoryEntriesUpdate readAll(Database& db);
+
+    std::shared_ptr<RowChangeJournal> m_journal;
+    bool m_complete = false;
+    // Which history each row holds, to tell a deleted row's history.
+    QHash<qint64, QUuid> m_idOfRow;
+    QHash<QUuid, qint64> m_rowOfID;
+};
+
+// Applies an update to the entries it was read after (their order kept, new ones at the end).
+void applyEntriesUpdate(QList<HistoryListEntry>& entries, HistoryEntriesUpdate update);
 
 // The start of every history's searched texts (HistorySearchTexts::statement()), for the searches that match
 // them in memory. Throws DatabaseError.
@@ -92,6 +128,12 @@ private:
 // lists them; entries of the same date keep the order they are given in.
 QList<HistoryListEntry> listedHistoryEntries(
     const QList<HistoryListEntry>& entries, HistoryList list, HistorySortOrder order, const QSet<QUuid>* matches);
+
+// Brings `listed`, what listedHistoryEntries gave for the entries before, up to date with an update of them that
+// is not complete, without sorting again: what left or changed is taken out, what is listed now goes in at its
+// place. An entry of the same date as others goes after them.
+void relistHistoryEntries(QList<HistoryListEntry>& listed, const HistoryEntriesUpdate& update, HistoryList list,
+    HistorySortOrder order, const QSet<QUuid>* matches);
 
 // What one row shows, made from the stored history off the main thread.
 struct HistoryRowContent {

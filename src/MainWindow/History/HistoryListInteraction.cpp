@@ -185,15 +185,16 @@ bool HistoryListInteraction::historyTableDrop(const QMimeData& mimeData)
     if (!historyTableAcceptsDrop(mimeData)) {
         return false;
     }
-    MimeDataPasteboard dropped(mimeData);
-    for (const PasteboardItemData& item : dropped.items()) {
+    // The drop's data is read now, while it exists; classifying, hashing and storing it is the capture's work.
+    QList<PasteboardItemData> items = MimeDataPasteboard(mimeData).items();
+    for (const PasteboardItemData& item : std::as_const(items)) {
         for (const QString& type : item.types()) {
             if (PasteboardMonitor::shouldSkippedPasteboardTypes().contains(type)) {
                 return false; // a secret or a transient copy is not recorded, dropped or copied
             }
         }
     }
-    return m_services.captureDrop(dropped);
+    return m_services.captureDrop(std::move(items));
 }
 
 void HistoryListInteraction::historyTableContextMenu(const QPoint& viewportPosition)

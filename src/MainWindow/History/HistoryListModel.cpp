@@ -4,10 +4,13 @@
 #include "Database/DatabaseWriter.h"
 #include "Extensions/DateText.h"
 #include "HistoryRow/HistoryThumbnail.h"
+#include "MainWindow/History/HistoryRowLayout.h"
 #include "Store/App/AppIconCache.h"
 #include "Store/Favicons/FaviconFiles.h"
 #include "Store/History/HistoryPresentation.h"
 #include "Store/Persistence.h"
+
+#include <QtMath>
 
 namespace {
 
@@ -20,21 +23,31 @@ AsyncRowCache<RowPointer>::Loader rowLoader(std::shared_ptr<DatabaseWriter> data
     };
 }
 
+QSize inPixels(const QSize& size, double devicePixelRatio)
+{
+    return QSize(qCeil(size.width() * devicePixelRatio), qCeil(size.height() * devicePixelRatio));
+}
+
 // The loader keeps its own copies of the asset and favicon folders: it may run on after the list and the
 // objects it was made from are gone.
-AsyncRowCache<QImage>::Loader thumbnailLoader(
-    std::shared_ptr<DatabaseWriter> database, const Persistence& persistence, const FaviconFiles& favicons)
+template <typename Area>
+AsyncRowCache<QImage>::Loader thumbnailLoader(std::shared_ptr<DatabaseWriter> database, const Persistence& persistence,
+    const FaviconFiles& favicons, const QString& desktopThumbnails, std::shared_ptr<const Area> area)
 {
-    return [database, persistence, favicons](const QList<QUuid>& ids) {
+    return [database, persistence, favicons, desktopThumbnails, area](const QList<QUuid>& ids) {
         QHash<QUuid, QImage> images;
         if (!database) {
             return images;
         }
-        const HistoryThumbnailSources sources{ *database, persistence, favicons, {} };
+        const HistoryThumbnailSources sources{ *database, persistence, favicons, desktopThumbnails };
+        const double ratio = area->devicePixelRatio.load();
+        const int width = area->availableWidth.load();
         for (const History& history : fetchHistoriesByID(database.get(), ids)) {
-            const auto image
-                = historyThumbnail(history, sources, HistoryListModel::thumbnailSize, HistoryListModel::faviconSide);
+            const QSize shown = HistoryRowLayout::pictureSize(HistoryRowPicture::of(history), width);
+            auto image = historyThumbnail(
+                history, sources, inPixels(shown, ratio), qCeil(HistoryListModel::faviconSide * ratio));
             if (image) {
+                image->setDevicePixelRatio(ratio);
                 images.insert(history.id, *image);
             }
         }
@@ -45,15 +58,16 @@ AsyncRowCache<QImage>::Loader thumbnailLoader(
 } // namespace
 
 HistoryListModel::HistoryListModel(std::shared_ptr<DatabaseWriter> database, const Persistence& persistence,
-    const FaviconFiles& favicons, AppIconCache* appIcons, QObject* parent)
+    const FaviconFiles& favicons, AppIconCache* appIcons, const QString& desktopThumbnails, QObject* parent)
     : DiffableListModel(parent)
     , m_database(database)
     , m_appIcons(appIcons)
     , m_rows(
           rowLoader(database), [this](const QList<QUuid>& ids) { rowsArrived(ids); }, rowCacheCapacity)
     , m_thumbnails(
-          thumbnailLoader(database, persistence, favicons), [this](const QList<QUuid>& ids) { thumbnailsArrived(ids); },
-          thumbnailCacheCapacity)
+          thumbnailLoader(
+              database, persistence, favicons, desktopThumbnails, std::shared_ptr<const PictureArea>(m_pictureArea)),
+          [this](const QList<QUuid>& ids) { thumbnailsArrived(ids); }, thumbnailCacheCapacity)
 {
     connect(this, &DiffableListModel::rowContentWillChange, this, [this](const QList<QUuid>& ids) {
         m_rows.invalidate(ids);
@@ -66,18 +80,27 @@ HistoryListModel::HistoryListModel(std::shared_ptr<DatabaseWriter> database, con
 
 HistoryListModel::~HistoryListModel() = default;
 
-DiffableListModel::SnapshotChanges HistoryListModel::applyEntries(const QList<HistoryListEntry>& entries)
+DiffableListModel::SnapshotChanges HistoryListModel::applyEntries(
+    const QList<HistoryListEntry>& entries, const QList<HistoryListEntry>* changed)
 {
     QList<RowIdentity> rows;
     rows.reserve(entries.size());
-    // Traits are updated in place, so that another order or filter of the same histories rebuilds nothing;
-    // those of histories no longer listed go once they are the greater part.
-    if (m_traits.size() > 2 * entries.size() + 1024) {
-        m_traits.clear();
-    }
     for (const HistoryListEntry& entry : entries) {
         rows.append({ entry.id, entry.revision });
+    }
+    // Traits are updated in place, so that another order or filter of the same histories rebuilds nothing;
+    // those of histories no longer listed go once they are the greater part.
+    if (!changed && m_traits.size() > 2 * entries.size() + 1024) {
+        m_traits.clear();
+        m_pictures.clear();
+    }
+    for (const HistoryListEntry& entry : changed ? *changed : entries) {
         m_traits.insert(entry.id, entry.traits);
+        if (entry.picture.media != HistoryRowMedia::None) {
+            m_pictures.insert(entry.id, entry.picture);
+        } else if (changed) {
+            m_pictures.remove(entry.id);
+        }
     }
     return applySnapshot(rows);
 }
@@ -92,6 +115,11 @@ HistoryTraits HistoryListModel::traitsAt(int row) const
     return m_traits.value(idAt(row));
 }
 
+HistoryRowPicture HistoryListModel::pictureAt(int row) const
+{
+    return m_pictures.value(idAt(row));
+}
+
 std::shared_ptr<const HistoryRowContent> HistoryListModel::rowContent(int row) const
 {
     const QUuid id = idAt(row);
@@ -101,12 +129,14 @@ std::shared_ptr<const HistoryRowContent> HistoryListModel::rowContent(int row) c
     return m_rows.value(id).value_or(nullptr);
 }
 
-std::optional<QImage> HistoryListModel::thumbnail(int row) const
+std::optional<QImage> HistoryListModel::thumbnail(int row, int availableWidth, qreal devicePixelRatio) const
 {
     const RowPointer content = rowContent(row);
     if (!content || !content->hasThumbnail) {
         return std::nullopt;
     }
+    m_pictureArea->availableWidth.store(availableWidth);
+    m_pictureArea->devicePixelRatio.store(devicePixelRatio);
     return m_thumbnails.value(content->history.id);
 }
 

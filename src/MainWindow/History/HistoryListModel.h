@@ -10,6 +10,7 @@
 #include <QIcon>
 #include <QImage>
 
+#include <atomic>
 #include <memory>
 #include <optional>
 
@@ -28,27 +29,33 @@ public:
     // How many rows' content and how many row images are kept.
     static constexpr int rowCacheCapacity = 2000;
     static constexpr int thumbnailCacheCapacity = 200;
-    // Row images, in pixels: thumbnails fit in this box, page icons are this square.
-    static constexpr QSize thumbnailSize{ 240, 72 };
+    // Page icons are this square (at a device pixel ratio of 1).
     static constexpr int faviconSide = 32;
 
     // Without a database every row stays empty. The icon cache (null: no application icons) must outlive the
-    // model; the loads keep the database and copies of the persistence and the favicons.
+    // model; the loads keep the database and copies of the persistence and the favicons. Pictures of video and
+    // sound files come from the desktop's thumbnail folder (empty: none).
     HistoryListModel(std::shared_ptr<DatabaseWriter> database, const Persistence& persistence,
-        const FaviconFiles& favicons, AppIconCache* appIcons, QObject* parent = nullptr);
+        const FaviconFiles& favicons, AppIconCache* appIcons, const QString& desktopThumbnails = {},
+        QObject* parent = nullptr);
     ~HistoryListModel() override;
 
-    // Shows these entries, as DiffableListModel::applySnapshot does.
-    SnapshotChanges applyEntries(const QList<HistoryListEntry>& entries);
+    // Shows these entries, as DiffableListModel::applySnapshot does. With `changed`, only those entries' traits and
+    // pictures may differ from what the model was given before.
+    SnapshotChanges applyEntries(
+        const QList<HistoryListEntry>& entries, const QList<HistoryListEntry>* changed = nullptr);
 
     ContentType contentTypeAt(int row) const;
     // What deciding which actions apply to the row's history needs, as its entry gave it.
     HistoryTraits traitsAt(int row) const;
+    // The picture the row shows, known from its entry (none for rows without one).
+    HistoryRowPicture pictureAt(int row) const;
     // The row's content when it has been read; otherwise none, and it is read.
     std::shared_ptr<const HistoryRowContent> rowContent(int row) const;
     // The row's image when it has one and it has been made; otherwise none (and it is made, when the row
-    // has one).
-    std::optional<QImage> thumbnail(int row) const;
+    // has one). Pictures are made at the size a body `availableWidth` wide shows them (HistoryRowLayout) at that
+    // device pixel ratio, which the image carries.
+    std::optional<QImage> thumbnail(int row, int availableWidth, qreal devicePixelRatio) const;
     QIcon contentTypeIcon(int row) const;
     QIcon applicationIcon(int row) const;
 
@@ -69,12 +76,20 @@ protected:
     QVariant rowData(int row, const QUuid& id, int role) const override;
 
 private:
+    // Where the pictures being made will show, read by the loader off the main thread.
+    struct PictureArea {
+        std::atomic<int> availableWidth{ 400 };
+        std::atomic<double> devicePixelRatio{ 1.0 };
+    };
+
     void rowsArrived(const QList<QUuid>& ids);
     void thumbnailsArrived(const QList<QUuid>& ids);
 
     std::shared_ptr<DatabaseWriter> m_database;
     AppIconCache* m_appIcons;
     QHash<QUuid, HistoryTraits> m_traits;
+    QHash<QUuid, HistoryRowPicture> m_pictures;
+    std::shared_ptr<PictureArea> m_pictureArea = std::make_shared<PictureArea>();
     QHash<QUuid, QDateTime> m_dateReferences;
     mutable QCache<QUuid, QIcon> m_typeIcons{ rowCacheCapacity };
     mutable AsyncRowCache<std::shared_ptr<const HistoryRowContent>> m_rows;

@@ -7,6 +7,9 @@
 
 namespace {
 
+// Past this many changes not yet taken (a window hidden through many copies), the view compares every entry.
+constexpr qsizetype maximumChangesKept = 1024;
+
 void reportDatabaseError(std::exception_ptr error)
 {
     withErrorReporting([&] { std::rethrow_exception(error); });
@@ -53,6 +56,7 @@ void HistoryListQuery::stop()
     m_matches.reset();
     m_search.reset();
     m_listed.clear();
+    m_changed.reset();
     m_loaded = true;
 }
 
@@ -63,15 +67,36 @@ void HistoryListQuery::observeEntries()
     }
     m_observingEntries = true;
     m_entriesLoaded = false;
-    m_entriesQuery = m_database->observe<QList<HistoryListEntry>>(
-        [statement = historyListEntriesStatement()](Database& db) { return fetchHistoryListEntries(db, statement); },
-        [this](QList<HistoryListEntry> entries) {
-            m_entries = std::move(entries);
-            m_entriesLoaded = true;
-            followSearchTexts();
-            listEntries();
-        },
-        reportDatabaseError);
+    auto feed = std::make_shared<HistoryEntriesFeed>(*m_database);
+    m_entriesQuery = m_database->observe<HistoryEntriesUpdate>([feed](Database& db) { return feed->read(db); },
+        [this](HistoryEntriesUpdate update) { entriesArrived(std::move(update)); }, reportDatabaseError);
+}
+
+void HistoryListQuery::entriesArrived(HistoryEntriesUpdate update)
+{
+    // A change of a few rows while the list holds the rows of its filter, search and order costs those rows.
+    const bool relist = !update.complete && m_loaded && m_entriesLoaded;
+    if (relist) {
+        relistHistoryEntries(m_listed, update, m_list, m_order, m_matches ? &*m_matches : nullptr);
+        if (m_changed && m_changed->size() + update.entries.size() <= maximumChangesKept) {
+            m_changed->append(update.entries);
+        } else {
+            m_changed.reset();
+        }
+    }
+    applyEntriesUpdate(m_entries, std::move(update));
+    m_entriesLoaded = true;
+    followSearchTexts();
+    if (!relist) {
+        listEntries();
+    } else if (m_onListed) {
+        m_onListed();
+    }
+}
+
+std::optional<QList<HistoryListEntry>> HistoryListQuery::takeChanged()
+{
+    return std::exchange(m_changed, QList<HistoryListEntry>());
 }
 
 // The texts are held only while the search needs them: reading them again after every change costs a pass over
@@ -125,6 +150,7 @@ void HistoryListQuery::listEntries()
         return;
     }
     m_listed = listedHistoryEntries(m_entries, m_list, m_order, m_matches ? &*m_matches : nullptr);
+    m_changed.reset();
     if (m_onListed) {
         m_onListed();
     }

@@ -19,7 +19,8 @@ class DatabaseWriter;
 // the ids the search matches (and, while a search too short for the search index is in the field, the start of
 // every history's texts, which that search matches in memory), and lists the entries of the filter among the
 // matches in the chosen order. A change of filter or order reads nothing: the entries held are listed again at
-// once. Main thread only; the reads run on the database's workers.
+// once. The entries are read whole once, then only those of the rows writes changed, which alone are taken out
+// of and put back into the listed ones. Main thread only; the reads run on the database's workers.
 class HistoryListQuery final {
 public:
     // `listed` is called each time the listed entries were made again (after setQuery() and after every
@@ -42,9 +43,14 @@ public:
     // must hold. Until then listed() keeps what was listed before.
     bool isLoaded() const { return m_loaded; }
     const QList<HistoryListEntry>& listed() const { return m_listed; }
+    // The entries that changed since the last call, so that a view given listed() then only needs to look at
+    // those; none when any may have (the entries were listed whole again, or too many changed).
+    std::optional<QList<HistoryListEntry>> takeChanged();
 
 private:
     void observeEntries();
+    // Every entry, or the changes of a few.
+    void entriesArrived(HistoryEntriesUpdate update);
     // Starts observing the held texts when the search needs them and the entries have arrived; stops otherwise.
     void followSearchTexts();
     // (Re)starts the search's query; one that searches the held texts waits for them.
@@ -69,4 +75,5 @@ private:
     HistorySortOrder m_order = HistorySortOrder::DateCopied;
     bool m_loaded = false;
     QList<HistoryListEntry> m_listed;
+    std::optional<QList<HistoryListEntry>> m_changed;
 };

@@ -13,6 +13,8 @@
 #include <QPainter>
 #include <QTextLayout>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int topPadding = 8;
@@ -70,10 +72,22 @@ void drawWrappedText(QPainter& painter, const QString& text, const QRect& rect, 
     }
 }
 
+// The image's size in the view's pixels: a picture made for a denser screen carries its device pixel ratio.
+QSize shownSize(const QImage& image)
+{
+    return image.deviceIndependentSize().toSize();
+}
+
+// The image at most its own size inside the box, its aspect kept, centred on the box's height.
 QRect fitted(const QSize& image, const QRect& box)
 {
     const QSize size = image.scaled(box.size(), Qt::KeepAspectRatio).boundedTo(image);
     return QRect(box.topLeft() + QPoint(0, (box.height() - size.height()) / 2), size);
+}
+
+int bodyWidth(int rowWidth)
+{
+    return std::max(1, rowWidth - textStart - rightInset - HistoryListRowDelegate::applicationIconSide - imageGap);
 }
 
 StyledText metadataLine(const HistoryRowContent& content, const QDateTime& reference)
@@ -101,12 +115,47 @@ int HistoryListRowDelegate::rowHeight(const QFont& font)
     return topPadding + contentHeight(font) + lineGap + QFontMetrics(metadataFont(font)).height() + bottomPadding;
 }
 
-QSize HistoryListRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const
+void HistoryListRowDelegate::measure(const QFont& font) const
+{
+    if (m_measured && font == m_measuredFont) {
+        return;
+    }
+    m_measuredFont = font;
+    m_lineSpacing = QFontMetrics(font).lineSpacing();
+    m_metadataHeight = QFontMetrics(metadataFont(font)).height();
+    m_measured = true;
+}
+
+HistoryListRowDelegate::Geometry HistoryListRowDelegate::geometry(
+    const QRect& rect, const QFont& font, const HistoryRowPicture& picture) const
+{
+    measure(font);
+    Geometry geometry;
+    geometry.body = QRect(
+        rect.left() + textStart, rect.top() + topPadding, bodyWidth(rect.width()), contentLines * m_lineSpacing);
+    const QSize pictureSize = HistoryRowLayout::pictureSize(picture, geometry.body.width());
+    int bottom = geometry.body.bottom();
+    if (picture.media == HistoryRowMedia::Image) {
+        geometry.body.setHeight(pictureSize.height()); // the picture takes the text's place
+        geometry.picture = QRect(geometry.body.topLeft(), pictureSize);
+        bottom = geometry.body.bottom();
+    } else if (!pictureSize.isEmpty()) {
+        geometry.picture = QRect(QPoint(geometry.body.left(), geometry.body.bottom() + 1 + imageGap), pictureSize);
+        bottom = geometry.picture.bottom();
+    }
+    geometry.metadata = QRect(
+        geometry.body.left(), bottom + 1 + lineGap, rect.right() - rightInset - geometry.body.left(), m_metadataHeight);
+    return geometry;
+}
+
+QSize HistoryListRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     // As wide as the list's viewport: the option's rectangle is the whole view, its scroll bar included.
     const auto* view = qobject_cast<const QAbstractItemView*>(option.widget);
-    const int width = view ? view->viewport()->width() : option.rect.width();
-    return QSize(width > 0 ? width : 300, rowHeight(option.font));
+    int width = view ? view->viewport()->width() : option.rect.width();
+    width = width > 0 ? width : 300;
+    const Geometry parts = geometry(QRect(0, 0, width, 0), option.font, m_model.pictureAt(index.row()));
+    return QSize(width, parts.metadata.bottom() + 1 + bottomPadding);
 }
 
 void HistoryListRowDelegate::paint(
@@ -136,18 +185,18 @@ void HistoryListRowDelegate::paint(
     }
 
     const QFont font = option.font;
-    const int bodyHeight = contentHeight(font);
-    const QRect body(rect.left() + textStart, rect.top() + topPadding,
-        rect.width() - textStart - rightInset - applicationIconSide - imageGap, bodyHeight);
+    const Geometry parts = geometry(rect, font, m_model.pictureAt(row));
+    const QRect& body = parts.body;
     const QIcon::Mode mode = selected ? QIcon::Selected : QIcon::Normal;
-    const std::optional<QImage> image = m_model.thumbnail(row);
+    const qreal ratio = option.widget ? option.widget->devicePixelRatioF() : 1.0;
+    const std::optional<QImage> image = m_model.thumbnail(row, body.width(), ratio);
     const ContentType type = content->history.contentType;
 
     // The strip: the kind's icon, or a link's page icon.
     const QRect strip(rect.left() + stripStart + (stripEnd - stripStart - iconSide) / 2,
         rect.top() + (rect.height() - iconSide) / 2, iconSide, iconSide);
     if (type == ContentType::URL && image) {
-        painter->drawImage(fitted(image->size(), strip), *image);
+        painter->drawImage(fitted(shownSize(*image), strip), *image);
     } else {
         m_model.contentTypeIcon(row).paint(painter, strip, Qt::AlignCenter, mode);
     }
@@ -161,15 +210,15 @@ void HistoryListRowDelegate::paint(
 
     const QColor textColor = selected ? palette.color(QPalette::HighlightedText) : palette.color(QPalette::Text);
     QRect textRect = body;
-    if (type == ContentType::Image && image) {
-        painter->drawImage(fitted(image->size(), body), *image);
-        textRect = QRect();
-    } else if (type == ContentType::File && image) {
-        const QRect box(body.right() - bodyHeight * 3 + 1, body.top(), bodyHeight * 3, bodyHeight);
-        const QRect shown = fitted(image->size(), box);
-        painter->drawImage(shown.translated(box.right() - shown.right(), 0), *image);
-        textRect.setRight(box.left() - imageGap);
+    if (!parts.picture.isEmpty() && image) {
+        const QRect shown = fitted(shownSize(*image), parts.picture);
+        painter->drawImage(shown.translated(0, parts.picture.top() - shown.top()), *image);
+        if (type == ContentType::Image) {
+            textRect = QRect();
+        }
     }
+    // An image without a picture keeps its text, on as many lines as its row has room for.
+    const int lines = std::clamp(textRect.height() / std::max(1, m_lineSpacing), 1, contentLines);
     if (textRect.isValid()) {
         painter->setFont(font);
         if (!content->linkTitle.isEmpty()) {
@@ -186,13 +235,12 @@ void HistoryListRowDelegate::paint(
             drawWrappedText(*painter, noPreviewText(), textRect, 1, medium);
         } else {
             painter->setPen(textColor);
-            drawWrappedText(*painter, content->text, textRect, contentLines, font);
+            drawWrappedText(*painter, content->text, textRect, lines, font);
         }
     }
 
     const QFont smaller = metadataFont(font);
-    const QRect metadataRect(body.left(), body.bottom() + 1 + lineGap, rect.right() - rightInset - body.left(),
-        QFontMetrics(smaller).height());
+    const QRect& metadataRect = parts.metadata;
     const QColor secondary = selected ? textColor : namedColor(NamedColor::SecondaryLabel, palette);
     StyledTextLabel::paintLine(
         *painter, metadataLine(*content, m_model.dateReference(row)), metadataRect, smaller, palette, secondary);

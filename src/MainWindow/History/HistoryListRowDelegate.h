@@ -1,19 +1,22 @@
 #pragma once
 
+#include "MainWindow/History/HistoryRowLayout.h"
 #include "Store/History/ContentType.h"
 
 #include <QDateTime>
+#include <QFont>
 #include <QStyledItemDelegate>
 
 class HistoryListModel;
 
-// Draws the rows of the main window's history list, all of one height so that a list of any length lays out
-// at once: the kind's icon (a link's page icon when it has one) in the strip on the left; the text on up to
-// two lines (a link's page title above the link; "No Preview" for an empty title), or an image's thumbnail in
-// its place, a single image file's thumbnail to the right of its name; the source application's icon at the
-// right; under them the metadata line "kind • details • relative date"; a separator under every row but the
-// last (the buttons of the row under the pointer are widgets of their own, HistoryRowButtonBar). Everything
-// is drawn as plain text. Rows whose content has not arrived yet are drawn empty. Main thread only.
+// Draws the rows of the main window's history list: the kind's icon (a link's page icon when it has one) in the
+// strip on the left; the text on up to two lines (a link's page title above the link; "No Preview" for an empty
+// title), or an image's picture in its place, a single media file's picture under its name; the source
+// application's icon at the right; under them the metadata line "kind • details • relative date"; a separator
+// under every row but the last (the buttons of the row under the pointer are widgets of their own,
+// HistoryRowButtonBar). Everything is drawn as plain text. A row's height comes from its entry alone (two lines
+// of text, and the picture's height, HistoryRowLayout), so the rows of a list of any length are sized without
+// reading them; rows whose content has not arrived yet are drawn empty. Main thread only.
 class HistoryListRowDelegate final : public QStyledItemDelegate {
     Q_OBJECT
 
@@ -29,9 +32,23 @@ public:
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
-    // The height of every row for a view's font.
+    // The height of a row of text, without a picture, for a view's font.
     static int rowHeight(const QFont& font);
 
 private:
+    // Where a row's parts go, from the row's rectangle and picture.
+    struct Geometry {
+        QRect body; // the text, or an image's picture in its place
+        QRect picture; // empty without a picture
+        QRect metadata;
+    };
+    Geometry geometry(const QRect& rect, const QFont& font, const HistoryRowPicture& picture) const;
+    // The font's line spacing and metadata line height, measured once per font: every row's size asks.
+    void measure(const QFont& font) const;
+
     const HistoryListModel& m_model;
+    mutable QFont m_measuredFont;
+    mutable int m_lineSpacing = 0;
+    mutable int m_metadataHeight = 0;
+    mutable bool m_measured = false;
 };

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "Actions/ActionAlert.h"
+#include "Platform/Pasteboard/PasteboardItemData.h"
 #include "Store/History/History.h"
 
 #include <QList>
+#include <QString>
 
 #include <functional>
 #include <memory>
@@ -29,11 +31,14 @@ struct HistoryListServices {
     SaveFileChooser* fileChooser = nullptr;
     // The applications' icons shown in the rows; null: none.
     AppIconCache* appIcons = nullptr;
+    // The desktop's thumbnail folder (~/.cache/thumbnails), where the pictures of single video and sound files
+    // come from; empty: they show none.
+    QString desktopThumbnails;
     // How failures the user must see are shown.
     ActionAlert alert = showActionAlert;
-    // Records dropped content as the clipboard monitor records a copy; true when a new history was stored.
-    // Empty: drops are refused.
-    std::function<bool(Pasteboard& dropped)> captureDrop = {};
+    // Hands dropped content to the clipboard monitor's capture, which records it as a copy off the main thread;
+    // true when there was something to record. Empty: drops are refused.
+    std::function<bool(QList<PasteboardItemData> dropped)> captureDrop = {};
     // Whether there is a window to paste into, and the paste into it. Empty: there is no Paste.
     std::function<bool()> canPaste = {};
     std::function<void(const QList<History>& histories)> paste = {};

@@ -33,7 +33,8 @@ HistoryListViewController::HistoryListViewController(
     : QWidget(parent)
     , m_services(services)
     , m_selectedList(selectedList)
-    , m_model(new HistoryListModel(services.database, services.persistence, services.favicons, services.appIcons, this))
+    , m_model(new HistoryListModel(services.database, services.persistence, services.favicons, services.appIcons,
+          services.desktopThumbnails, this))
     , m_table(new HistoryTableView(this))
     , m_delegate(new HistoryListRowDelegate(*m_model, this))
     , m_preview(new HistoryListPreviewPresenter(*m_table, *m_model, services))
@@ -158,7 +159,8 @@ void HistoryListViewController::applyHistoriesSnapshot()
     if (!m_query->isLoaded()) {
         return;
     }
-    m_model->applyEntries(m_query->listed());
+    const auto changed = m_query->takeChanged();
+    m_model->applyEntries(m_query->listed(), changed ? &*changed : nullptr);
     m_targets->selectionOrRowsChanged();
     m_appliedListName = m_listName;
     emit itemCountChanged(m_model->rowCount());

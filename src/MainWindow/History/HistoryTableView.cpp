@@ -15,7 +15,8 @@ HistoryTableView::HistoryTableView(QWidget* parent)
 {
     setSelectsOnHover(false);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
-    setUniformItemSizes(true);
+    // Rows of pictures are taller; every row's height comes from what the model holds, never from a read.
+    setUniformItemSizes(false);
     setAlternatingRowColors(false);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

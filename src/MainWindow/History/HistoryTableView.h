@@ -21,14 +21,14 @@ public:
     virtual QMimeData* historyTableDragData(int row) = 0;
     // Whether content dragged from another program may be dropped (nothing is read from it yet).
     virtual bool historyTableAcceptsDrop(const QMimeData& mimeData) = 0;
-    // Records the dropped content; true when it became a new history.
+    // Hands the dropped content to be recorded as a copy; true when there was something to record.
     virtual bool historyTableDrop(const QMimeData& mimeData) = 0;
     // A context menu asked for at that point of the viewport.
     virtual void historyTableContextMenu(const QPoint& viewportPosition) = 0;
 };
 
-// The main window's history table: many rows of one height, several selectable, rows dragged out as a copy,
-// and drops from other programs taken on the whole table (drags that start in this program are refused).
+// The main window's history table: many rows, each as tall as its picture needs, several selectable, rows dragged out
+// as a copy, and drops from other programs taken on the whole table (drags that start in this program are refused).
 // Selection follows clicks and keys only, never the pointer; the row under the pointer shows its buttons.
 // Reached from the keyboard (Tab, a shortcut, a call), it selects its current row when none is selected (the
 // first row when there is no current one), so that keys act at once; while it has the focus it shows a focus

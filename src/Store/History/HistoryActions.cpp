@@ -185,12 +185,10 @@ SharingItems sharingItems(DatabaseWriter& reader, const QList<History>& historie
                 items.documents.push_back(std::move(document));
             }
             break;
-        case ContentType::Image:
-            items.images.append(images(rowsOrNone(reader, history.id), persistence));
-            break;
         case ContentType::File:
             items.fileURLs.append(fileURLs(rowsOrNone(reader, history.id)));
             break;
+        case ContentType::Image: // a mail takes no image without a file
         case ContentType::Data:
         case ContentType::Color:
             break;

@@ -45,16 +45,18 @@ bool copyAsPlainText(
 // file or any other kind of URL gives none: opening it could start a program or show a local file.
 std::optional<QUrl> openableLink(const QString& title);
 
-// What the histories hand to sharing and dragging, by content type.
+// What the histories hand to sharing, by content type: only what a shared mail carries, so an image history,
+// which has no file to attach, is not read at all.
 struct SharingItems {
     QStringList texts; // plain-text histories
     QList<QUrl> urls; // link histories
     std::vector<std::unique_ptr<QTextDocument>> documents; // rich-text histories
-    QList<QImage> images; // image histories, every stored image type
     QList<QUrl> fileURLs; // file histories
 
     // The texts, links and documents' plain text, one per line, for a mail body.
     QString plainText() const;
+    // Whether there is neither text nor a file to share.
+    bool isEmpty() const { return texts.isEmpty() && urls.isEmpty() && documents.empty() && fileURLs.isEmpty(); }
 };
 SharingItems sharingItems(DatabaseWriter& reader, const QList<History>& histories, const Persistence& persistence);
 

@@ -272,6 +272,13 @@ TEST_F(HistoryActionsTest, ShareOffersAMailOfTheTextsAndFiles)
     ASSERT_EQ(desktop.emails().size(), 1);
     EXPECT_EQ(desktop.emails().first().files, QList<QUrl>{ file });
     EXPECT_EQ(desktop.emails().first().text, QStringLiteral("words"));
+
+    // An image has nothing a mail carries: no menu opens.
+    const History image = add(ContentType::Image, "", { { png, ImageFixtures::pngBytes(4, 4) } });
+    select({ image }, 3);
+    EXPECT_FALSE(list().menus().shareMenuForSelection());
+    list().perform(HistoryVerb::Share);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
 }
 
 } // namespace

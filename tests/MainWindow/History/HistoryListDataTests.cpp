@@ -2,12 +2,14 @@
 // ids a search matches, the rows' content and whole histories by id; and the query that follows them for the list.
 #include "Store/ActionsTestSupport.h"
 
+#include "Database/RowChangeJournal.h"
 #include "MainWindow/History/HistoryListData.h"
 #include "MainWindow/History/HistoryListQuery.h"
 #include "Settings/SettingsKeys.h"
 #include "SharedValues/Shared.h"
 #include "Store/History/HistoryActions.h"
 #include "Store/History/HistoryListQueries.h"
+#include "Store/UUIDText.h"
 
 #include <gtest/gtest.h>
 
@@ -284,6 +286,78 @@ TEST_F(HistoryListDataTest, EntriesHoldTheTraitsOfTheWholeHistories)
     EXPECT_TRUE(std::any_of(all.begin(), all.end(), [](const HistoryTraits& t) { return t.fileCount == 2; }));
 }
 
+TEST_F(HistoryListDataTest, AfterTheFirstReadOnlyTheChangedRowsAreReadAndListed)
+{
+    const History kept = addHistory("kept", ContentType::PlainText, 10, 20);
+    const History moved = addHistory("moved", ContentType::PlainText, 30, 40);
+    const History doomed = addHistory("doomed", ContentType::Image, 50, 60);
+    const History retitled = addHistory("retitled", ContentType::URL, 70, 80);
+    HistoryEntriesFeed feed(*db);
+    const auto read = [&] { return db->read([&](Database& d) { return feed.read(d); }); };
+    const auto wholeRead = [&] {
+        return db->read([&](Database& d) { return fetchHistoryListEntries(d, historyListEntriesStatement()); });
+    };
+
+    HistoryEntriesUpdate first = read();
+    ASSERT_TRUE(first.complete);
+    QList<HistoryListEntry> entries = first.entries;
+    EXPECT_EQ(entries, wholeRead());
+    const HistoryEntriesUpdate nothing = read();
+    EXPECT_FALSE(nothing.complete);
+    EXPECT_TRUE(nothing.entries.isEmpty() && nothing.removed.isEmpty());
+
+    // A copy, a copy made again, a link preview arriving and a delete.
+    const History added = addHistory("added", ContentType::PlainText, 90, 100);
+    db->write([&](Database& d) {
+        setCopiedAtToNow(d, { moved });
+        deleteHistoriesIgnoringErrors(d, { doomed });
+        HistoryMetadata titled;
+        titled.urlName = QStringLiteral("Page");
+        d.execute(QStringLiteral("UPDATE histories SET metadata = ? WHERE id = ?"),
+            { SqlValue(QString::fromUtf8(titled.toJson())), SqlValue(UUIDText::lowercase(retitled.id)) });
+    });
+    const HistoryEntriesUpdate update = read();
+    ASSERT_FALSE(update.complete);
+    const QList<QUuid> changed = idsOf(update.entries);
+    EXPECT_EQ(QSet<QUuid>(changed.begin(), changed.end()), (QSet<QUuid>{ added.id, moved.id, retitled.id }));
+    EXPECT_EQ(update.removed, QList<QUuid>{ doomed.id });
+
+    // Applied to what was held, they give what a whole read gives, and listed in place what a whole listing gives.
+    const QList<HistoryListEntry> before = entries;
+    applyEntriesUpdate(entries, update);
+    EXPECT_EQ(entries, wholeRead());
+    EXPECT_EQ(entries.first().id, kept.id);
+    const QSet<QUuid> matches{ kept.id, added.id, moved.id };
+    for (const HistoryList list : { HistoryList::All, HistoryList::PlainText, HistoryList::Link }) {
+        for (const HistorySortOrder order : { HistorySortOrder::DateCopied, HistorySortOrder::DateCreated }) {
+            for (const QSet<QUuid>* searched : { static_cast<const QSet<QUuid>*>(nullptr), &matches }) {
+                QList<HistoryListEntry> listed = listedHistoryEntries(before, list, order, searched);
+                relistHistoryEntries(listed, update, list, order, searched);
+                EXPECT_EQ(listed, listedHistoryEntries(entries, list, order, searched))
+                    << int(list) << " " << int(order) << " " << (searched != nullptr);
+            }
+        }
+    }
+}
+
+TEST_F(HistoryListDataTest, MoreChangesThanTheJournalKeepsAreReadWhole)
+{
+    addHistory("first", ContentType::PlainText, 10, 20);
+    HistoryEntriesFeed feed(*db);
+    const auto read = [&] { return db->read([&](Database& d) { return feed.read(d); }); };
+    ASSERT_TRUE(read().complete);
+    db->write([&](Database& d) {
+        QList<History::Draft> drafts;
+        for (qsizetype i = 0; i <= RowChangeJournal::capacity; ++i) {
+            drafts.append(ActionsTest::datedHistoryDraft(QString::number(i), {}, ContentType::PlainText, i, i));
+        }
+        insertDrafts(d, drafts);
+    });
+    const HistoryEntriesUpdate update = read();
+    EXPECT_TRUE(update.complete);
+    EXPECT_EQ(update.entries.size(), RowChangeJournal::capacity + 2);
+}
+
 TEST_F(HistoryListDataTest, RowsKeepTheStartOfTheTitleButDescribeTheWholeOne)
 {
     HistoryMetadata link;
@@ -350,6 +424,35 @@ TEST_F(HistoryListDataTest, TheQueryListsAFilterOrOrderChangeFromWhatItHoldsAndF
     query.setQuery(HistoryList::Image, HistorySortOrder::DateCreated, std::nullopt);
     EXPECT_FALSE(query.isLoaded());
     EXPECT_TRUE(TestSupport::waitUntil([&] { return query.listed().size() == 3; }));
+}
+
+// A copy made while the list is shown changes one row: the query relists it alone and says that only it changed,
+// so the model compares that row, not every one.
+TEST_F(HistoryListDataTest, ACommittedCopyIsListedAsTheOnlyChange)
+{
+    addHistory(QStringLiteral("old"), ContentType::PlainText, 100, 100);
+    const History shot = addHistory(QStringLiteral("shot"), ContentType::Image, 200, 200);
+    HistoryListQuery query(db, {});
+    query.setQuery(HistoryList::All, HistorySortOrder::DateCopied, std::nullopt);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return query.isLoaded(); }));
+    EXPECT_FALSE(query.takeChanged()); // listed whole: any row may differ
+    EXPECT_EQ(query.takeChanged(), QList<HistoryListEntry>());
+
+    const History copy = addHistory(QStringLiteral("copy"), ContentType::PlainText, 300, 300);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return query.listed().size() == 3; }));
+    EXPECT_EQ(idsOf(query.listed()).first(), copy.id);
+    const auto changed = query.takeChanged();
+    ASSERT_TRUE(changed);
+    EXPECT_EQ(idsOf(*changed), QList<QUuid>{ copy.id });
+
+    // Copied again, the image moves to the top; the filter still lists only what it holds.
+    db->write([&](Database& d) { setCopiedAtToNow(d, { shot }); });
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return idsOf(query.listed()).first() == shot.id; }));
+    EXPECT_EQ(idsOf(query.listed()).size(), 3);
+    EXPECT_EQ(idsOf(query.takeChanged().value_or(QList<HistoryListEntry>())), QList<QUuid>{ shot.id });
+    query.setQuery(HistoryList::Image, HistorySortOrder::DateCopied, std::nullopt);
+    EXPECT_EQ(idsOf(query.listed()), QList<QUuid>{ shot.id });
+    EXPECT_FALSE(query.takeChanged());
 }
 
 TEST_F(HistoryListDataTest, ASearchKeepsTheListingBeforeUntilItsMatchesArriveAndAShortOneFollowsNewHistories)

@@ -436,7 +436,7 @@ TEST_F(HistoryListTest, DropsFromOtherProgramsAreRecordedUnlessMarkedSecretOrTra
     }
     EXPECT_EQ(drops.size(), 1);
 
-    dropsRecorded = false; // the same content again: the capture only moves it up
+    dropsRecorded = false; // the capture cannot take it (no database): the drop is refused
     EXPECT_FALSE(handler.historyTableDrop(*plain));
 }
 
@@ -512,11 +512,12 @@ TEST(HistoryListModel, ALoadThatEndsAfterTheListAndItsFoldersAreGoneIsDropped)
     auto persistence = std::make_unique<Persistence>(AppPaths::dataDirectory());
     auto favicons = std::make_unique<FaviconFiles>(AppPaths::dataDirectory() + QStringLiteral("/Favicons"));
     auto model = std::make_unique<HistoryListModel>(db, *persistence, *favicons, nullptr);
-    model->applyEntries({ HistoryListEntry{ image.id, 1, HistoryTraits{ .kind = ContentType::Image } } });
+    model->applyEntries({ HistoryListEntry{
+        image.id, 1, HistoryTraits{ .kind = ContentType::Image }, 0, 0, HistoryRowPicture::of(image) } });
     ASSERT_TRUE(TestSupport::waitUntil([&] { return model->rowContent(0) != nullptr; }));
 
     HeldDatabase held(*db);
-    EXPECT_FALSE(model->thumbnail(0));
+    EXPECT_FALSE(model->thumbnail(0, 400, 1.0));
     TestSupport::spin(50ms); // the thumbnail's load starts and waits for the database
     model.reset();
     persistence.reset();

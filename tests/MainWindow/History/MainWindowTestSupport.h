@@ -88,6 +88,8 @@ protected:
     QList<Alert> alerts;
     QList<QList<PasteboardItemData>> drops;
     bool dropsRecorded = true;
+    // The desktop's thumbnail folder the list reads; none unless a test sets it.
+    QString desktopThumbnails;
 
     void SetUp() override
     {
@@ -104,10 +106,10 @@ protected:
         };
     }
 
-    std::function<bool(Pasteboard&)> recordDrop()
+    std::function<bool(QList<PasteboardItemData>)> recordDrop()
     {
-        return [this](Pasteboard& dropped) {
-            drops.append(dropped.items());
+        return [this](QList<PasteboardItemData> dropped) {
+            drops.append(dropped);
             return dropsRecorded;
         };
     }
@@ -120,6 +122,7 @@ protected:
             .pasteboard = pasteboard,
             .desktop = desktop,
             .fileChooser = &chooser,
+            .desktopThumbnails = desktopThumbnails,
             .alert = recordAlert(),
             .captureDrop = recordDrop() };
     }

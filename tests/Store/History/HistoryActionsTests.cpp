@@ -201,10 +201,12 @@ TEST_F(HistoryActionsTest, SharingItemsFollowTheContentType)
     EXPECT_EQ(items.urls, QList<QUrl>({ QUrl("https://example.com") }));
     ASSERT_EQ(items.documents.size(), 1u);
     EXPECT_EQ(items.documents[0]->toPlainText(), "Rich");
-    EXPECT_EQ(items.images.size(), 2);
     EXPECT_EQ(items.fileURLs, QList<QUrl>({ file }));
 
     EXPECT_EQ(items.plainText(), "hello\nagain\nhttps://example.com\nRich") << "the body of a shared mail";
+    EXPECT_FALSE(items.isEmpty());
+    // Images, colours and private data have nothing a mail can carry.
+    EXPECT_TRUE(sharingItems(*db, { histories[0], histories[1], histories[5] }, Persistence::shared()).isEmpty());
 }
 
 TEST_F(HistoryActionsTest, DeleteRemovesRowsAndLeavesFilesUntilTheCallerCommits)
