@@ -6,7 +6,8 @@
 // median of several runs with the worst beside it; the CPU time over all threads that a 1 KB text copied while
 // the window is open costs, from the capture until the list shows its row; and the resident memory of the
 // program with its main window open.
-// Run it with QT_QPA_PLATFORM=offscreen when there is no display.
+// Run it with QT_QPA_PLATFORM=offscreen when there is no display. Arguments name the figures to measure (open,
+// lists, select, copy, memory); without any, all of them.
 #include "BenchSupport.h"
 
 #include "Core/AppPaths.h"
@@ -58,6 +59,7 @@ namespace {
 constexpr int historyCount = 100'000;
 constexpr int runs = 9;
 constexpr int memoryRuns = 3;
+constexpr int copyRuns = 21;
 
 const char* words[] = { "apple", "orange", "meeting", "invoice", "report", "red", "green", "address", "phone", "code" };
 
@@ -132,7 +134,7 @@ bool waitFor(const std::function<bool()>& condition)
     QElapsedTimer limit;
     limit.start();
     QTimer wake;
-    wake.start(10);
+    wake.start(1000);
     while (!condition()) {
         if (limit.elapsed() > 60'000) {
             return false;
@@ -202,10 +204,11 @@ double timeCopyWhileOpen(
     const double start = processCPUMilliseconds();
     pasteboard.setContent({ item });
     monitor.checkForChangesInPasteboard();
-    // At the top, or just under the copy of the run before when both were made in the same second.
+    // Near the top (copies made within one second share their date, and rows of one date may come in either
+    // order), with its content read for the screen.
     waitFor([&] {
         const int row = inserted.isNull() ? -1 : list.model()->rowOf(inserted);
-        return row >= 0 && row <= 1 && list.model()->rowContent(row) != nullptr;
+        return row >= 0 && list.model()->rowContent(row) != nullptr;
     });
     const double cost = processCPUMilliseconds() - start;
     QObject::disconnect(connection);
@@ -250,6 +253,12 @@ int main(int argc, char** argv)
 {
     QTemporaryDir home;
     Bench::useUserFoldersIn(home);
+    QStringList chosen;
+    for (int i = 1; i < argc; ++i) {
+        chosen.append(QString::fromLocal8Bit(argv[i]));
+    }
+    const auto measures
+        = [&](const char* figure) { return chosen.isEmpty() || chosen.contains(QLatin1String(figure)); };
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quorvane"));
     SharedValueStore sharedValues;
@@ -276,14 +285,16 @@ int main(int argc, char** argv)
     };
 
     QList<double> opening;
-    for (int run = 0; run < runs; ++run) {
+    for (int run = 0; run < (measures("open") ? runs : 0); ++run) {
         timer.restart();
         WindowController controller(services());
         controller.show();
         waitFor([&] { return firstScreenShown(*controller.historyListViewController()); });
         opening.append(timer.nsecsElapsed() / 1e6);
     }
-    printFigure("main window opened to its first screen of rows:", Bench::figureOf(opening));
+    if (measures("open")) {
+        printFigure("main window opened to its first screen of rows:", Bench::figureOf(opening));
+    }
 
     WindowController controller(services());
     controller.show();
@@ -293,31 +304,35 @@ int main(int argc, char** argv)
     QList<double> filtering;
     const Shared<HistorySortOrder> order(historiesSortOrderKey);
     const Shared<QString> selectedList(selectedListKey);
-    for (int run = 0; run < runs; ++run) {
+    for (int run = 0; run < (measures("lists") ? runs : 0); ++run) {
         sorting.append(timeListChange(list, [&] {
             order.set(order.get() == HistorySortOrder::DateCopied ? HistorySortOrder::DateCreated
                                                                   : HistorySortOrder::DateCopied);
         }));
     }
-    for (int run = 0; run < runs; ++run) {
+    for (int run = 0; run < (measures("lists") ? runs : 0); ++run) {
         filtering.append(timeListChange(list, [&] {
             selectedList.set(selectedList.get() == QStringLiteral("History") ? QStringLiteral("PlainText")
                                                                              : QStringLiteral("History"));
         }));
     }
-    printFigure("sort-order change applied to the list:", Bench::figureOf(sorting));
-    printFigure("filter change applied to the list:", Bench::figureOf(filtering));
+    if (measures("lists")) {
+        printFigure("sort-order change applied to the list:", Bench::figureOf(sorting));
+        printFigure("filter change applied to the list:", Bench::figureOf(filtering));
+    }
 
     selectedList.set(QStringLiteral("History"));
     waitFor([&] { return firstScreenShown(list); });
     QList<double> selectingAll;
     QList<double> validating;
-    for (int run = 0; run < runs; ++run) {
+    for (int run = 0; run < (measures("select") ? runs : 0); ++run) {
         selectingAll.append(timeSelectAll(list));
         validating.append(timeValidation(list));
     }
-    printFigure("select-all (Ctrl+A) until the interface answers:", Bench::figureOf(selectingAll));
-    printFigure("toolbar and context menu validated, all selected:", Bench::figureOf(validating));
+    if (measures("select")) {
+        printFigure("select-all (Ctrl+A) until the interface answers:", Bench::figureOf(selectingAll));
+        printFigure("toolbar and context menu validated, all selected:", Bench::figureOf(validating));
+    }
     list.tableView()->clearSelection();
     order.set(HistorySortOrder::DateCopied);
     waitFor([&] { return firstScreenShown(list); });
@@ -325,13 +340,25 @@ int main(int argc, char** argv)
     Shared<int>(historyLimitKey).set(1'000'000);
     FakeWorkspace workspace;
     PasteboardMonitor monitor(db, store.persistence(), pasteboard, workspace);
+    if (measures("idle")) {
+        const double before = processCPUMilliseconds();
+        QElapsedTimer idle;
+        idle.start();
+        waitFor([&] { return idle.elapsed() >= 3000; });
+        std::printf("%-52s %8.2f ms\n", "CPU of 3 s idle with the window open:", processCPUMilliseconds() - before);
+    }
     QList<double> copying;
-    for (int run = 0; run < runs; ++run) {
+    for (int run = 0; run < (measures("copy") ? copyRuns : 0); ++run) {
         copying.append(timeCopyWhileOpen(list, monitor, pasteboard, run));
     }
-    std::printf("%-52s median %8.2f ms, worst %8.2f ms (%d runs)\n",
-        "CPU of a 1 KB text copied with the window open:", Bench::figureOf(copying).median,
-        Bench::figureOf(copying).worst, runs);
+    if (measures("copy")) {
+        std::printf("%-52s median %8.2f ms, worst %8.2f ms (%d runs)\n",
+            "CPU of a 1 KB text copied with the window open:", Bench::figureOf(copying).median,
+            Bench::figureOf(copying).worst, copyRuns);
+    }
+    if (!measures("memory")) {
+        return 0;
+    }
 
     // The program itself, started on the same data with its main window open.
     QSettings(AppPaths::settingsFile(), QSettings::IniFormat).setValue(QStringLiteral("isFirstLaunch"), false);

@@ -5,6 +5,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <cstdlib>
 #include <optional>
 #include <vector>
 
@@ -91,8 +92,9 @@ DiffableListModel::SnapshotChanges DiffableListModel::applySnapshot(const QList<
         [](const RowIdentity& a, const RowIdentity& b) { return a.id == b.id; }));
     m_rows = std::move(target);
     m_rowOf = std::move(targetRow);
+    m_rowBase = 0;
     std::sort(changes.changed.begin(), changes.changed.end(),
-        [this](const QUuid& a, const QUuid& b) { return m_rowOf.value(a) < m_rowOf.value(b); });
+        [this](const QUuid& a, const QUuid& b) { return rowOf(a) < rowOf(b); });
     if (!changes.changed.isEmpty()) {
         emit rowContentWillChange(changes.changed);
         emitChanged(changes.changed, {});
@@ -136,7 +138,7 @@ std::optional<DiffableListModel::SnapshotChanges> DiffableListModel::applyOneRun
         beginInsertRows(QModelIndex(), first, first + static_cast<int>(insertedCount) - 1);
         m_rows.insert(prefix, insertedCount, RowIdentity());
         std::copy(rows.cbegin() + prefix, rows.cbegin() + prefix + insertedCount, m_rows.begin() + prefix);
-        renumberFrom(first);
+        renumberAfterRun(first, static_cast<int>(insertedCount));
         endInsertRows();
         changes.inserted = static_cast<int>(insertedCount);
     } else if (removedCount > 0) {
@@ -145,7 +147,7 @@ std::optional<DiffableListModel::SnapshotChanges> DiffableListModel::applyOneRun
             m_rowOf.remove(m_rows.at(i).id);
         }
         m_rows.remove(prefix, removedCount);
-        renumberFrom(first);
+        renumberAfterRun(first, -static_cast<int>(removedCount));
         endRemoveRows();
         changes.removed = static_cast<int>(removedCount);
     }
@@ -162,10 +164,26 @@ std::optional<DiffableListModel::SnapshotChanges> DiffableListModel::applyOneRun
     return changes;
 }
 
-void DiffableListModel::renumberFrom(int first)
+void DiffableListModel::renumberAfterRun(int first, int shift)
 {
-    for (qsizetype row = first; row < m_rows.size(); ++row) {
-        m_rowOf.insert(m_rows.at(row).id, static_cast<int>(row));
+    const auto size = static_cast<int>(m_rows.size());
+    const int runEnd = first + std::max(shift, 0);
+    // A base far from zero (after a billion copies at the top) is folded back before the numbers could overflow.
+    const bool rebase = std::abs(m_rowBase) > (1 << 30);
+    if (rebase) {
+        m_rowBase = 0;
+    }
+    int from = first;
+    int to = size;
+    if (!rebase && first < size - runEnd) {
+        m_rowBase += shift;
+        from = 0;
+        to = runEnd;
+    } else if (rebase) {
+        from = 0;
+    }
+    for (int row = from; row < to; ++row) {
+        m_rowOf.insert(m_rows.at(row).id, row - m_rowBase);
     }
 }
 
@@ -217,6 +235,7 @@ void DiffableListModel::applyAsLayoutChange(const QList<RowIdentity>& target, co
     }
     m_rows = target;
     m_rowOf = targetRow; // listeners of the layout change may look rows up
+    m_rowBase = 0;
     changePersistentIndexList(from, to);
     emit layoutChanged();
 }
@@ -369,7 +388,8 @@ QUuid DiffableListModel::idAt(int row) const
 
 int DiffableListModel::rowOf(const QUuid& id) const
 {
-    return m_rowOf.value(id, -1);
+    const auto found = m_rowOf.constFind(id);
+    return found == m_rowOf.cend() ? -1 : *found + m_rowBase;
 }
 
 QModelIndex DiffableListModel::indexOf(const QUuid& id) const

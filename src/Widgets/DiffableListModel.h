@@ -19,11 +19,11 @@
 // file. Main thread only.
 //
 // Cost: an apply that only inserts or only removes one run of neighbouring rows (a copy added, a few rows
-// deleted together) compares the rows and renumbers those after the run; any other apply is linear in the rows
-// (a hash of ids and a longest increasing subsequence of the kept rows); a reorder of more than a few dozen rows
-// becomes one layout change with the persistent indexes remapped, instead of one move per row, and so does a change
-// that would remove or insert rows in more than a few dozen separate places (a filter of a long list): the persistent
-// indexes of removed rows become invalid, the others follow their records.
+// deleted together) compares the rows and renumbers those on the shorter side of the run; any other apply is linear in
+// the rows (a hash of ids and a longest increasing subsequence of the kept rows); a reorder of more than a few dozen
+// rows becomes one layout change with the persistent indexes remapped, instead of one move per row, and so does a
+// change that would remove or insert rows in more than a few dozen separate places (a filter of a long list): the
+// persistent indexes of removed rows become invalid, the others follow their records.
 class DiffableListModel : public QAbstractListModel {
     Q_OBJECT
 
@@ -87,8 +87,10 @@ protected:
 private:
     // The apply when only one run of rows is inserted or removed; none otherwise.
     std::optional<SnapshotChanges> applyOneRun(const QList<RowIdentity>& rows);
-    // Tells m_rowOf the rows from `first` on.
-    void renumberFrom(int first);
+    // Tells m_rowOf the rows after a run of `shift` rows was inserted at `first` (removed: a negative shift).
+    // Only the shorter side is renumbered: the rows after the run, or those before it (and the new ones) while
+    // m_rowBase moves every other row, so that a copy added at the top of a long list costs no renumbering.
+    void renumberAfterRun(int first, int shift);
     // oldTarget: the target row of each current row, -1 for a row that goes.
     void removeRowsNotIn(const QList<int>& oldTarget, SnapshotChanges& changes);
     void reorderKept(const QList<int>& oldTarget, SnapshotChanges& changes);
@@ -101,5 +103,7 @@ private:
     void emitChanged(const QList<QUuid>& ids, const QList<int>& roles);
 
     QList<RowIdentity> m_rows;
+    // A row is its number here plus m_rowBase.
     QHash<QUuid, int> m_rowOf;
+    int m_rowBase = 0;
 };

@@ -10,6 +10,7 @@
 #include "Store/Persistence.h"
 #include "Store/Schema/InMemoryDatabase.h"
 #include "Store/Schema/StoreSchema.h"
+#include "Store/Sidebar/SidebarCounts.h"
 #include "Store/UUIDText.h"
 #include "StoreTestSupport.h"
 #include "TestSupport.h"
@@ -52,7 +53,8 @@ QFile::Permissions modeOf(const QString& path)
 } // namespace
 
 const QStringList allMigrations{ QStringLiteral("Create Tables"), QStringLiteral("Create Indexes"),
-    QStringLiteral("Create Search Index"), QStringLiteral("Count Histories"), QStringLiteral("Index Asset Names") };
+    QStringLiteral("Create Search Index"), QStringLiteral("Count Histories"), QStringLiteral("Index Asset Names"),
+    QStringLiteral("Count Histories By Kind") };
 
 TEST_F(PersistenceTest, MigrationRunsOnceAndIsRecorded)
 {
@@ -60,8 +62,9 @@ TEST_F(PersistenceTest, MigrationRunsOnceAndIsRecorded)
         auto db = StoreSchema::openDatabase(persistence());
         EXPECT_EQ(StoreSchema::migrator().appliedIdentifiers(*db), allMigrations);
         EXPECT_EQ(tableNames(*db),
-            (QStringList{ "apps", "folders", "histories", "historyCount", "historySearch", "historySearch_config",
-                "historySearch_data", "historySearch_idx", "pasteboardItems", "quorvane_migrations", "snippets" }));
+            (QStringList{ "apps", "folders", "histories", "historyCount", "historyKindCounts", "historySearch",
+                "historySearch_config", "historySearch_data", "historySearch_idx", "pasteboardItems",
+                "quorvane_migrations", "snippets" }));
         db->write([](Database& d) { d.execute(QStringLiteral("INSERT INTO apps (id, name) VALUES (NULL, 'kept')")); });
     }
     // A second open runs nothing again and keeps the rows.
@@ -120,6 +123,8 @@ TEST_F(PersistenceTest, DatabaseOfTheFirstSchemaGainsTheIndexesAndKeepsItsRows)
                     [](const Row& row) { return row.text(0); });
             EXPECT_EQ(found, QStringLiteral("old copy 17"));
             EXPECT_EQ(HistoryCount::fetch(d), 50);
+            // Histories recorded before the counts by kind were kept are counted when the table is made.
+            EXPECT_EQ(fetchHistoryListCount(d), (HistoryListCount{ .all = 50, .file = 50 }));
         });
     }
 }

@@ -115,6 +115,26 @@ TEST_F(SnapshotTest, AppliesEveryKindOfChangeByIdentity)
     }
 }
 
+// Each apply follows the one before, so that rows keep being found after runs added or taken away at either end,
+// in the middle and between reorders.
+TEST_F(SnapshotTest, EveryRowIsFoundAfterAnyChainOfApplies)
+{
+    const char* chain[] = { "abcdef", "xabcdef", "yxabcdef", "yxabcd", "xabcd", "xabqcd", "zxabqcd", "zxcd", "wzxcd",
+        "dcxzw", "vdcxzw", "vdcxzwu", "dcxzwu", "dcx", "tdcx", "", "ab", "cab" };
+    for (const char* step : chain) {
+        m_model.applySnapshot(rows(QString::fromLatin1(step)));
+        ASSERT_EQ(letters(), QString::fromLatin1(step));
+        for (int row = 0; row < m_model.rowCount(); ++row) {
+            EXPECT_EQ(m_model.rowOf(m_model.idAt(row)), row) << step;
+        }
+        for (const QChar gone : QStringLiteral("abcdefqtuvwxyz")) {
+            if (!QString::fromLatin1(step).contains(gone)) {
+                EXPECT_EQ(m_model.rowOf(idOf(gone)), -1) << step << " " << gone.toLatin1();
+            }
+        }
+    }
+}
+
 TEST_F(SnapshotTest, ARepeatedIdKeepsItsFirstPlace)
 {
     const auto changes = m_model.applySnapshot(rows(QStringLiteral("abacb")));

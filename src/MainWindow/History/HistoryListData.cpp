@@ -7,6 +7,7 @@
 #include "HistoryRow/HistoryThumbnail.h"
 #include "Settings/SettingsKeys.h"
 #include "SharedValues/Shared.h"
+#include "Store/History/HistoryCount.h"
 #include "Store/History/HistoryListQueries.h"
 #include "Store/History/HistoryMetadataText.h"
 #include "Store/History/HistoryPresentation.h"
@@ -16,7 +17,7 @@
 #include "Store/UUIDText.h"
 
 #include <algorithm>
-#include <cctype>
+#include <array>
 
 namespace {
 
@@ -30,20 +31,34 @@ constexpr qsizetype maximumUndecidedLookups = 4000;
 // Of a title that starts like a link, this many characters decide whether it is one.
 constexpr qsizetype linkTitleLength = 8192;
 
-// A stored id read as its bytes: the canonical form only (see UUIDText), without making a QString first.
+// A stored id read as its bytes: the canonical form only (see UUIDText), without making a QString first. Every
+// listed row's id goes through here, so the digits are read once, straight into the id's bytes.
 std::optional<QUuid> parseID(QByteArrayView text)
 {
     if (text.size() != 36) {
         return std::nullopt;
     }
+    std::array<char, 16> bytes{};
+    int digits = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char c = text[i];
-        const bool hyphen = i == 8 || i == 13 || i == 18 || i == 23;
-        if (hyphen ? c != '-' : !std::isxdigit(static_cast<unsigned char>(c))) {
+        if (i == 8 || i == 13 || i == 18 || i == 23) {
+            if (c != '-') {
+                return std::nullopt;
+            }
+            continue;
+        }
+        const int value = c >= '0' && c <= '9' ? c - '0'
+            : c >= 'a' && c <= 'f'             ? c - 'a' + 10
+            : c >= 'A' && c <= 'F'             ? c - 'A' + 10
+                                               : -1;
+        if (value < 0) {
             return std::nullopt;
         }
+        bytes[digits / 2] = static_cast<char>(digits % 2 == 0 ? value << 4 : bytes[digits / 2] | value);
+        ++digits;
     }
-    return QUuid::fromString(QLatin1StringView(text.data(), text.size()));
+    return QUuid::fromRfc4122(QByteArrayView(bytes.data(), bytes.size()));
 }
 
 bool hasThumbnail(const History& history)
@@ -197,6 +212,8 @@ HistoryEntriesUpdate HistoryEntriesFeed::read(Database& db)
     update.complete = false;
     QSet<qint64> gone = *changed;
     QList<qint64> rows(changed->begin(), changed->end());
+    QSet<QUuid> read;
+    QList<QUuid> replaced; // ids whose row now holds another history
     // Even without a change the table is read, so that the observation keeps following it.
     for (qsizetype start = 0; start == 0 || start < rows.size(); start += idsPerStatement) {
         const SqlStatement statement = entriesStatement(true, rows.mid(start, idsPerStatement));
@@ -209,18 +226,24 @@ HistoryEntriesUpdate HistoryEntriesFeed::read(Database& db)
             }
             const QUuid previous = m_idOfRow.value(rowID);
             if (!previous.isNull() && previous != entry->id) {
-                update.removed.append(previous); // the row's id was reused
-                m_rowOfID.remove(previous);
+                replaced.append(previous);
             }
-            m_rowOfID.insert(entry->id, rowID);
             m_idOfRow.insert(rowID, entry->id);
+            read.insert(entry->id);
             update.entries.append(*entry);
         });
     }
     for (const qint64 rowID : std::as_const(gone)) {
         const QUuid id = m_idOfRow.take(rowID);
-        if (!id.isNull() && m_rowOfID.value(id) == rowID) {
-            m_rowOfID.remove(id);
+        // A history deleted and written again under its id moved to another row, read above.
+        if (!id.isNull() && !read.contains(id)) {
+            update.removed.append(id);
+        }
+    }
+    // A row number taken over by another history (the newest row was deleted): its former history is gone unless
+    // it was written again in another row.
+    for (const QUuid& id : std::as_const(replaced)) {
+        if (!read.contains(id)) {
             update.removed.append(id);
         }
     }
@@ -233,12 +256,14 @@ HistoryEntriesUpdate HistoryEntriesFeed::readAll(Database& db)
     m_complete = false;
     HistoryEntriesUpdate update;
     m_idOfRow.clear();
-    m_rowOfID.clear();
+    // Sized once for every row, rather than grown through a dozen copies of a hundred thousand entries.
+    const qint64 expected = std::clamp<qint64>(HistoryCount::fetch(db).value_or(0), 0, 10'000'000);
+    m_idOfRow.reserve(expected);
+    update.entries.reserve(expected);
     const SqlStatement statement = entriesStatement(true);
     db.forEachRow(statement.sql, statement.arguments, [&](const Row& row) {
         if (auto entry = entryOfRow(row, 1)) {
             m_idOfRow.insert(row.int64(0), entry->id);
-            m_rowOfID.insert(entry->id, row.int64(0));
             update.entries.append(*entry);
         }
     });

@@ -80,7 +80,6 @@ private:
     bool m_complete = false;
     // Which history each row holds, to tell a deleted row's history.
     QHash<qint64, QUuid> m_idOfRow;
-    QHash<QUuid, qint64> m_rowOfID;
 };
 
 // Applies an update to the entries it was read after (their order kept, new ones at the end).

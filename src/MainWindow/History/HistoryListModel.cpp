@@ -102,7 +102,20 @@ DiffableListModel::SnapshotChanges HistoryListModel::applyEntries(
             m_pictures.remove(entry.id);
         }
     }
-    return applySnapshot(rows);
+    // Until the rows are in their new places every row is looked up by id.
+    m_rowHasPicture.clear();
+    const SnapshotChanges changes = applySnapshot(rows);
+    m_rowHasPicture.resize(rowCount(), false);
+    if (changes.duplicatesDropped == 0) {
+        for (qsizetype row = 0; row < entries.size(); ++row) {
+            m_rowHasPicture[row] = entries.at(row).picture.media != HistoryRowMedia::None;
+        }
+    } else {
+        for (int row = 0; row < rowCount(); ++row) {
+            m_rowHasPicture[row] = m_pictures.contains(idAt(row));
+        }
+    }
+    return changes;
 }
 
 ContentType HistoryListModel::contentTypeAt(int row) const
@@ -117,6 +130,9 @@ HistoryTraits HistoryListModel::traitsAt(int row) const
 
 HistoryRowPicture HistoryListModel::pictureAt(int row) const
 {
+    if (row >= 0 && static_cast<std::size_t>(row) < m_rowHasPicture.size() && !m_rowHasPicture[row]) {
+        return {};
+    }
     return m_pictures.value(idAt(row));
 }
 

@@ -13,6 +13,7 @@
 #include <atomic>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class AppIconCache;
 class FaviconFiles;
@@ -89,6 +90,9 @@ private:
     AppIconCache* m_appIcons;
     QHash<QUuid, HistoryTraits> m_traits;
     QHash<QUuid, HistoryRowPicture> m_pictures;
+    // Whether each row has a picture, in the rows' order: the view asks every row's height whenever rows are
+    // added, and most rows have none. Empty while rows move, when pictures are looked up by id.
+    std::vector<bool> m_rowHasPicture;
     std::shared_ptr<PictureArea> m_pictureArea = std::make_shared<PictureArea>();
     QHash<QUuid, QDateTime> m_dateReferences;
     mutable QCache<QUuid, QIcon> m_typeIcons{ rowCacheCapacity };

@@ -121,6 +121,7 @@ void HistoryListRowDelegate::measure(const QFont& font) const
         return;
     }
     m_measuredFont = font;
+    m_plainRowSize = QSize();
     m_lineSpacing = QFontMetrics(font).lineSpacing();
     m_metadataHeight = QFontMetrics(metadataFont(font)).height();
     m_measured = true;
@@ -154,8 +155,19 @@ QSize HistoryListRowDelegate::sizeHint(const QStyleOptionViewItem& option, const
     const auto* view = qobject_cast<const QAbstractItemView*>(option.widget);
     int width = view ? view->viewport()->width() : option.rect.width();
     width = width > 0 ? width : 300;
-    const Geometry parts = geometry(QRect(0, 0, width, 0), option.font, m_model.pictureAt(index.row()));
-    return QSize(width, parts.metadata.bottom() + 1 + bottomPadding);
+    const HistoryRowPicture picture = m_model.pictureAt(index.row());
+    const auto size = [&] {
+        const Geometry parts = geometry(QRect(0, 0, width, 0), option.font, picture);
+        return QSize(width, parts.metadata.bottom() + 1 + bottomPadding);
+    };
+    if (picture.media != HistoryRowMedia::None) {
+        return size();
+    }
+    measure(option.font);
+    if (m_plainRowSize.width() != width) {
+        m_plainRowSize = size();
+    }
+    return m_plainRowSize;
 }
 
 void HistoryListRowDelegate::paint(

@@ -51,4 +51,7 @@ private:
     mutable int m_lineSpacing = 0;
     mutable int m_metadataHeight = 0;
     mutable bool m_measured = false;
+    // The size of a row without a picture at the width it was told for (every such row has it): the view asks
+    // every row's size whenever rows are added, so most answers must not lay a row out.
+    mutable QSize m_plainRowSize;
 };

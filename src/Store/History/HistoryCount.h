@@ -2,7 +2,10 @@
 
 #include <QtGlobal>
 
+#include <QList>
+
 #include <optional>
+#include <utility>
 
 class Database;
 
@@ -16,5 +19,13 @@ void create(Database& db);
 
 // The number of histories; none when the table cannot be read. Throws DatabaseError.
 std::optional<qint64> fetch(Database& db);
+
+// Creates "historyKindCounts", the number of histories of each content type, filled from the current rows, and
+// the triggers that keep it: the sidebar shows these counts after every write, and grouping the whole table by
+// type on each copy costs a sort of every history.
+void createByKind(Database& db);
+
+// (content type, number of histories) for every type that has or had histories. Throws DatabaseError.
+QList<std::pair<qint64, qint64>> fetchByKind(Database& db);
 
 } // namespace HistoryCount

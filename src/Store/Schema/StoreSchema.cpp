@@ -99,6 +99,7 @@ Migrator StoreSchema::migrator()
     migrator.registerMigration(QStringLiteral("Create Search Index"), &HistorySearchIndex::create);
     migrator.registerMigration(QStringLiteral("Count Histories"), &HistoryCount::create);
     migrator.registerMigration(QStringLiteral("Index Asset Names"), &AssetNames::createIndex);
+    migrator.registerMigration(QStringLiteral("Count Histories By Kind"), &HistoryCount::createByKind);
     return migrator;
 }
 

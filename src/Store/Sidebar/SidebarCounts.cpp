@@ -3,6 +3,7 @@
 #include "Database/Database.h"
 #include "Database/Row.h"
 #include "Store/History/ContentType.h"
+#include "Store/History/HistoryCount.h"
 
 namespace {
 
@@ -55,14 +56,12 @@ qint64 HistoryListCount::count(HistoryList list) const
 HistoryListCount fetchHistoryListCount(Database& db)
 {
     HistoryListCount counts;
-    db.forEachRow(QStringLiteral(R"(SELECT "contentType", COUNT(*) FROM "histories" GROUP BY "contentType")"), {},
-        [&](const Row& row) {
-            const qint64 count = row.int64(1);
-            counts.all += count;
-            if (qint64* field = row.isNull(0) ? nullptr : fieldOf(counts, row.int64(0))) {
-                *field += count;
-            }
-        });
+    for (const auto& [contentType, count] : HistoryCount::fetchByKind(db)) {
+        counts.all += count;
+        if (qint64* field = fieldOf(counts, contentType)) {
+            *field += count;
+        }
+    }
     return counts;
 }
 

@@ -340,6 +340,68 @@ TEST_F(HistoryListDataTest, AfterTheFirstReadOnlyTheChangedRowsAreReadAndListed)
     }
 }
 
+// Row numbers are taken again after the newest history is deleted: the history that had the number is gone, one
+// deleted and written again under its id in another row is not, and the listing matches a whole read each time.
+TEST_F(HistoryListDataTest, RowNumbersTakenAgainTellWhichHistoriesAreGone)
+{
+    const History first = addHistory("first", ContentType::PlainText, 10, 20);
+    const History newest = addHistory("newest", ContentType::PlainText, 30, 40);
+    HistoryEntriesFeed feed(*db);
+    const auto read = [&] { return db->read([&](Database& d) { return feed.read(d); }); };
+    const auto sortedIDs = [](const QList<HistoryListEntry>& entries) {
+        QList<QUuid> list = idsOf(entries);
+        std::sort(list.begin(), list.end());
+        return list;
+    };
+    const auto wholeRead = [&] {
+        return db->read([&](Database& d) { return fetchHistoryListEntries(d, historyListEntriesStatement()); });
+    };
+    const auto rowOf = [&](const QUuid& id) {
+        return *db->read([&](Database& d) {
+            return d.fetchInt(
+                { QStringLiteral("SELECT rowid FROM histories WHERE id = ?"), { SqlValue(UUIDText::lowercase(id)) } });
+        });
+    };
+    const auto insertAt = [](Database& d, const std::optional<qint64>& row, const QUuid& id) {
+        d.execute(
+            QStringLiteral("INSERT INTO histories (rowid, id, title, hash, appID, contentType, copiedAt, createdAt) "
+                           "VALUES (?, ?, 'again', 'h', NULL, 1, 60, 60)"),
+            { row ? SqlValue(*row) : SqlValue(), SqlValue(UUIDText::lowercase(id)) });
+    };
+    const auto remove = [](Database& d, const QUuid& id) {
+        d.execute(QStringLiteral("DELETE FROM histories WHERE id = ?"), { SqlValue(UUIDText::lowercase(id)) });
+    };
+    QList<HistoryListEntry> entries = read().entries;
+
+    // The newest deleted, then its number taken by a copy in a later write.
+    const qint64 newestRow = rowOf(newest.id);
+    db->write([&](Database& d) { remove(d, newest.id); });
+    const QUuid taker = QUuid::createUuid();
+    db->write([&](Database& d) { insertAt(d, newestRow, taker); });
+    HistoryEntriesUpdate update = read();
+    EXPECT_EQ(update.removed, QList<QUuid>{ newest.id });
+    applyEntriesUpdate(entries, update);
+    EXPECT_EQ(sortedIDs(entries), sortedIDs(wholeRead()));
+
+    // In one write: the taker deleted and written again under its id in a new row, another history taking its
+    // old number, and the first history's number taken after it is deleted.
+    const qint64 firstRow = rowOf(first.id);
+    const QUuid second = QUuid::createUuid();
+    const QUuid third = QUuid::createUuid();
+    db->write([&](Database& d) {
+        remove(d, taker);
+        insertAt(d, 100, taker);
+        insertAt(d, newestRow, second);
+        remove(d, first.id);
+        insertAt(d, firstRow, third);
+    });
+    update = read();
+    EXPECT_EQ(update.removed, QList<QUuid>{ first.id });
+    applyEntriesUpdate(entries, update);
+    EXPECT_EQ(sortedIDs(entries), sortedIDs(wholeRead()));
+    EXPECT_EQ(sortedIDs(entries).size(), 3);
+}
+
 TEST_F(HistoryListDataTest, MoreChangesThanTheJournalKeepsAreReadWhole)
 {
     addHistory("first", ContentType::PlainText, 10, 20);
