@@ -6,8 +6,9 @@
 // median of several runs with the worst beside it; the CPU time over all threads that a 1 KB text copied while
 // the window is open costs, from the capture until the list shows its row; and the resident memory of the
 // program with its main window open.
+// The CPU the open window costs over 3 s of doing nothing is printed too.
 // Run it with QT_QPA_PLATFORM=offscreen when there is no display. Arguments name the figures to measure (open,
-// lists, select, copy, memory); without any, all of them.
+// lists, select, idle, copy, memory); without any, all of them.
 #include "BenchSupport.h"
 
 #include "Core/AppPaths.h"

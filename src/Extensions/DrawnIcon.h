@@ -10,7 +10,8 @@
 #include <functional>
 
 // Icons drawn when they are painted, at exactly the pixel size asked for, so that they are sharp at any
-// device pixel ratio and take the palette current when they are drawn. Main thread only (the palette).
+// device pixel ratio and take the palette current when they are drawn; each size and mode drawn under a palette is
+// kept and painted again as it is. Main thread only (the palette).
 
 // Makes the image of an icon for a size in device pixels.
 using IconRenderer = std::function<QImage(const QSize& pixels, QIcon::Mode mode)>;
