@@ -182,6 +182,7 @@ void DiffableListModel::renumberAfterRun(int first, int shift)
     } else if (rebase) {
         from = 0;
     }
+    m_rowOf.reserve(size);
     for (int row = from; row < to; ++row) {
         m_rowOf.insert(m_rows.at(row).id, row - m_rowBase);
     }

@@ -94,6 +94,9 @@ DiffableListModel::SnapshotChanges HistoryListModel::applyEntries(
         m_traits.clear();
         m_pictures.clear();
     }
+    if (!changed) {
+        m_traits.reserve(entries.size());
+    }
     for (const HistoryListEntry& entry : changed ? *changed : entries) {
         m_traits.insert(entry.id, entry.traits);
         if (entry.picture.media != HistoryRowMedia::None) {
