@@ -178,6 +178,55 @@ SqlStatement entriesStatement(bool withRowID, const std::optional<QList<qint64>>
 
 } // namespace
 
+namespace {
+
+using RowIDs = std::vector<std::pair<qint64, QUuid>>;
+
+RowIDs::iterator rowPosition(RowIDs& rows, qint64 rowID)
+{
+    return std::lower_bound(rows.begin(), rows.end(), rowID, [](const auto& row, qint64 id) { return row.first < id; });
+}
+
+// The id the row holds and the row now holds `id`; a null id when the row was not known.
+QUuid exchangeIDOfRow(RowIDs& rows, qint64 rowID, const QUuid& id)
+{
+    if (rows.empty() || rows.back().first < rowID) {
+        rows.emplace_back(rowID, id); // a new row: almost always the newest
+        return {};
+    }
+    const auto position = rowPosition(rows, rowID);
+    if (position != rows.end() && position->first == rowID) {
+        return std::exchange(position->second, id);
+    }
+    rows.emplace(position, rowID, id);
+    return {};
+}
+
+// Forgets the rows (in ascending order) and gives the ids they held, in one pass over the rows after the first.
+QList<QUuid> takeRows(RowIDs& rows, const QList<qint64>& sortedRowIDs)
+{
+    QList<QUuid> taken;
+    if (sortedRowIDs.isEmpty()) {
+        return taken;
+    }
+    auto kept = rowPosition(rows, sortedRowIDs.first());
+    auto next = sortedRowIDs.cbegin();
+    for (auto row = kept; row != rows.end(); ++row) {
+        while (next != sortedRowIDs.cend() && *next < row->first) {
+            ++next;
+        }
+        if (next != sortedRowIDs.cend() && *next == row->first) {
+            taken.append(row->second);
+        } else {
+            *kept++ = std::move(*row);
+        }
+    }
+    rows.erase(kept, rows.end());
+    return taken;
+}
+
+} // namespace
+
 SqlStatement historyListEntriesStatement()
 {
     return entriesStatement(false);
@@ -224,17 +273,17 @@ HistoryEntriesUpdate HistoryEntriesFeed::read(Database& db)
             if (!entry) {
                 return;
             }
-            const QUuid previous = m_idOfRow.value(rowID);
+            const QUuid previous = exchangeIDOfRow(m_idOfRow, rowID, entry->id);
             if (!previous.isNull() && previous != entry->id) {
                 replaced.append(previous);
             }
-            m_idOfRow.insert(rowID, entry->id);
             read.insert(entry->id);
             update.entries.append(*entry);
         });
     }
-    for (const qint64 rowID : std::as_const(gone)) {
-        const QUuid id = m_idOfRow.take(rowID);
+    QList<qint64> goneRows(gone.begin(), gone.end());
+    std::sort(goneRows.begin(), goneRows.end());
+    for (const QUuid& id : takeRows(m_idOfRow, goneRows)) {
         // A history deleted and written again under its id moved to another row, read above.
         if (!id.isNull() && !read.contains(id)) {
             update.removed.append(id);
@@ -263,10 +312,15 @@ HistoryEntriesUpdate HistoryEntriesFeed::readAll(Database& db)
     const SqlStatement statement = entriesStatement(true);
     db.forEachRow(statement.sql, statement.arguments, [&](const Row& row) {
         if (auto entry = entryOfRow(row, 1)) {
-            m_idOfRow.insert(row.int64(0), entry->id);
+            m_idOfRow.emplace_back(row.int64(0), entry->id);
             update.entries.append(*entry);
         }
     });
+    // A table is read in the order of its row numbers; should the plan ever differ, the rows are put in order.
+    const auto byRow = [](const auto& a, const auto& b) { return a.first < b.first; };
+    if (!std::is_sorted(m_idOfRow.begin(), m_idOfRow.end(), byRow)) {
+        std::sort(m_idOfRow.begin(), m_idOfRow.end(), byRow);
+    }
     m_complete = true;
     return update;
 }

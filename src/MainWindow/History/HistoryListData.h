@@ -20,6 +20,8 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 class Database;
 class DatabaseWriter;
@@ -78,8 +80,10 @@ private:
 
     std::shared_ptr<RowChangeJournal> m_journal;
     bool m_complete = false;
-    // Which history each row holds, to tell a deleted row's history.
-    QHash<qint64, QUuid> m_idOfRow;
+    // Which history each row holds, to tell a deleted row's history, in the order of the row numbers: the whole
+    // read meets the rows in that order and only appends, where filling a hash of every row costs a good part of
+    // the read.
+    std::vector<std::pair<qint64, QUuid>> m_idOfRow;
 };
 
 // Applies an update to the entries it was read after (their order kept, new ones at the end).

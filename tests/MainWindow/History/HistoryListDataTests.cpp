@@ -402,6 +402,37 @@ TEST_F(HistoryListDataTest, RowNumbersTakenAgainTellWhichHistoriesAreGone)
     EXPECT_EQ(sortedIDs(entries).size(), 3);
 }
 
+// Deletes scattered through the table (the oldest, as the history limit trims them, and some in between) are all
+// told, and a later read still knows the rows that stayed.
+TEST_F(HistoryListDataTest, ScatteredDeletesAreAllToldAndTheRestStayKnown)
+{
+    QList<History> histories;
+    for (int i = 0; i < 8; ++i) {
+        histories.append(addHistory(QString::number(i), ContentType::PlainText, 10 * i, 10 * i));
+    }
+    HistoryEntriesFeed feed(*db);
+    const auto read = [&] { return db->read([&](Database& d) { return feed.read(d); }); };
+    const auto sorted = [](QList<QUuid> ids) {
+        std::sort(ids.begin(), ids.end());
+        return ids;
+    };
+    QList<HistoryListEntry> entries = read().entries;
+
+    const QList<History> doomed{ histories[0], histories[1], histories[4], histories[6] };
+    db->write([&](Database& d) { deleteHistoriesIgnoringErrors(d, doomed); });
+    const History added = addHistory("added", ContentType::PlainText, 100, 100);
+    HistoryEntriesUpdate update = read();
+    EXPECT_EQ(sorted(update.removed), sorted({ histories[0].id, histories[1].id, histories[4].id, histories[6].id }));
+    EXPECT_EQ(idsOf(update.entries), QList<QUuid>{ added.id });
+    applyEntriesUpdate(entries, update);
+
+    db->write([&](Database& d) { deleteHistoriesIgnoringErrors(d, { histories[7], added }); });
+    update = read();
+    EXPECT_EQ(sorted(update.removed), sorted({ histories[7].id, added.id }));
+    applyEntriesUpdate(entries, update);
+    EXPECT_EQ(sorted(idsOf(entries)), sorted({ histories[2].id, histories[3].id, histories[5].id }));
+}
+
 TEST_F(HistoryListDataTest, MoreChangesThanTheJournalKeepsAreReadWhole)
 {
     addHistory("first", ContentType::PlainText, 10, 20);
