@@ -35,14 +35,29 @@ OpenWith::OpenItem configureOpenMenuItem(const History& history, DatabaseWriter&
     return OpenWith::openItemTitleAndIcon(desktop, openItemTarget(history, reader));
 }
 
+OpenWithChoices openWithChoices(
+    DatabaseWriter& reader, const QList<History>& histories, Desktop& desktop, bool defaultFirst)
+{
+    OpenWithChoices choices;
+    choices.files = historiesFileURLs(reader, histories);
+    if (!choices.files.isEmpty()) {
+        choices.entries = OpenWith::openWithMenuEntries(desktop, choices.files, defaultFirst);
+    }
+    return choices;
+}
+
+std::unique_ptr<QMenu> openWithMenu(const OpenWithChoices& choices, Desktop& desktop)
+{
+    return OpenWithMenu::make(
+        desktop, choices.entries, [&desktop, files = choices.files](const DesktopApplication& application) {
+            OpenWith::openWithApplication(desktop, files, application);
+        });
+}
+
 std::unique_ptr<QMenu> openWithMenu(const std::function<void(const DesktopApplication&)>& onChosen,
     DatabaseWriter& reader, bool defaultFirst, const QList<History>& histories, Desktop& desktop)
 {
-    const QList<QUrl> files = historiesFileURLs(reader, histories);
-    if (files.isEmpty()) {
-        return nullptr;
-    }
-    return OpenWithMenu::make(desktop, files, defaultFirst, onChosen);
+    return OpenWithMenu::make(desktop, openWithChoices(reader, histories, desktop, defaultFirst).entries, onChosen);
 }
 
 void openWithApplication(

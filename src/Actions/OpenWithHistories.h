@@ -25,8 +25,23 @@ std::optional<QUrl> openItemTarget(const History& history, DatabaseWriter& reade
 // application for it; else "Open".
 OpenWith::OpenItem configureOpenMenuItem(const History& history, DatabaseWriter& reader, Desktop& desktop);
 
-// The applications that can open every stored file of the histories (see OpenWithMenu::make); none
-// without files or candidates. Choosing an item calls onChosen with its application.
+// What the Open With menu over histories offers: their stored files and the applications that open them all.
+struct OpenWithChoices {
+    QList<QUrl> files;
+    OpenWith::MenuEntries entries;
+};
+
+// Reads the histories' stored files and finds the applications for them (OpenWith::openWithMenuEntries): plain
+// data, made on any thread. No entries without files.
+OpenWithChoices openWithChoices(
+    DatabaseWriter& reader, const QList<History>& histories, Desktop& desktop, bool defaultFirst);
+
+// The menu of choices found earlier: choosing an item opens their files in its application with one request.
+// None without entries.
+std::unique_ptr<QMenu> openWithMenu(const OpenWithChoices& choices, Desktop& desktop);
+
+// The applications that can open every stored file of the histories (see OpenWithMenu::make), read and made
+// at once; none without files or candidates. Choosing an item calls onChosen with its application.
 std::unique_ptr<QMenu> openWithMenu(const std::function<void(const DesktopApplication&)>& onChosen,
     DatabaseWriter& reader, bool defaultFirst, const QList<History>& histories, Desktop& desktop);
 

@@ -28,7 +28,12 @@ namespace OpenWithMenu {
 std::unique_ptr<QMenu> make(Desktop& desktop, const QList<QUrl>& files, bool defaultFirst,
     std::function<void(const DesktopApplication&)> onChosen)
 {
-    const OpenWith::MenuEntries entries = OpenWith::openWithMenuEntries(desktop, files, defaultFirst);
+    return make(desktop, OpenWith::openWithMenuEntries(desktop, files, defaultFirst), std::move(onChosen));
+}
+
+std::unique_ptr<QMenu> make(
+    Desktop& desktop, const OpenWith::MenuEntries& entries, std::function<void(const DesktopApplication&)> onChosen)
+{
     if (entries.isEmpty()) {
         return nullptr;
     }

@@ -20,4 +20,8 @@ namespace OpenWithMenu {
 std::unique_ptr<QMenu> make(Desktop& desktop, const QList<QUrl>& files, bool defaultFirst,
     std::function<void(const DesktopApplication&)> onChosen);
 
+// The same menu for entries found earlier (off the interface thread): only the items are made here.
+std::unique_ptr<QMenu> make(
+    Desktop& desktop, const OpenWith::MenuEntries& entries, std::function<void(const DesktopApplication&)> onChosen);
+
 } // namespace OpenWithMenu

@@ -146,10 +146,17 @@ void MainToolbar::addItem(ToolbarItem item)
         break;
     }
     case ToolbarItem::OpenWith:
-        addMenuItem(item, m_handlers.openWithMenu);
+        addMenuItem(item, [this](QMenu& holder) {
+            if (m_handlers.fillOpenWithMenu) {
+                m_handlers.fillOpenWithMenu(holder);
+            } else {
+                fillMenu(holder, nullptr);
+            }
+        });
         return;
     case ToolbarItem::Share:
-        addMenuItem(item, m_handlers.shareMenu);
+        addMenuItem(
+            item, [this](QMenu& holder) { fillMenu(holder, m_handlers.shareMenu ? m_handlers.shareMenu() : nullptr); });
         return;
     case ToolbarItem::Search: {
         m_searchField = new QLineEdit(this);
@@ -181,7 +188,7 @@ void MainToolbar::addItem(ToolbarItem item)
     m_actions.insert(item, action);
 }
 
-void MainToolbar::addMenuItem(ToolbarItem item, const std::function<std::unique_ptr<QMenu>()>& makeMenu)
+void MainToolbar::addMenuItem(ToolbarItem item, std::function<void(QMenu& holder)> fill)
 {
     const ToolbarItemLook look = toolbarItemLook(item);
     auto* holder = new QMenu(this);
@@ -192,8 +199,8 @@ void MainToolbar::addMenuItem(ToolbarItem item, const std::function<std::unique_
     if (auto* button = qobject_cast<QToolButton*>(widgetForAction(action))) {
         button->setPopupMode(QToolButton::InstantPopup);
     }
-    // The menu is made when it opens, for the selection of that moment.
-    fillMenuWhenShown(*holder, makeMenu);
+    // The menu is filled when it opens, for the selection of that moment.
+    connect(holder, &QMenu::aboutToShow, holder, [holder, fill = std::move(fill)] { fill(*holder); });
     m_holders.insert(item, holder);
     m_actions.insert(item, action);
 }

@@ -19,8 +19,8 @@ class QMenu;
 
 // The main window's toolbar: the items the user arranged (the default arrangement until then), kept in the
 // setting "mainToolbarItems". Its context menu shows or hides each item and restores the default. The item
-// "new" opens a menu of New Snippet and New Folder, "openWith" and "share" open the menus their handlers make
-// at that moment, "search" is the search field; the others send their item to `trigger`. Items are validated
+// "new" opens a menu of New Snippet and New Folder, "openWith" and "share" open the menus their handlers fill
+// as they open, "search" is the search field; the others send their item to `trigger`. Items are validated
 // through `validate`. Main thread only.
 class MainToolbar final : public QToolBar {
     Q_OBJECT
@@ -29,7 +29,8 @@ public:
     struct Handlers {
         std::function<void(ToolbarItem)> trigger = {};
         std::function<bool(ToolbarItem)> validate = {};
-        std::function<std::unique_ptr<QMenu>()> openWithMenu = {};
+        // Fills the Open With menu as it opens, at once or when its items are found (fillMenu, showMenuLoading).
+        std::function<void(QMenu& holder)> fillOpenWithMenu = {};
         std::function<std::unique_ptr<QMenu>()> shareMenu = {};
         std::function<void()> newSnippet = {};
         std::function<void()> newFolder = {};
@@ -81,7 +82,8 @@ protected:
 private:
     void rebuild(const QStringList& identifiers);
     void addItem(ToolbarItem item);
-    void addMenuItem(ToolbarItem item, const std::function<std::unique_ptr<QMenu>()>& makeMenu);
+    // An item whose menu `fill` fills each time it opens.
+    void addMenuItem(ToolbarItem item, std::function<void(QMenu& holder)> fill);
     void saveItems(const QStringList& identifiers);
     // Sizes the space before the tracking separator after the sidebar's width (once the layout has settled).
     void alignWithSidebar();

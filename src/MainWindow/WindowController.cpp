@@ -36,6 +36,7 @@
 #include "Widgets/ActionValidation.h"
 #include "Widgets/HistorySortOrderMenu.h"
 #include "Widgets/LiteralText.h"
+#include "Widgets/MenuMadeOnShow.h"
 #include "Widgets/SymbolIcon.h"
 #include "Widgets/VisibilityFlag.h"
 
@@ -134,10 +135,13 @@ MainToolbar::Handlers WindowController::toolbarHandlers()
 {
     return MainToolbar::Handlers{ .trigger = [this](ToolbarItem item) { triggerToolbarItem(item); },
         .validate = [this](ToolbarItem item) { return validateToolbarItem(item); },
-        .openWithMenu =
-            [this] {
-                return m_tabs->showsHistoryList() ? historyListViewController()->menus().openWithMenuForSelection()
-                                                  : nullptr;
+        .fillOpenWithMenu =
+            [this](QMenu& holder) {
+                if (m_tabs->showsHistoryList()) {
+                    historyListViewController()->menus().loadOpenWithMenuForSelection(holder);
+                } else {
+                    fillMenu(holder, nullptr);
+                }
             },
         .shareMenu =
             [this] {

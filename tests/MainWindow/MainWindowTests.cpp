@@ -299,6 +299,34 @@ TEST_F(MainWindowControllerTest, CopyAndDeleteOfTheMenuBarActOnTheSelectedSnippe
     EXPECT_TRUE(snippets().isEmpty());
 }
 
+TEST_F(MainWindowControllerTest, TheToolbarsOpenWithMenuShowsTheSelectionsApplicationsOnceFound)
+{
+    DesktopApplication editor;
+    editor.desktopId = QStringLiteral("editor.desktop");
+    editor.name = QStringLiteral("Editor");
+    addFileOpenedWith(*db, QStringLiteral("a.txt"), { editor });
+    controller().show();
+    controller().toolbar()->setItemShown(ToolbarItem::OpenWith, true);
+    HistoryListViewController& list = *controller().historyListViewController();
+    ASSERT_TRUE(waitForRows(list, 1));
+    list.tableView()->selectAll();
+    QAction* openWith = controller().toolbar()->itemAction(ToolbarItem::OpenWith);
+    ASSERT_TRUE(openWith && openWith->menu());
+
+    desktop.holdLookUps();
+    emit openWith->menu()->aboutToShow();
+    EXPECT_EQ(openWith->menu()->actions().value(0)->text(), QStringLiteral("Loading…"));
+    desktop.releaseLookUps();
+    EXPECT_TRUE(TestSupport::waitUntil(
+        [&] { return openWith->menu()->actions().value(0)->text() == QStringLiteral("Editor"); }));
+
+    // Over the snippets there is nothing to open.
+    Shared<QString>(selectedListKey).set(QStringLiteral("Snippets"));
+    emit openWith->menu()->aboutToShow();
+    EXPECT_EQ(openWith->menu()->actions().value(0)->text(), QStringLiteral("Nothing Available"));
+    EXPECT_EQ(desktop.lookUpsOnMainThread(), 0);
+}
+
 TEST_F(MainWindowControllerTest, ToolbarCopyOnSnippetListsAndFoldersIsDisabled)
 {
     const Folder work = addFolder(QStringLiteral("Work"), 0);

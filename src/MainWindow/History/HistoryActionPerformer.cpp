@@ -134,18 +134,6 @@ void HistoryActionPerformer::openOrCopy(const QList<History>& histories)
     }
 }
 
-std::unique_ptr<QMenu> HistoryActionPerformer::openWithMenu(const QList<History>& histories, bool defaultFirst)
-{
-    if (!m_services.database || histories.isEmpty()) {
-        return nullptr;
-    }
-    Desktop& desktop = m_services.desktop;
-    return ::openWithMenu(
-        [database = m_services.database, &desktop, histories](
-            const DesktopApplication& application) { openWithApplication(application, *database, histories, desktop); },
-        *m_services.database, defaultFirst, histories, desktop);
-}
-
 std::unique_ptr<QMenu> HistoryActionPerformer::shareMenu(const QList<History>& histories)
 {
     if (!m_services.database) {

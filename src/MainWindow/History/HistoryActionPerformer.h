@@ -45,8 +45,6 @@ public:
     // Return and double click: the texts are copied, then the links and files are opened.
     void openOrCopy(const QList<History>& histories);
 
-    // The Open With menu for the histories' files (applications that can open all of them); none without.
-    std::unique_ptr<QMenu> openWithMenu(const QList<History>& histories, bool defaultFirst);
     // The share menu ("Email") for the histories; none when they hold neither text nor a file to share.
     std::unique_ptr<QMenu> shareMenu(const QList<History>& histories);
 

@@ -9,10 +9,10 @@
 #include "MainWindow/History/HistoryListTargets.h"
 #include "MainWindow/History/HistoryTableView.h"
 #include "MainWindow/History/HistoryValidation.h"
+#include "MainWindow/History/OpenWithMenuLoader.h"
 #include "Store/RecordQueries.h"
 #include "Widgets/ActionValidation.h"
 #include "Widgets/MenuHighlighting.h"
-#include "Widgets/MenuMadeOnShow.h"
 #include "Widgets/SymbolIcon.h"
 
 #include <QFutureWatcher>
@@ -47,14 +47,16 @@ HistoryListMenus::HistoryListMenus(const HistoryListServices& services, HistoryT
 {
     m_validation = new ActionValidation([this](QAction& action) { return validateAction(action); }, this);
     m_validation->watchMenu(m_contextMenu.get());
-    // The applications are those of the targets when the submenu opens (the default one is the Open item's).
-    fillMenuWhenShown(*m_openWithMenu, [this] {
-        auto menu = m_performer.openWithMenu(m_targets.clickedOrSelectedHistories(), false);
-        if (menu) {
-            markAsSubmenuItems(*menu);
-        }
-        return menu;
-    });
+    // The applications are those of the targets (the default one is the Open item's), looked up as the context
+    // menu opens and again each time the submenu opens after it hid.
+    m_contextOpenWith = new OpenWithMenuLoader(
+        m_services.database, m_services.desktop, false, [this] { return m_targets.idsAtRows(m_targets.targetRows()); },
+        this);
+    m_selectionOpenWith = new OpenWithMenuLoader(
+        m_services.database, m_services.desktop, true, [this] { return m_targets.idsAtRows(m_targets.selectedRows()); },
+        this);
+    connect(m_openWithMenu.get(), &QMenu::aboutToShow, this, [this] { m_contextOpenWith->load(*m_openWithMenu); });
+    connect(m_openWithMenu.get(), &QMenu::aboutToHide, m_contextOpenWith, &OpenWithMenuLoader::forget);
     if (m_services.database) {
         m_folderQuery = m_services.database->observe<QList<Folder>>(
             fetchFolders, [this](QList<Folder> folders) { m_folders = std::move(folders); });
@@ -68,6 +70,10 @@ void HistoryListMenus::showContextMenu(const QPoint& viewportPosition)
     const QModelIndex index = m_table.indexAt(viewportPosition);
     m_targets.setClickedRow(index.isValid() ? index.row() : -1);
     m_openItem = {}; // named again for each menu, so that an edited link is not named after its old application
+    m_contextOpenWith->forget();
+    if (conditions(m_targets.targetTraits()).hasOpenWithMenu) {
+        m_contextOpenWith->load(*m_openWithMenu); // ready sooner than when the submenu opens
+    }
     QMenu& menu = *m_contextMenu;
     m_table.menuHighlighting().highlightRowWhileMenuShows(m_targets.clickedRow(), menu);
     connect(
@@ -140,28 +146,31 @@ OpenWith::OpenItem HistoryListMenus::openItem(QAction& action)
     if (id.isNull() || !m_services.database || m_openItem.id == id) {
         return plain; // nothing to name, or its application is on its way
     }
-    // Naming the application reads the history's link or stored file: that runs off the interface thread, and
-    // the item, titled "Open" meanwhile, is retitled when it is known (while its menu shows, it changes there).
+    // Naming the application reads the history's link or stored file and the file's type: that runs off the
+    // interface thread, and the item, titled "Open" meanwhile, is retitled when it is known (while its menu
+    // shows, it changes there); only its icon is made here.
     m_openItem = { id, std::nullopt };
     // The watcher is the menus' child: menus destroyed before the read ends take the delivery with them, and
-    // the read itself holds only its own copy of the database.
-    auto* watcher = new QFutureWatcher<std::optional<QUrl>>(this);
+    // the read itself holds only its own copy of the database (the desktop outlives the thread pool's work).
+    auto* watcher = new QFutureWatcher<std::optional<DesktopApplication>>(this);
     connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, id, item = QPointer<QAction>(&action)] {
         watcher->deleteLater();
         if (m_openItem.id != id) {
             return; // another history's item was asked for since
         }
-        m_openItem.item = OpenWith::openItemTitleAndIcon(m_services.desktop, watcher->result());
+        m_openItem.item = OpenWith::openItemFor(m_services.desktop, watcher->result());
         if (item && m_targets.idsAtRows(m_targets.targetRows()) == QList<QUuid>{ id }) {
             item->setText(m_openItem.item->title);
             item->setIcon(m_openItem.item->icon);
         }
     });
-    watcher->setFuture(QtConcurrent::run([database = m_services.database, id] {
+    watcher->setFuture(QtConcurrent::run([database = m_services.database, &desktop = m_services.desktop, id] {
         // Nothing may escape into the future: the watcher's result() would throw it on the interface thread.
         return withErrorReporting([&] {
             const QList<History> histories = fetchHistoriesByID(database.get(), { id });
-            return histories.isEmpty() ? std::nullopt : openItemTarget(histories.first(), *database);
+            return histories.isEmpty()
+                ? std::nullopt
+                : OpenWith::openItemApplication(desktop, openItemTarget(histories.first(), *database));
         }).value_or(std::nullopt);
     }));
     return m_openItem.item.value_or(plain);
@@ -190,13 +199,10 @@ bool HistoryListMenus::validateToolbarItem(ToolbarItem item)
     return toolbarItemApplies(item, selected, conditions(selected));
 }
 
-std::unique_ptr<QMenu> HistoryListMenus::openWithMenuForSelection()
+void HistoryListMenus::loadOpenWithMenuForSelection(QMenu& holder)
 {
-    auto menu = m_performer.openWithMenu(m_targets.selectedHistories(), true);
-    if (menu) {
-        markAsSubmenuItems(*menu);
-    }
-    return menu;
+    m_selectionOpenWith->forget(); // looked up afresh each time the menu opens
+    m_selectionOpenWith->load(holder);
 }
 
 std::unique_ptr<QMenu> HistoryListMenus::shareMenuForSelection()

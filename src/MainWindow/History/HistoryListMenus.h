@@ -19,6 +19,7 @@ class ActionValidation;
 class HistoryActionPerformer;
 class HistoryListTargets;
 class HistoryTableView;
+class OpenWithMenuLoader;
 class QAction;
 class QMenu;
 class QPoint;
@@ -28,8 +29,8 @@ class QPoint;
 // With and Convert to Snippet submenus attached), the items of the menu bar and toolbar, and the Open With and
 // share menus of the selection. Validation reads nothing: it decides on the traits the list's entries hold
 // (HistoryListTargets); what needs the histories themselves (the Open With applications, the Open item's
-// application) is read when a submenu opens or off the interface thread. The folders of Convert to Snippet
-// are observed. Main thread only.
+// application) is read off the interface thread as the menus open, and their items are filled when it is
+// known. The folders of Convert to Snippet are observed. Main thread only.
 class HistoryListMenus final : public QObject {
     Q_OBJECT
 
@@ -55,8 +56,10 @@ public:
     bool validateAction(QAction& action);
     // Toolbar validation for the items the list answers.
     bool validateToolbarItem(ToolbarItem item);
-    // The Open With menu and the share menu for the selected histories; none without.
-    std::unique_ptr<QMenu> openWithMenuForSelection();
+    // Fills the holder, as it opens, with the Open With menu for the selected histories: "Loading…" until their
+    // applications are found off the interface thread (see OpenWithMenuLoader).
+    void loadOpenWithMenuForSelection(QMenu& holder);
+    // The share menu for the selected histories; none without.
     std::unique_ptr<QMenu> shareMenuForSelection();
 
 private:
@@ -73,8 +76,11 @@ private:
     Handlers m_handlers;
     std::unique_ptr<QMenu> m_contextMenu;
     ActionValidation* m_validation = nullptr;
-    // The Open With submenu, filled with the targets' applications each time it opens.
+    // The Open With submenu, filled with the targets' applications each time it opens, and the look-ups of the
+    // targets' and of the selection's applications.
     std::unique_ptr<QMenu> m_openWithMenu;
+    OpenWithMenuLoader* m_contextOpenWith = nullptr;
+    OpenWithMenuLoader* m_selectionOpenWith = nullptr;
     // The application of the one target the Open context item was last titled for (none while it is read).
     struct OpenItemTitle {
         QUuid id;

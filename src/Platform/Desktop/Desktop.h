@@ -11,8 +11,12 @@
 #include <optional>
 
 // Opening links and files, the applications that can open a file, revealing files in the file manager and
-// handing files or text to the mail program. Main thread only. Nothing here shows a message: the callers
-// decide what a failure means to the user.
+// handing files or text to the mail program. Nothing here shows a message: the callers decide what a failure
+// means to the user.
+//
+// The two look-ups of applications (applicationsForFile, defaultApplicationForURL) read the file and the
+// desktop's associations and return plain data: they may run on any thread, several at once, and the
+// interface thread leaves them to a worker. Everything else starts programs or makes icons: main thread only.
 class Desktop {
 public:
     virtual ~Desktop() = default;
@@ -22,11 +26,12 @@ public:
     virtual bool openURL(const QUrl& url) = 0;
 
     // The applications that can open the file, the default one first, each once. Empty when there is none.
+    // Reads the start of the file: any thread.
     virtual QList<DesktopApplication> applicationsForFile(const QString& path) = 0;
 
     // The application openURL would open the URL with: for a file the default for its type, for an http,
     // https or mailto link the handler of x-scheme-handler/<scheme>. None when there is none, and for any
-    // other scheme.
+    // other scheme. Reads the start of a file: any thread.
     virtual std::optional<DesktopApplication> defaultApplicationForURL(const QUrl& url) = 0;
 
     // Starts the application with the files, never through a shell. False when there are no files, the

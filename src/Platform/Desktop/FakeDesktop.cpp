@@ -1,16 +1,66 @@
 #include "Platform/Desktop/FakeDesktop.h"
 
 #include <QColor>
+#include <QCoreApplication>
 #include <QPixmap>
+#include <QThread>
+
+namespace {
+
+bool onMainThread()
+{
+    const QCoreApplication* application = QCoreApplication::instance();
+    return !application || QThread::currentThread() == application->thread();
+}
+
+} // namespace
 
 void FakeDesktop::setApplicationsForFile(const QString& path, const QList<DesktopApplication>& applications)
 {
+    const std::lock_guard lock(m_mutex);
     m_applications.insert(path, applications);
 }
 
 void FakeDesktop::setDefaultApplicationForURL(const QUrl& url, const DesktopApplication& application)
 {
+    const std::lock_guard lock(m_mutex);
     m_defaults.insert(url, application);
+}
+
+QStringList FakeDesktop::askedForApplications() const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_askedForApplications;
+}
+
+int FakeDesktop::lookUpsOnMainThread() const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_lookUpsOnMainThread;
+}
+
+void FakeDesktop::holdLookUps()
+{
+    const std::lock_guard lock(m_mutex);
+    m_held = true;
+}
+
+void FakeDesktop::releaseLookUps()
+{
+    {
+        const std::lock_guard lock(m_mutex);
+        m_held = false;
+    }
+    m_released.notify_all();
+}
+
+void FakeDesktop::lookingUp(std::unique_lock<std::mutex>& lock)
+{
+    if (onMainThread()) {
+        ++m_lookUpsOnMainThread;
+    } else {
+        m_released.wait(lock, [this] { return !m_held; });
+    }
 }
 
 void FakeDesktop::setSucceeds(bool succeeds)
@@ -26,12 +76,16 @@ bool FakeDesktop::openURL(const QUrl& url)
 
 QList<DesktopApplication> FakeDesktop::applicationsForFile(const QString& path)
 {
+    std::unique_lock lock(m_mutex);
+    lookingUp(lock);
     m_askedForApplications.append(path);
     return m_applications.value(path);
 }
 
 std::optional<DesktopApplication> FakeDesktop::defaultApplicationForURL(const QUrl& url)
 {
+    std::unique_lock lock(m_mutex);
+    lookingUp(lock);
     if (m_defaults.contains(url)) {
         return m_defaults.value(url);
     }

@@ -172,14 +172,14 @@ MimeAssociations::MimeAssociations(std::shared_ptr<DesktopEntryIndex> entries)
 
 MimeAssociations::~MimeAssociations() = default;
 
-QList<MimeAssociations::Level> MimeAssociations::levels()
+QList<MimeAssociations::Level> MimeAssociations::levels(const std::vector<ApplicationsFolder>& folders)
 {
     QList<Level> result;
     const QStringList desktops = currentDesktops();
     for (const QString& directory : QStandardPaths::standardLocations(QStandardPaths::GenericConfigLocation)) {
         result.append(Level::read(directory, desktops, nullptr));
     }
-    for (const ApplicationsFolder& folder : m_entries->checkedFolders()) {
+    for (const ApplicationsFolder& folder : folders) {
         result.append(Level::read(folder.path(), desktops, &folder));
     }
     return result;
@@ -187,26 +187,29 @@ QList<MimeAssociations::Level> MimeAssociations::levels()
 
 std::optional<DesktopApplication> MimeAssociations::defaultApplicationFor(const QStringList& mimeTypes)
 {
-    return defaultIn(levels(), mimeTypes);
+    return m_entries->withCheckedFolders(
+        [&](const std::vector<ApplicationsFolder>& folders) { return defaultIn(levels(folders), mimeTypes); });
 }
 
 QList<DesktopApplication> MimeAssociations::applicationsFor(const QStringList& mimeTypes)
 {
-    const QList<Level> all = levels();
-    QList<DesktopApplication> applications;
-    QSet<QString> seen;
-    if (std::optional<DesktopApplication> found = defaultIn(all, mimeTypes)) {
-        applications.append(*found);
-        seen.insert(found->desktopId);
-    }
-    for (const QString& type : mimeTypes) {
-        for (const QString& id : associatedIds(all, MimeTypeLists::canonicalType(type))) {
-            const DesktopEntry* entry = seen.contains(id) ? nullptr : resolve(all, id);
-            seen.insert(id);
-            if (entry && canStart(*entry) && !entry->noDisplay) {
-                applications.append(applicationOf(*entry));
+    return m_entries->withCheckedFolders([&](const std::vector<ApplicationsFolder>& folders) {
+        const QList<Level> all = levels(folders);
+        QList<DesktopApplication> applications;
+        QSet<QString> seen;
+        if (std::optional<DesktopApplication> found = defaultIn(all, mimeTypes)) {
+            applications.append(*found);
+            seen.insert(found->desktopId);
+        }
+        for (const QString& type : mimeTypes) {
+            for (const QString& id : associatedIds(all, MimeTypeLists::canonicalType(type))) {
+                const DesktopEntry* entry = seen.contains(id) ? nullptr : resolve(all, id);
+                seen.insert(id);
+                if (entry && canStart(*entry) && !entry->noDisplay) {
+                    applications.append(applicationOf(*entry));
+                }
             }
         }
-    }
-    return applications;
+        return applications;
+    });
 }

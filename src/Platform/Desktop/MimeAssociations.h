@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 class ApplicationsFolder;
 class DesktopEntryIndex;
@@ -15,7 +16,7 @@ struct DesktopEntry;
 // The applications for MIME types as the XDG folders associate them: the entries' MimeType keys and each
 // applications folder's mimeinfo.cache (through the desktop entry index), and the mimeapps.list files of the
 // config folders and of the applications folders (with the desktop-specific ones of $XDG_CURRENT_DESKTOP), read
-// again on every question.
+// again on every question. Any thread: each question holds the desktop entry index's lock while it answers.
 class MimeAssociations final {
 public:
     explicit MimeAssociations(std::shared_ptr<DesktopEntryIndex> entries);
@@ -38,7 +39,7 @@ public:
 private:
     struct Level;
 
-    QList<Level> levels();
+    static QList<Level> levels(const std::vector<ApplicationsFolder>& folders);
     static const DesktopEntry* resolve(const QList<Level>& levels, const QString& fileId);
     static QStringList associatedIds(const QList<Level>& levels, const QString& mimeType);
     static std::optional<DesktopApplication> defaultFor(const QList<Level>& levels, const QString& mimeType);

@@ -152,15 +152,23 @@ bool sortNameLess(const QString& left, const QString& right)
     return std::lexicographical_compare(a.cbegin(), a.cend(), b.cbegin(), b.cend());
 }
 
-OpenItem openItemTitleAndIcon(Desktop& desktop, const std::optional<QUrl>& url)
+std::optional<DesktopApplication> openItemApplication(Desktop& desktop, const std::optional<QUrl>& url)
 {
-    if (url) {
-        if (const std::optional<DesktopApplication> application = desktop.defaultApplicationForURL(*url)) {
-            return OpenItem{ QCoreApplication::translate("OpenWith", "Open With ") + displayName(*application),
-                desktop.applicationIcon(*application, menuIconSize) };
-        }
+    return url ? desktop.defaultApplicationForURL(*url) : std::nullopt;
+}
+
+OpenItem openItemFor(Desktop& desktop, const std::optional<DesktopApplication>& application)
+{
+    if (application) {
+        return OpenItem{ QCoreApplication::translate("OpenWith", "Open With ") + displayName(*application),
+            desktop.applicationIcon(*application, menuIconSize) };
     }
     return OpenItem{ QCoreApplication::translate("OpenWith", "Open"), genericWindowIcon() };
+}
+
+OpenItem openItemTitleAndIcon(Desktop& desktop, const std::optional<QUrl>& url)
+{
+    return openItemFor(desktop, openItemApplication(desktop, url));
 }
 
 } // namespace OpenWith

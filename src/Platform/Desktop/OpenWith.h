@@ -11,7 +11,8 @@
 
 // What the Open item and the Open With menu over the file copies of the selected histories show. Everything
 // takes plain file URLs, so it does not care where they were stored; the menu itself is built in Actions/.
-// Main thread only.
+// Finding the applications (openWithCandidates, openWithMenuEntries, openItemApplication) asks the desktop's
+// look-ups only and gives plain data: any thread. What starts a program or makes an icon is main thread only.
 namespace OpenWith {
 
 // The side of the icons of the Open item and of the Open With menu's items, in pixels.
@@ -69,8 +70,15 @@ struct OpenItem {
     QIcon icon;
 };
 
-// The Open item for a history's link or first file: "Open With <name>" with the application's 16 x 16
-// icon when the desktop has an application for it, else "Open" with a generic window icon.
+// The application the Open item names for a history's link or first file: the desktop's default for it;
+// none without a URL or an application. Any thread.
+std::optional<DesktopApplication> openItemApplication(Desktop& desktop, const std::optional<QUrl>& url);
+
+// The Open item for that application: "Open With <name>" with its 16 x 16 icon, else "Open" with a generic
+// window icon. Main thread only.
+OpenItem openItemFor(Desktop& desktop, const std::optional<DesktopApplication>& application);
+
+// Both at once, on the main thread: the Open item for a history's link or first file.
 OpenItem openItemTitleAndIcon(Desktop& desktop, const std::optional<QUrl>& url);
 
 } // namespace OpenWith

@@ -109,12 +109,14 @@ std::optional<DesktopEntry> DesktopEntryIndex::at(const QHash<QString, qsizetype
 
 std::optional<DesktopEntry> DesktopEntryIndex::entry(const QString& id)
 {
+    const std::lock_guard lock(m_mutex);
     refresh(Check::Folders);
     return at(m_byId, id);
 }
 
 std::optional<DesktopEntry> DesktopEntryIndex::entryForWindowClass(const QString& instance, const QString& className)
 {
+    const std::lock_guard lock(m_mutex);
     refresh(Check::Folders);
     const QList<std::pair<const QHash<QString, qsizetype>*, QString>> lookups{
         { &m_byStartupWMClass, className },
@@ -134,6 +136,7 @@ std::optional<DesktopEntry> DesktopEntryIndex::entryForWindowClass(const QString
 
 std::optional<DesktopEntry> DesktopEntryIndex::entryForExecutable(const QString& executablePath)
 {
+    const std::lock_guard lock(m_mutex);
     refresh(Check::Folders);
     indexExecutables();
     if (std::optional<DesktopEntry> found = at(m_byExecutable, QFileInfo(executablePath).canonicalFilePath())) {
@@ -144,12 +147,7 @@ std::optional<DesktopEntry> DesktopEntryIndex::entryForExecutable(const QString&
 
 QList<DesktopEntry> DesktopEntryIndex::entries()
 {
+    const std::lock_guard lock(m_mutex);
     refresh(Check::Folders);
     return m_entries;
-}
-
-const std::vector<ApplicationsFolder>& DesktopEntryIndex::checkedFolders()
-{
-    refresh(Check::EveryFile);
-    return m_folders;
 }

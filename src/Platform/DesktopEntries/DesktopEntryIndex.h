@@ -7,14 +7,17 @@
 #include <QList>
 #include <QStringList>
 
+#include <mutex>
 #include <optional>
+#include <utility>
 #include <vector>
 
 // The applications' desktop entries of the XDG data folders, read once and read again folder by folder when one
 // changed, so that lookups on every copy stay cheap. The workspace names windows through it and the MIME
 // associations are built on it: one index, so that both see an installed, removed or edited entry alike.
 // Where several folders hold an entry of the same id, the first folder wins; an entry marked Hidden, or one that
-// is not an application, hides the id. Used on one thread.
+// is not an application, hides the id. Any thread: every lookup holds the index's lock while it reads and refreshes
+// (the workspace asks on the main thread, the desktop's Open With look-ups on the thread pool).
 class DesktopEntryIndex final {
 public:
     // Searches the applications folders of XDG_DATA_HOME, then of XDG_DATA_DIRS, as they are at the first lookup.
@@ -40,9 +43,16 @@ public:
     // Every application, in folder order.
     QList<DesktopEntry> entries();
 
-    // Every folder in order of precedence, with all its entry files, after reading again each folder that changed
-    // or whose entries were written in place: slower than the lookups above, as it looks at every file.
-    const std::vector<ApplicationsFolder>& checkedFolders();
+    // Calls `use` with every folder in order of precedence, with all its entry files, after reading again each
+    // folder that changed or whose entries were written in place, and returns what it returns: slower than the
+    // lookups above, as it looks at every file. The folders are valid only inside `use`, which runs under the
+    // index's lock and must not call back into the index.
+    template <typename Use> decltype(auto) withCheckedFolders(Use&& use)
+    {
+        const std::lock_guard lock(m_mutex);
+        refresh(Check::EveryFile);
+        return std::forward<Use>(use)(std::as_const(m_folders));
+    }
 
 private:
     enum class Check { Folders, EveryFile };
@@ -52,6 +62,7 @@ private:
     void indexExecutables();
     std::optional<DesktopEntry> at(const QHash<QString, qsizetype>& map, const QString& key) const;
 
+    std::mutex m_mutex;
     bool m_foldersKnown = false;
     std::vector<ApplicationsFolder> m_folders;
     QList<DesktopEntry> m_entries;

@@ -16,6 +16,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QThread>
+#include <QThreadPool>
 
 #include <sqlite3.h>
 
@@ -33,6 +34,16 @@ History history(ContentType type, const QString& title = QStringLiteral("x"))
     made.contentType = type;
     made.title = title;
     return made;
+}
+
+// The titles of a menu's items, "-" for a separator.
+QStringList menuTitles(const QMenu& menu)
+{
+    QStringList titles;
+    for (const QAction* action : menu.actions()) {
+        titles.append(action->isSeparator() ? QStringLiteral("-") : action->text());
+    }
+    return titles;
 }
 
 DesktopApplication application(const QString& desktopId, const QString& name)
@@ -182,14 +193,13 @@ TEST_F(HistoryContextMenuTest, OpenWithListsTheOtherApplicationsThatOpenEveryFil
     ASSERT_TRUE(TestSupport::waitUntil(
         [&] { return list().model()->rowOf(one.id) >= 0 && list().model()->rowOf(two.id) >= 0; }));
 
-    // The applications are read when the submenu opens.
+    // The applications are found off the interface thread when the submenu opens.
     const auto openWithTitles = [&] {
         QMenu* submenu = item(HistoryVerb::OpenWith)->menu();
         emit submenu->aboutToShow();
-        QStringList titles;
-        for (QAction* application : submenu->actions()) {
-            titles.append(application->text());
-        }
+        EXPECT_TRUE(TestSupport::waitUntil([&] { return menuTitles(*submenu) != QStringList{ "Loading…" }; }));
+        const QStringList titles = menuTitles(*submenu);
+        emit submenu->aboutToHide();
         return titles;
     };
     EXPECT_TRUE(shownItems(list().model()->rowOf(one.id)).contains(QStringLiteral("openWith")));
@@ -291,6 +301,8 @@ public:
         m_refused = true;
         m_interfaceReads = 0;
     }
+    // The count starts again; reads are still answered.
+    void countReadsFromNow() { m_interfaceReads = 0; }
     int readsOnInterfaceThread() const { return m_interfaceReads; }
 
 protected:
@@ -464,6 +476,127 @@ TEST_F(ValidationWithoutReadsTest, SelectingThousandsOfRowsValidatesWithoutReadi
         QStringList({ "copy", "copyAsPlainText", "open", "openWith", "showInFinder", "quickLook", "share",
             "convertToSnippet", "delete" }));
     EXPECT_EQ(refusing->readsOnInterfaceThread(), 0);
+}
+
+// The Open With menus over a database that counts the reads asked on the interface thread and a desktop that
+// counts the look-ups asked there: opening them reads the stored files and finds the applications on workers.
+class OpenWithLoadingTest : public ValidationWithoutReadsTest {
+protected:
+    const DesktopApplication editor = application(QStringLiteral("editor.desktop"), QStringLiteral("Editor"));
+    const DesktopApplication viewer = application(QStringLiteral("viewer.desktop"), QStringLiteral("Viewer"));
+    const DesktopApplication writer = application(QStringLiteral("writer.desktop"), QStringLiteral("Writer"));
+
+    QMenu* openWithSubmenu()
+    {
+        QAction* found = actionWithIdentifier(
+            refusingList().menus().contextMenu()->actions(), historyListIdentifier(HistoryVerb::OpenWith));
+        return found ? found->menu() : nullptr;
+    }
+
+    int rowOf(const History& history) { return refusingList().model()->rowOf(history.id); }
+};
+
+TEST_F(OpenWithLoadingTest, TheMenusAreFoundOffTheInterfaceThreadAndFilledWhenTheAnswerComes)
+{
+    const History first = addFileOpenedWith(*refusing, QStringLiteral("a.txt"), { editor, writer, viewer }, 1);
+    const History second = addFileOpenedWith(*refusing, QStringLiteral("b.txt"), { editor, viewer, writer }, 2);
+    ASSERT_TRUE(waitForRows(refusingList(), 2));
+    select({ first.id, second.id });
+    refusing->countReadsFromNow();
+    desktop.holdLookUps();
+
+    // The context menu opens on the selection and its submenu shows while the answer is held back.
+    HistoryListMenus& menus = refusingList().menus();
+    menus.showContextMenu(refusingList().tableView()->visualRect(refusingList().model()->index(rowOf(first))).center());
+    QMenu* submenu = openWithSubmenu();
+    ASSERT_NE(submenu, nullptr);
+    submenu->popup(QPoint(0, 0));
+    ASSERT_TRUE(submenu->isVisible());
+    EXPECT_EQ(menuTitles(*submenu), QStringList{ "Loading…" });
+    EXPECT_FALSE(submenu->actions().first()->isEnabled());
+    const int heightWhileLoading = submenu->height();
+
+    // The answer fills the shown submenu where it is, which grows to its items.
+    desktop.releaseLookUps();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return menuTitles(*submenu) == QStringList({ "Viewer", "Writer" }); }));
+    EXPECT_TRUE(submenu->isVisible());
+    EXPECT_GT(submenu->height(), heightWhileLoading);
+    EXPECT_TRUE(submenu->actions().first()->isEnabled());
+
+    // Choosing an item opens both files with what was read for the menu.
+    submenu->actions().first()->trigger();
+    ASSERT_EQ(desktop.openedWithApplication().size(), 1);
+    EXPECT_EQ(desktop.openedWithApplication().first().application, viewer);
+    EXPECT_EQ(desktop.openedWithApplication().first().files.size(), 2);
+    submenu->hide();
+    menus.contextMenu()->hide();
+
+    // The toolbar's menu of the selection leads with the default application.
+    QMenu toolbarMenu;
+    menus.loadOpenWithMenuForSelection(toolbarMenu);
+    EXPECT_TRUE(TestSupport::waitUntil([&] {
+        return menuTitles(toolbarMenu) == QStringList({ "Editor", "-", "Viewer", "Writer" });
+    }));
+
+    EXPECT_EQ(refusing->readsOnInterfaceThread(), 0);
+    EXPECT_EQ(desktop.lookUpsOnMainThread(), 0);
+}
+
+TEST_F(OpenWithLoadingTest, AnAnswerForTargetsThatChangedMeanwhileIsDropped)
+{
+    const History first = addFileOpenedWith(*refusing, QStringLiteral("a.txt"), { editor, viewer }, 1);
+    const History second = addFileOpenedWith(*refusing, QStringLiteral("b.txt"), { editor, writer }, 2);
+    ASSERT_TRUE(waitForRows(refusingList(), 2));
+    const auto answersDelivered = [] {
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::processEvents();
+    };
+
+    struct Case {
+        const char* name;
+        std::function<void()> before; // makes the first history the target
+        std::function<void()> change; // makes the second one the target
+        bool contextSubmenu;
+    };
+    const Case cases[] = {
+        { "context submenu, another row clicked",
+            [&] {
+                refusingList().targets().setClickedRow(rowOf(first));
+                shownContextItems();
+            },
+            [&] {
+                refusingList().targets().setClickedRow(rowOf(second));
+                shownContextItems();
+            },
+            true },
+        { "toolbar menu, another selection", [&] { select({ first.id }); }, [&] { select({ second.id }); }, false },
+    };
+    for (const Case& c : cases) {
+        QMenu toolbarMenu;
+        c.before();
+        QMenu& holder = c.contextSubmenu ? *openWithSubmenu() : toolbarMenu;
+        const auto open = [&] {
+            if (c.contextSubmenu) {
+                emit holder.aboutToShow();
+            } else {
+                refusingList().menus().loadOpenWithMenuForSelection(holder);
+            }
+        };
+        desktop.holdLookUps();
+        open();
+        c.change();
+        desktop.releaseLookUps();
+        answersDelivered();
+        EXPECT_EQ(menuTitles(holder), QStringList{ "Loading…" }) << c.name;
+
+        // Opened again, it shows the applications of its new target.
+        open();
+        EXPECT_TRUE(TestSupport::waitUntil([&] { return menuTitles(holder).contains(QStringLiteral("Writer")); }))
+            << c.name;
+        EXPECT_FALSE(menuTitles(holder).contains(QStringLiteral("Viewer"))) << c.name;
+        refusingList().targets().setClickedRow(-1);
+        select({});
+    }
 }
 
 } // namespace

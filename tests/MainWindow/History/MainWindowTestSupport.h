@@ -35,6 +35,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QStandardPaths>
+#include <QThreadPool>
 
 #include <deque>
 #include <memory>
@@ -139,6 +140,19 @@ protected:
         return MainWindowServices{ .list = historyServices(), .workspace = &workspace, .paster = paster.get() };
     }
 
+    // A file history of a new file named so, which the desktop opens with these applications, copied `seconds`
+    // after the others' base time; its entry counts the file.
+    History addFileOpenedWith(
+        DatabaseWriter& database, const QString& name, const QList<DesktopApplication>& applications, int seconds = 0)
+    {
+        const QUrl file = makeFile(name);
+        desktop.setApplicationsForFile(file.toLocalFile(), applications);
+        HistoryMetadata metadata;
+        metadata.files = QStringList{ file.toLocalFile() };
+        return ActionsTest::insertHistory(database, ContentType::File, name, { ActionsTest::fileRow(file) },
+            QDateTime::fromSecsSinceEpoch(1'000'000 + seconds, Qt::UTC), std::nullopt, metadata);
+    }
+
     // Histories "h0" (copied last) to "h<count - 1>", plain text, one row each.
     QList<History> addTexts(int count, const QString& prefix = QStringLiteral("h"))
     {
@@ -177,6 +191,9 @@ protected:
 
     void TearDown() override
     {
+        // The look-ups on the thread pool ask the fake desktop: none may outlive it, nor wait for a test that ended.
+        desktop.releaseLookUps();
+        QThreadPool::globalInstance()->waitForDone();
         m_list.reset();
         m_selectedList.reset();
     }
