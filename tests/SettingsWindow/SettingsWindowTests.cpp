@@ -35,6 +35,7 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QTest>
+#include <QThreadPool>
 #include <QToolButton>
 
 #include "QtPrinters.h"
@@ -77,6 +78,9 @@ protected:
     void TearDown() override
     {
         controller.reset();
+        // The Behaviors pane's look-up of the installed languages runs on the thread pool and calls back into this
+        // fixture: it must end before the fixture goes.
+        QThreadPool::globalInstance()->waitForDone();
         SharedValueStore::shared().reset();
         QLocale::setDefault(QLocale::c());
     }
