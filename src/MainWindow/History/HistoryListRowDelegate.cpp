@@ -224,8 +224,11 @@ void HistoryListRowDelegate::paint(
     painter->save();
 
     if (row < m_model.rowCount() - 1) {
-        painter->setPen(namedColor(NamedColor::Separator, palette));
-        painter->drawLine(rect.left() + textStart, rect.bottom(), rect.right() - rightInset, rect.bottom());
+        // Filled as a rectangle: a translucent line is blended pixel by pixel, which the raster engine hands to
+        // its threads for every row painted.
+        painter->fillRect(
+            QRect(QPoint(rect.left() + textStart, rect.bottom()), QPoint(rect.right() - rightInset, rect.bottom())),
+            namedColor(NamedColor::Separator, palette));
     }
     const auto content = m_model.rowContent(row);
     if (!content) {
