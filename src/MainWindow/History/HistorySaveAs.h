@@ -12,9 +12,11 @@
 class DatabaseWriter;
 class Persistence;
 class SaveFileChooser;
+class QObject;
 class QWidget;
 
-// Saving an image history to a file of the user's choice. Main thread only.
+// Saving an image history to a file of the user's choice. Main thread only; the image is read and the file
+// written on the global thread pool.
 
 // The row that is saved: the first of the history's rows, in stored order, of an image type; none without
 // one.
@@ -25,7 +27,8 @@ std::optional<PasteboardItem> imageRowToSave(const QList<PasteboardItem>& rows);
 QString proposedImageFileName(const QString& type);
 
 // Asks where to save the history's image and writes the row's bytes there (an asset file's contents, not
-// its name). Nothing happens without an image row. Alerts "Failed to Save" when the stored data cannot be
-// read or the file cannot be written.
+// its name) on a worker. Nothing happens without an image row. Alerts "Failed to Save", back on the main
+// thread, when the stored data cannot be read or the file cannot be written; the alert is dropped when
+// `context` has gone by then. `persistence` must outlive the thread pool's work (main's does).
 void saveHistoryImage(const History& history, DatabaseWriter& reader, const Persistence& persistence,
-    SaveFileChooser& chooser, QWidget* window, const ActionAlert& alert);
+    SaveFileChooser& chooser, QWidget* window, const ActionAlert& alert, QObject* context);
