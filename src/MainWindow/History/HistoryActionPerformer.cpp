@@ -97,10 +97,10 @@ void HistoryActionPerformer::openWith(const DesktopApplication& application, con
     }
 }
 
-void HistoryActionPerformer::saveAs(const History& history)
+void HistoryActionPerformer::saveAs(const QUuid& historyID)
 {
     if (m_services.database) {
-        saveHistoryImage(history, *m_services.database, m_services.persistence, *m_services.fileChooser, window(),
+        saveHistoryImage(historyID, m_services.database, m_services.persistence, *m_services.fileChooser, window(),
             m_services.alert, &m_deliveries);
     }
 }

@@ -42,7 +42,8 @@ public:
     void showInFinder(const QList<History>& histories);
     void openSourceURLs(const QList<History>& histories);
     void openWith(const DesktopApplication& application, const QList<History>& histories);
-    void saveAs(const History& history);
+    // Its rows and image are read, and the file written, on a worker; the file is asked for in between.
+    void saveAs(const QUuid& historyID);
     void edit(const History& history);
     // Inserts the snippets in one write and, once it has committed, shows the first in the snippet list
     // (of the folder). A failure is reported and nothing is selected.

@@ -182,8 +182,8 @@ void HistoryListViewController::perform(HistoryVerb action)
         return;
     }
     case HistoryVerb::SaveAs:
-        if (const auto history = m_targets->clickedOrSelectedHistory()) {
-            m_performer.saveAs(*history);
+        if (const int row = m_targets->clickedOrSelectedRow(); row >= 0 && !m_model->idAt(row).isNull()) {
+            m_performer.saveAs(m_model->idAt(row));
         }
         return;
     case HistoryVerb::Edit:
@@ -213,7 +213,7 @@ void HistoryListViewController::performOn(HistoryVerb action, const QList<Histor
     }
     switch (action) {
     case HistoryVerb::SaveAs:
-        m_performer.saveAs(targets.first());
+        m_performer.saveAs(targets.first().id);
         break;
     case HistoryVerb::Copy:
         m_performer.copy(historyIDs(targets));

@@ -55,23 +55,16 @@ QString proposedImageFileName(const QString& type)
     return prefix + u'.' + TypeRegistry::preferredExtension(type).value_or(QStringLiteral("png"));
 }
 
-void saveHistoryImage(const History& history, DatabaseWriter& reader, const Persistence& persistence,
-    SaveFileChooser& chooser, QWidget* window, const ActionAlert& alert, QObject* context)
+namespace {
+
+// Asks where to save the row's bytes, then writes them there on a worker.
+void chooseFileAndWrite(const PasteboardItem& row, const Persistence& persistence, SaveFileChooser& chooser,
+    QWidget* window, const ActionAlert& alert, QObject* context)
 {
-    const auto rows = withErrorReporting(
-        [&] { return reader.read([&](Database& db) { return fetchPasteboardItems(db, history.id); }); });
-    if (!rows) {
-        return; // unreadable rows: nothing to save
-    }
-    const std::optional<PasteboardItem> row = imageRowToSave(*rows);
-    if (!row) {
-        return;
-    }
     const QString directory = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
     QPointer<QWidget> guardedWindow(window);
-    chooser.chooseSaveFile(window, proposedImageFileName(row->type), directory,
-        [row = *row, &persistence, guardedWindow, alert, guardedContext = QPointer<QObject>(context)](
-            const QString& path) {
+    chooser.chooseSaveFile(window, proposedImageFileName(row.type), directory,
+        [row, &persistence, guardedWindow, alert, guardedContext = QPointer<QObject>(context)](const QString& path) {
             if (path.isEmpty() || !guardedContext) {
                 return;
             }
@@ -82,5 +75,28 @@ void saveHistoryImage(const History& history, DatabaseWriter& reader, const Pers
                         alert(guardedWindow, tr("Failed to Save"), *failure);
                     }
                 });
+        });
+}
+
+} // namespace
+
+void saveHistoryImage(const QUuid& historyID, const std::shared_ptr<DatabaseWriter>& database,
+    const Persistence& persistence, SaveFileChooser& chooser, QWidget* window, const ActionAlert& alert,
+    QObject* context)
+{
+    runInBackground(
+        context,
+        [database, historyID] {
+            // Unreadable rows: nothing to save.
+            return withErrorReporting([&] {
+                return imageRowToSave(
+                    database->read([&](Database& db) { return fetchPasteboardItems(db, historyID); }));
+            }).value_or(std::nullopt);
+        },
+        [&persistence, &chooser, guardedWindow = QPointer<QWidget>(window), alert, context](
+            const std::optional<PasteboardItem>& row) {
+            if (row) {
+                chooseFileAndWrite(*row, persistence, chooser, guardedWindow, alert, context);
+            }
         });
 }

@@ -238,7 +238,7 @@ TEST_F(HistoryActionsTest, SaveAsWritesTheFirstImageRowsBytesUnderTheOfferedName
     const QString target = folder.filePath(QStringLiteral("saved.tif"));
     chooser.answerWith(target);
     list().perform(HistoryVerb::SaveAs);
-    ASSERT_EQ(chooser.offers().size(), 1);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return chooser.offers().size() == 1; }));
     EXPECT_TRUE(chooser.offers().first().proposedName.endsWith(QStringLiteral(".tif")));
     EXPECT_EQ(chooser.offers().first().proposedName.size(), 8 + 4);
     EXPECT_EQ(chooser.offers().first().directory, QStandardPaths::writableLocation(QStandardPaths::DownloadLocation));
@@ -258,6 +258,7 @@ TEST_F(HistoryActionsTest, SaveAsReportsWhatCannotBeSavedAndAsksNothingWithoutAn
     const History fine = add(ContentType::Image, "", { { png, ImageFixtures::pngBytes(3, 3) } });
     select({ words }, 3);
     list().perform(HistoryVerb::SaveAs);
+    finishBackgroundWork();
     EXPECT_TRUE(chooser.offers().isEmpty());
 
     const QString asset = QString::fromUtf8(
