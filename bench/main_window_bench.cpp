@@ -1,14 +1,13 @@
 // Measures the main window on a database of 100,000 histories: opening it to its first screen of rows (from
-// making the window until the rows on screen have their content), a sort-order change and a filter change
-// applied to the list (from writing the setting until the list shows the new rows), select-all of every row (from
-// the request until the interface thread has handled what it caused, the validation of the toolbar and menus
-// included) and the validation of the toolbar and the context menu alone with every row selected, each the
-// median of several runs with the worst beside it; the CPU time over all threads that a 1 KB text copied while
-// the window is open costs, from the capture until the list shows its row; and the resident memory of the
-// program with its main window open.
-// The CPU the open window costs over 3 s of doing nothing is printed too.
-// Run it with QT_QPA_PLATFORM=offscreen when there is no display. Arguments name the figures to measure (open,
-// lists, select, idle, copy, memory); without any, all of them.
+// making the window until the rows on screen have their content) and until every history is listed, a sort-order change
+// and a filter change applied to the list (from writing the setting until the list shows the new rows), select-all of
+// every row (from the request until the interface thread has handled what it caused, the validation of the toolbar and
+// menus included) and the validation of the toolbar and the context menu alone with every row selected, each the median
+// of several runs with the worst beside it; the CPU time over all threads that a 1 KB text copied while the window is
+// open costs, from the capture until the list shows its row; and the resident memory of the program with its main
+// window open. The CPU the open window costs over 3 s of doing nothing is printed too. Run it with
+// QT_QPA_PLATFORM=offscreen when there is no display. Arguments name the figures to measure (open, lists, select, idle,
+// copy, memory); without any, all of them.
 #include "BenchSupport.h"
 
 #include "Core/AppPaths.h"
@@ -145,12 +144,10 @@ bool waitFor(const std::function<bool()>& condition)
     return true;
 }
 
+// Whether the rows on screen show their content, however many rows are listed so far.
 bool firstScreenShown(HistoryListViewController& list)
 {
     HistoryListModel& model = *list.model();
-    if (model.rowCount() != historyCount) {
-        return false;
-    }
     const QRect visible = list.tableView()->viewport()->rect();
     const QModelIndex first = list.tableView()->indexAt(visible.topLeft());
     const QModelIndex last = list.tableView()->indexAt(QPoint(visible.left(), visible.bottom()));
@@ -163,6 +160,11 @@ bool firstScreenShown(HistoryListViewController& list)
         }
     }
     return true;
+}
+
+bool everyHistoryListed(HistoryListViewController& list)
+{
+    return list.model()->rowCount() == historyCount && firstScreenShown(list);
 }
 
 // Milliseconds from `change` until the list has applied new rows (and shows their first screen).
@@ -286,21 +288,25 @@ int main(int argc, char** argv)
     };
 
     QList<double> opening;
+    QList<double> listingAll;
     for (int run = 0; run < (measures("open") ? runs : 0); ++run) {
         timer.restart();
         WindowController controller(services());
         controller.show();
         waitFor([&] { return firstScreenShown(*controller.historyListViewController()); });
         opening.append(timer.nsecsElapsed() / 1e6);
+        waitFor([&] { return everyHistoryListed(*controller.historyListViewController()); });
+        listingAll.append(timer.nsecsElapsed() / 1e6);
     }
     if (measures("open")) {
         printFigure("main window opened to its first screen of rows:", Bench::figureOf(opening));
+        printFigure("main window opened with every history listed:", Bench::figureOf(listingAll));
     }
 
     WindowController controller(services());
     controller.show();
     HistoryListViewController& list = *controller.historyListViewController();
-    waitFor([&] { return firstScreenShown(list); });
+    waitFor([&] { return everyHistoryListed(list); });
     QList<double> sorting;
     QList<double> filtering;
     const Shared<HistorySortOrder> order(historiesSortOrderKey);
@@ -323,7 +329,7 @@ int main(int argc, char** argv)
     }
 
     selectedList.set(QStringLiteral("History"));
-    waitFor([&] { return firstScreenShown(list); });
+    waitFor([&] { return everyHistoryListed(list); });
     QList<double> selectingAll;
     QList<double> validating;
     for (int run = 0; run < (measures("select") ? runs : 0); ++run) {
@@ -336,7 +342,7 @@ int main(int argc, char** argv)
     }
     list.tableView()->clearSelection();
     order.set(HistorySortOrder::DateCopied);
-    waitFor([&] { return firstScreenShown(list); });
+    waitFor([&] { return everyHistoryListed(list); });
     // Above the history limit every capture would delete the oldest histories first.
     Shared<int>(historyLimitKey).set(1'000'000);
     FakeWorkspace workspace;

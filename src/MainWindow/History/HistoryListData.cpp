@@ -149,7 +149,8 @@ std::optional<HistoryListEntry> entryOfRow(const Row& row, int first)
 // The title is read only where it may be a link the program opens (which starts with one of its schemes, in any
 // case) or is a colour's code, and then only its start: a long text is not copied to learn that. The source
 // address is the one member of the metadata every row needs; the metadata of files is read whole (fileCount).
-SqlStatement entriesStatement(bool withRowID, const std::optional<QList<qint64>>& rowIDs = std::nullopt)
+SqlStatement entriesStatement(
+    bool withRowID, const std::optional<QList<qint64>>& rowIDs = std::nullopt, const QString& orderAndLimit = {})
 {
     using C = History::TableColumns;
     QString sql
@@ -172,6 +173,9 @@ SqlStatement entriesStatement(bool withRowID, const std::optional<QList<qint64>>
             arguments.append(SqlValue(rowID));
         }
         sql += QStringLiteral(" WHERE rowid IN (%1)").arg(marks.join(QStringLiteral(", ")));
+    }
+    if (!orderAndLimit.isEmpty()) {
+        sql += QLatin1Char(' ') + orderAndLimit;
     }
     return { sql, arguments };
 }
@@ -241,6 +245,22 @@ QList<HistoryListEntry> fetchHistoryListEntries(Database& db, const SqlStatement
         }
     });
     return entries;
+}
+
+std::optional<HistoryEntriesPage> fetchFirstListedEntries(
+    Database& db, HistorySortOrder order, qsizetype count, qint64 minimumTotal)
+{
+    const qint64 total = HistoryCount::fetch(db).value_or(0);
+    if (total < minimumTotal || count <= 0) {
+        return std::nullopt;
+    }
+    // Within a date the whole listing keeps the order of the row numbers; the date's index holds the rows of a
+    // date in that order, so the first rows are read from the index without sorting the table.
+    const auto& date
+        = order == HistorySortOrder::DateCopied ? History::TableColumns::copiedAt : History::TableColumns::createdAt;
+    const SqlStatement statement = entriesStatement(false, std::nullopt,
+        QStringLiteral("ORDER BY %1 DESC, rowid LIMIT %2").arg(date.quotedName()).arg(qint64(count)));
+    return HistoryEntriesPage{ fetchHistoryListEntries(db, statement), total };
 }
 
 HistoryEntriesFeed::HistoryEntriesFeed(DatabaseWriter& database)

@@ -55,6 +55,17 @@ SqlStatement historyListEntriesStatement();
 // The entries that statement gives. Throws DatabaseError.
 QList<HistoryListEntry> fetchHistoryListEntries(Database& db, const SqlStatement& statement);
 
+// The first entries the listing of every history gives in an order, and how many histories there are.
+struct HistoryEntriesPage {
+    QList<HistoryListEntry> entries;
+    qint64 total = 0;
+};
+// The first `count` entries of listedHistoryEntries() for every history without a search, in `order`, read
+// through the date's index (a screenful costs a few rows, where the whole listing reads the table); none when
+// there are fewer than `minimumTotal` histories, whose whole read is quick. Throws DatabaseError.
+std::optional<HistoryEntriesPage> fetchFirstListedEntries(
+    Database& db, HistorySortOrder order, qsizetype count, qint64 minimumTotal);
+
 // What one read of the entries gives: every entry, or only what changed since the read before.
 struct HistoryEntriesUpdate {
     // `entries` holds every entry; otherwise only the new and changed ones, and `removed` the histories gone.

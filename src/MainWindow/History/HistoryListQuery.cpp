@@ -17,9 +17,12 @@ void reportDatabaseError(std::exception_ptr error)
 
 } // namespace
 
-HistoryListQuery::HistoryListQuery(std::shared_ptr<DatabaseWriter> database, std::function<void()> listed)
+HistoryListQuery::HistoryListQuery(std::shared_ptr<DatabaseWriter> database, std::function<void()> listed,
+    qsizetype firstPageSize, qint64 firstPageAbove)
     : m_database(std::move(database))
     , m_onListed(std::move(listed))
+    , m_firstPageSize(firstPageSize)
+    , m_firstPageAbove(firstPageAbove)
 {
 }
 
@@ -33,13 +36,15 @@ void HistoryListQuery::setQuery(
     }
     m_list = list;
     m_order = order;
-    observeEntries();
     if (search != m_search) {
         m_search = search;
         m_matches.reset();
         followSearchTexts();
         startSearchQuery();
     }
+    // Asked for before every entry, so that a database reading one statement at a time reads it first.
+    startFirstPage();
+    observeEntries();
     listEntries();
 }
 
@@ -48,6 +53,8 @@ void HistoryListQuery::stop()
     m_entriesQuery.cancel();
     m_searchTextsQuery.cancel();
     m_searchQuery.cancel();
+    m_firstPageQuery.cancel();
+    m_partial = false;
     m_observingEntries = false;
     m_observingSearchTexts = false;
     m_entriesLoaded = false;
@@ -143,12 +150,45 @@ void HistoryListQuery::startSearchQuery()
         reportDatabaseError);
 }
 
+bool HistoryListQuery::wantsFirstPage(HistorySortOrder order) const
+{
+    return !m_entriesLoaded && m_list == HistoryList::All && !m_search && m_order == order;
+}
+
+void HistoryListQuery::startFirstPage()
+{
+    // One page per wait for the entries: a later change of filter or order shows what was listed meanwhile.
+    if (m_firstPageSize <= 0 || !wantsFirstPage(m_order) || m_partial) {
+        return;
+    }
+    m_firstPageQuery = m_database->observe<std::optional<HistoryEntriesPage>>(
+        [order = m_order, size = m_firstPageSize, above = m_firstPageAbove](
+            Database& db) { return fetchFirstListedEntries(db, order, size, above); },
+        [this, order = m_order](std::optional<HistoryEntriesPage> page) {
+            m_firstPageQuery.cancel(); // read once: every entry follows
+            if (!page || !wantsFirstPage(order)) {
+                return;
+            }
+            m_listed = std::move(page->entries);
+            m_partialTotal = page->total;
+            m_partial = true;
+            m_loaded = true;
+            m_changed.reset();
+            if (m_onListed) {
+                m_onListed();
+            }
+        },
+        reportDatabaseError);
+}
+
 void HistoryListQuery::listEntries()
 {
     m_loaded = m_entriesLoaded && (!m_search || m_matches);
     if (!m_loaded) {
         return;
     }
+    m_firstPageQuery.cancel();
+    m_partial = false;
     m_listed = listedHistoryEntries(m_entries, m_list, m_order, m_matches ? &*m_matches : nullptr);
     m_changed.reset();
     if (m_onListed) {

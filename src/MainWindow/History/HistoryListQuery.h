@@ -26,7 +26,12 @@ public:
     // `listed` is called each time the listed entries were made again (after setQuery() and after every
     // delivery of the database, once everything the query needs has arrived). A null database lists nothing
     // and never loads.
-    HistoryListQuery(std::shared_ptr<DatabaseWriter> database, std::function<void()> listed);
+    //
+    // Every history's entries take a while to read in a large history, so until they have arrived, the list of
+    // every history without a search is given its first `firstPageSize` rows alone, read apart, when there are at
+    // least `firstPageAbove` histories: the window shows its first screen at once.
+    HistoryListQuery(std::shared_ptr<DatabaseWriter> database, std::function<void()> listed,
+        qsizetype firstPageSize = 128, qint64 firstPageAbove = 5000);
     ~HistoryListQuery();
 
     HistoryListQuery(const HistoryListQuery&) = delete;
@@ -43,6 +48,10 @@ public:
     // must hold. Until then listed() keeps what was listed before.
     bool isLoaded() const { return m_loaded; }
     const QList<HistoryListEntry>& listed() const { return m_listed; }
+    // Whether listed() holds only the first rows of the listing, the rest to follow.
+    bool isPartial() const { return m_partial; }
+    // How many histories the listing holds, the rows still to follow included.
+    qint64 listedCount() const { return m_partial ? m_partialTotal : m_listed.size(); }
     // The entries that changed since the last call, so that a view given listed() then only needs to look at
     // those; none when any may have (the entries were listed whole again, or too many changed).
     std::optional<QList<HistoryListEntry>> takeChanged();
@@ -56,6 +65,9 @@ private:
     // (Re)starts the search's query; one that searches the held texts waits for them.
     void startSearchQuery();
     void listEntries();
+    // Reads the first rows apart while every entry is on its way, where they are listed in an order of dates.
+    void startFirstPage();
+    bool wantsFirstPage(HistorySortOrder order) const;
 
     std::shared_ptr<DatabaseWriter> m_database;
     std::function<void()> m_onListed;
@@ -76,4 +88,10 @@ private:
     bool m_loaded = false;
     QList<HistoryListEntry> m_listed;
     std::optional<QList<HistoryListEntry>> m_changed;
+
+    qsizetype m_firstPageSize = 0;
+    qint64 m_firstPageAbove = 0;
+    DatabaseObservation m_firstPageQuery;
+    bool m_partial = false;
+    qint64 m_partialTotal = 0;
 };

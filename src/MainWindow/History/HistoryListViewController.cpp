@@ -163,8 +163,9 @@ void HistoryListViewController::applyHistoriesSnapshot()
     const auto changed = m_query->takeChanged();
     m_model->applyEntries(m_query->listed(), changed ? &*changed : nullptr);
     m_targets->selectionOrRowsChanged();
-    m_appliedListName = m_listName;
-    emit itemCountChanged(m_model->rowCount());
+    // A history asked to be selected may be among the rows still to come: the request waits for them.
+    m_appliedListName = m_query->isPartial() ? QString() : m_listName;
+    emit itemCountChanged(m_query->listedCount());
     emit selectionChanged();
     if (m_pendingSelection && m_pendingSelection->list == m_appliedListName) {
         selectListedHistory(std::exchange(m_pendingSelection, std::nullopt)->id);

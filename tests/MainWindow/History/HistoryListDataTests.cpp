@@ -570,3 +570,85 @@ TEST_F(HistoryListDataTest, ASearchKeepsTheListingBeforeUntilItsMatchesArriveAnd
     const History pizza = addHistory(QStringLiteral("pizza"), ContentType::PlainText, 300, 300);
     EXPECT_TRUE(TestSupport::waitUntil([&] { return idsOf(query.listed()) == QList<QUuid>({ pizza.id, pie.id }); }));
 }
+
+// The first rows read apart through a date's index are the start of the whole listing in both orders, dates
+// shared by several histories included (they keep the order the whole listing gives them).
+TEST_F(HistoryListDataTest, TheFirstPageIsTheStartOfTheWholeListing)
+{
+    QList<History::Draft> drafts;
+    for (int i = 0; i < 40; ++i) {
+        // Dates repeat every few histories, and the copy order runs against the capture order.
+        drafts.append(ActionsTest::datedHistoryDraft(QStringLiteral("history %1").arg(i), {},
+            i % 3 == 0 ? ContentType::Image : ContentType::PlainText, 1000 + i / 4, 5000 - i / 3));
+    }
+    db->write([&](Database& d) { insertDrafts(d, drafts); });
+    const QList<HistoryListEntry> entries
+        = db->read([&](Database& d) { return fetchHistoryListEntries(d, historyListEntriesStatement()); });
+    for (const HistorySortOrder order : { HistorySortOrder::DateCopied, HistorySortOrder::DateCreated }) {
+        SCOPED_TRACE(int(order));
+        const QList<HistoryListEntry> whole = listedHistoryEntries(entries, HistoryList::All, order, nullptr);
+        for (const qsizetype count : { 1, 7, 40, 60 }) {
+            const auto page = db->read([&](Database& d) { return fetchFirstListedEntries(d, order, count, 40); });
+            ASSERT_TRUE(page);
+            EXPECT_EQ(page->total, 40);
+            EXPECT_EQ(page->entries, whole.mid(0, count)) << count;
+        }
+        EXPECT_FALSE(db->read([&](Database& d) { return fetchFirstListedEntries(d, order, 10, 41); }))
+            << "a history this small is read whole at once";
+    }
+}
+
+// However the first page and the whole read arrive, every listing given is the start of the final one, counts
+// every history and says whether rows are still to come; the whole listing replaces it, and a filter asked for
+// in between is listed once every entry is there.
+TEST_F(HistoryListDataTest, AFirstPageIsListedUntilEveryEntryArrives)
+{
+    QList<History::Draft> drafts;
+    for (int i = 0; i < 3000; ++i) {
+        drafts.append(ActionsTest::datedHistoryDraft(
+            QStringLiteral("history %1").arg(i), {}, ContentType::PlainText, 1000 + i, 1000 + i));
+    }
+    db->write([&](Database& d) { insertDrafts(d, drafts); });
+    struct Listing {
+        QList<QUuid> ids;
+        bool partial = false;
+        qint64 count = 0;
+    };
+    QList<Listing> listings;
+    std::unique_ptr<HistoryListQuery> query;
+    query = std::make_unique<HistoryListQuery>(
+        db,
+        [&] {
+            listings.append({ idsOf(query->listed()), query->isPartial(), query->listedCount() });
+        },
+        5, 100);
+    query->setQuery(HistoryList::All, HistorySortOrder::DateCopied, std::nullopt);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return query->isLoaded() && !query->isPartial(); }));
+    ASSERT_FALSE(listings.isEmpty());
+    const QList<QUuid> whole = idsOf(query->listed());
+    ASSERT_EQ(whole.size(), 3000);
+    EXPECT_EQ(whole.first(), *drafts.last().id);
+    for (const Listing& listing : std::as_const(listings)) {
+        EXPECT_EQ(listing.count, 3000);
+        EXPECT_EQ(listing.ids, whole.mid(0, listing.partial ? 5 : 3000));
+    }
+    EXPECT_FALSE(listings.last().partial);
+    // A queue reads one statement at a time, in the order asked: the page comes first.
+    EXPECT_TRUE(listings.first().partial) << "the first rows are listed before every entry is read";
+
+    // A filter asked for while only the page is there waits for every entry; it never lists from the page.
+    query = std::make_unique<HistoryListQuery>(
+        db,
+        [&] {
+            listings.append({ idsOf(query->listed()), query->isPartial(), query->listedCount() });
+        },
+        5, 100);
+    listings.clear();
+    query->setQuery(HistoryList::All, HistorySortOrder::DateCopied, std::nullopt);
+    query->setQuery(HistoryList::Image, HistorySortOrder::DateCopied, std::nullopt);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return query->isLoaded() && !query->isPartial(); }));
+    EXPECT_TRUE(query->listed().isEmpty());
+    for (const Listing& listing : std::as_const(listings)) {
+        EXPECT_FALSE(listing.partial) << "the page was asked for every history, not for images";
+    }
+}

@@ -324,6 +324,31 @@ TEST_F(HistoryListTest, ARequestMadeBeforeTheRowsAreShownSelectsOnceTheyAre)
     }
 }
 
+// A large history shows its first screen before every entry is read; the title counts every history meanwhile,
+// and a request for a history further down waits for the rest instead of being dropped.
+TEST_F(HistoryListTest, TheFirstRowsShowFirstAndARequestWaitsForTheRest)
+{
+    QList<History::Draft> drafts;
+    for (int i = 0; i < 5000; ++i) {
+        drafts.append(datedHistoryDraft(QStringLiteral("h%1").arg(i), {}, ContentType::PlainText, 1000 + i, 1000 + i));
+    }
+    db->write([&](Database& d) { insertDrafts(d, drafts); });
+    QList<std::pair<int, qint64>> shown; // rows in the model, count told
+    HistoryListViewController& controller = list();
+    QObject::connect(&controller, &HistoryListViewController::itemCountChanged, [&](qint64 count) {
+        shown.append({ controller.model()->rowCount(), count });
+    });
+    controller.selectHistoryIfPossible({ QStringLiteral("History"), *drafts.first().id });
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return selected().size() == 1; }));
+    EXPECT_EQ(controller.model()->idAt(selected().first()), *drafts.first().id);
+    EXPECT_EQ(controller.model()->rowCount(), 5000);
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_LT(shown.first().first, 5000) << "the first rows were shown on their own";
+    for (const auto& [rows, count] : std::as_const(shown)) {
+        EXPECT_EQ(count, 5000);
+    }
+}
+
 TEST_F(HistoryListTest, TypingWritesTheSearchOnceAfterAPause)
 {
     list();
