@@ -35,6 +35,7 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QTest>
+#include <QThreadPool>
 #include <QToolButton>
 
 #include "QtPrinters.h"
@@ -76,6 +77,8 @@ protected:
     }
     void TearDown() override
     {
+        // The Behaviors pane looks the installed languages up on the thread pool through this fixture.
+        QThreadPool::globalInstance()->waitForDone();
         controller.reset();
         SharedValueStore::shared().reset();
         QLocale::setDefault(QLocale::c());
