@@ -116,6 +116,33 @@ HistoryTraits entryTraits(ContentType kind, const Row& row, int first)
         row.isNull(first + 6) ? std::nullopt : std::optional(row.text(first + 6)));
 }
 
+// Ids every held entry is looked up among: a change of a few histories (a copy changes one) is compared id by
+// id, since hashing a hundred thousand ids to find them costs more than the rest of the change.
+class IDLookup {
+public:
+    static constexpr qsizetype few = 16;
+
+    explicit IDLookup(QList<QUuid> ids)
+        : m_ids(std::move(ids))
+    {
+        if (m_ids.size() > few) {
+            m_set = QSet<QUuid>(m_ids.cbegin(), m_ids.cend());
+        }
+    }
+
+    bool contains(const QUuid& id) const
+    {
+        if (m_ids.size() > few) {
+            return m_set.contains(id);
+        }
+        return std::find(m_ids.cbegin(), m_ids.cend(), id) != m_ids.cend();
+    }
+
+private:
+    QList<QUuid> m_ids;
+    QSet<QUuid> m_set;
+};
+
 template <typename Body> void forEachChunk(const QList<QUuid>& ids, Body body)
 {
     for (qsizetype start = 0; start < ids.size(); start += idsPerStatement) {
@@ -351,11 +378,26 @@ void applyEntriesUpdate(QList<HistoryListEntry>& entries, HistoryEntriesUpdate u
         entries = std::move(update.entries);
         return;
     }
+    // Every held entry is looked up among those that changed, compared one by one when they are few (IDLookup).
+    constexpr qsizetype fewChanges = IDLookup::few;
     QHash<QUuid, qsizetype> changed;
-    for (qsizetype i = 0; i < update.entries.size(); ++i) {
-        changed.insert(update.entries[i].id, i);
+    if (update.entries.size() > fewChanges) {
+        for (qsizetype i = 0; i < update.entries.size(); ++i) {
+            changed.insert(update.entries[i].id, i);
+        }
     }
-    const QSet<QUuid> removed(update.removed.begin(), update.removed.end());
+    const auto changedIndex = [&](const QUuid& id) -> qsizetype {
+        if (update.entries.size() > fewChanges) {
+            return changed.value(id, -1);
+        }
+        for (qsizetype i = 0; i < update.entries.size(); ++i) {
+            if (update.entries[i].id == id) {
+                return i;
+            }
+        }
+        return -1;
+    };
+    const IDLookup removed(update.removed);
     std::vector<bool> placed(update.entries.size(), false);
     qsizetype kept = 0;
     for (qsizetype i = 0; i < entries.size(); ++i) {
@@ -363,9 +405,9 @@ void applyEntriesUpdate(QList<HistoryListEntry>& entries, HistoryEntriesUpdate u
         if (removed.contains(id)) {
             continue;
         }
-        if (const auto found = changed.constFind(id); found != changed.constEnd()) {
-            entries[kept++] = update.entries[*found];
-            placed[*found] = true;
+        if (const qsizetype found = update.entries.isEmpty() ? -1 : changedIndex(id); found >= 0) {
+            entries[kept++] = update.entries[found];
+            placed[found] = true;
         } else if (kept != i) {
             entries[kept++] = std::move(entries[i]);
         } else {
@@ -468,10 +510,11 @@ QList<HistoryListEntry> listedHistoryEntries(
 void relistHistoryEntries(QList<HistoryListEntry>& listed, const HistoryEntriesUpdate& update, HistoryList list,
     HistorySortOrder order, const QSet<QUuid>* matches)
 {
-    QSet<QUuid> leaving(update.removed.begin(), update.removed.end());
+    QList<QUuid> leavingIDs = update.removed;
     for (const HistoryListEntry& entry : update.entries) {
-        leaving.insert(entry.id);
+        leavingIDs.append(entry.id);
     }
+    const IDLookup leaving(std::move(leavingIDs));
     listed.removeIf([&](const HistoryListEntry& entry) { return leaving.contains(entry.id); });
     const std::optional<ContentType> type = historyListContentType(list);
     const auto key = order == HistorySortOrder::DateCopied ? &HistoryListEntry::copiedAt : &HistoryListEntry::createdAt;

@@ -106,16 +106,16 @@ DiffableListModel::SnapshotChanges HistoryListModel::applyEntries(
         }
     }
     // Until the rows are in their new places every row is looked up by id.
-    m_rowHasPicture.clear();
+    m_rowPictures.clear();
     const SnapshotChanges changes = applySnapshot(rows);
-    m_rowHasPicture.resize(rowCount(), false);
+    m_rowPictures.resize(rowCount());
     if (changes.duplicatesDropped == 0) {
         for (qsizetype row = 0; row < entries.size(); ++row) {
-            m_rowHasPicture[row] = entries.at(row).picture.media != HistoryRowMedia::None;
+            m_rowPictures[row] = entries.at(row).picture;
         }
     } else {
         for (int row = 0; row < rowCount(); ++row) {
-            m_rowHasPicture[row] = m_pictures.contains(idAt(row));
+            m_rowPictures[row] = m_pictures.value(idAt(row));
         }
     }
     return changes;
@@ -133,8 +133,8 @@ HistoryTraits HistoryListModel::traitsAt(int row) const
 
 HistoryRowPicture HistoryListModel::pictureAt(int row) const
 {
-    if (row >= 0 && static_cast<std::size_t>(row) < m_rowHasPicture.size() && !m_rowHasPicture[row]) {
-        return {};
+    if (row >= 0 && static_cast<std::size_t>(row) < m_rowPictures.size()) {
+        return m_rowPictures[row];
     }
     return m_pictures.value(idAt(row));
 }
@@ -250,7 +250,8 @@ void HistoryListModel::rowsArrived(const QList<QUuid>& ids)
     for (const QUuid& id : ids) {
         m_dateReferences.insert(id, now);
     }
-    rowsContentChanged(ids);
+    // What a row's content shows; its size comes from its entry, which did not change.
+    rowsContentChanged(ids, { Qt::DisplayRole, Qt::DecorationRole, Qt::AccessibleTextRole });
 }
 
 void HistoryListModel::thumbnailsArrived(const QList<QUuid>& ids)

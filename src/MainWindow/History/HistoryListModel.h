@@ -90,9 +90,10 @@ private:
     AppIconCache* m_appIcons;
     QHash<QUuid, HistoryTraits> m_traits;
     QHash<QUuid, HistoryRowPicture> m_pictures;
-    // Whether each row has a picture, in the rows' order: the view asks every row's height whenever rows are
-    // added, and most rows have none. Empty while rows move, when pictures are looked up by id.
-    std::vector<bool> m_rowHasPicture;
+    // Each row's picture in the rows' order: the view asks every row's height whenever rows are added, and a
+    // look-up by id for each would cost more than the rest of that. Empty while rows move, when pictures are
+    // looked up by id.
+    std::vector<HistoryRowPicture> m_rowPictures;
     std::shared_ptr<PictureArea> m_pictureArea = std::make_shared<PictureArea>();
     QHash<QUuid, QDateTime> m_dateReferences;
     mutable QCache<QUuid, QIcon> m_typeIcons{ rowCacheCapacity };

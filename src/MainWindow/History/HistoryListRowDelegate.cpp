@@ -37,40 +37,75 @@ int contentHeight(const QFont& font)
     return contentLines * QFontMetrics(font).lineSpacing();
 }
 
-// Up to `lines` lines of plain text wrapped into the rectangle, the last one cut with "…" when more follows.
-void drawWrappedText(QPainter& painter, const QString& text, const QRect& rect, int lines, const QFont& font)
+} // namespace
+
+// Up to `lines` lines of plain text wrapped to a width, the last one cut with "…" when more follows, laid out
+// once: laying a row's text out (shaping its whole start) costs far more than drawing it, and every copy made
+// with the window open moves, and so repaints, every row on screen.
+struct HistoryListRowDelegate::WrappedText {
+    WrappedText(const QString& text, int width, int lines, const QFont& font, QPaintDevice* device)
+        : layout(QString(text).replace(u'\n', QChar::LineSeparator), font, device)
+    {
+        const QString& laidOut = layout.text();
+        const QFontMetricsF metrics(font);
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (qreal y = 0; lineCount < lines; y += metrics.lineSpacing(), ++lineCount) {
+            QTextLine line = layout.createLine();
+            if (!line.isValid()) {
+                break;
+            }
+            line.setLineWidth(width);
+            line.setPosition(QPointF(0, y));
+        }
+        layout.endLayout();
+        if (lineCount == lines) {
+            const QTextLine last = layout.lineAt(lineCount - 1);
+            if (last.textStart() + last.textLength() < laidOut.size()) {
+                QString rest = laidOut.mid(last.textStart());
+                rest.replace(QChar::LineSeparator, u' ');
+                elidedLast
+                    = std::make_unique<QTextLayout>(metrics.elidedText(rest, Qt::ElideRight, width), font, device);
+                elidedLast->beginLayout();
+                QTextLine line = elidedLast->createLine();
+                line.setPosition(QPointF(0, last.y()));
+                elidedLast->endLayout();
+            }
+        }
+    }
+
+    void draw(QPainter& painter, const QPoint& topLeft) const
+    {
+        const int whole = elidedLast ? lineCount - 1 : lineCount;
+        for (int index = 0; index < whole; ++index) {
+            layout.lineAt(index).draw(&painter, topLeft);
+        }
+        if (elidedLast) {
+            elidedLast->draw(&painter, topLeft);
+        }
+    }
+
+    QTextLayout layout;
+    int lineCount = 0;
+    std::unique_ptr<QTextLayout> elidedLast;
+};
+
+void HistoryListRowDelegate::drawWrappedText(
+    QPainter& painter, const QString& text, const QRect& rect, int lines, const QFont& font) const
 {
-    QString laidOut = text;
-    laidOut.replace(u'\n', QChar::LineSeparator);
-    const QFontMetricsF metrics(font);
-    QTextLayout layout(laidOut, font, painter.device());
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    int laidOutLines = 0;
-    for (qreal y = 0; laidOutLines < lines; y += metrics.lineSpacing(), ++laidOutLines) {
-        QTextLine line = layout.createLine();
-        if (!line.isValid()) {
-            break;
-        }
-        line.setLineWidth(rect.width());
-        line.setPosition(QPointF(0, y));
+    const WrappedTextKey key{ text, rect.width(), lines, font.key(), painter.device()->logicalDpiY() };
+    const WrappedText* wrapped = m_wrappedTexts.object(key);
+    if (!wrapped) {
+        auto made = std::make_unique<WrappedText>(text, rect.width(), lines, font, painter.device());
+        wrapped = made.get();
+        m_wrappedTexts.insert(key, made.release());
     }
-    layout.endLayout();
-    for (int index = 0; index < laidOutLines; ++index) {
-        const QTextLine line = layout.lineAt(index);
-        const bool continues = line.textStart() + line.textLength() < laidOut.size();
-        if (index == lines - 1 && continues) {
-            QString rest = laidOut.mid(line.textStart());
-            rest.replace(QChar::LineSeparator, u' ');
-            painter.drawText(QPointF(rect.left(), rect.top() + line.y() + metrics.ascent()),
-                metrics.elidedText(rest, Qt::ElideRight, rect.width()));
-        } else {
-            line.draw(&painter, rect.topLeft());
-        }
-    }
+    wrapped->draw(painter, rect.topLeft());
 }
+
+namespace {
 
 // The image's size in the view's pixels: a picture made for a denser screen carries its device pixel ratio.
 QSize shownSize(const QImage& image)
@@ -109,6 +144,8 @@ HistoryListRowDelegate::HistoryListRowDelegate(const HistoryListModel& model, QO
     , m_model(model)
 {
 }
+
+HistoryListRowDelegate::~HistoryListRowDelegate() = default;
 
 int HistoryListRowDelegate::rowHeight(const QFont& font)
 {
@@ -187,8 +224,11 @@ void HistoryListRowDelegate::paint(
     painter->save();
 
     if (row < m_model.rowCount() - 1) {
-        painter->setPen(namedColor(NamedColor::Separator, palette));
-        painter->drawLine(rect.left() + textStart, rect.bottom(), rect.right() - rightInset, rect.bottom());
+        // Filled as a rectangle: a translucent line is blended pixel by pixel, which the raster engine hands to
+        // its threads for every row painted.
+        painter->fillRect(
+            QRect(QPoint(rect.left() + textStart, rect.bottom()), QPoint(rect.right() - rightInset, rect.bottom())),
+            namedColor(NamedColor::Separator, palette));
     }
     const auto content = m_model.rowContent(row);
     if (!content) {

@@ -3,6 +3,7 @@
 #include "MainWindow/History/HistoryRowLayout.h"
 #include "Store/History/ContentType.h"
 
+#include <QCache>
 #include <QDateTime>
 #include <QFont>
 #include <QStyledItemDelegate>
@@ -28,6 +29,7 @@ public:
     static constexpr int applicationIconSide = 18;
 
     explicit HistoryListRowDelegate(const HistoryListModel& model, QObject* parent = nullptr);
+    ~HistoryListRowDelegate() override;
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
@@ -46,7 +48,27 @@ private:
     // The font's line spacing and metadata line height, measured once per font: every row's size asks.
     void measure(const QFont& font) const;
 
+    struct WrappedText;
+    struct WrappedTextKey {
+        QString text;
+        int width = 0;
+        int lines = 0;
+        QString font;
+        int dpi = 0;
+
+        bool operator==(const WrappedTextKey&) const = default;
+        friend size_t qHash(const WrappedTextKey& key, size_t seed = 0)
+        {
+            return qHashMulti(seed, key.text, key.width, key.lines, key.font, key.dpi);
+        }
+    };
+    // Draws up to `lines` lines of the text wrapped into the rectangle, the last one cut with "…" when more
+    // follows; the lines are laid out once for the rows repainted again.
+    void drawWrappedText(QPainter& painter, const QString& text, const QRect& rect, int lines, const QFont& font) const;
+
     const HistoryListModel& m_model;
+    // About three screens of rows, a link's two texts each.
+    mutable QCache<WrappedTextKey, WrappedText> m_wrappedTexts{ 300 };
     mutable QFont m_measuredFont;
     mutable int m_lineSpacing = 0;
     mutable int m_metadataHeight = 0;

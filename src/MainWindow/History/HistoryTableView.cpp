@@ -42,6 +42,15 @@ bool HistoryTableView::event(QEvent* event)
     return MouseSelectionTableView::event(event);
 }
 
+void HistoryTableView::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles)
+{
+    if (!roles.isEmpty() && !roles.contains(Qt::SizeHintRole)) {
+        QAbstractItemView::dataChanged(topLeft, bottomRight, roles); // past QListView's relayout
+        return;
+    }
+    MouseSelectionTableView::dataChanged(topLeft, bottomRight, roles);
+}
+
 // A list that flows top to bottom lays its rows out again when its height changes, not its width: rows would
 // keep the old width, and the buttons at their right end would leave the view.
 void HistoryTableView::resizeEvent(QResizeEvent* event)

@@ -43,6 +43,11 @@ public:
     void setHandler(HistoryTableViewHandler* handler) { m_handler = handler; }
 
 protected:
+    // Qt's list view lays every row out again on any change of data, since a row's size may have changed. Here
+    // a row's size changes only with its entry (its picture), told without naming roles: a change that names
+    // its roles, without the size among them (a row's content arriving, its dates or pictures refreshed),
+    // repaints the rows alone, where laying out every row of a long list would cost far more.
+    void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles) override;
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

@@ -652,3 +652,71 @@ TEST_F(HistoryListDataTest, AFirstPageIsListedUntilEveryEntryArrives)
         EXPECT_FALSE(listing.partial) << "the page was asked for every history, not for images";
     }
 }
+
+// Whether a few histories changed (a copy) or many, an update keeps the order of the entries held, puts changed
+// entries in their place, drops the removed ones and adds the new ones at the end; relisting gives what listing
+// the updated entries whole gives.
+TEST(HistoryEntriesUpdate, FewOrManyChangesGiveWhatAWholeReadGives)
+{
+    const auto entryAt = [](int i, qint64 copiedAt) {
+        HistoryListEntry entry;
+        entry.id = QUuid::fromRfc4122(QByteArray(15, '\1') + char(i));
+        entry.copiedAt = copiedAt;
+        entry.createdAt = i;
+        entry.traits.kind = i % 2 ? ContentType::PlainText : ContentType::Image;
+        return entry;
+    };
+    struct Case {
+        int changed;
+        int added;
+        int removed;
+    };
+    for (const Case c : { Case{ 1, 0, 0 }, Case{ 0, 1, 0 }, Case{ 0, 0, 1 }, Case{ 3, 2, 2 }, Case{ 20, 0, 0 },
+             Case{ 0, 20, 0 }, Case{ 0, 0, 20 }, Case{ 18, 18, 18 } }) {
+        SCOPED_TRACE(
+            testing::Message() << c.changed << " changed, " << c.added << " added, " << c.removed << " removed");
+        QList<HistoryListEntry> held;
+        for (int i = 0; i < 60; ++i) {
+            held.append(entryAt(i, 1000 + i % 7));
+        }
+        HistoryEntriesUpdate update;
+        update.complete = false;
+        QList<HistoryListEntry> expected;
+        for (int i = 0; i < 60; ++i) {
+            if (i >= 60 - c.removed) {
+                update.removed.append(held[i].id);
+            } else if (i % 3 == 0 && i / 3 < c.changed) {
+                update.entries.append(entryAt(i, 2000 + i));
+                expected.append(update.entries.last());
+            } else {
+                expected.append(held[i]);
+            }
+        }
+        for (int i = 0; i < c.added; ++i) {
+            update.entries.append(entryAt(100 + i, 1003));
+            expected.append(update.entries.last());
+        }
+        for (const HistoryList list : { HistoryList::All, HistoryList::Image }) {
+            QList<HistoryListEntry> listed = listedHistoryEntries(held, list, HistorySortOrder::DateCopied, nullptr);
+            relistHistoryEntries(listed, update, list, HistorySortOrder::DateCopied, nullptr);
+            const QList<HistoryListEntry> whole
+                = listedHistoryEntries(expected, list, HistorySortOrder::DateCopied, nullptr);
+            // Entries of one date may stand in another order after a relisting; the set of each date is the same.
+            ASSERT_EQ(listed.size(), whole.size());
+            for (qsizetype i = 0; i < listed.size(); ++i) {
+                EXPECT_EQ(listed[i].copiedAt, whole[i].copiedAt) << i;
+            }
+            QList<QUuid> listedIDs;
+            QList<QUuid> wholeIDs;
+            for (qsizetype i = 0; i < listed.size(); ++i) {
+                listedIDs.append(listed[i].id);
+                wholeIDs.append(whole[i].id);
+            }
+            std::sort(listedIDs.begin(), listedIDs.end());
+            std::sort(wholeIDs.begin(), wholeIDs.end());
+            EXPECT_EQ(listedIDs, wholeIDs);
+        }
+        applyEntriesUpdate(held, update);
+        EXPECT_EQ(held, expected);
+    }
+}

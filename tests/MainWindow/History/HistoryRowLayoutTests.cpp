@@ -5,6 +5,7 @@
 #include "ImageFixtures.h"
 #include "MainWindow/History/HistoryListRowDelegate.h"
 #include "MainWindow/History/HistoryRowLayout.h"
+#include "Store/UUIDText.h"
 
 #include <gtest/gtest.h>
 
@@ -147,6 +148,41 @@ TEST_F(HistoryRowHeightTest, PicturesMakeTheirRowsTallerAndAreMadeAtTheSizeShown
     };
     EXPECT_EQ(pictureOf(photo), QSize(120, 90));
     EXPECT_EQ(pictureOf(clip).height(), 90);
+}
+
+// A row's height follows its entry: rows told only that their content or dates changed are repainted, not laid
+// out, so a history whose picture changes in place must still get its new height.
+TEST_F(HistoryRowHeightTest, ARowTakesTheHeightOfAPictureItsHistoryGainsInPlace)
+{
+    const QUrl video = makeFile(QStringLiteral("clip.mp4"));
+    const QUrl other = makeFile(QStringLiteral("notes.txt"));
+    HistoryMetadata twoFiles = oneFile(video, QStringLiteral("video/mp4"));
+    twoFiles.files->append(other.toLocalFile());
+    const History files = insertHistory(*db, ContentType::File, QStringLiteral("clip.mp4 notes.txt"),
+        { fileRow(video) }, QDateTime::fromSecsSinceEpoch(2'000'000, Qt::UTC), std::nullopt, twoFiles);
+    addTexts(2);
+    ASSERT_TRUE(waitForRows(list(), 3));
+    HistoryTableView& table = *list().tableView();
+    HistoryListModel& model = *list().model();
+    const auto heightOf = [&] { return table.visualRect(model.indexOf(files.id)).height(); };
+    const int before = heightOf();
+    ASSERT_EQ(before, HistoryListRowDelegate::rowHeight(table.font()));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return model.rowContent(model.rowOf(files.id)) != nullptr; }));
+
+    // The dates refreshed and the content arrived change no height.
+    list().updateVisibleRowsForRelativeDates();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(heightOf(), before);
+
+    db->write([&](Database& d) {
+        d.execute(QStringLiteral(R"(UPDATE "histories" SET "metadata" = ? WHERE "id" = ?)"),
+            { SqlValue(QString::fromUtf8(oneFile(video, QStringLiteral("video/mp4")).toJson())),
+                SqlValue(UUIDText::lowercase(files.id)) });
+    });
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return heightOf() > before; }));
+    EXPECT_TRUE(table.visualRect(model.index(model.rowOf(files.id) + 1)).top()
+        >= table.visualRect(model.indexOf(files.id)).bottom())
+        << "the rows below moved down";
 }
 
 } // namespace
