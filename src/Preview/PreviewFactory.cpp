@@ -1,12 +1,12 @@
 #include "Preview/PreviewFactory.h"
 
+#include "Core/BackgroundWork.h"
 #include "Preview/PreviewCache.h"
 #include "Preview/PreviewContentBuilder.h"
 #include "Preview/PreviewEnvironment.h"
 
 #include <QCoreApplication>
 #include <QFuture>
-#include <QFutureWatcher>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -23,18 +23,6 @@ template <typename Build> QFuture<std::shared_ptr<const PreviewContent>> buildOf
         }
         return std::shared_ptr<const PreviewContent>(std::make_shared<PreviewContent>(std::move(content)));
     });
-}
-
-// Hands the result to `handle` on the context's thread, always on a later turn of its event loop (also when
-// the future has finished already), and not at all once the context is gone.
-template <typename T, typename Handle> void whenFinished(QFuture<T> future, QObject* context, Handle handle)
-{
-    auto* watcher = new QFutureWatcher<T>(context);
-    QObject::connect(watcher, &QFutureWatcherBase::finished, context, [watcher, handle = std::move(handle)] {
-        watcher->deleteLater();
-        handle(watcher->result());
-    });
-    watcher->setFuture(future);
 }
 
 } // namespace

@@ -24,7 +24,7 @@ public:
 
     // The bytes of "Assets/<name>", or none when the name is not a UUID text or the file is missing,
     // unreadable or not a regular file.
-    std::optional<QByteArray> readAsset(const QString& name) const;
+    virtual std::optional<QByteArray> readAsset(const QString& name) const;
 
     // Removes the asset files of these names; names that are not UUID texts and missing files are passed
     // over.
@@ -34,6 +34,7 @@ public:
     std::optional<QString> assetPath(const QString& name) const;
 
     explicit Persistence(const QString& dataDirectory);
+    virtual ~Persistence() = default;
 
 private:
     QString m_dataDirectory;

@@ -269,7 +269,7 @@ TEST_F(MainWindowControllerTest, HistoryItemsOfTheMenuBarFollowTheListAndAreNeve
     // Copy through its key, which follows the selection: the selected histories go to the pasteboard.
     ASSERT_TRUE(TestSupport::waitUntil([&] { return copy->isEnabled(); }));
     copy->trigger();
-    ASSERT_EQ(pasteboard.writes().size(), 1);
+    ASSERT_TRUE(waitForWrites(1));
     EXPECT_EQ(pasteboard.writes().first().size(), 2);
 }
 
@@ -494,7 +494,7 @@ TEST_F(MainWindowControllerTest, PasteGoesToTheWindowUsedBeforeTheMainWindowAndC
     list.tableView()->setCurrentIndex(list.model()->index(1));
 
     list.perform(HistoryVerb::CopyAsPlainText);
-    ASSERT_EQ(pasteboard.writes().size(), 1);
+    ASSERT_TRUE(waitForWrites(1));
     EXPECT_TRUE(poster.posted().empty());
 
     list.perform(HistoryVerb::Paste);
@@ -586,6 +586,14 @@ protected:
             ? QString()
             : pasteboard.writes().last().first().string(ActionsTest::text).value_or(QString());
     }
+
+    // Waits until the last copy is this text: the list's copies are read on a worker.
+    bool waitForCopy(const QString& text)
+    {
+        const bool copied = TestSupport::waitUntil([&] { return lastCopy() == text; });
+        EXPECT_EQ(lastCopy(), text);
+        return copied;
+    }
 };
 
 TEST_F(MainWindowKeysTest, TheSearchFieldMovesTheListsSelectionActsOnItAndLeavesWithEscape)
@@ -613,7 +621,7 @@ TEST_F(MainWindowKeysTest, TheSearchFieldMovesTheListsSelectionActsOnItAndLeaves
 
     // Return acts as it does in the list: a text is copied.
     QTest::keyClick(&field, Qt::Key_Return);
-    EXPECT_EQ(lastCopy(), QStringLiteral("apple 1"));
+    EXPECT_TRUE(waitForCopy(QStringLiteral("apple 1")));
 
     // Escape empties the field; a second Escape gives the focus to the list, which keeps its selection.
     QTest::keyClick(&field, Qt::Key_Escape);
@@ -627,7 +635,7 @@ TEST_F(MainWindowKeysTest, TheSearchFieldMovesTheListsSelectionActsOnItAndLeaves
     // The copy moved "apple 1" to the top; the list's own keys go on from there.
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    EXPECT_EQ(lastCopy(), QStringLiteral("apple 0"));
+    EXPECT_TRUE(waitForCopy(QStringLiteral("apple 0")));
 }
 
 TEST_F(MainWindowKeysTest, AListReachedFromTheKeyboardSelectsItsCurrentRowAndShowsTheFocus)
@@ -654,7 +662,7 @@ TEST_F(MainWindowKeysTest, AListReachedFromTheKeyboardSelectsItsCurrentRowAndSho
 
     // Keys act at once: Return copies the selected row.
     QTest::keyClick(&table, Qt::Key_Return);
-    EXPECT_EQ(lastCopy(), QStringLiteral("h2"));
+    EXPECT_TRUE(waitForCopy(QStringLiteral("h2")));
 }
 
 TEST_F(MainWindowKeysTest, TabGoesRoundTheSearchFieldTheListAndTheSidebar)

@@ -13,11 +13,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
+#include <QSemaphore>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimeZone>
 #include <QUrl>
+
+#include <mutex>
 
 namespace ActionsTest {
 
@@ -108,6 +113,62 @@ inline QDateTime copiedAtOf(DatabaseWriter& db, const History& history)
         })
         ->copiedAt;
 }
+
+// The program's asset files, read through a gate the test can hold shut, recording the threads that read them.
+// A read on the main thread passes the gate at once, so a read that should not be there fails the test rather
+// than hanging it.
+class GatedPersistence final : public Persistence {
+public:
+    GatedPersistence()
+        : Persistence(Persistence::shared().dataDirectory())
+    {
+    }
+
+    std::optional<QByteArray> readAsset(const QString& name) const override
+    {
+        const bool onMainThread = QThread::currentThread() == QCoreApplication::instance()->thread();
+        {
+            std::scoped_lock lock(m_mutex);
+            m_readOnMainThread = m_readOnMainThread || onMainThread;
+            ++m_reads;
+        }
+        m_started.release();
+        if (!onMainThread) {
+            m_gate.acquire();
+            m_gate.release();
+        }
+        return Persistence::readAsset(name);
+    }
+
+    // Holds the reads that start from now on at the gate until open() is called; reads that reached it before
+    // are forgotten by waitForRead().
+    void shut()
+    {
+        m_gate.acquire();
+        m_started.tryAcquire(m_started.available());
+    }
+    void open() { m_gate.release(); }
+    // Waits until a read has reached the gate; false when none did within ten seconds.
+    bool waitForRead() { return m_started.tryAcquire(1, 10'000); }
+
+    int reads() const
+    {
+        std::scoped_lock lock(m_mutex);
+        return m_reads;
+    }
+    bool readOnMainThread() const
+    {
+        std::scoped_lock lock(m_mutex);
+        return m_readOnMainThread;
+    }
+
+private:
+    mutable QSemaphore m_gate{ 1 };
+    mutable QSemaphore m_started;
+    mutable std::mutex m_mutex;
+    mutable int m_reads = 0;
+    mutable bool m_readOnMainThread = false;
+};
 
 // A database of its own and a folder for the files that file histories name, for tests of the operations on
 // stored histories.

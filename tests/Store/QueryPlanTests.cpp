@@ -4,7 +4,6 @@
 #include "Store/History/HistoryListQueries.h"
 #include "Store/History/HistorySearchTexts.h"
 #include "Store/History/NewestHistories.h"
-#include "Store/History/OrphanedFiles.h"
 #include "Store/PasteboardItem/AssetNames.h"
 #include "Store/PasteboardItem/PasteboardItem.h"
 #include "Store/PasteboardItem/PasteboardItemConversion.h"
@@ -82,8 +81,7 @@ QList<PlanCase> lookups()
             matchingHistoryIDsStatement(QStringLiteral("er in"), true, QList<QUuid>{ id, QUuid::createUuid() }),
             false },
         { "asset file names at start", AssetNames::statement(), false },
-        { "histories of favicon files at start", OrphanedFiles::storedHistoryIDsStatement({ id, QUuid::createUuid() }),
-            false },
+        { "histories of favicon files at start", History::storedIDs({ id, QUuid::createUuid() }), false },
     };
 }
 

@@ -134,12 +134,14 @@ TEST_F(MainWindowEndToEnd, SortingByDateCreatedReordersTheList)
 {
     ASSERT_TRUE(activate(mainWindow()));
     ASSERT_TRUE(typeKeys({ QStringLiteral("Home"), QStringLiteral("ctrl+c") }));
-    EXPECT_EQ(clipboardText(), QStringLiteral("alpha"));
+    EXPECT_TRUE(TestSupport::waitUntil([] { return clipboardText() == QStringLiteral("alpha"); }, 5s))
+        << clipboardText().toStdString();
 
     // View, Sort By, Date Created.
     ASSERT_TRUE(typeKeys({ QStringLiteral("alt+v"), QStringLiteral("s"), QStringLiteral("r") }));
     ASSERT_TRUE(typeKeys({ QStringLiteral("Home"), QStringLiteral("ctrl+c") }));
-    EXPECT_EQ(clipboardText(), QStringLiteral("bravo"));
+    EXPECT_TRUE(TestSupport::waitUntil([] { return clipboardText() == QStringLiteral("bravo"); }, 5s))
+        << clipboardText().toStdString();
     EXPECT_EQ(QSettings(AppPaths::settingsFile(), QSettings::IniFormat).value(QStringLiteral("historiesSortOrder")),
         QStringLiteral("dateCreated"));
 }

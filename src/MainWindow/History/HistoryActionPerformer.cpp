@@ -3,8 +3,11 @@
 #include "Actions/HistoryCommands.h"
 #include "Actions/OpenWithHistories.h"
 #include "Actions/SnippetCommands.h"
+#include "Core/BackgroundWork.h"
+#include "Core/ErrorReporting.h"
 #include "Core/Logging.h"
 #include "Database/DatabaseWriter.h"
+#include "MainWindow/History/HistoryListData.h"
 #include "MainWindow/History/HistoryListModel.h"
 #include "MainWindow/History/HistorySaveAs.h"
 #include "MainWindow/History/SaveFileChooser.h"
@@ -28,18 +31,37 @@ HistoryActionPerformer::HistoryActionPerformer(
 
 HistoryActionPerformer::~HistoryActionPerformer() = default;
 
-void HistoryActionPerformer::copy(const QList<History>& histories)
+void HistoryActionPerformer::copy(const QList<QUuid>& ids)
 {
-    if (m_services.database && !histories.isEmpty()) {
-        copyToPasteboard(*m_services.database, histories, m_services.pasteboard, m_services.persistence);
-    }
+    copyInBackground(ids, &readPasteboardItems);
 }
 
-void HistoryActionPerformer::copyAsPlainText(const QList<History>& histories)
+void HistoryActionPerformer::copyAsPlainText(const QList<QUuid>& ids)
 {
-    if (m_services.database && !histories.isEmpty()) {
-        ::copyAsPlainText(*m_services.database, histories, m_services.pasteboard, m_services.persistence);
+    copyInBackground(ids, &readPlainTextPasteboardItems);
+}
+
+// A selection's histories may be large, and an image's payload is a file of many megabytes: both are read on
+// a worker; the pasteboard, which belongs to the main thread, is written when they are back. Reads end in any
+// order: a copy whose read ends after a later copy was asked for is dropped, so the last one asked for stays.
+void HistoryActionPerformer::copyInBackground(const QList<QUuid>& ids, PasteboardItemsReader read)
+{
+    if (!m_services.database || ids.isEmpty()) {
+        return;
     }
+    const quint64 copy = ++m_lastCopy;
+    runInBackground(
+        &m_deliveries,
+        [database = m_services.database, ids, &persistence = m_services.persistence, read] {
+            return withErrorReporting([&] {
+                return read(*database, fetchHistoriesByID(database.get(), ids), persistence);
+            }).value_or(QList<HistoryPasteboardItems>());
+        },
+        [this, copy](const QList<HistoryPasteboardItems>& items) {
+            if (copy == m_lastCopy) {
+                writePasteboardItems(*m_services.database, items, m_services.pasteboard);
+            }
+        });
 }
 
 void HistoryActionPerformer::paste(const QList<History>& histories)
@@ -75,11 +97,11 @@ void HistoryActionPerformer::openWith(const DesktopApplication& application, con
     }
 }
 
-void HistoryActionPerformer::saveAs(const History& history)
+void HistoryActionPerformer::saveAs(const QUuid& historyID)
 {
     if (m_services.database) {
-        saveHistoryImage(
-            history, *m_services.database, m_services.persistence, *m_services.fileChooser, window(), m_services.alert);
+        saveHistoryImage(historyID, m_services.database, m_services.persistence, *m_services.fileChooser, window(),
+            m_services.alert, &m_deliveries);
     }
 }
 
@@ -113,25 +135,7 @@ void HistoryActionPerformer::remove(const QList<History>& histories)
         return;
     }
     deleteHistoriesIgnoringErrors(*m_services.database, histories, m_services.persistence, m_services.favicons);
-    QList<QUuid> ids;
-    for (const History& history : histories) {
-        ids.append(history.id);
-    }
-    m_model.forgetImages(ids);
-}
-
-void HistoryActionPerformer::openOrCopy(const QList<History>& histories)
-{
-    QList<History> linksAndFiles;
-    QList<History> others;
-    for (const History& history : histories) {
-        const bool opens = history.contentType == ContentType::URL || history.contentType == ContentType::File;
-        (opens ? linksAndFiles : others).append(history);
-    }
-    copy(others);
-    if (!linksAndFiles.isEmpty()) {
-        open(linksAndFiles);
-    }
+    m_model.forgetImages(historyIDs(histories));
 }
 
 std::unique_ptr<QMenu> HistoryActionPerformer::shareMenu(const QList<History>& histories)

@@ -19,6 +19,7 @@
 #include "Settings/SettingsKeys.h"
 #include "SharedValues/ObservationLoop.h"
 #include "SharedValues/Shared.h"
+#include "Store/History/HistoryActions.h"
 #include "Store/UUIDText.h"
 #include "Widgets/ViewExtensions.h"
 
@@ -182,8 +183,8 @@ void HistoryListViewController::perform(HistoryVerb action)
         return;
     }
     case HistoryVerb::SaveAs:
-        if (const auto history = m_targets->clickedOrSelectedHistory()) {
-            m_performer.saveAs(*history);
+        if (const int row = m_targets->clickedOrSelectedRow(); row >= 0 && !m_model->idAt(row).isNull()) {
+            m_performer.saveAs(m_model->idAt(row));
         }
         return;
     case HistoryVerb::Edit:
@@ -194,6 +195,12 @@ void HistoryListViewController::perform(HistoryVerb action)
         return;
     case HistoryVerb::OpenWith:
         return; // its item only carries the menu of applications
+    case HistoryVerb::Copy:
+        m_performer.copy(m_targets->idsAtRows(m_targets->targetRows()));
+        return;
+    case HistoryVerb::CopyAsPlainText:
+        m_performer.copyAsPlainText(m_targets->idsAtRows(m_targets->targetRows()));
+        return;
     default:
         break;
     }
@@ -207,16 +214,16 @@ void HistoryListViewController::performOn(HistoryVerb action, const QList<Histor
     }
     switch (action) {
     case HistoryVerb::SaveAs:
-        m_performer.saveAs(targets.first());
+        m_performer.saveAs(targets.first().id);
         break;
     case HistoryVerb::Copy:
-        m_performer.copy(targets);
+        m_performer.copy(historyIDs(targets));
         break;
     case HistoryVerb::Paste:
         m_performer.paste(targets);
         break;
     case HistoryVerb::CopyAsPlainText:
-        m_performer.copyAsPlainText(targets);
+        m_performer.copyAsPlainText(historyIDs(targets));
         break;
     case HistoryVerb::Open:
         m_performer.open(targets);
@@ -241,9 +248,20 @@ void HistoryListViewController::performOn(HistoryVerb action, const QList<Histor
     }
 }
 
+// The texts are copied, then the links and files are opened; what is copied is read whole on a worker only.
 void HistoryListViewController::openOrCopy()
 {
-    m_performer.openOrCopy(m_targets->clickedOrSelectedHistories());
+    QList<int> copied;
+    QList<int> opened;
+    for (const int row : m_targets->targetRows()) {
+        const ContentType type = m_model->contentTypeAt(row);
+        (type == ContentType::URL || type == ContentType::File ? opened : copied).append(row);
+    }
+    m_performer.copy(m_targets->idsAtRows(copied));
+    if (const QList<History> histories = opened.isEmpty() ? QList<History>() : m_targets->historiesAtRows(opened);
+        !histories.isEmpty()) {
+        m_performer.open(histories);
+    }
 }
 
 void HistoryListViewController::selectNextRow()

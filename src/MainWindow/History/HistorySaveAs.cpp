@@ -1,5 +1,6 @@
 #include "MainWindow/History/HistorySaveAs.h"
 
+#include "Core/BackgroundWork.h"
 #include "Core/ErrorReporting.h"
 #include "Database/DatabaseWriter.h"
 #include "Extensions/PasteboardType.h"
@@ -22,18 +23,18 @@ QString tr(const char* text)
     return QCoreApplication::translate("HistorySaveAs", text);
 }
 
-void writeImage(const PasteboardItem& row, const Persistence& persistence, const QString& path, QWidget* window,
-    const ActionAlert& alert)
+// Writes the row's bytes to the file; the reason to show when that fails.
+std::optional<QString> writeImage(const PasteboardItem& row, const Persistence& persistence, const QString& path)
 {
     const std::optional<QByteArray> data = storedPayload(row, persistence);
     if (!data) {
-        alert(window, tr("Failed to Save"), tr("Quorvane was unable to retrieve data from histories."));
-        return;
+        return tr("Quorvane was unable to retrieve data from histories.");
     }
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(*data) != data->size()) {
-        alert(window, tr("Failed to Save"), file.errorString());
+        return file.errorString();
     }
+    return std::nullopt;
 }
 
 } // namespace
@@ -54,24 +55,48 @@ QString proposedImageFileName(const QString& type)
     return prefix + u'.' + TypeRegistry::preferredExtension(type).value_or(QStringLiteral("png"));
 }
 
-void saveHistoryImage(const History& history, DatabaseWriter& reader, const Persistence& persistence,
-    SaveFileChooser& chooser, QWidget* window, const ActionAlert& alert)
+namespace {
+
+// Asks where to save the row's bytes, then writes them there on a worker.
+void chooseFileAndWrite(const PasteboardItem& row, const Persistence& persistence, SaveFileChooser& chooser,
+    QWidget* window, const ActionAlert& alert, QObject* context)
 {
-    const auto rows = withErrorReporting(
-        [&] { return reader.read([&](Database& db) { return fetchPasteboardItems(db, history.id); }); });
-    if (!rows) {
-        return; // unreadable rows: nothing to save
-    }
-    const std::optional<PasteboardItem> row = imageRowToSave(*rows);
-    if (!row) {
-        return;
-    }
     const QString directory = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
     QPointer<QWidget> guardedWindow(window);
-    chooser.chooseSaveFile(window, proposedImageFileName(row->type), directory,
-        [row = *row, &persistence, guardedWindow, alert](const QString& path) {
-            if (!path.isEmpty()) {
-                writeImage(row, persistence, path, guardedWindow, alert);
+    chooser.chooseSaveFile(window, proposedImageFileName(row.type), directory,
+        [row, &persistence, guardedWindow, alert, guardedContext = QPointer<QObject>(context)](const QString& path) {
+            if (path.isEmpty() || !guardedContext) {
+                return;
+            }
+            runInBackground(
+                guardedContext, [row, &persistence, path] { return writeImage(row, persistence, path); },
+                [guardedWindow, alert](const std::optional<QString>& failure) {
+                    if (failure) {
+                        alert(guardedWindow, tr("Failed to Save"), *failure);
+                    }
+                });
+        });
+}
+
+} // namespace
+
+void saveHistoryImage(const QUuid& historyID, const std::shared_ptr<DatabaseWriter>& database,
+    const Persistence& persistence, SaveFileChooser& chooser, QWidget* window, const ActionAlert& alert,
+    QObject* context)
+{
+    runInBackground(
+        context,
+        [database, historyID] {
+            // Unreadable rows: nothing to save.
+            return withErrorReporting([&] {
+                return imageRowToSave(
+                    database->read([&](Database& db) { return fetchPasteboardItems(db, historyID); }));
+            }).value_or(std::nullopt);
+        },
+        [&persistence, &chooser, guardedWindow = QPointer<QWidget>(window), alert, context](
+            const std::optional<PasteboardItem>& row) {
+            if (row) {
+                chooseFileAndWrite(*row, persistence, chooser, guardedWindow, alert, context);
             }
         });
 }

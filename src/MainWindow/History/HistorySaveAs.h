@@ -6,15 +6,19 @@
 
 #include <QList>
 #include <QString>
+#include <QUuid>
 
+#include <memory>
 #include <optional>
 
 class DatabaseWriter;
 class Persistence;
 class SaveFileChooser;
+class QObject;
 class QWidget;
 
-// Saving an image history to a file of the user's choice. Main thread only.
+// Saving an image history to a file of the user's choice. Main thread only; the rows and the image are read
+// and the file written on the global thread pool.
 
 // The row that is saved: the first of the history's rows, in stored order, of an image type; none without
 // one.
@@ -24,8 +28,11 @@ std::optional<PasteboardItem> imageRowToSave(const QList<PasteboardItem>& rows);
 // ("png" when the type has none).
 QString proposedImageFileName(const QString& type);
 
-// Asks where to save the history's image and writes the row's bytes there (an asset file's contents, not
-// its name). Nothing happens without an image row. Alerts "Failed to Save" when the stored data cannot be
-// read or the file cannot be written.
-void saveHistoryImage(const History& history, DatabaseWriter& reader, const Persistence& persistence,
-    SaveFileChooser& chooser, QWidget* window, const ActionAlert& alert);
+// Reads the history's rows on a worker, then asks where to save its image and writes the row's bytes there (an
+// asset file's contents, not its name) on a worker. Nothing happens without an image row. Alerts "Failed to
+// Save", back on the main thread, when the stored data cannot be read or the file cannot be written. What
+// comes back after `context` has gone is dropped; the chooser must live as long as the context, and
+// `persistence` as long as the thread pool's work (main's does).
+void saveHistoryImage(const QUuid& historyID, const std::shared_ptr<DatabaseWriter>& database,
+    const Persistence& persistence, SaveFileChooser& chooser, QWidget* window, const ActionAlert& alert,
+    QObject* context);

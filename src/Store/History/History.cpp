@@ -67,6 +67,16 @@ Request History::byID(const QUuid& id)
     return Request(table()).filter(TableColumns::id == RowEncoding::uuid(id));
 }
 
+SqlStatement History::storedIDs(const QList<QUuid>& ids)
+{
+    QList<SqlValue> values;
+    for (const QUuid& id : ids) {
+        values.append(RowEncoding::uuid(id));
+    }
+    const SqlExpression among = TableColumns::id.in(values);
+    return { QStringLiteral(R"(SELECT "id" FROM "histories" WHERE )") + among.sql, among.arguments };
+}
+
 Request History::byHash(const QString& hash)
 {
     return Request(table()).filter(TableColumns::hash == SqlValue(hash));

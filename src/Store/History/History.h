@@ -58,6 +58,8 @@ struct History : RecordID, HistoryFields {
     static Request byID(const QUuid& id);
     // The rows with that content hash: the same copy stored before.
     static Request byHash(const QString& hash);
+    // The ids among `ids` that are stored histories' (at most a few hundred ids per statement).
+    static SqlStatement storedIDs(const QList<QUuid>& ids);
     // The `count` rows copied longest ago (of the same second, the first recorded), never the one with
     // id `keep`.
     static Request leastRecentlyCopied(const QUuid& keep, qint64 count);

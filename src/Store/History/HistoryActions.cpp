@@ -4,6 +4,7 @@
 #include "Core/ErrorReporting.h"
 #include "Database/Database.h"
 #include "Database/DatabaseWriter.h"
+#include "Database/Row.h"
 #include "Extensions/LenientURL.h"
 #include "Extensions/PasteboardType.h"
 #include "Platform/Pasteboard/Pasteboard.h"
@@ -12,6 +13,8 @@
 #include "Store/RecordQueries.h"
 #include "Store/RowCoding.h"
 #include "Store/UUIDText.h"
+
+#include <QSet>
 
 #include <functional>
 
@@ -75,50 +78,62 @@ bool carriesContent(const QList<PasteboardItemData>& items)
     return false;
 }
 
-// Writes the items of the histories' rows; returns the histories written. Called outside any transaction:
-// writing the pasteboard waits on the display.
-QList<History> writeBack(const QList<HistoryRows>& histories, Pasteboard& pasteboard, const Persistence& persistence)
+// The ids among the histories' that are still stored. Throws DatabaseError.
+QSet<QUuid> storedHistoryIDs(Database& db, const QList<History>& histories)
 {
-    QList<PasteboardItemData> items;
-    QList<History> written;
-    for (const HistoryRows& history : histories) {
-        const PasteboardWriteBack back = makePasteboardItems(true, std::nullopt, history.rows, persistence);
-        if (carriesContent(back.items)) {
-            items.append(back.items);
-            written.append(history.history);
-        }
+    const QList<QUuid> ids = historyIDs(histories);
+    QSet<QUuid> stored;
+    for (qsizetype from = 0; from < ids.size(); from += idsPerStatement) {
+        const SqlStatement select = History::storedIDs(ids.mid(from, idsPerStatement));
+        db.forEachRow(select.sql, select.arguments, [&](const Row& row) {
+            if (const auto id = UUIDText::parse(row.text(0))) {
+                stored.insert(*id);
+            }
+        });
     }
-    if (items.isEmpty()) {
-        return {};
-    }
-    pasteboard.clearContents();
-    return pasteboard.writeItems(items) ? written : QList<History>();
+    return stored;
 }
 
-// Writes the rows back and then, in a write of its own, sets copiedAt of the histories written. A commit that
-// fails afterwards must not make a copy that did reach the pasteboard look failed.
-bool writeBackAndMarkCopied(
-    DatabaseWriter& writer, const QList<HistoryRows>& histories, Pasteboard& pasteboard, const Persistence& persistence)
+// The items of the histories' rows, payloads read from their files; then, since reading large files takes a
+// while, only those of histories that have not been deleted meanwhile.
+QList<HistoryPasteboardItems> pasteboardItems(
+    DatabaseWriter& reader, const QList<HistoryRows>& histories, const Persistence& persistence)
 {
-    const QList<History> written = writeBack(histories, pasteboard, persistence);
-    if (!written.isEmpty()) {
-        withErrorReporting([&] { writer.write([&](Database& db) { markHistoriesCopied(db, written); }); });
+    QList<HistoryPasteboardItems> found;
+    for (const HistoryRows& history : histories) {
+        PasteboardWriteBack back = makePasteboardItems(true, std::nullopt, history.rows, persistence);
+        if (carriesContent(back.items)) {
+            found.append({ history.history, std::move(back.items) });
+        }
     }
-    return !written.isEmpty();
+    if (found.isEmpty()) {
+        return found;
+    }
+    QList<History> withContent;
+    for (const HistoryPasteboardItems& history : std::as_const(found)) {
+        withContent.append(history.history);
+    }
+    const auto stored = withErrorReporting(
+        [&] { return reader.read([&](Database& db) { return storedHistoryIDs(db, withContent); }); });
+    if (!stored) {
+        return {};
+    }
+    found.removeIf([&](const HistoryPasteboardItems& history) { return !stored->contains(history.history.id); });
+    return found;
 }
 
 } // namespace
 
-bool copyToPasteboard(
-    DatabaseWriter& writer, const QList<History>& histories, Pasteboard& pasteboard, const Persistence& persistence)
+QList<HistoryPasteboardItems> readPasteboardItems(
+    DatabaseWriter& reader, const QList<History>& histories, const Persistence& persistence)
 {
     const QList<HistoryRows> rows
-        = readRows(writer, histories, [](const History& history) { return pasteboardItemsOfHistory(history.id); });
-    return writeBackAndMarkCopied(writer, rows, pasteboard, persistence);
+        = readRows(reader, histories, [](const History& history) { return pasteboardItemsOfHistory(history.id); });
+    return pasteboardItems(reader, rows, persistence);
 }
 
-bool copyAsPlainText(
-    DatabaseWriter& writer, const QList<History>& histories, Pasteboard& pasteboard, const Persistence& persistence)
+QList<HistoryPasteboardItems> readPlainTextPasteboardItems(
+    DatabaseWriter& reader, const QList<History>& histories, const Persistence& persistence)
 {
     QList<History> kept;
     for (const History& history : histories) {
@@ -134,13 +149,45 @@ bool copyAsPlainText(
         }
     }
     if (kept.isEmpty()) {
-        return false;
+        return {};
     }
-    const QList<HistoryRows> rows = readRows(writer, kept, [](const History& history) {
+    const QList<HistoryRows> rows = readRows(reader, kept, [](const History& history) {
         return pasteboardItemsOfHistory(history.id)
             .filter(PasteboardItem::TableColumns::type == SqlValue(QString(PasteboardType::string)));
     });
-    return writeBackAndMarkCopied(writer, rows, pasteboard, persistence);
+    return pasteboardItems(reader, rows, persistence);
+}
+
+// A commit that fails after the write must not make a copy that did reach the pasteboard look failed.
+bool writePasteboardItems(DatabaseWriter& writer, const QList<HistoryPasteboardItems>& items, Pasteboard& pasteboard)
+{
+    QList<PasteboardItemData> written;
+    QList<History> histories;
+    for (const HistoryPasteboardItems& history : items) {
+        written.append(history.items);
+        histories.append(history.history);
+    }
+    if (written.isEmpty()) {
+        return false;
+    }
+    pasteboard.clearContents();
+    if (!pasteboard.writeItems(written)) {
+        return false;
+    }
+    withErrorReporting([&] { writer.write([&](Database& db) { markHistoriesCopied(db, histories); }); });
+    return true;
+}
+
+bool copyToPasteboard(
+    DatabaseWriter& writer, const QList<History>& histories, Pasteboard& pasteboard, const Persistence& persistence)
+{
+    return writePasteboardItems(writer, readPasteboardItems(writer, histories, persistence), pasteboard);
+}
+
+bool copyAsPlainText(
+    DatabaseWriter& writer, const QList<History>& histories, Pasteboard& pasteboard, const Persistence& persistence)
+{
+    return writePasteboardItems(writer, readPlainTextPasteboardItems(writer, histories, persistence), pasteboard);
 }
 
 std::optional<QUrl> openableLink(const QString& title)
@@ -245,6 +292,16 @@ void deleteHistoriesIgnoringErrors(DatabaseWriter& writer, const QList<History>&
     if (files) {
         files->remove(persistence, favicons);
     }
+}
+
+QList<QUuid> historyIDs(const QList<History>& histories)
+{
+    QList<QUuid> ids;
+    ids.reserve(histories.size());
+    for (const History& history : histories) {
+        ids.append(history.id);
+    }
+    return ids;
 }
 
 std::optional<History> fetchHistory(Database& db, const QUuid& id)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/Pasteboard/PasteboardItemData.h"
 #include "Store/History/DeletedHistoryFiles.h"
 #include "Store/History/History.h"
 #include "Store/PasteboardItem/PasteboardItem.h"
@@ -23,21 +24,38 @@ class Persistence;
 
 // The storage half of what every window does with the selected histories: reading them, putting them on
 // the pasteboard, marking them copied and deleting them. The commands that open, reveal, share or select
-// them are in Actions/. Main thread only; reads and writes are the blocking ones of the database layer.
-// Lists keep the order of the histories given, and within a history the order of its rows (group, then
-// index). Security-scoped access does not exist here: file URLs are plain. Payloads kept as asset files are
-// read through the persistence given, whose files they are.
+// them are in Actions/. Reads and writes are the blocking ones of the database layer; what touches the
+// pasteboard is main thread only. Lists keep the order of the histories given, and within a history the
+// order of its rows (group, then index). Security-scoped access does not exist here: file URLs are plain.
+// Payloads kept as asset files are read through the persistence given, whose files they are.
 
-// Copy back: every history's items, in order, with the transient marker on each history's first item so the
-// monitor does not record them again. The pasteboard is cleared and written only when there is something to
-// write; false when nothing was written. Only the histories written get a new copiedAt. The rows are read in
-// one read and copiedAt is set in a write of its own; no transaction is open while the pasteboard is
-// written, since that waits on the display. A history whose rows cannot be read is left out.
+// What one history puts back on the pasteboard: its items, in order, the first marked transient so the
+// monitor does not record them again.
+struct HistoryPasteboardItems {
+    History history;
+    QList<PasteboardItemData> items;
+};
+
+// Copying is read, then written. The reading half runs on any thread: the rows are read in one read, payloads
+// kept as asset files are read from their files, and only histories that still exist once that is done and
+// that carry content are given. A history whose rows cannot be read is left out.
+QList<HistoryPasteboardItems> readPasteboardItems(
+    DatabaseWriter& reader, const QList<History>& histories, const Persistence& persistence);
+// The same for only the plain-text rows of the text, link, rich-text and colour histories.
+QList<HistoryPasteboardItems> readPlainTextPasteboardItems(
+    DatabaseWriter& reader, const QList<History>& histories, const Persistence& persistence);
+
+// The writing half, on the main thread: the pasteboard is cleared and written only when there is something to
+// write; false when nothing was written. Only the histories written get a new copiedAt, set in a write of its
+// own; no transaction is open while the pasteboard is written, since that waits on the display.
+bool writePasteboardItems(DatabaseWriter& writer, const QList<HistoryPasteboardItems>& items, Pasteboard& pasteboard);
+
+// Copy back, both halves at once: every history's items.
 bool copyToPasteboard(
     DatabaseWriter& writer, const QList<History>& histories, Pasteboard& pasteboard, const Persistence& persistence);
 
-// The plain-text rows of the text, link, rich-text and colour histories; copiedAt is set in a write of its own.
-// False, with the pasteboard untouched, when none of them has plain text or the pasteboard refuses the write.
+// Both halves at once for the plain-text rows. False, with the pasteboard untouched, when none of them has plain
+// text or the pasteboard refuses the write.
 bool copyAsPlainText(
     DatabaseWriter& writer, const QList<History>& histories, Pasteboard& pasteboard, const Persistence& persistence);
 
@@ -73,6 +91,9 @@ DeletedHistoryFiles deleteHistoriesIgnoringErrors(Database& db, const QList<Hist
 // removed from the asset and favicon folders once it has committed; errors are logged and dropped.
 void deleteHistoriesIgnoringErrors(DatabaseWriter& writer, const QList<History>& histories,
     const Persistence& persistence, const FaviconFiles& favicons);
+
+// The histories' ids, in order.
+QList<QUuid> historyIDs(const QList<History>& histories);
 
 // The history with that id; none when there is none or the read fails.
 std::optional<History> fetchHistory(Database& db, const QUuid& id);

@@ -43,7 +43,7 @@ QSet<QString> namedFavicons(Database& db, const QStringList& names)
     }
     QSet<QString> named;
     for (qsizetype from = 0; from < ids.size(); from += idsPerStatement) {
-        const SqlStatement select = OrphanedFiles::storedHistoryIDsStatement(ids.mid(from, idsPerStatement));
+        const SqlStatement select = History::storedIDs(ids.mid(from, idsPerStatement));
         db.forEachRow(select.sql, select.arguments, [&](const Row& row) {
             if (const auto id = UUIDText::parse(row.text(0))) {
                 named.insert(UUIDText::uppercase(*id));
@@ -90,16 +90,6 @@ int remove(Database& db, const Persistence& persistence, const FaviconFiles& fav
     const QSet<QString> namedIcons = namedFavicons(db, icons);
     return removeAll(persistence.assetsPath(), without(assets, namedAssets))
         + removeAll(favicons.directory(), without(icons, namedIcons));
-}
-
-SqlStatement storedHistoryIDsStatement(const QList<QUuid>& ids)
-{
-    QList<SqlValue> values;
-    for (const QUuid& id : ids) {
-        values.append(RowEncoding::uuid(id));
-    }
-    const SqlExpression among = History::TableColumns::id.in(values);
-    return { QStringLiteral(R"(SELECT "id" FROM "histories" WHERE )") + among.sql, among.arguments };
 }
 
 } // namespace OrphanedFiles

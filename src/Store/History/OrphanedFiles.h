@@ -1,10 +1,6 @@
 #pragma once
 
-#include "Database/SqlStatement.h"
-
 #include <QDateTime>
-#include <QList>
-#include <QUuid>
 
 class Database;
 class FaviconFiles;
@@ -21,8 +17,5 @@ namespace OrphanedFiles {
 // are left alone. Returns how many files went. Throws DatabaseError when the names cannot be read, before
 // anything is removed.
 int remove(Database& db, const Persistence& persistence, const FaviconFiles& favicons, const QDateTime& changedBefore);
-
-// The ids among `ids` that are histories'.
-SqlStatement storedHistoryIDsStatement(const QList<QUuid>& ids);
 
 } // namespace OrphanedFiles

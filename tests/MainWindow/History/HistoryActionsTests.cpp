@@ -23,6 +23,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <functional>
 
 using namespace MainWindowTest;
 using namespace ActionsTest;
@@ -32,6 +33,9 @@ namespace {
 
 class HistoryActionsTest : public MainWindowFixture {
 protected:
+    // Where a test that sets `assets` to it has the list read asset files; it outlives the list.
+    GatedPersistence gated;
+
     // Shows the histories and selects these of them.
     void select(const QList<History>& histories, int listed)
     {
@@ -63,7 +67,7 @@ TEST_F(HistoryActionsTest, CopyPutsTheHistoriesBackMarkedTransientAndMovesThemUp
     const QList<History> histories = addTexts(3);
     select({ histories[2], histories[1] }, 3);
     list().perform(HistoryVerb::Copy);
-    ASSERT_EQ(pasteboard.writes().size(), 1);
+    ASSERT_TRUE(waitForWrites(1));
     const QList<PasteboardItemData> written = pasteboard.writes().first();
     ASSERT_EQ(written.size(), 2);
     EXPECT_EQ(written[0].string(text), QStringLiteral("h1"));
@@ -77,11 +81,12 @@ TEST_F(HistoryActionsTest, CopyAsPlainTextWritesOnlyPlainTextForms)
     const History image = add(ContentType::Image, "", { { png, ImageFixtures::pngBytes(4, 4) } });
     select({ image }, 2);
     list().perform(HistoryVerb::CopyAsPlainText);
+    finishBackgroundWork();
     EXPECT_TRUE(pasteboard.writes().isEmpty());
 
     select({ rich, image }, 2);
     list().perform(HistoryVerb::CopyAsPlainText);
-    ASSERT_EQ(pasteboard.writes().size(), 1);
+    ASSERT_TRUE(waitForWrites(1));
     EXPECT_EQ(pasteboard.writes().first().first().types(), QStringList({ text, transient }));
 }
 
@@ -114,10 +119,84 @@ TEST_F(HistoryActionsTest, ReturnCopiesTextsThenOpensLinksAndFiles)
     const History stored = add(ContentType::File, "notes.txt", { fileRow(file) });
     select({ words, link, stored }, 3);
     list().openOrCopy();
-    ASSERT_EQ(pasteboard.writes().size(), 1);
+    ASSERT_TRUE(waitForWrites(1));
     EXPECT_EQ(pasteboard.writes().first().size(), 1);
     EXPECT_EQ(pasteboard.writes().first().first().string(text), QStringLiteral("words"));
     EXPECT_EQ(desktop.openedURLs(), QList<QUrl>({ QUrl("https://example.com/"), file }));
+}
+
+TEST_F(HistoryActionsTest, CopyOfAnImageReadsItsFileOnAWorkerThenWritesThePasteboard)
+{
+    assets = &gated;
+    const QByteArray pngData = ImageFixtures::pngBytes(40, 30);
+    const History image = add(ContentType::Image, "", { { png, pngData, 0, true } });
+    select({ image }, 1);
+    ASSERT_TRUE(waitForContent(list(), 0));
+
+    gated.shut();
+    list().perform(HistoryVerb::Copy);
+    ASSERT_TRUE(gated.waitForRead());
+    EXPECT_TRUE(pasteboard.writes().isEmpty()); // the interface thread went on while the file is read
+    gated.open();
+    ASSERT_TRUE(waitForWrites(1));
+    EXPECT_EQ(pasteboard.writes().first().first().data(png), std::optional(pngData));
+    EXPECT_TRUE(pasteboard.writes().first().first().hasType(transient));
+    EXPECT_FALSE(gated.readOnMainThread());
+    EXPECT_GT(copiedAtOf(*db, image), image.copiedAt);
+}
+
+TEST_F(HistoryActionsTest, ACopyAskedForLaterWinsOverOneWhoseReadEndsLater)
+{
+    assets = &gated;
+    const History image = add(ContentType::Image, "", { { png, ImageFixtures::pngBytes(8, 8), 0, true } });
+    const History words = add(ContentType::PlainText, "words", { { text, "words" } });
+    select({ image }, 2);
+    ASSERT_TRUE(waitForContent(list(), 0));
+    ASSERT_TRUE(waitForContent(list(), 1));
+
+    gated.shut();
+    list().perform(HistoryVerb::Copy); // its file's read is held
+    ASSERT_TRUE(gated.waitForRead());
+    select({ words }, 2);
+    list().perform(HistoryVerb::Copy);
+    ASSERT_TRUE(waitForWrites(1));
+    gated.open();
+    finishBackgroundWork();
+    ASSERT_EQ(pasteboard.writes().size(), 1);
+    EXPECT_EQ(pasteboard.writes().first().first().string(text), QStringLiteral("words"));
+    EXPECT_EQ(copiedAtOf(*db, image), image.copiedAt);
+}
+
+// A history whose file is read while the list's Delete or the window's closing comes in: the copy is dropped.
+// The caption is stored in the row itself, so only the copy's own check keeps it off the pasteboard.
+TEST_F(HistoryActionsTest, ACopyWhoseHistoryOrListWentDuringItsReadWritesNothing)
+{
+    assets = &gated;
+    const auto copyHoldingTheRead = [&](const std::function<void()>& meanwhile) {
+        const History image = add(
+            ContentType::Image, "caption", { { text, "caption" }, { png, ImageFixtures::pngBytes(8, 8), 0, true } });
+        select({ image }, 1);
+        ASSERT_TRUE(waitForContent(list(), 0));
+        const qsizetype writes = pasteboard.writes().size();
+        gated.shut();
+        list().perform(HistoryVerb::Copy);
+        ASSERT_TRUE(gated.waitForRead());
+        meanwhile();
+        gated.open();
+        finishBackgroundWork();
+        EXPECT_EQ(pasteboard.writes().size(), writes);
+    };
+    {
+        SCOPED_TRACE("deleted");
+        copyHoldingTheRead([&] {
+            list().perform(HistoryVerb::Delete);
+            ASSERT_TRUE(waitForRows(list(), 0));
+        });
+    }
+    {
+        SCOPED_TRACE("list closed");
+        copyHoldingTheRead([&] { m_list.reset(); });
+    }
 }
 
 TEST_F(HistoryActionsTest, OpenShowAndOpenSourceURLReachTheDesktopOrAlert)
@@ -148,8 +227,9 @@ TEST_F(HistoryActionsTest, OpenShowAndOpenSourceURLReachTheDesktopOrAlert)
     EXPECT_EQ(desktop.openedURLs(), QList<QUrl>{ QUrl("https://source.example/page") });
 }
 
-TEST_F(HistoryActionsTest, SaveAsWritesTheFirstImageRowsBytesUnderTheOfferedName)
+TEST_F(HistoryActionsTest, SaveAsWritesTheFirstImageRowsBytesUnderTheOfferedNameReadingThemOnAWorker)
 {
+    assets = &gated;
     const QByteArray tiff("II*\0 stored tiff bytes", 22);
     const QByteArray pngData = ImageFixtures::pngBytes(6, 4);
     const History image = add(ContentType::Image, "",
@@ -158,14 +238,17 @@ TEST_F(HistoryActionsTest, SaveAsWritesTheFirstImageRowsBytesUnderTheOfferedName
     const QString target = folder.filePath(QStringLiteral("saved.tif"));
     chooser.answerWith(target);
     list().perform(HistoryVerb::SaveAs);
-    ASSERT_EQ(chooser.offers().size(), 1);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return chooser.offers().size() == 1; }));
     EXPECT_TRUE(chooser.offers().first().proposedName.endsWith(QStringLiteral(".tif")));
     EXPECT_EQ(chooser.offers().first().proposedName.size(), 8 + 4);
     EXPECT_EQ(chooser.offers().first().directory, QStandardPaths::writableLocation(QStandardPaths::DownloadLocation));
+    finishBackgroundWork();
     QFile saved(target);
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     EXPECT_EQ(saved.readAll(), tiff); // the asset's contents, not its name
     EXPECT_TRUE(alerts.isEmpty());
+    EXPECT_GT(gated.reads(), 0);
+    EXPECT_FALSE(gated.readOnMainThread());
 }
 
 TEST_F(HistoryActionsTest, SaveAsReportsWhatCannotBeSavedAndAsksNothingWithoutAnImage)
@@ -175,6 +258,7 @@ TEST_F(HistoryActionsTest, SaveAsReportsWhatCannotBeSavedAndAsksNothingWithoutAn
     const History fine = add(ContentType::Image, "", { { png, ImageFixtures::pngBytes(3, 3) } });
     select({ words }, 3);
     list().perform(HistoryVerb::SaveAs);
+    finishBackgroundWork();
     EXPECT_TRUE(chooser.offers().isEmpty());
 
     const QString asset = QString::fromUtf8(
@@ -183,19 +267,20 @@ TEST_F(HistoryActionsTest, SaveAsReportsWhatCannotBeSavedAndAsksNothingWithoutAn
     select({ missing }, 3);
     chooser.answerWith(folder.filePath(QStringLiteral("gone.png")));
     list().perform(HistoryVerb::SaveAs);
-    ASSERT_EQ(alerts.size(), 1);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return alerts.size() == 1; }));
     EXPECT_EQ(alerts[0].message, QStringLiteral("Failed to Save"));
     EXPECT_EQ(alerts[0].informativeText, QStringLiteral("Quorvane was unable to retrieve data from histories."));
 
     select({ fine }, 3);
     chooser.answerWith(folder.filePath(QStringLiteral("no/such/folder/x.png")));
     list().perform(HistoryVerb::SaveAs);
-    ASSERT_EQ(alerts.size(), 2);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return alerts.size() == 2; }));
     EXPECT_EQ(alerts[1].message, QStringLiteral("Failed to Save"));
     EXPECT_FALSE(alerts[1].informativeText.isEmpty());
 
     chooser.answerWith(QString()); // cancelled
     list().perform(HistoryVerb::SaveAs);
+    finishBackgroundWork();
     EXPECT_EQ(alerts.size(), 2);
     EXPECT_EQ(proposedImageFileName(QStringLiteral("org.example.unknown")).right(4), QStringLiteral(".png"));
 }
@@ -336,7 +421,7 @@ TEST_F(HistoryActionsTest, RowButtonsActOnTheirOwnRowAndLeaveTheSelection)
     };
 
     press(histories[2], HistoryVerb::Copy);
-    ASSERT_EQ(pasteboard.writes().size(), 1);
+    ASSERT_TRUE(waitForWrites(1));
     ASSERT_EQ(pasteboard.writes().first().size(), 1);
     EXPECT_EQ(pasteboard.writes().first().first().string(text), QStringLiteral("h2"));
 

@@ -386,7 +386,7 @@ TEST_F(HistoryListTest, KeysMoveTheSelectionOpenAndCopy)
     EXPECT_EQ(selected(), QList<int>{ 1 });
 
     sendKey(Qt::Key_Return);
-    ASSERT_EQ(pasteboard.writes().size(), 1);
+    ASSERT_TRUE(waitForWrites(1));
     EXPECT_EQ(pasteboard.writes().first().first().string(ActionsTest::text), QStringLiteral("h1"));
     EXPECT_TRUE(pasteboard.writes().first().first().hasType(ActionsTest::transient));
 }

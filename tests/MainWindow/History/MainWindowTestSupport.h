@@ -91,6 +91,8 @@ protected:
     bool dropsRecorded = true;
     // The desktop's thumbnail folder the list reads; none unless a test sets it.
     QString desktopThumbnails;
+    // Where the list reads asset files; a test may set its own before the list is made.
+    const Persistence* assets = &Persistence::shared();
 
     void SetUp() override
     {
@@ -118,7 +120,7 @@ protected:
     HistoryListServices historyServices()
     {
         return HistoryListServices{ .database = db,
-            .persistence = Persistence::shared(),
+            .persistence = *assets,
             .favicons = FaviconFiles::shared(),
             .pasteboard = pasteboard,
             .desktop = desktop,
@@ -169,6 +171,20 @@ protected:
     static bool waitForRows(const HistoryListViewController& list, int count)
     {
         return TestSupport::waitUntil([&] { return list.model()->rowCount() == count; });
+    }
+
+    // Waits until the pasteboard has been written `count` times: the list's copies are read on a worker.
+    bool waitForWrites(int count)
+    {
+        return TestSupport::waitUntil([&] { return pasteboard.writes().size() == count; });
+    }
+
+    // Lets the thread pool's work end and delivers its results to the main thread.
+    static void finishBackgroundWork()
+    {
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
     }
 
     // Waits until every listed row's content has arrived.

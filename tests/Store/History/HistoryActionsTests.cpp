@@ -13,6 +13,7 @@
 #include <QImage>
 
 #include <stdexcept>
+#include <thread>
 
 using namespace ActionsTest;
 
@@ -137,6 +138,39 @@ TEST_F(HistoryActionsTest, CopyBackWaitsOnThePasteboardWithNoTransactionOpen)
 
     EXPECT_EQ(probe.databaseWasFree, QList<bool>({ true, true }));
     EXPECT_GT(copiedAtOf(*db, history), longAgo);
+}
+
+// Reading an image's file takes a while on another thread: a history deleted before the reading half ends is
+// left out, even though its inline rows were read, and with nothing left the writing half writes nothing.
+TEST_F(HistoryActionsTest, TheReadingHalfLeavesOutHistoriesDeletedBeforeItEnds)
+{
+    GatedPersistence gated;
+    const auto image = [&] {
+        return add(ContentType::Image, "caption", { { text, "caption" }, { png, imageBytes("PNG"), 0, true } });
+    };
+    const History kept = add(ContentType::PlainText, "kept", { { text, "kept" } });
+    const auto readWhileDeleting = [&](const History& deleted, const QList<History>& histories) {
+        gated.shut();
+        QList<HistoryPasteboardItems> read;
+        std::thread reader([&] { read = readPasteboardItems(*db, histories, gated); });
+        EXPECT_TRUE(gated.waitForRead());
+        deleteHistoriesIgnoringErrors(*db, { deleted }, Persistence::shared(), FaviconFiles::shared());
+        gated.open();
+        reader.join();
+        return read;
+    };
+
+    const History first = image();
+    const QList<HistoryPasteboardItems> read = readWhileDeleting(first, { first, kept });
+    ASSERT_EQ(read.size(), 1);
+    EXPECT_EQ(read.first().history.id, kept.id);
+    EXPECT_EQ(read.first().items.first().string(text), "kept");
+
+    const History second = image();
+    EXPECT_TRUE(readWhileDeleting(second, { second }).isEmpty());
+    EXPECT_FALSE(writePasteboardItems(*db, {}, pasteboard));
+    EXPECT_EQ(pasteboard.clearCount(), 0);
+    EXPECT_TRUE(pasteboard.writes().isEmpty());
 }
 
 TEST_F(HistoryActionsTest, CopyAsPlainTextWritesOnlyTheTextRowsOfTextualHistories)
