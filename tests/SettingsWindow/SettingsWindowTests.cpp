@@ -80,9 +80,6 @@ protected:
         // The Behaviors pane looks the installed languages up on the thread pool through this fixture.
         QThreadPool::globalInstance()->waitForDone();
         controller.reset();
-        // The Behaviors pane's look-up of the installed languages runs on the thread pool and calls back into this
-        // fixture: it must end before the fixture goes.
-        QThreadPool::globalInstance()->waitForDone();
         SharedValueStore::shared().reset();
         QLocale::setDefault(QLocale::c());
     }
