@@ -1,6 +1,7 @@
 #include "MainWindow/History/HistoryListMenus.h"
 
 #include "Actions/OpenWithHistories.h"
+#include "Core/BackgroundWork.h"
 #include "Core/ErrorReporting.h"
 #include "Database/DatabaseWriter.h"
 #include "MainWindow/History/HistoryActionPerformer.h"
@@ -15,11 +16,9 @@
 #include "Widgets/MenuHighlighting.h"
 #include "Widgets/SymbolIcon.h"
 
-#include <QFutureWatcher>
 #include <QMenu>
 #include <QPointer>
 #include <QTimer>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 
@@ -150,29 +149,29 @@ OpenWith::OpenItem HistoryListMenus::openItem(QAction& action)
     // interface thread, and the item, titled "Open" meanwhile, is retitled when it is known (while its menu
     // shows, it changes there); only its icon is made here.
     m_openItem = { id, std::nullopt };
-    // The watcher is the menus' child: menus destroyed before the read ends take the delivery with them, and
-    // the read itself holds only its own copy of the database (the desktop outlives the thread pool's work).
-    auto* watcher = new QFutureWatcher<std::optional<DesktopApplication>>(this);
-    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, id, item = QPointer<QAction>(&action)] {
-        watcher->deleteLater();
-        if (m_openItem.id != id) {
-            return; // another history's item was asked for since
-        }
-        m_openItem.item = OpenWith::openItemFor(m_services.desktop, watcher->result());
-        if (item && m_targets.idsAtRows(m_targets.targetRows()) == QList<QUuid>{ id }) {
-            item->setText(m_openItem.item->title);
-            item->setIcon(m_openItem.item->icon);
-        }
-    });
-    watcher->setFuture(QtConcurrent::run([database = m_services.database, &desktop = m_services.desktop, id] {
-        // Nothing may escape into the future: the watcher's result() would throw it on the interface thread.
-        return withErrorReporting([&] {
-            const QList<History> histories = fetchHistoriesByID(database.get(), { id });
-            return histories.isEmpty()
-                ? std::nullopt
-                : OpenWith::openItemApplication(desktop, openItemTarget(histories.first(), *database));
-        }).value_or(std::nullopt);
-    }));
+    // Delivered through the menus: menus destroyed before the read ends take the delivery with them, and the read
+    // itself holds only its own copy of the database (the desktop outlives the thread pool's work).
+    runInBackground(
+        this,
+        [database = m_services.database, &desktop = m_services.desktop, id] {
+            // Nothing may escape into the future: the watcher's result() would throw it on the interface thread.
+            return withErrorReporting([&] {
+                const QList<History> histories = fetchHistoriesByID(database.get(), { id });
+                return histories.isEmpty()
+                    ? std::nullopt
+                    : OpenWith::openItemApplication(desktop, openItemTarget(histories.first(), *database));
+            }).value_or(std::nullopt);
+        },
+        [this, id, item = QPointer<QAction>(&action)](std::optional<DesktopApplication> application) {
+            if (m_openItem.id != id) {
+                return; // another history's item was asked for since
+            }
+            m_openItem.item = OpenWith::openItemFor(m_services.desktop, application);
+            if (item && m_targets.idsAtRows(m_targets.targetRows()) == QList<QUuid>{ id }) {
+                item->setText(m_openItem.item->title);
+                item->setIcon(m_openItem.item->icon);
+            }
+        });
     return m_openItem.item.value_or(plain);
 }
 

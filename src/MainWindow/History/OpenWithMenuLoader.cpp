@@ -1,14 +1,13 @@
 #include "MainWindow/History/OpenWithMenuLoader.h"
 
+#include "Core/BackgroundWork.h"
 #include "Core/ErrorReporting.h"
 #include "Database/DatabaseWriter.h"
 #include "MainWindow/History/HistoryContextMenu.h"
 #include "MainWindow/History/HistoryListData.h"
 #include "Widgets/MenuMadeOnShow.h"
 
-#include <QFutureWatcher>
 #include <QMenu>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <utility>
 
@@ -42,19 +41,16 @@ void OpenWithMenuLoader::load(QMenu& holder)
     m_ids = ids;
     m_started = true;
     showMenuLoading(holder);
-    // The watcher is the loader's child: a loader destroyed before the answer takes the delivery with it.
-    auto* watcher = new QFutureWatcher<OpenWithChoices>(this);
-    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, lookUp = m_lookUp] {
-        watcher->deleteLater();
-        answered(lookUp, watcher->result());
-    });
-    watcher->setFuture(
-        QtConcurrent::run([database = m_database, &desktop = m_desktop, ids, defaultFirst = m_defaultFirst] {
+    // Delivered through the loader: a loader destroyed before the answer takes the delivery with it.
+    runInBackground(
+        this,
+        [database = m_database, &desktop = m_desktop, ids, defaultFirst = m_defaultFirst] {
             // Nothing may escape into the future: the watcher's result() would throw it on the interface thread.
             return withErrorReporting([&] {
                 return openWithChoices(*database, fetchHistoriesByID(database.get(), ids), desktop, defaultFirst);
             }).value_or(OpenWithChoices{});
-        }));
+        },
+        [this, lookUp = m_lookUp](OpenWithChoices choices) { answered(lookUp, std::move(choices)); });
 }
 
 void OpenWithMenuLoader::forget()
