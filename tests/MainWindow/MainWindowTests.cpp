@@ -538,6 +538,34 @@ TEST_F(MainWindowPasteTest, PasteReadsTheImageOnAWorkerAndHandsThePasterAWriteBa
     EXPECT_FALSE(gated.readOnMainThread());
 }
 
+TEST_F(MainWindowPasteTest, APasteWhoseReadEndsAfterALaterCopyWasAskedForIsDropped)
+{
+    assets = &gated;
+    const History image = add(ContentType::Image, "", { { ActionsTest::png, ImageFixtures::pngBytes(8, 8), 0, true } });
+    const History words = add(ContentType::PlainText, "words", { { ActionsTest::text, "words" } });
+    workspace.setActiveWindow(4242);
+    controller().show();
+    workspace.setActiveWindow(1);
+    HistoryListViewController& list = *controller().historyListViewController();
+    ASSERT_TRUE(waitForRows(list, 2));
+    ASSERT_TRUE(waitForContent(list, 0));
+    ASSERT_TRUE(waitForContent(list, 1));
+
+    list.tableView()->setCurrentIndex(list.model()->indexOf(image.id));
+    gated.shut();
+    list.perform(HistoryVerb::Paste); // its file's read is held
+    ASSERT_TRUE(gated.waitForRead());
+    list.tableView()->setCurrentIndex(list.model()->indexOf(words.id));
+    list.perform(HistoryVerb::Copy);
+    ASSERT_TRUE(waitForWrites(1));
+    gated.open();
+    finishBackgroundWork();
+    EXPECT_TRUE(poster.posted().empty());
+    EXPECT_TRUE(workspace.activationRequests().isEmpty());
+    ASSERT_EQ(pasteboard.writes().size(), 1);
+    EXPECT_EQ(pasteboard.writes().first().first().string(ActionsTest::text), QStringLiteral("words"));
+}
+
 TEST_F(MainWindowControllerTest, WithoutAnEarlierWindowThereIsNoPaste)
 {
     addTexts(1);
