@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QScrollBar>
 #include <QStandardItemModel>
 #include <QStyledItemDelegate>
@@ -158,6 +159,31 @@ TEST_F(HistoryTableViewTest, KeysAndScrollingReachEveryRow)
     const QModelIndex lower = table.indexAt(QPoint(5, table.viewport()->height() - 5));
     QTest::mouseClick(table.viewport(), Qt::LeftButton, Qt::ShiftModifier, QPoint(5, table.viewport()->height() - 5));
     EXPECT_EQ(table.selectionModel()->selectedRows().size(), lower.row() - clicked.row() + 1);
+}
+
+TEST_F(HistoryTableViewTest, ScreenReadersFindEveryRowWhereItStands)
+{
+    setHeights({ 30, 90, 45, 20 });
+    table.setAccessibleName(QStringLiteral("Histories"));
+    QAccessible::setActive(true);
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(&table);
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->role(), QAccessible::List);
+    ASSERT_EQ(list->childCount(), 4);
+    for (int row = 0; row < 4; ++row) {
+        QAccessibleInterface* item = list->child(row);
+        ASSERT_TRUE(item);
+        EXPECT_EQ(item->text(QAccessible::Name), model.item(row)->text());
+        const QRect rect = table.visualRect(model.index(row, 0));
+        EXPECT_EQ(item->rect(), QRect(table.viewport()->mapToGlobal(rect.topLeft()), rect.size())) << "row " << row;
+    }
+    table.setFocus();
+    table.setCurrentIndex(model.index(2, 0)); // tells the focused row by its place, as the list's own would
+    table.selectionModel()->select(model.index(3, 0), QItemSelectionModel::Select);
+    EXPECT_EQ(list->childAt(
+                  table.viewport()->mapToGlobal(QPoint(5, 100)).x(), table.viewport()->mapToGlobal(QPoint(5, 100)).y()),
+        list->child(1));
+    QAccessible::setActive(false);
 }
 
 } // namespace
