@@ -78,7 +78,7 @@ void MouseSelectionTableView::mousePressEvent(QMouseEvent* event)
 
 void MouseSelectionTableView::paintEvent(QPaintEvent* event)
 {
-    QListView::paintEvent(event);
+    paintRows(event);
     if (m_menuHighlighting && m_menuHighlighting->highlightedRow() >= 0) {
         QPainter painter(viewport());
         m_menuHighlighting->drawContextMenuHighlight(painter, m_menuHighlighting->highlightedRow());

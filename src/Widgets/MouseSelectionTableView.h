@@ -39,6 +39,9 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    // The rows themselves, before the menu's outline: Qt's list view paints them unless a table lays its rows
+    // out itself.
+    virtual void paintRows(QPaintEvent* event) { QListView::paintEvent(event); }
 
 private:
     MouseSelectionDelegate* m_delegate = nullptr;

@@ -3,12 +3,16 @@
 #include "Widgets/FocusRing.h"
 #include "Widgets/KeyModifiers.h"
 
+#include <QAccessible>
 #include <QContextMenuEvent>
+#include <QCursor>
 #include <QDrag>
 #include <QDragEnterEvent>
 #include <QFocusEvent>
 #include <QMimeData>
+#include <QPainter>
 #include <QResizeEvent>
+#include <QScrollBar>
 
 HistoryTableView::HistoryTableView(QWidget* parent)
     : MouseSelectionTableView(parent)
@@ -42,22 +46,13 @@ bool HistoryTableView::event(QEvent* event)
     return MouseSelectionTableView::event(event);
 }
 
-void HistoryTableView::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles)
-{
-    if (!roles.isEmpty() && !roles.contains(Qt::SizeHintRole)) {
-        QAbstractItemView::dataChanged(topLeft, bottomRight, roles); // past QListView's relayout
-        return;
-    }
-    MouseSelectionTableView::dataChanged(topLeft, bottomRight, roles);
-}
-
 // A list that flows top to bottom lays its rows out again when its height changes, not its width: rows would
 // keep the old width, and the buttons at their right end would leave the view.
 void HistoryTableView::resizeEvent(QResizeEvent* event)
 {
-    MouseSelectionTableView::resizeEvent(event);
+    QAbstractItemView::resizeEvent(event); // past QListView's layout of its own
     if (event->size().width() != event->oldSize().width()) {
-        scheduleDelayedItemsLayout();
+        forgetLayout();
     }
 }
 
@@ -199,8 +194,354 @@ void HistoryTableView::paintEvent(QPaintEvent* event)
 
 void HistoryTableView::scrollContentsBy(int dx, int dy)
 {
-    MouseSelectionTableView::scrollContentsBy(dx, dy);
+    viewport()->scroll(dx, dy);
     if (hasFocus()) {
         viewport()->update(); // the ring stays at the edges rather than moving with the rows
+    }
+}
+
+// MARK: Layout
+
+void HistoryTableView::setModel(QAbstractItemModel* model)
+{
+    for (const QMetaObject::Connection& connection : std::as_const(m_modelConnections)) {
+        disconnect(connection);
+    }
+    m_modelConnections.clear();
+    forgetLayout();
+    if (model) {
+        // Connected ahead of the view's own handlers, which may ask for rows' rectangles once the rows have gone.
+        m_modelConnections = {
+            connect(model, &QAbstractItemModel::rowsRemoved, this, &HistoryTableView::rowsRemovedFromModel),
+            connect(model, &QAbstractItemModel::rowsMoved, this, &HistoryTableView::forgetLayout),
+            connect(model, &QAbstractItemModel::layoutChanged, this, &HistoryTableView::forgetLayout),
+            connect(model, &QAbstractItemModel::modelReset, this, &HistoryTableView::forgetLayout),
+        };
+    }
+    MouseSelectionTableView::setModel(model);
+}
+
+void HistoryTableView::forgetLayout()
+{
+    m_laidOut = false;
+    scheduleDelayedItemsLayout();
+}
+
+void HistoryTableView::reset()
+{
+    MouseSelectionTableView::reset();
+    forgetLayout();
+}
+
+void HistoryTableView::doItemsLayout()
+{
+    const int count = model() ? model()->rowCount(rootIndex()) : 0;
+    m_rows.assign(measuredHeights(0, count - 1));
+    m_laidOut = true;
+    QAbstractItemView::doItemsLayout(); // past QListView's layout of its own
+}
+
+void HistoryTableView::ensureLaidOut() const
+{
+    const int count = model() ? model()->rowCount(rootIndex()) : 0;
+    if (!m_laidOut || m_rows.count() != count) {
+        const_cast<HistoryTableView*>(this)->doItemsLayout();
+    }
+}
+
+std::vector<int> HistoryTableView::measuredHeights(int first, int last) const
+{
+    std::vector<int> heights;
+    if (!model() || first > last) {
+        return heights;
+    }
+    heights.reserve(std::size_t(last - first + 1));
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    for (int row = first; row <= last; ++row) {
+        const QModelIndex index = indexOfRow(row);
+        const QAbstractItemDelegate* delegate = itemDelegateForIndex(index);
+        heights.push_back(delegate ? std::max(0, delegate->sizeHint(option, index).height()) : 0);
+    }
+    return heights;
+}
+
+QModelIndex HistoryTableView::indexOfRow(int row) const
+{
+    return model() ? model()->index(row, modelColumn(), rootIndex()) : QModelIndex();
+}
+
+QRect HistoryTableView::rowRect(int row) const
+{
+    if (row < 0 || row >= m_rows.count()) {
+        return {};
+    }
+    return { -horizontalOffset(), m_rows.top(row) - verticalOffset(), viewport()->width(), m_rows.height(row) };
+}
+
+void HistoryTableView::rowsInserted(const QModelIndex& parent, int start, int end)
+{
+    const int count = model() ? model()->rowCount(rootIndex()) : 0;
+    if (parent != rootIndex() || (m_laidOut && m_rows.count() == count)) {
+        // Not a row of this list, or laid out already by someone who asked for a row's place first.
+    } else if (m_laidOut && m_rows.count() + (end - start + 1) == count) {
+        m_rows.insert(start, measuredHeights(start, end));
+    } else {
+        forgetLayout();
+    }
+    QAbstractItemView::rowsInserted(parent, start, end); // past QListView's layout of every row
+    updateGeometries();
+    viewport()->update();
+}
+
+void HistoryTableView::rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end)
+{
+    // The rows still stand where they were until the model has removed them.
+    QAbstractItemView::rowsAboutToBeRemoved(parent, start, end); // past QListView's layout of every row
+}
+
+void HistoryTableView::rowsRemovedFromModel(const QModelIndex& parent, int start, int end)
+{
+    if (parent != rootIndex()) {
+        return;
+    }
+    if (m_laidOut && model() && m_rows.count() - (end - start + 1) == model()->rowCount(rootIndex())) {
+        m_rows.erase(start, end);
+    } else {
+        forgetLayout();
+    }
+    updateGeometries();
+    viewport()->update();
+}
+
+void HistoryTableView::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles)
+{
+    if ((roles.isEmpty() || roles.contains(Qt::SizeHintRole)) && m_laidOut && topLeft.isValid() && bottomRight.isValid()
+        && topLeft.parent() == rootIndex() && bottomRight.row() < m_rows.count()) {
+        const std::vector<int> heights = measuredHeights(topLeft.row(), bottomRight.row());
+        bool resized = false;
+        for (int row = topLeft.row(); row <= bottomRight.row(); ++row) {
+            resized = m_rows.set(row, heights[std::size_t(row - topLeft.row())]) || resized;
+        }
+        if (resized) {
+            updateGeometries();
+            viewport()->update(); // the rows below moved
+        }
+    }
+    QAbstractItemView::dataChanged(topLeft, bottomRight, roles); // past QListView's layout of every row
+}
+
+void HistoryTableView::updateGeometries()
+{
+    QScrollBar* bar = verticalScrollBar();
+    bar->setPageStep(viewport()->height());
+    bar->setSingleStep(m_rows.count() > 0 && m_rows.height(0) > 0 ? m_rows.height(0) : 20);
+    bar->setRange(0, std::max(0, m_rows.total() - viewport()->height()));
+    horizontalScrollBar()->setRange(0, 0);
+    QAbstractItemView::updateGeometries(); // past QListView's, which reads its own layout
+}
+
+QSize HistoryTableView::viewportSizeHint() const
+{
+    ensureLaidOut();
+    return { viewport()->width(), m_rows.total() };
+}
+
+int HistoryTableView::horizontalOffset() const
+{
+    return horizontalScrollBar()->value();
+}
+
+int HistoryTableView::verticalOffset() const
+{
+    return verticalScrollBar()->value();
+}
+
+QRect HistoryTableView::visualRect(const QModelIndex& index) const
+{
+    if (!index.isValid() || index.parent() != rootIndex() || index.column() != modelColumn()) {
+        return {};
+    }
+    ensureLaidOut();
+    return rowRect(index.row());
+}
+
+QModelIndex HistoryTableView::indexAt(const QPoint& point) const
+{
+    ensureLaidOut();
+    if (point.x() < 0 || point.x() >= viewport()->width()) {
+        return {};
+    }
+    const int row = m_rows.rowAt(point.y() + verticalOffset());
+    return row >= 0 ? indexOfRow(row) : QModelIndex();
+}
+
+void HistoryTableView::scrollTo(const QModelIndex& index, ScrollHint hint)
+{
+    const QRect rect = visualRect(index);
+    if (!rect.isValid()) {
+        return;
+    }
+    const QRect area = viewport()->rect();
+    const bool above = hint == EnsureVisible && rect.top() < area.top();
+    const bool below = hint == EnsureVisible && rect.bottom() > area.bottom();
+    int value = verticalScrollBar()->value();
+    if (hint == PositionAtTop || above) {
+        value += rect.top();
+    } else if (hint == PositionAtBottom || below) {
+        value += std::min(rect.top(), rect.bottom() - area.height() + 1);
+    } else if (hint == PositionAtCenter) {
+        value += rect.top() - (area.height() - rect.height()) / 2;
+    }
+    verticalScrollBar()->setValue(value);
+}
+
+QModelIndex HistoryTableView::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers)
+{
+    ensureLaidOut();
+    const int count = m_rows.count();
+    if (count == 0) {
+        return {};
+    }
+    const QModelIndex current = currentIndex();
+    if (!current.isValid()) {
+        return indexOfRow(0);
+    }
+    const int row = current.row();
+    // A page away: the row a viewport's height above or below the middle of the current one.
+    const auto pageAway = [&](int direction) {
+        const int middle = m_rows.top(row) + m_rows.height(row) / 2;
+        const int target = m_rows.rowAt(middle + direction * viewport()->height());
+        return target >= 0 ? target : (direction < 0 ? 0 : count - 1);
+    };
+    switch (cursorAction) {
+    case MoveUp:
+    case MovePrevious:
+        return indexOfRow(std::max(row - 1, 0));
+    case MoveDown:
+    case MoveNext:
+        return indexOfRow(std::min(row + 1, count - 1));
+    case MoveHome:
+        return indexOfRow(0);
+    case MoveEnd:
+        return indexOfRow(count - 1);
+    case MovePageUp:
+        return indexOfRow(pageAway(-1));
+    case MovePageDown:
+        return indexOfRow(pageAway(1));
+    case MoveLeft:
+    case MoveRight:
+        break;
+    }
+    return current;
+}
+
+void HistoryTableView::setSelection(const QRect& rect, QItemSelectionModel::SelectionFlags command)
+{
+    if (!selectionModel() || !model()) {
+        return;
+    }
+    ensureLaidOut();
+    const QRect area = rect.normalized();
+    const int offset = verticalOffset();
+    const int total = m_rows.total();
+    const int top = std::max(area.top() + offset, 0);
+    const int bottom = std::min(area.bottom() + offset, total - 1);
+    const int first = m_rows.rowAt(top);
+    const int last = m_rows.rowAt(bottom);
+    if (first < 0 || last < first || area.right() < 0 || area.left() >= viewport()->width()) {
+        selectionModel()->select(QItemSelection(), command);
+        return;
+    }
+    selectionModel()->select(QItemSelection(indexOfRow(first), indexOfRow(last)), command);
+}
+
+QRegion HistoryTableView::visualRegionForSelection(const QItemSelection& selection) const
+{
+    ensureLaidOut();
+    QRegion region;
+    const int offset = verticalOffset();
+    const int height = viewport()->height();
+    for (const QItemSelectionRange& range : selection) {
+        if (!range.isValid() || range.parent() != rootIndex()) {
+            continue;
+        }
+        const int top = std::max(m_rows.top(range.top()) - offset, 0);
+        const int bottom = std::min(m_rows.top(range.bottom() + 1) - offset, height);
+        if (bottom > top) {
+            region += QRect(0, top, viewport()->width(), bottom - top);
+        }
+    }
+    return region;
+}
+
+// Screen readers hear of the current and selected rows by their place among the rows, which here is their row.
+void HistoryTableView::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    if (QAccessible::isActive() && current.isValid() && hasFocus()) {
+        QAccessibleEvent event(this, QAccessible::Focus);
+        event.setChild(current.row());
+        QAccessible::updateAccessibility(&event);
+    }
+    QAbstractItemView::currentChanged(current, previous); // past QListView's look-up in its own layout
+}
+
+void HistoryTableView::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected)
+{
+    if (QAccessible::isActive()) {
+        if (!selected.isEmpty()) {
+            QAccessibleEvent event(this, QAccessible::SelectionAdd);
+            event.setChild(selected.first().top());
+            QAccessible::updateAccessibility(&event);
+        }
+        if (!deselected.isEmpty()) {
+            QAccessibleEvent event(this, QAccessible::SelectionRemove);
+            event.setChild(deselected.first().top());
+            QAccessible::updateAccessibility(&event);
+        }
+    }
+    QAbstractItemView::selectionChanged(selected, deselected); // past QListView's look-up in its own layout
+}
+
+void HistoryTableView::paintRows(QPaintEvent* event)
+{
+    if (!model()) {
+        return;
+    }
+    ensureLaidOut();
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    const QStyle::State state = option.state;
+    const bool enabled = state.testFlag(QStyle::State_Enabled);
+    const QModelIndex current = currentIndex();
+    const bool focus = (hasFocus() || viewport()->hasFocus()) && current.isValid();
+    const QModelIndex hovered
+        = viewport()->underMouse() ? indexAt(viewport()->mapFromGlobal(QCursor::pos())) : QModelIndex();
+    const QRect area = event->rect();
+    QPainter painter(viewport());
+    for (int row = m_rows.rowAt(area.top() + verticalOffset()); row >= 0 && row < m_rows.count(); ++row) {
+        const QRect rect = rowRect(row);
+        if (rect.top() > area.bottom()) {
+            break;
+        }
+        if (rect.height() == 0) {
+            continue;
+        }
+        const QModelIndex index = indexOfRow(row);
+        option.rect = rect;
+        option.state = state;
+        if (selectionModel() && selectionModel()->isSelected(index)) {
+            option.state |= QStyle::State_Selected;
+        }
+        if (enabled) {
+            const bool rowEnabled = model()->flags(index).testFlag(Qt::ItemIsEnabled);
+            option.state.setFlag(QStyle::State_Enabled, rowEnabled);
+            option.palette.setCurrentColorGroup(rowEnabled ? QPalette::Normal : QPalette::Disabled);
+        }
+        option.state.setFlag(QStyle::State_HasFocus, focus && index == current);
+        option.state.setFlag(QStyle::State_MouseOver, index == hovered);
+        if (QAbstractItemDelegate* delegate = itemDelegateForIndex(index)) {
+            delegate->paint(&painter, option, index);
+        }
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Widgets/MouseSelectionTableView.h"
+#include "Widgets/RowHeights.h"
 
 class QMimeData;
 
@@ -33,6 +34,13 @@ public:
 // Reached from the keyboard (Tab, a shortcut, a call), it selects its current row when none is selected (the
 // first row when there is no current one), so that keys act at once; while it has the focus it shows a focus
 // ring. Main thread only.
+//
+// The table lays its rows out itself (RowHeights), one under the other, each as wide as the viewport: Qt's list
+// view measures every row again whenever a row comes or goes, which at 100,000 histories is most of what a copy
+// made with the window open costs. Here a row inserted or removed is measured alone, and the whole list only
+// when the rows are reordered or reset, or the width changes. A row's size changes only with its entry (its
+// picture), told without naming roles: a change that names its roles, without the size among them (a row's
+// content arriving, its dates or pictures refreshed), repaints the rows alone.
 class HistoryTableView final : public MouseSelectionTableView {
     Q_OBJECT
 
@@ -42,12 +50,27 @@ public:
     // The handler is not owned and must outlive the table or be reset to null first.
     void setHandler(HistoryTableViewHandler* handler) { m_handler = handler; }
 
+    void setModel(QAbstractItemModel* model) override;
+    QRect visualRect(const QModelIndex& index) const override;
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+    QModelIndex indexAt(const QPoint& point) const override;
+    void doItemsLayout() override;
+    void reset() override;
+
 protected:
-    // Qt's list view lays every row out again on any change of data, since a row's size may have changed. Here
-    // a row's size changes only with its entry (its picture), told without naming roles: a change that names
-    // its roles, without the size among them (a row's content arriving, its dates or pictures refreshed),
-    // repaints the rows alone, where laying out every row of a long list would cost far more.
     void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles) override;
+    void rowsInserted(const QModelIndex& parent, int start, int end) override;
+    void rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end) override;
+    QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
+    int horizontalOffset() const override;
+    int verticalOffset() const override;
+    void setSelection(const QRect& rect, QItemSelectionModel::SelectionFlags command) override;
+    QRegion visualRegionForSelection(const QItemSelection& selection) const override;
+    void updateGeometries() override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
+    QSize viewportSizeHint() const override;
+    void paintRows(QPaintEvent* event) override;
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -68,6 +91,19 @@ protected:
 private:
     bool acceptsDrag(const QDropEvent& event) const;
     void selectCurrentRowUnlessSelected();
+    // The rows removed from the model, once it no longer holds them.
+    void rowsRemovedFromModel(const QModelIndex& parent, int start, int end);
+    // Lays the rows out now when the layout does not match the model's rows (a reorder or reset not laid out yet).
+    void ensureLaidOut() const;
+    void forgetLayout();
+    std::vector<int> measuredHeights(int first, int last) const;
+    QModelIndex indexOfRow(int row) const;
+    // Where the row stands in the viewport.
+    QRect rowRect(int row) const;
 
     HistoryTableViewHandler* m_handler = nullptr;
+    RowHeights m_rows;
+    // False from a reorder, reset or width change until the next whole layout.
+    bool m_laidOut = false;
+    QList<QMetaObject::Connection> m_modelConnections;
 };
