@@ -310,6 +310,7 @@ HistoryEntriesUpdate HistoryEntriesFeed::read(Database& db)
     QList<qint64> rows(changed->begin(), changed->end());
     QSet<QUuid> read;
     QList<QUuid> replaced; // ids whose row now holds another history
+    qsizetype newRows = 0; // rows not held before
     // Even without a change the table is read, so that the observation keeps following it.
     for (qsizetype start = 0; start == 0 || start < rows.size(); start += idsPerStatement) {
         const SqlStatement statement = entriesStatement(true, rows.mid(start, idsPerStatement));
@@ -324,18 +325,22 @@ HistoryEntriesUpdate HistoryEntriesFeed::read(Database& db)
             if (!previous.isNull() && previous != entry->id) {
                 replaced.append(previous);
             }
+            newRows += previous.isNull() ? 1 : 0;
             read.insert(entry->id);
             update.entries.append(*entry);
         });
     }
     QList<qint64> goneRows(gone.begin(), gone.end());
     std::sort(goneRows.begin(), goneRows.end());
-    for (const QUuid& id : takeRows(m_idOfRow, goneRows)) {
+    const QList<QUuid> goneIDs = takeRows(m_idOfRow, goneRows);
+    for (const QUuid& id : goneIDs) {
         // A history deleted and written again under its id moved to another row, read above.
         if (!id.isNull() && !read.contains(id)) {
             update.removed.append(id);
         }
     }
+    // Only new rows, none gone: the histories are new too (one written again under its id leaves its old row).
+    update.addsOnly = newRows == update.entries.size() && goneIDs.isEmpty() && replaced.isEmpty();
     // A row number taken over by another history (the newest row was deleted): its former history is gone unless
     // it was written again in another row.
     for (const QUuid& id : std::as_const(replaced)) {
@@ -376,6 +381,10 @@ void applyEntriesUpdate(QList<HistoryListEntry>& entries, HistoryEntriesUpdate u
 {
     if (update.complete) {
         entries = std::move(update.entries);
+        return;
+    }
+    if (update.addsOnly) {
+        entries.append(std::move(update.entries));
         return;
     }
     // Every held entry is looked up among those that changed, compared one by one when they are few (IDLookup).
@@ -510,12 +519,14 @@ QList<HistoryListEntry> listedHistoryEntries(
 void relistHistoryEntries(QList<HistoryListEntry>& listed, const HistoryEntriesUpdate& update, HistoryList list,
     HistorySortOrder order, const QSet<QUuid>* matches)
 {
-    QList<QUuid> leavingIDs = update.removed;
-    for (const HistoryListEntry& entry : update.entries) {
-        leavingIDs.append(entry.id);
+    if (!update.addsOnly) {
+        QList<QUuid> leavingIDs = update.removed;
+        for (const HistoryListEntry& entry : update.entries) {
+            leavingIDs.append(entry.id);
+        }
+        const IDLookup leaving(std::move(leavingIDs));
+        listed.removeIf([&](const HistoryListEntry& entry) { return leaving.contains(entry.id); });
     }
-    const IDLookup leaving(std::move(leavingIDs));
-    listed.removeIf([&](const HistoryListEntry& entry) { return leaving.contains(entry.id); });
     const std::optional<ContentType> type = historyListContentType(list);
     const auto key = order == HistorySortOrder::DateCopied ? &HistoryListEntry::copiedAt : &HistoryListEntry::createdAt;
     for (const HistoryListEntry& entry : update.entries) {

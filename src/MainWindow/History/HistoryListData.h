@@ -72,6 +72,9 @@ struct HistoryEntriesUpdate {
     bool complete = true;
     QList<HistoryListEntry> entries;
     QList<QUuid> removed;
+    // Not complete, and every entry is a history the reads before did not give (a copy): nothing held changes
+    // or goes, so the held entries are not searched for them.
+    bool addsOnly = false;
 };
 
 // The entries, read whole once and from then on only for the rows writes changed (a journal of the history

@@ -321,6 +321,7 @@ TEST_F(HistoryListDataTest, AfterTheFirstReadOnlyTheChangedRowsAreReadAndListed)
     const QList<QUuid> changed = idsOf(update.entries);
     EXPECT_EQ(QSet<QUuid>(changed.begin(), changed.end()), (QSet<QUuid>{ added.id, moved.id, retitled.id }));
     EXPECT_EQ(update.removed, QList<QUuid>{ doomed.id });
+    EXPECT_FALSE(update.addsOnly);
 
     // Applied to what was held, they give what a whole read gives, and listed in place what a whole listing gives.
     const QList<HistoryListEntry> before = entries;
@@ -337,6 +338,21 @@ TEST_F(HistoryListDataTest, AfterTheFirstReadOnlyTheChangedRowsAreReadAndListed)
                     << int(list) << " " << int(order) << " " << (searched != nullptr);
             }
         }
+    }
+
+    // Copies alone are told as such, and what is held is not searched for them.
+    const QList<HistoryListEntry> beforeCopies = entries;
+    addHistory("copied", ContentType::URL, 110, 120);
+    addHistory("copied too", ContentType::PlainText, 5, 5);
+    const HistoryEntriesUpdate copies = read();
+    EXPECT_TRUE(copies.addsOnly);
+    EXPECT_EQ(idsOf(copies.entries).size(), 2);
+    applyEntriesUpdate(entries, copies);
+    EXPECT_EQ(entries, wholeRead());
+    for (const HistorySortOrder order : { HistorySortOrder::DateCopied, HistorySortOrder::DateCreated }) {
+        QList<HistoryListEntry> listed = listedHistoryEntries(beforeCopies, HistoryList::All, order, nullptr);
+        relistHistoryEntries(listed, copies, HistoryList::All, order, nullptr);
+        EXPECT_EQ(listed, listedHistoryEntries(entries, HistoryList::All, order, nullptr)) << int(order);
     }
 }
 
@@ -380,6 +396,7 @@ TEST_F(HistoryListDataTest, RowNumbersTakenAgainTellWhichHistoriesAreGone)
     db->write([&](Database& d) { insertAt(d, newestRow, taker); });
     HistoryEntriesUpdate update = read();
     EXPECT_EQ(update.removed, QList<QUuid>{ newest.id });
+    EXPECT_FALSE(update.addsOnly) << "a row number taken again is no new history";
     applyEntriesUpdate(entries, update);
     EXPECT_EQ(sortedIDs(entries), sortedIDs(wholeRead()));
 
@@ -397,9 +414,20 @@ TEST_F(HistoryListDataTest, RowNumbersTakenAgainTellWhichHistoriesAreGone)
     });
     update = read();
     EXPECT_EQ(update.removed, QList<QUuid>{ first.id });
+    EXPECT_FALSE(update.addsOnly);
     applyEntriesUpdate(entries, update);
     EXPECT_EQ(sortedIDs(entries), sortedIDs(wholeRead()));
     EXPECT_EQ(sortedIDs(entries).size(), 3);
+
+    // Written again under its id in a new row, its old row left empty: held already, so no new history.
+    db->write([&](Database& d) {
+        remove(d, second);
+        insertAt(d, 200, second);
+    });
+    update = read();
+    EXPECT_FALSE(update.addsOnly);
+    applyEntriesUpdate(entries, update);
+    EXPECT_EQ(sortedIDs(entries), sortedIDs(wholeRead()));
 }
 
 // Deletes scattered through the table (the oldest, as the history limit trims them, and some in between) are all

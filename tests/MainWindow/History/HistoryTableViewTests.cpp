@@ -84,7 +84,7 @@ TEST_F(HistoryTableViewTest, RowsStandWhereTheHeightsAboveThemPutThemThroughEver
 
     model.insertRow(0, new QStandardItem(QStringLiteral("55")));
     expectRowsWhereTheirHeightsPutThem();
-    model.insertRow(5, { new QStandardItem(QStringLiteral("7")) });
+    model.insertRow(5, new QStandardItem(QStringLiteral("7")));
     model.appendRow(new QStandardItem(QStringLiteral("80")));
     expectRowsWhereTheirHeightsPutThem();
     model.removeRows(2, 3);
