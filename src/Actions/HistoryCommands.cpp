@@ -47,21 +47,32 @@ void openHistories(DatabaseWriter& reader, QWidget* window, const std::function<
         }
         return;
     }
-    const QList<QUrl> files = historiesFileURLs(reader, histories);
-    QList<QUrl> links;
+    openHistoryTargets(window, beforeOpen, historyOpenTargets(reader, histories), desktop, alert);
+}
+
+HistoryOpenTargets historyOpenTargets(DatabaseWriter& reader, const QList<History>& histories)
+{
+    HistoryOpenTargets targets;
+    targets.files = historiesFileURLs(reader, histories);
     for (const History& history : histories) {
         if (const auto url = openableLink(history.title)) {
-            links.append(*url);
+            targets.links.append(*url);
         }
     }
-    if (files.isEmpty() && links.isEmpty()) {
+    return targets;
+}
+
+void openHistoryTargets(QWidget* window, const std::function<void()>& beforeOpen, const HistoryOpenTargets& targets,
+    Desktop& desktop, const ActionAlert& alert)
+{
+    if (targets.files.isEmpty() && targets.links.isEmpty()) {
         alert(window, alertText("Failed to Open"), alertText("Files may have been deleted."));
         return;
     }
     if (beforeOpen) {
         beforeOpen();
     }
-    for (const QUrl& url : links + files) {
+    for (const QUrl& url : targets.links + targets.files) {
         desktop.openURL(url);
     }
 }
@@ -82,7 +93,12 @@ void openSourceURLs(const QList<History>& histories, Desktop& desktop)
 void showInFinder(DatabaseWriter& reader, QWidget* window, const std::function<void()>& beforeOpen,
     const QList<History>& histories, Desktop& desktop, const ActionAlert& alert)
 {
-    const QList<QUrl> files = historiesFileURLs(reader, histories);
+    revealFiles(window, beforeOpen, historiesFileURLs(reader, histories), desktop, alert);
+}
+
+void revealFiles(QWidget* window, const std::function<void()>& beforeOpen, const QList<QUrl>& files, Desktop& desktop,
+    const ActionAlert& alert)
+{
     if (files.isEmpty()) {
         alert(window, alertText("Failed to Show In File Manager"), alertText("Files may have been deleted."));
         return;

@@ -4,6 +4,7 @@
 #include "Store/History/History.h"
 
 #include <QList>
+#include <QUrl>
 #include <QUuid>
 
 #include <functional>
@@ -25,6 +26,17 @@ struct SharingItems;
 void openHistories(DatabaseWriter& reader, QWidget* window, const std::function<void()>& beforeOpen,
     const QList<History>& histories, Desktop& desktop, const ActionAlert& alert = showActionAlert);
 
+// What opening histories opens, read apart from opening it so that the reading may run on any thread: the
+// links their titles read as, then their stored files that still exist.
+struct HistoryOpenTargets {
+    QList<QUrl> links;
+    QList<QUrl> files;
+};
+HistoryOpenTargets historyOpenTargets(DatabaseWriter& reader, const QList<History>& histories);
+// Opens what was read, or alerts as openHistories() does when there is nothing.
+void openHistoryTargets(QWidget* window, const std::function<void()>& beforeOpen, const HistoryOpenTargets& targets,
+    Desktop& desktop, const ActionAlert& alert = showActionAlert);
+
 // Opens the web page each copy came from, when it is an http or https address; others are passed over.
 void openSourceURLs(const QList<History>& histories, Desktop& desktop);
 
@@ -32,6 +44,9 @@ void openSourceURLs(const QList<History>& histories, Desktop& desktop);
 // none.
 void showInFinder(DatabaseWriter& reader, QWidget* window, const std::function<void()>& beforeOpen,
     const QList<History>& histories, Desktop& desktop, const ActionAlert& alert = showActionAlert);
+// The same for stored files read before (historiesFileURLs, on any thread).
+void revealFiles(QWidget* window, const std::function<void()>& beforeOpen, const QList<QUrl>& files, Desktop& desktop,
+    const ActionAlert& alert = showActionAlert);
 
 // The "Email" share menu for the items' text and files (images have no file to attach and are left out).
 // The desktop must outlive the menu.

@@ -155,8 +155,13 @@ void MainToolbar::addItem(ToolbarItem item)
         });
         return;
     case ToolbarItem::Share:
-        addMenuItem(
-            item, [this](QMenu& holder) { fillMenu(holder, m_handlers.shareMenu ? m_handlers.shareMenu() : nullptr); });
+        addMenuItem(item, [this](QMenu& holder) {
+            if (m_handlers.fillShareMenu) {
+                m_handlers.fillShareMenu(holder);
+            } else {
+                fillMenu(holder, nullptr);
+            }
+        });
         return;
     case ToolbarItem::Search: {
         m_searchField = new QLineEdit(this);

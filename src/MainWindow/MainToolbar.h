@@ -31,7 +31,8 @@ public:
         std::function<bool(ToolbarItem)> validate = {};
         // Fills the Open With menu as it opens, at once or when its items are found (fillMenu, showMenuLoading).
         std::function<void(QMenu& holder)> fillOpenWithMenu = {};
-        std::function<std::unique_ptr<QMenu>()> shareMenu = {};
+        // Fills the share menu as it opens, in the same way.
+        std::function<void(QMenu& holder)> fillShareMenu = {};
         std::function<void()> newSnippet = {};
         std::function<void()> newFolder = {};
         std::function<void(const QString&)> searchTextChanged = {};

@@ -107,7 +107,7 @@ HistoryListServices WindowController::historyListServices()
     HistoryListServices history = m_services.list;
     if (m_services.paster) {
         history.canPaste = [this] { return m_pasteTarget.has_value(); };
-        history.paste = [this](const QList<History>& histories) { pasteIntoPreviousWindow(histories); };
+        history.paste = [this](const QList<HistoryPasteboardItems>& items) { pasteIntoPreviousWindow(items); };
     }
     if (!history.edit && history.database) {
         history.edit = [this](const History& edited) { edit(edited); };
@@ -143,10 +143,13 @@ MainToolbar::Handlers WindowController::toolbarHandlers()
                     fillMenu(holder, nullptr);
                 }
             },
-        .shareMenu =
-            [this] {
-                return m_tabs->showsHistoryList() ? historyListViewController()->menus().shareMenuForSelection()
-                                                  : m_tabs->snippetListViewController()->shareMenuForSelection();
+        .fillShareMenu =
+            [this](QMenu& holder) {
+                if (m_tabs->showsHistoryList()) {
+                    historyListViewController()->menus().loadShareMenuForSelection(holder);
+                } else {
+                    fillMenu(holder, m_tabs->snippetListViewController()->shareMenuForSelection());
+                }
             },
         .newSnippet = [this] { newSnippet(); },
         .newFolder = [this] { newFolder(); },
@@ -414,15 +417,15 @@ void WindowController::triggerToolbarItem(ToolbarItem item)
     }
 }
 
-void WindowController::pasteIntoPreviousWindow(const QList<History>& histories)
+// The histories and their asset files were read on a worker: the write-back only writes what was read.
+void WindowController::pasteIntoPreviousWindow(const QList<HistoryPasteboardItems>& items)
 {
     if (!m_services.paster || !m_services.list.database || !m_pasteTarget) {
         return;
     }
     m_services.paster->paste(AccessibilitySource::MainWindow, m_pasteTarget,
-        [database = m_services.list.database, histories, &pasteboard = m_services.list.pasteboard,
-            &persistence = m_services.list.persistence] {
-            return copyToPasteboard(*database, histories, pasteboard, persistence);
+        [database = m_services.list.database, items, &pasteboard = m_services.list.pasteboard] {
+            return writePasteboardItems(*database, items, pasteboard);
         });
 }
 

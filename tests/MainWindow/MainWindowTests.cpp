@@ -3,6 +3,7 @@
 
 #include "Core/NotificationCenter.h"
 #include "Extensions/NamedColor.h"
+#include "ImageFixtures.h"
 #include "MainWindow/Folder/FolderWindowController.h"
 #include "MainWindow/Folder/FormActions.h"
 #include "MainWindow/History/HistoryTableView.h"
@@ -502,6 +503,67 @@ TEST_F(MainWindowControllerTest, PasteGoesToTheWindowUsedBeforeTheMainWindowAndC
     EXPECT_EQ(workspace.activationRequests(), QList<WindowID>{ 4242 });
     EXPECT_EQ(pasteboard.writes().size(), 2);
     EXPECT_EQ(pasteboard.writes().last().first().string(ActionsTest::text), QStringLiteral("h1"));
+}
+
+// Paste over asset files whose reads can be held.
+class MainWindowPasteTest : public MainWindowControllerTest {
+protected:
+    ActionsTest::GatedPersistence gated; // outlives the window, torn down first
+};
+
+TEST_F(MainWindowPasteTest, PasteReadsTheImageOnAWorkerAndHandsThePasterAWriteBackThatWritesIt)
+{
+    assets = &gated;
+    const QByteArray pngData = ImageFixtures::pngBytes(40, 30);
+    add(ContentType::Image, "", { { ActionsTest::png, pngData, 0, true } });
+    workspace.setActiveWindow(4242);
+    controller().show();
+    workspace.setActiveWindow(1);
+    HistoryListViewController& list = *controller().historyListViewController();
+    ASSERT_TRUE(waitForRows(list, 1));
+    ASSERT_TRUE(waitForContent(list, 0));
+    list.tableView()->setCurrentIndex(list.model()->index(0));
+
+    gated.shut();
+    list.perform(HistoryVerb::Paste);
+    ASSERT_TRUE(gated.waitForRead());
+    // The interface thread went on while the file is read: nothing is written or pasted yet.
+    EXPECT_TRUE(pasteboard.writes().isEmpty());
+    EXPECT_TRUE(workspace.activationRequests().isEmpty());
+    gated.open();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !poster.posted().empty(); }));
+    EXPECT_EQ(workspace.activationRequests(), QList<WindowID>{ 4242 });
+    ASSERT_EQ(pasteboard.writes().size(), 1);
+    EXPECT_EQ(pasteboard.writes().first().first().data(ActionsTest::png), std::optional(pngData));
+    EXPECT_FALSE(gated.readOnMainThread());
+}
+
+TEST_F(MainWindowPasteTest, APasteWhoseReadEndsAfterALaterCopyWasAskedForIsDropped)
+{
+    assets = &gated;
+    const History image = add(ContentType::Image, "", { { ActionsTest::png, ImageFixtures::pngBytes(8, 8), 0, true } });
+    const History words = add(ContentType::PlainText, "words", { { ActionsTest::text, "words" } });
+    workspace.setActiveWindow(4242);
+    controller().show();
+    workspace.setActiveWindow(1);
+    HistoryListViewController& list = *controller().historyListViewController();
+    ASSERT_TRUE(waitForRows(list, 2));
+    ASSERT_TRUE(waitForContent(list, 0));
+    ASSERT_TRUE(waitForContent(list, 1));
+
+    list.tableView()->setCurrentIndex(list.model()->indexOf(image.id));
+    gated.shut();
+    list.perform(HistoryVerb::Paste); // its file's read is held
+    ASSERT_TRUE(gated.waitForRead());
+    list.tableView()->setCurrentIndex(list.model()->indexOf(words.id));
+    list.perform(HistoryVerb::Copy);
+    ASSERT_TRUE(waitForWrites(1));
+    gated.open();
+    finishBackgroundWork();
+    EXPECT_TRUE(poster.posted().empty());
+    EXPECT_TRUE(workspace.activationRequests().isEmpty());
+    ASSERT_EQ(pasteboard.writes().size(), 1);
+    EXPECT_EQ(pasteboard.writes().first().first().string(ActionsTest::text), QStringLiteral("words"));
 }
 
 TEST_F(MainWindowControllerTest, WithoutAnEarlierWindowThereIsNoPaste)

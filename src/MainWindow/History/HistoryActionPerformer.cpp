@@ -2,6 +2,7 @@
 
 #include "Actions/HistoryCommands.h"
 #include "Actions/OpenWithHistories.h"
+#include "Actions/ShareMenu.h"
 #include "Actions/SnippetCommands.h"
 #include "Core/BackgroundWork.h"
 #include "Core/ErrorReporting.h"
@@ -31,63 +32,147 @@ HistoryActionPerformer::HistoryActionPerformer(
 
 HistoryActionPerformer::~HistoryActionPerformer() = default;
 
+namespace {
+
+// What sharing offers, made on a worker: a rich text's document is read there and only its text comes back.
+struct ShareContent {
+    QList<QUrl> files;
+    QString text;
+    bool isEmpty = true;
+};
+
+ShareContent shareContent(DatabaseWriter& reader, const QList<History>& histories, const Persistence& persistence)
+{
+    const SharingItems items = sharingItems(reader, histories, persistence);
+    return { items.fileURLs, items.plainText(), items.isEmpty() };
+}
+
+// How converting ended: the new snippets' ids, or the reason it failed.
+struct Conversion {
+    QList<QUuid> snippetIDs;
+    QString failure;
+};
+
+Conversion convert(DatabaseWriter& writer, const QList<History>& histories, const std::optional<QUuid>& folderID,
+    const Persistence& persistence)
+{
+    if (histories.isEmpty()) {
+        return {};
+    }
+    try {
+        return { convertHistoriesToSnippets(writer, histories, folderID, persistence), {} };
+    } catch (const std::exception& error) {
+        qCWarning(
+            lcInterface, "Converting %lld histories to snippets failed: %s", qint64(histories.size()), error.what());
+        return { {}, QString::fromUtf8(error.what()) };
+    }
+}
+
+} // namespace
+
+template <typename Read, typename Handle>
+void HistoryActionPerformer::readInBackground(const QList<QUuid>& ids, Read read, Handle handle)
+{
+    using Result = std::remove_cvref_t<std::invoke_result_t<Read&, DatabaseWriter&, const QList<History>&>>;
+    if (!m_services.database || ids.isEmpty()) {
+        return;
+    }
+    // Delivered through m_deliveries: a performer gone before the read ends takes the delivery with it. The task
+    // holds its own copy of the database and of the ids; what `read` refers to is process-wide.
+    runInBackground(
+        &m_deliveries,
+        [database = m_services.database, ids, read = std::move(read)] {
+            // Nothing may escape into the future: the watcher's result() would throw it on the interface thread.
+            return withErrorReporting([&] {
+                return read(*database, fetchHistoriesByID(database.get(), ids));
+            }).value_or(Result());
+        },
+        std::move(handle));
+}
+
 void HistoryActionPerformer::copy(const QList<QUuid>& ids)
 {
-    copyInBackground(ids, &readPasteboardItems);
+    readPasteboardItemsInBackground(ids, &readPasteboardItems, [this](const QList<HistoryPasteboardItems>& items) {
+        writePasteboardItems(*m_services.database, items, m_services.pasteboard);
+    });
 }
 
 void HistoryActionPerformer::copyAsPlainText(const QList<QUuid>& ids)
 {
-    copyInBackground(ids, &readPlainTextPasteboardItems);
+    readPasteboardItemsInBackground(
+        ids, &readPlainTextPasteboardItems, [this](const QList<HistoryPasteboardItems>& items) {
+            writePasteboardItems(*m_services.database, items, m_services.pasteboard);
+        });
+}
+
+void HistoryActionPerformer::paste(const QList<QUuid>& ids)
+{
+    if (!m_services.paste) {
+        return;
+    }
+    readPasteboardItemsInBackground(ids, &readPasteboardItems, [this](const QList<HistoryPasteboardItems>& items) {
+        if (!items.isEmpty()) {
+            m_services.paste(items);
+        }
+    });
 }
 
 // A selection's histories may be large, and an image's payload is a file of many megabytes: both are read on
 // a worker; the pasteboard, which belongs to the main thread, is written when they are back. Reads end in any
-// order: a copy whose read ends after a later copy was asked for is dropped, so the last one asked for stays.
-void HistoryActionPerformer::copyInBackground(const QList<QUuid>& ids, PasteboardItemsReader read)
+// order: a copy whose read ends after a later copy or paste was asked for is dropped, so the last one asked for
+// stays.
+void HistoryActionPerformer::readPasteboardItemsInBackground(
+    const QList<QUuid>& ids, PasteboardItemsReader read, PasteboardItemsHandler handle)
 {
     if (!m_services.database || ids.isEmpty()) {
         return;
     }
     const quint64 copy = ++m_lastCopy;
-    runInBackground(
-        &m_deliveries,
-        [database = m_services.database, ids, &persistence = m_services.persistence, read] {
-            return withErrorReporting([&] {
-                return read(*database, fetchHistoriesByID(database.get(), ids), persistence);
-            }).value_or(QList<HistoryPasteboardItems>());
+    readInBackground(
+        ids,
+        [read, &persistence = m_services.persistence](DatabaseWriter& database, const QList<History>& histories) {
+            return read(database, histories, persistence);
         },
-        [this, copy](const QList<HistoryPasteboardItems>& items) {
+        [this, copy, handle = std::move(handle)](const QList<HistoryPasteboardItems>& items) {
             if (copy == m_lastCopy) {
-                writePasteboardItems(*m_services.database, items, m_services.pasteboard);
+                handle(items);
             }
         });
 }
 
-void HistoryActionPerformer::paste(const QList<History>& histories)
+void HistoryActionPerformer::open(const QList<QUuid>& ids)
 {
-    if (m_services.paste && !histories.isEmpty()) {
-        m_services.paste(histories);
-    }
+    readInBackground(
+        ids,
+        [](DatabaseWriter& database, const QList<History>& histories) {
+            return histories.isEmpty() ? std::nullopt : std::optional(historyOpenTargets(database, histories));
+        },
+        [this](const std::optional<HistoryOpenTargets>& targets) {
+            if (targets) {
+                openHistoryTargets(window(), {}, *targets, m_services.desktop, m_services.alert);
+            }
+        });
 }
 
-void HistoryActionPerformer::open(const QList<History>& histories)
+void HistoryActionPerformer::showInFinder(const QList<QUuid>& ids)
 {
-    if (m_services.database) {
-        openHistories(*m_services.database, window(), {}, histories, m_services.desktop, m_services.alert);
-    }
+    readInBackground(
+        ids,
+        [](DatabaseWriter& database, const QList<History>& histories) {
+            return histories.isEmpty() ? std::nullopt : std::optional(historiesFileURLs(database, histories));
+        },
+        [this](const std::optional<QList<QUrl>>& files) {
+            if (files) {
+                revealFiles(window(), {}, *files, m_services.desktop, m_services.alert);
+            }
+        });
 }
 
-void HistoryActionPerformer::showInFinder(const QList<History>& histories)
+void HistoryActionPerformer::openSourceURLs(const QList<QUuid>& ids)
 {
-    if (m_services.database && !histories.isEmpty()) {
-        ::showInFinder(*m_services.database, window(), {}, histories, m_services.desktop, m_services.alert);
-    }
-}
-
-void HistoryActionPerformer::openSourceURLs(const QList<History>& histories)
-{
-    ::openSourceURLs(histories, m_services.desktop);
+    readInBackground(
+        ids, [](DatabaseWriter&, const QList<History>& histories) { return histories; },
+        [this](const QList<History>& histories) { ::openSourceURLs(histories, m_services.desktop); });
 }
 
 void HistoryActionPerformer::openWith(const DesktopApplication& application, const QList<History>& histories)
@@ -112,37 +197,53 @@ void HistoryActionPerformer::edit(const History& history)
     }
 }
 
-void HistoryActionPerformer::convertToSnippets(const QList<History>& histories, const std::optional<QUuid>& folderID)
+// A rich text's RTF is read from its rows, maybe from an asset file, and the snippets are written: all of it on
+// the worker, which is where the failure is learnt too.
+void HistoryActionPerformer::convertToSnippets(const QList<QUuid>& ids, const std::optional<QUuid>& folderID)
 {
-    if (!m_services.database || histories.isEmpty()) {
-        return;
-    }
-    try {
-        const QList<QUuid> ids
-            = convertHistoriesToSnippets(*m_services.database, histories, folderID, m_services.persistence);
-        selectInMainWindow(ids.first(), folderID);
-    } catch (const std::exception& error) {
-        qCWarning(
-            lcInterface, "Converting %lld histories to snippets failed: %s", qint64(histories.size()), error.what());
-        m_services.alert(window(), QCoreApplication::translate("HistoryActions", "Failed to Convert to Snippet"),
-            QString::fromUtf8(error.what()));
-    }
+    readInBackground(
+        ids,
+        [folderID, &persistence = m_services.persistence](DatabaseWriter& database, const QList<History>& histories) {
+            return convert(database, histories, folderID, persistence);
+        },
+        [this, folderID](const Conversion& conversion) {
+            if (!conversion.failure.isEmpty()) {
+                m_services.alert(window(),
+                    QCoreApplication::translate("HistoryActions", "Failed to Convert to Snippet"), conversion.failure);
+            } else if (!conversion.snippetIDs.isEmpty()) {
+                selectInMainWindow(conversion.snippetIDs.first(), folderID);
+            }
+        });
 }
 
-void HistoryActionPerformer::remove(const QList<History>& histories)
+void HistoryActionPerformer::remove(const QList<QUuid>& ids)
 {
-    if (!m_services.database || histories.isEmpty()) {
+    if (!m_services.database || ids.isEmpty()) {
         return;
     }
-    deleteHistoriesIgnoringErrors(*m_services.database, histories, m_services.persistence, m_services.favicons);
-    m_model.forgetImages(historyIDs(histories));
+    // The rows go when the list's query fetches again after the commit; their images are forgotten once the
+    // histories are deleted.
+    runInBackground(
+        &m_deliveries,
+        [database = m_services.database, ids, &persistence = m_services.persistence, &favicons = m_services.favicons] {
+            deleteHistoriesIgnoringErrors(*database, ids, persistence, favicons);
+            return true;
+        },
+        [this, ids](bool) { m_model.forgetImages(ids); });
 }
 
-std::unique_ptr<QMenu> HistoryActionPerformer::shareMenu(const QList<History>& histories)
+void HistoryActionPerformer::makeShareMenu(const QList<QUuid>& ids, std::function<void(std::unique_ptr<QMenu>)> show)
 {
-    if (!m_services.database) {
-        return nullptr;
+    if (!m_services.database || ids.isEmpty()) {
+        show(nullptr);
+        return;
     }
-    const SharingItems items = sharingItems(*m_services.database, histories, m_services.persistence);
-    return items.isEmpty() ? nullptr : ::shareMenu(items, m_services.desktop);
+    readInBackground(
+        ids,
+        [&persistence = m_services.persistence](DatabaseWriter& database, const QList<History>& histories) {
+            return shareContent(database, histories, persistence);
+        },
+        [this, show = std::move(show)](const ShareContent& content) {
+            show(content.isEmpty ? nullptr : ShareMenu::make(m_services.desktop, content.files, content.text));
+        });
 }

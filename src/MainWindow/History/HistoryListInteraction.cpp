@@ -130,7 +130,7 @@ void HistoryListInteraction::performRowButton(int row, int button)
     const QList<HistoryRowButton> buttons = historyRowActions(m_model.contentTypeAt(row));
     if (button < buttons.size() && offersHistoryVerb(buttons[button].verb)) {
         // Nothing when the history went meanwhile.
-        m_handlers.performOn(buttons[button].verb, m_targets.historiesAtRows({ row }));
+        m_handlers.performOn(buttons[button].verb, m_targets.idsAtRows({ row }));
     }
 }
 

@@ -23,7 +23,7 @@ public:
     // What the list does for the user's gestures.
     struct Handlers {
         std::function<void(HistoryVerb)> perform;
-        std::function<void(HistoryVerb, const QList<History>&)> performOn;
+        std::function<void(HistoryVerb, const QList<QUuid>&)> performOn;
         std::function<void()> openOrCopy;
         std::function<void()> selectNextRow;
         std::function<void()> selectPreviousRow;

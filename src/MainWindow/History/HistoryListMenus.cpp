@@ -14,6 +14,7 @@
 #include "Store/RecordQueries.h"
 #include "Widgets/ActionValidation.h"
 #include "Widgets/MenuHighlighting.h"
+#include "Widgets/MenuMadeOnShow.h"
 #include "Widgets/SymbolIcon.h"
 
 #include <QMenu>
@@ -85,15 +86,18 @@ void HistoryListMenus::showContextMenu(const QPoint& viewportPosition)
     menu.popup(m_table.viewport()->mapToGlobal(viewportPosition));
 }
 
-void HistoryListMenus::showShareMenu(const QList<History>& targets, int row)
+void HistoryListMenus::showShareMenu(const QList<QUuid>& targets, const QUuid& anchor)
 {
-    auto menu = m_performer.shareMenu(targets);
-    if (!menu) {
-        return;
-    }
-    const QRect rect = m_table.visualRect(m_table.model()->index(row, 0));
-    m_shareMenu = std::move(menu);
-    m_shareMenu->popup(m_table.viewport()->mapToGlobal(rect.isValid() ? rect.bottomLeft() : QPoint()));
+    const quint64 request = ++m_shareRequest;
+    m_performer.makeShareMenu(targets, [this, request, anchor](std::unique_ptr<QMenu> menu) {
+        if (!menu || request != m_shareRequest) {
+            return; // nothing to share, or another share menu was asked for since
+        }
+        // Placed below the row where it is now: rows may have come or gone while the histories were read.
+        const QRect rect = m_table.visualRect(m_table.model()->index(m_targets.rowOf(anchor), 0));
+        m_shareMenu = std::move(menu);
+        m_shareMenu->popup(m_table.viewport()->mapToGlobal(rect.isValid() ? rect.bottomLeft() : QPoint()));
+    });
 }
 
 HistoryVerbConditions HistoryListMenus::conditions(const QList<HistoryTraits>& targets) const
@@ -204,8 +208,14 @@ void HistoryListMenus::loadOpenWithMenuForSelection(QMenu& holder)
     m_selectionOpenWith->load(holder);
 }
 
-std::unique_ptr<QMenu> HistoryListMenus::shareMenuForSelection()
+void HistoryListMenus::loadShareMenuForSelection(QMenu& holder)
 {
-    const QList<History> selected = m_targets.selectedHistories();
-    return selected.isEmpty() ? nullptr : m_performer.shareMenu(selected);
+    const quint64 request = ++m_shareRequest;
+    showMenuLoading(holder);
+    m_performer.makeShareMenu(m_targets.idsAtRows(m_targets.selectedRows()),
+        [this, request, shown = QPointer<QMenu>(&holder)](std::unique_ptr<QMenu> menu) {
+            if (shown && request == m_shareRequest) {
+                fillMenu(*shown, std::move(menu));
+            }
+        });
 }

@@ -49,8 +49,10 @@ public:
     QMenu* contextMenu() const { return m_contextMenu.get(); }
     // Opens the context menu at that point of the table's viewport, for the row there (none: the selection).
     void showContextMenu(const QPoint& viewportPosition);
-    // Opens the share menu of the histories below that row (none: at the list's corner).
-    void showShareMenu(const QList<History>& targets, int row);
+    // Opens the share menu of the histories, once what they share is read off the interface thread, below the
+    // row of the anchor (not listed: at the list's corner); no menu when there is nothing to share. A share
+    // menu asked for later replaces it.
+    void showShareMenu(const QList<QUuid>& targets, const QUuid& anchor);
 
     // Menu validation for the context menu and any other item carrying an action's identifier.
     bool validateAction(QAction& action);
@@ -59,8 +61,9 @@ public:
     // Fills the holder, as it opens, with the Open With menu for the selected histories: "Loading…" until their
     // applications are found off the interface thread (see OpenWithMenuLoader).
     void loadOpenWithMenuForSelection(QMenu& holder);
-    // The share menu for the selected histories; none without.
-    std::unique_ptr<QMenu> shareMenuForSelection();
+    // Fills the holder, as it opens, with the share menu for the selected histories: "Loading…" until what they
+    // share is read off the interface thread, "Nothing Available" when there is nothing.
+    void loadShareMenuForSelection(QMenu& holder);
 
 private:
     // What a menu or toolbar item's verb needs besides the targets' traits.
@@ -89,6 +92,8 @@ private:
     OpenItemTitle m_openItem;
     // The menus a validation attached to items, or a share menu shown (kept while they may show).
     std::unique_ptr<QMenu> m_shareMenu;
+    // Numbers the share menus asked for: only the latest is shown.
+    quint64 m_shareRequest = 0;
     std::unique_ptr<QMenu> m_folderMenu;
     DatabaseObservation m_folderQuery;
     QList<Folder> m_folders;

@@ -3,6 +3,7 @@
 #include "Actions/ActionAlert.h"
 #include "Platform/Pasteboard/PasteboardItemData.h"
 #include "Store/History/History.h"
+#include "Store/History/HistoryActions.h"
 
 #include <QList>
 #include <QString>
@@ -39,9 +40,10 @@ struct HistoryListServices {
     // Hands dropped content to the clipboard monitor's capture, which records it as a copy off the main thread;
     // true when there was something to record. Empty: drops are refused.
     std::function<bool(QList<PasteboardItemData> dropped)> captureDrop = {};
-    // Whether there is a window to paste into, and the paste into it. Empty: there is no Paste.
+    // Whether there is a window to paste into, and the paste into it of what was read for the pasteboard (on a
+    // worker: the paste only writes it). Empty: there is no Paste.
     std::function<bool()> canPaste = {};
-    std::function<void(const QList<History>& histories)> paste = {};
+    std::function<void(const QList<HistoryPasteboardItems>& items)> paste = {};
     // Opens the editor of a text, link, rich-text or colour history. Empty: there is no Edit.
     std::function<void(const History& history)> edit = {};
 };

@@ -49,6 +49,11 @@ QList<QUuid> HistoryListTargets::idsAtRows(const QList<int>& rows) const
     return ids;
 }
 
+int HistoryListTargets::rowOf(const QUuid& id) const
+{
+    return m_model.rowOf(id);
+}
+
 QList<History> HistoryListTargets::historiesAtRows(const QList<int>& rows) const
 {
     return fetchHistoriesByID(m_database.get(), idsAtRows(rows));

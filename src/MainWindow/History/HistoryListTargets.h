@@ -14,9 +14,9 @@ class HistoryListModel;
 class HistoryTableView;
 
 // Which histories of the main window's history list an action acts on: the row a context menu is open for
-// alone when it lies outside the selection, else the selection. Actions read the histories whole, once;
-// validation reads nothing: it decides on the traits the rows' entries hold, gathered once per change of the
-// selection or of the rows. Main thread only.
+// alone when it lies outside the selection, else the selection. Actions take the ids and read the histories
+// whole, once, off the interface thread; validation reads nothing: it decides on the traits the rows' entries hold,
+// gathered once per change of the selection or of the rows. Main thread only.
 class HistoryListTargets final {
 public:
     HistoryListTargets(HistoryTableView& table, HistoryListModel& model, std::shared_ptr<DatabaseWriter> database);
@@ -35,11 +35,12 @@ public:
 
     // The ids of the histories at the rows that still exist, in the rows' order.
     QList<QUuid> idsAtRows(const QList<int>& rows) const;
-    // The stored histories at the rows that still exist, in the rows' order.
+    // The row of that history; -1 when it is not listed.
+    int rowOf(const QUuid& id) const;
+    // The stored histories at the rows that still exist, in the rows' order, read on the calling thread: for one
+    // history only (a drag, Edit), the actions read theirs on workers.
     QList<History> historiesAtRows(const QList<int>& rows) const;
-    QList<History> clickedOrSelectedHistories() const { return historiesAtRows(targetRows()); }
     std::optional<History> clickedOrSelectedHistory() const;
-    QList<History> selectedHistories() const { return historiesAtRows(selectedRows()); }
 
     // The traits of the targets and of the selected histories, in the rows' order; kept until the clicked row
     // changes or selectionOrRowsChanged() is called.

@@ -48,7 +48,7 @@ HistoryListViewController::HistoryListViewController(
     , m_interaction(std::make_unique<HistoryListInteraction>(services, *this, *m_table, *m_model, *m_targets,
           *m_preview, *m_menus,
           HistoryListInteraction::Handlers{ .perform = [this](HistoryVerb action) { perform(action); },
-              .performOn = [this](HistoryVerb action, const QList<History>& targets) { performOn(action, targets); },
+              .performOn = [this](HistoryVerb action, const QList<QUuid>& targets) { performOn(action, targets); },
               .openOrCopy = [this] { openOrCopy(); },
               .selectNextRow = [this] { selectNextRow(); },
               .selectPreviousRow = [this] { selectPreviousRow(); } }))
@@ -182,11 +182,6 @@ void HistoryListViewController::perform(HistoryVerb action)
         showPreview(m_targets->clickedOrSelectedRow(), Qt::RightEdge);
         return;
     }
-    case HistoryVerb::SaveAs:
-        if (const int row = m_targets->clickedOrSelectedRow(); row >= 0 && !m_model->idAt(row).isNull()) {
-            m_performer.saveAs(m_model->idAt(row));
-        }
-        return;
     case HistoryVerb::Edit:
         if (const auto history = m_targets->clickedOrSelectedHistory();
             history && hasPlainTextForm(history->contentType)) {
@@ -195,35 +190,30 @@ void HistoryListViewController::perform(HistoryVerb action)
         return;
     case HistoryVerb::OpenWith:
         return; // its item only carries the menu of applications
-    case HistoryVerb::Copy:
-        m_performer.copy(m_targets->idsAtRows(m_targets->targetRows()));
-        return;
-    case HistoryVerb::CopyAsPlainText:
-        m_performer.copyAsPlainText(m_targets->idsAtRows(m_targets->targetRows()));
-        return;
     default:
         break;
     }
-    performOn(action, m_targets->clickedOrSelectedHistories());
+    performOn(action, m_targets->idsAtRows(m_targets->targetRows()));
 }
 
-void HistoryListViewController::performOn(HistoryVerb action, const QList<History>& targets)
+// The actions take the targets' ids: whatever they read of the histories is read off the interface thread.
+void HistoryListViewController::performOn(HistoryVerb action, const QList<QUuid>& targets)
 {
     if (targets.isEmpty()) {
         return;
     }
     switch (action) {
     case HistoryVerb::SaveAs:
-        m_performer.saveAs(targets.first().id);
+        m_performer.saveAs(targets.first());
         break;
     case HistoryVerb::Copy:
-        m_performer.copy(historyIDs(targets));
+        m_performer.copy(targets);
         break;
     case HistoryVerb::Paste:
         m_performer.paste(targets);
         break;
     case HistoryVerb::CopyAsPlainText:
-        m_performer.copyAsPlainText(historyIDs(targets));
+        m_performer.copyAsPlainText(targets);
         break;
     case HistoryVerb::Open:
         m_performer.open(targets);
@@ -231,9 +221,12 @@ void HistoryListViewController::performOn(HistoryVerb action, const QList<Histor
     case HistoryVerb::ShowInFinder:
         m_performer.showInFinder(targets);
         break;
-    case HistoryVerb::Share:
-        m_menus->showShareMenu(targets, m_targets->clickedOrSelectedRow());
+    case HistoryVerb::Share: {
+        // Below the row the action came from: the menu's or the selection's when it is a target.
+        const QUuid anchor = m_model->idAt(m_targets->clickedOrSelectedRow());
+        m_menus->showShareMenu(targets, targets.contains(anchor) ? anchor : targets.first());
         break;
+    }
     case HistoryVerb::OpenSourceURL:
         m_performer.openSourceURLs(targets);
         break;
@@ -248,7 +241,7 @@ void HistoryListViewController::performOn(HistoryVerb action, const QList<Histor
     }
 }
 
-// The texts are copied, then the links and files are opened; what is copied is read whole on a worker only.
+// The texts are copied, then the links and files are opened; both read the histories on a worker.
 void HistoryListViewController::openOrCopy()
 {
     QList<int> copied;
@@ -258,10 +251,7 @@ void HistoryListViewController::openOrCopy()
         (type == ContentType::URL || type == ContentType::File ? opened : copied).append(row);
     }
     m_performer.copy(m_targets->idsAtRows(copied));
-    if (const QList<History> histories = opened.isEmpty() ? QList<History>() : m_targets->historiesAtRows(opened);
-        !histories.isEmpty()) {
-        m_performer.open(histories);
-    }
+    m_performer.open(m_targets->idsAtRows(opened));
 }
 
 void HistoryListViewController::selectNextRow()
@@ -293,7 +283,7 @@ void HistoryListViewController::selectRow(int row)
 
 void HistoryListViewController::convertToSnippets(const std::optional<QUuid>& folderID)
 {
-    m_performer.convertToSnippets(m_targets->clickedOrSelectedHistories(), folderID);
+    m_performer.convertToSnippets(m_targets->idsAtRows(m_targets->targetRows()), folderID);
 }
 
 void HistoryListViewController::showPreview(int row, Qt::Edge edge)

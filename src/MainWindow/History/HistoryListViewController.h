@@ -56,7 +56,8 @@ public:
     // The number of histories the list shows.
     qint64 itemCount() const;
 
-    // The actions, on the clicked or selected histories (Save As, Edit and Preview on one history).
+    // The actions, on the clicked or selected histories (Save As, Edit and Preview on one history). What an
+    // action reads of the histories is read off the interface thread: its effect follows when that is done.
     void perform(HistoryVerb action);
     // Return and double click.
     void openOrCopy();
@@ -95,7 +96,7 @@ private:
     void connectSignals();
     void startObservations();
     // The action on these histories (Save As: on the first); nothing for none.
-    void performOn(HistoryVerb action, const QList<History>& targets);
+    void performOn(HistoryVerb action, const QList<QUuid>& targets);
     // Runs the query of the selected list, search, order and setting; it reads nothing else, so showing or
     // hiding the window leaves the list where it is.
     void reloadHistories();

@@ -23,11 +23,11 @@ namespace {
 // SQLite refuses statements with more parameters than its limit; the ids of a large trim are sent in parts.
 constexpr qsizetype idsPerStatement = 500;
 
-QList<SqlValue> idValues(const QList<History>& histories, qsizetype from, qsizetype count)
+QList<SqlValue> idValues(const QList<QUuid>& ids, qsizetype from, qsizetype count)
 {
     QList<SqlValue> values;
-    for (qsizetype i = from; i < qMin(from + count, histories.size()); ++i) {
-        values.append(RowEncoding::uuid(histories[i].id));
+    for (qsizetype i = from; i < qMin(from + count, ids.size()); ++i) {
+        values.append(RowEncoding::uuid(ids[i]));
     }
     return values;
 }
@@ -248,18 +248,18 @@ namespace {
 
 // Deletes the histories part by part, adding to `files` what each part that was deleted leaves to remove, so
 // that a failure in a later part still tells what the earlier parts did. Throws DatabaseError.
-void deleteHistoriesInParts(Database& db, const QList<History>& histories, DeletedHistoryFiles& files)
+void deleteHistoriesInParts(Database& db, const QList<QUuid>& allIDs, DeletedHistoryFiles& files)
 {
-    for (qsizetype from = 0; from < histories.size(); from += idsPerStatement) {
-        const QList<SqlValue> ids = idValues(histories, from, idsPerStatement);
+    for (qsizetype from = 0; from < allIDs.size(); from += idsPerStatement) {
+        const QList<SqlValue> ids = idValues(allIDs, from, idsPerStatement);
         const QList<PasteboardItem> assetRows = fetchAll<PasteboardItem>(db,
             Request(PasteboardItem::table())
                 .filter(PasteboardItem::TableColumns::historyID.in(ids)
                     && PasteboardItem::TableColumns::savedInFileSystem == RowEncoding::boolean(true)));
         db.run(Request(History::table()).filter(History::TableColumns::id.in(ids)).deleteStatement());
         QStringList favicons;
-        for (qsizetype i = from; i < qMin(from + idsPerStatement, histories.size()); ++i) {
-            favicons.append(UUIDText::uppercase(histories[i].id));
+        for (qsizetype i = from; i < qMin(from + idsPerStatement, allIDs.size()); ++i) {
+            favicons.append(UUIDText::uppercase(allIDs[i]));
         }
         files.append(DeletedHistoryFiles(assetRows, favicons));
     }
@@ -270,28 +270,39 @@ void deleteHistoriesInParts(Database& db, const QList<History>& histories, Delet
 DeletedHistoryFiles deleteHistories(Database& db, const QList<History>& histories)
 {
     DeletedHistoryFiles files;
-    deleteHistoriesInParts(db, histories, files);
+    deleteHistoriesInParts(db, historyIDs(histories), files);
+    return files;
+}
+
+DeletedHistoryFiles deleteHistoriesIgnoringErrors(Database& db, const QList<QUuid>& ids)
+{
+    DeletedHistoryFiles files;
+    withErrorReporting([&] { deleteHistoriesInParts(db, ids, files); });
     return files;
 }
 
 DeletedHistoryFiles deleteHistoriesIgnoringErrors(Database& db, const QList<History>& histories)
 {
-    DeletedHistoryFiles files;
-    withErrorReporting([&] { deleteHistoriesInParts(db, histories, files); });
-    return files;
+    return deleteHistoriesIgnoringErrors(db, historyIDs(histories));
+}
+
+void deleteHistoriesIgnoringErrors(
+    DatabaseWriter& writer, const QList<QUuid>& ids, const Persistence& persistence, const FaviconFiles& favicons)
+{
+    if (ids.isEmpty()) {
+        return;
+    }
+    const auto files = withErrorReporting(
+        [&] { return writer.write([&](Database& db) { return deleteHistoriesIgnoringErrors(db, ids); }); });
+    if (files) {
+        files->remove(persistence, favicons);
+    }
 }
 
 void deleteHistoriesIgnoringErrors(DatabaseWriter& writer, const QList<History>& histories,
     const Persistence& persistence, const FaviconFiles& favicons)
 {
-    if (histories.isEmpty()) {
-        return;
-    }
-    const auto files = withErrorReporting(
-        [&] { return writer.write([&](Database& db) { return deleteHistoriesIgnoringErrors(db, histories); }); });
-    if (files) {
-        files->remove(persistence, favicons);
-    }
+    deleteHistoriesIgnoringErrors(writer, historyIDs(histories), persistence, favicons);
 }
 
 QList<QUuid> historyIDs(const QList<History>& histories)
@@ -334,9 +345,10 @@ QList<QUrl> historiesFileURLs(DatabaseWriter& reader, const QList<History>& hist
 void setCopiedAtToNow(Database& db, const QList<History>& histories)
 {
     const SqlValue now = RowEncoding::date(Clock::now());
-    for (qsizetype from = 0; from < histories.size(); from += idsPerStatement) {
-        const Request rows = Request(History::table())
-                                 .filter(History::TableColumns::id.in(idValues(histories, from, idsPerStatement)));
+    const QList<QUuid> ids = historyIDs(histories);
+    for (qsizetype from = 0; from < ids.size(); from += idsPerStatement) {
+        const Request rows
+            = Request(History::table()).filter(History::TableColumns::id.in(idValues(ids, from, idsPerStatement)));
         db.run(rows.updateStatement({ History::TableColumns::copiedAt.set(now) }));
     }
 }

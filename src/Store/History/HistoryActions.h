@@ -86,11 +86,15 @@ DeletedHistoryFiles deleteHistories(Database& db, const QList<History>& historie
 // The same, with any error logged and dropped: what was deleted before the failure stays deleted when the
 // caller commits, and the files given back are those of the histories actually deleted.
 DeletedHistoryFiles deleteHistoriesIgnoringErrors(Database& db, const QList<History>& histories);
+// The same by id, without reading the histories; an id no history has any more deletes nothing.
+DeletedHistoryFiles deleteHistoriesIgnoringErrors(Database& db, const QList<QUuid>& ids);
 
 // The same in a write transaction of its own, for the lists' Delete: the files of what was deleted are
-// removed from the asset and favicon folders once it has committed; errors are logged and dropped.
+// removed from the asset and favicon folders once it has committed; errors are logged and dropped. Any thread.
 void deleteHistoriesIgnoringErrors(DatabaseWriter& writer, const QList<History>& histories,
     const Persistence& persistence, const FaviconFiles& favicons);
+void deleteHistoriesIgnoringErrors(
+    DatabaseWriter& writer, const QList<QUuid>& ids, const Persistence& persistence, const FaviconFiles& favicons);
 
 // The histories' ids, in order.
 QList<QUuid> historyIDs(const QList<History>& histories);

@@ -104,6 +104,7 @@ TEST_F(HistoryActionsTest, DeleteRemovesTheRowsWithTheirAssetAndPageIconFiles)
 
     select({ big }, 2);
     list().perform(HistoryVerb::Delete);
+    finishBackgroundWork();
     EXPECT_FALSE(stored(big));
     EXPECT_TRUE(stored(kept));
     EXPECT_FALSE(QFile::exists(assetPath));
@@ -122,6 +123,7 @@ TEST_F(HistoryActionsTest, ReturnCopiesTextsThenOpensLinksAndFiles)
     ASSERT_TRUE(waitForWrites(1));
     EXPECT_EQ(pasteboard.writes().first().size(), 1);
     EXPECT_EQ(pasteboard.writes().first().first().string(text), QStringLiteral("words"));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return desktop.openedURLs().size() == 2; }));
     EXPECT_EQ(desktop.openedURLs(), QList<QUrl>({ QUrl("https://example.com/"), file }));
 }
 
@@ -213,17 +215,21 @@ TEST_F(HistoryActionsTest, OpenShowAndOpenSourceURLReachTheDesktopOrAlert)
 
     select({ storedFile }, 2);
     list().perform(HistoryVerb::ShowInFinder);
+    finishBackgroundWork();
     EXPECT_EQ(desktop.revealed(), QList<QStringList>{ { file.toLocalFile() } });
 
     select({ words }, 2);
     list().perform(HistoryVerb::ShowInFinder);
+    finishBackgroundWork();
     list().perform(HistoryVerb::Open);
+    finishBackgroundWork();
     ASSERT_EQ(alerts.size(), 2);
     EXPECT_EQ(alerts[0].message, QStringLiteral("Failed to Show In File Manager"));
     EXPECT_EQ(alerts[1].message, QStringLiteral("Failed to Open"));
     EXPECT_EQ(alerts[1].informativeText, QStringLiteral("Files may have been deleted."));
 
     list().perform(HistoryVerb::OpenSourceURL);
+    finishBackgroundWork();
     EXPECT_EQ(desktop.openedURLs(), QList<QUrl>{ QUrl("https://source.example/page") });
 }
 
@@ -293,6 +299,7 @@ TEST_F(HistoryActionsTest, ConvertToSnippetInsertsAllThenShowsTheFirst)
     select({ twoLines, rich, blank }, 3);
     QSignalSpy selectedSnippet(&NotificationCenter::shared(), &NotificationCenter::shouldSelectSnippet);
     list().perform(HistoryVerb::ConvertToSnippet);
+    finishBackgroundWork();
 
     const QList<Snippet> made = snippets();
     ASSERT_EQ(made.size(), 3);
@@ -308,7 +315,7 @@ TEST_F(HistoryActionsTest, ConvertToSnippetInsertsAllThenShowsTheFirst)
         EXPECT_FALSE(snippet.folderID);
         EXPECT_TRUE(snippet.abbreviation.isEmpty());
     }
-    ASSERT_TRUE(selectedSnippet.wait(2000));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return selectedSnippet.size() == 1; }));
     EXPECT_EQ(Shared<QString>(selectedListKey).get(), QStringLiteral("Snippets"));
 }
 
@@ -322,9 +329,10 @@ TEST_F(HistoryActionsTest, ConvertingIntoAFolderShowsThatFolder)
     select({ words }, 1);
     QSignalSpy selectedSnippet(&NotificationCenter::shared(), &NotificationCenter::shouldSelectSnippet);
     list().convertToSnippets(*folderDraft.id);
+    finishBackgroundWork();
     ASSERT_EQ(snippets().size(), 1);
     EXPECT_EQ(snippets().first().folderID, folderDraft.id);
-    ASSERT_TRUE(selectedSnippet.wait(2000));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return selectedSnippet.size() == 1; }));
     EXPECT_EQ(Shared<QString>(selectedListKey).get(), UUIDText::uppercase(*folderDraft.id));
 }
 
@@ -338,6 +346,7 @@ TEST_F(HistoryActionsTest, AFailedConversionIsReportedAndSwitchesNothing)
     });
     QSignalSpy selectedSnippet(&NotificationCenter::shared(), &NotificationCenter::shouldSelectSnippet);
     list().perform(HistoryVerb::ConvertToSnippet);
+    finishBackgroundWork();
     ASSERT_EQ(alerts.size(), 1);
     EXPECT_EQ(alerts[0].message, QStringLiteral("Failed to Convert to Snippet"));
     EXPECT_FALSE(selectedSnippet.wait(500));
@@ -350,20 +359,138 @@ TEST_F(HistoryActionsTest, ShareOffersAMailOfTheTextsAndFiles)
     const History words = add(ContentType::PlainText, "words", { { text, "words" } });
     const History storedFile = add(ContentType::File, "a.txt", { fileRow(file) });
     select({ words, storedFile }, 2);
-    const std::unique_ptr<QMenu> menu = list().menus().shareMenuForSelection();
-    ASSERT_TRUE(menu);
-    ASSERT_EQ(menu->actions().size(), 1);
-    menu->actions().first()->trigger();
+    // The toolbar's menu says it is loading until the histories are read off the interface thread.
+    QMenu holder;
+    list().menus().loadShareMenuForSelection(holder);
+    EXPECT_EQ(menuTitles(holder), QStringList{ "Loading…" });
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return menuTitles(holder) == QStringList{ "Email" }; }));
+    holder.actions().first()->trigger();
     ASSERT_EQ(desktop.emails().size(), 1);
     EXPECT_EQ(desktop.emails().first().files, QList<QUrl>{ file });
     EXPECT_EQ(desktop.emails().first().text, QStringLiteral("words"));
 
+    // The action's menu opens below its row once the read is back.
+    list().perform(HistoryVerb::Share);
+    ASSERT_TRUE(TestSupport::waitUntil([] { return QApplication::activePopupWidget() != nullptr; }));
+    const QRect row = list().tableView()->visualRect(list().model()->indexOf(storedFile.id));
+    EXPECT_EQ(QApplication::activePopupWidget()->pos(), list().tableView()->viewport()->mapToGlobal(row.bottomLeft()));
+    QApplication::activePopupWidget()->close();
+
     // An image has nothing a mail carries: no menu opens.
     const History image = add(ContentType::Image, "", { { png, ImageFixtures::pngBytes(4, 4) } });
     select({ image }, 3);
-    EXPECT_FALSE(list().menus().shareMenuForSelection());
+    list().menus().loadShareMenuForSelection(holder);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return menuTitles(holder) == QStringList{ "Nothing Available" }; }));
     list().perform(HistoryVerb::Share);
+    finishBackgroundWork();
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+}
+
+TEST_F(HistoryActionsTest, ADeleteOfHistoriesDeletedMeanwhileLeavesEveryOtherHistoryAndFileAlone)
+{
+    const History gone = add(ContentType::PlainText, "gone", { { text, QByteArray(200'000, 'g'), 0, true } });
+    const History doomed = add(ContentType::PlainText, "doomed", { { text, "doomed" } });
+    const History kept = add(ContentType::PlainText, "kept", { { text, QByteArray(200'000, 'k'), 0, true } });
+    const QString keptAsset = Persistence::shared().assetsPath() + u'/'
+        + QString::fromUtf8(db->read([&](Database& d) { return fetchPasteboardItems(d, kept.id); })
+                                .first()
+                                .data.value_or(QByteArray()));
+    FaviconFiles::shared().saveFavicon("icon", UUIDText::uppercase(kept.id));
+    const QString keptFavicon = FaviconFiles::shared().directory() + u'/' + UUIDText::uppercase(kept.id);
+    select({ gone, doomed }, 3);
+
+    // Another window deletes one of the targets before the list has heard of it; the same Delete comes twice.
+    deleteHistoriesIgnoringErrors(*db, { gone }, Persistence::shared(), FaviconFiles::shared());
+    list().perform(HistoryVerb::Delete);
+    list().perform(HistoryVerb::Delete);
+    finishBackgroundWork();
+    ASSERT_TRUE(waitForRows(list(), 1));
+    EXPECT_FALSE(stored(doomed));
+    EXPECT_TRUE(stored(kept));
+    EXPECT_TRUE(QFile::exists(keptAsset));
+    EXPECT_TRUE(QFile::exists(keptFavicon));
+    EXPECT_TRUE(alerts.isEmpty());
+    EXPECT_EQ(list().model()->idAt(0), kept.id);
+}
+
+// The list over a database that counts the reads and writes asked for on the interface thread: the actions read
+// the histories, and what else they need, on workers, and still act.
+class ActionsOffTheInterfaceThreadTest : public RefusingListFixture {
+protected:
+    QDateTime at(int seconds) { return QDateTime::fromSecsSinceEpoch(1'000'000 + seconds, Qt::UTC); }
+};
+
+TEST_F(ActionsOffTheInterfaceThreadTest, DeleteReadsAndWritesOnAWorkerAndRemovesTheFiles)
+{
+    const History big = insertHistory(
+        *refusing, ContentType::PlainText, "big", { { text, QByteArray(200'000, 'b'), 0, true } }, at(1));
+    const History kept = insertHistory(*refusing, ContentType::PlainText, "kept", { { text, "kept" } }, at(2));
+    const QString assetPath = Persistence::shared().assetsPath() + u'/'
+        + QString::fromUtf8(refusing->read([&](Database& d) { return fetchPasteboardItems(d, big.id); })
+                                .first()
+                                .data.value_or(QByteArray()));
+    ASSERT_TRUE(QFile::exists(assetPath));
+    FaviconFiles::shared().saveFavicon("icon", UUIDText::uppercase(big.id));
+    const QString faviconPath = FaviconFiles::shared().directory() + u'/' + UUIDText::uppercase(big.id);
+    ASSERT_TRUE(waitForRows(refusingList(), 2));
+    select({ big.id });
+    refusing->countReadsFromNow();
+
+    refusingList().perform(HistoryVerb::Delete);
+    ASSERT_TRUE(waitForRows(refusingList(), 1));
+    finishBackgroundWork();
+    EXPECT_EQ(refusing->readsOnInterfaceThread(), 0);
+    EXPECT_EQ(refusing->writesOnInterfaceThread(), 0);
+    EXPECT_EQ(refusingList().model()->idAt(0), kept.id);
+    EXPECT_FALSE(QFile::exists(assetPath));
+    EXPECT_FALSE(QFile::exists(faviconPath));
+}
+
+TEST_F(ActionsOffTheInterfaceThreadTest, OpeningRevealingAndConvertingReadOnAWorkerAndStillAct)
+{
+    const QUrl file = makeFile("notes.txt");
+    HistoryMetadata fromPage;
+    fromPage.sourceURL = QStringLiteral("https://source.example/page");
+    HistoryMetadata oneFile;
+    oneFile.files = QStringList{ file.toLocalFile() };
+    const History link = insertHistory(
+        *refusing, ContentType::URL, "https://example.com/", { { text, "https://example.com/" } }, at(1));
+    const History stored
+        = insertHistory(*refusing, ContentType::File, "notes.txt", { fileRow(file) }, at(2), std::nullopt, oneFile);
+    const History words = insertHistory(
+        *refusing, ContentType::PlainText, "words", { { text, "words" } }, at(3), std::nullopt, fromPage);
+    ASSERT_TRUE(waitForRows(refusingList(), 3));
+    QSignalSpy selectedSnippet(&NotificationCenter::shared(), &NotificationCenter::shouldSelectSnippet);
+
+    struct Case {
+        const char* name;
+        QList<QUuid> selected;
+        std::function<void()> act;
+        std::function<bool()> done;
+    };
+    const Case cases[] = {
+        { "Open", { link.id, stored.id }, [&] { refusingList().perform(HistoryVerb::Open); },
+            [&] {
+                return desktop.openedURLs() == QList<QUrl>({ QUrl("https://example.com/"), file });
+            } },
+        { "Return on a file", { stored.id }, [&] { refusingList().openOrCopy(); },
+            [&] { return desktop.openedURLs().size() == 3 && desktop.openedURLs().last() == file; } },
+        { "Show in File Manager", { stored.id }, [&] { refusingList().perform(HistoryVerb::ShowInFinder); },
+            [&] { return desktop.revealed() == QList<QStringList>{ { file.toLocalFile() } }; } },
+        { "Open Source URL", { words.id }, [&] { refusingList().perform(HistoryVerb::OpenSourceURL); },
+            [&] { return desktop.openedURLs().last() == QUrl("https://source.example/page"); } },
+        { "Convert to Snippet", { words.id }, [&] { refusingList().perform(HistoryVerb::ConvertToSnippet); },
+            [&] { return selectedSnippet.size() == 1; } },
+    };
+    for (const Case& c : cases) {
+        select(c.selected);
+        refusing->countReadsFromNow();
+        c.act();
+        EXPECT_TRUE(TestSupport::waitUntil(c.done)) << c.name;
+        EXPECT_EQ(refusing->readsOnInterfaceThread(), 0) << c.name;
+        EXPECT_EQ(refusing->writesOnInterfaceThread(), 0) << c.name;
+    }
+    EXPECT_TRUE(alerts.isEmpty());
 }
 
 } // namespace
@@ -426,9 +553,9 @@ TEST_F(HistoryActionsTest, RowButtonsActOnTheirOwnRowAndLeaveTheSelection)
     EXPECT_EQ(pasteboard.writes().first().first().string(text), QStringLiteral("h2"));
 
     press(histories[1], HistoryVerb::Delete);
+    ASSERT_TRUE(waitForRows(list(), 2));
     EXPECT_FALSE(stored(histories[1]));
     EXPECT_TRUE(stored(histories[0]) && stored(histories[2]));
-    ASSERT_TRUE(waitForRows(list(), 2));
     ASSERT_EQ(selectedRows(*list().tableView()).size(), 1);
     EXPECT_EQ(list().model()->idAt(selectedRows(*list().tableView()).first()), histories[0].id);
 
@@ -506,6 +633,7 @@ TEST_F(HistoryActionsTest, RowButtonsAreButtonsWithTitlesAndGlyphsThatStandOutIn
 
     // A press on the button itself acts on its row.
     QTest::mouseClick(buttons[1], Qt::LeftButton);
+    finishBackgroundWork();
     EXPECT_FALSE(stored(histories[1]));
     EXPECT_TRUE(stored(histories[0]));
 }

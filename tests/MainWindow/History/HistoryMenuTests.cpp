@@ -2,13 +2,9 @@
 // submenus, the targets of a right click, and the toolbar.
 #include "MainWindow/History/MainWindowTestSupport.h"
 
-#include "Database/Connection.h"
-#include "Database/DatabaseError.h"
-#include "Database/SerializedConnection.h"
 #include "MainWindow/History/HistoryContextMenu.h"
 #include "MainWindow/History/HistoryValidation.h"
 #include "Store/Folder/Folder.h"
-#include "Store/Schema/StoreSchema.h"
 #include "Widgets/ActionValidation.h"
 
 #include <gtest/gtest.h>
@@ -18,8 +14,7 @@
 #include <QThread>
 #include <QThreadPool>
 
-#include <sqlite3.h>
-
+#include <algorithm>
 #include <atomic>
 
 using namespace MainWindowTest;
@@ -34,16 +29,6 @@ History history(ContentType type, const QString& title = QStringLiteral("x"))
     made.contentType = type;
     made.title = title;
     return made;
-}
-
-// The titles of a menu's items, "-" for a separator.
-QStringList menuTitles(const QMenu& menu)
-{
-    QStringList titles;
-    for (const QAction* action : menu.actions()) {
-        titles.append(action->isSeparator() ? QStringLiteral("-") : action->text());
-    }
-    return titles;
 }
 
 DesktopApplication application(const QString& desktopId, const QString& name)
@@ -131,8 +116,10 @@ TEST_F(HistoryContextMenuTest, ARightClickActsOnTheClickedRowUnlessItIsPartOfThe
     ASSERT_TRUE(waitForRows(list(), 6));
     const auto targets = [&] {
         QStringList titles;
-        for (const History& target : list().targets().clickedOrSelectedHistories()) {
-            titles.append(target.title);
+        for (const QUuid& target : list().targets().idsAtRows(list().targets().targetRows())) {
+            const auto found = std::find_if(
+                histories.cbegin(), histories.cend(), [&](const History& history) { return history.id == target; });
+            titles.append(found == histories.cend() ? QString() : found->title);
         }
         return titles;
     };
@@ -279,96 +266,10 @@ TEST_F(HistoryContextMenuTest, TheListsToolbarValidationReadsTheSelection)
     EXPECT_EQ(list().model()->contentTypeAt(0), image.contentType);
 }
 
-// A database whose reads can be refused: from then on every read and every fetch fails, as on a disk that
-// fails. The reads asked for on the interface thread are counted, refused or not.
-class RefusingDatabase final : public DatabaseWriter {
-public:
-    static std::shared_ptr<RefusingDatabase> open()
-    {
-        const QByteArray uri
-            = "file:refusing-" + QUuid::createUuid().toString(QUuid::Id128).toUtf8() + "?mode=memory&cache=shared";
-        auto database = std::shared_ptr<RefusingDatabase>(new RefusingDatabase(
-            Connection::open(uri, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI, {})));
-        StoreSchema::migrator().migrate(*database);
-        return database;
-    }
-    ~RefusingDatabase() override { stopWorkers(); }
-
-    QString path() const override { return {}; }
-    // From now on; the count starts again.
-    void refuseReads()
-    {
-        m_refused = true;
-        m_interfaceReads = 0;
-    }
-    // The count starts again; reads are still answered.
-    void countReadsFromNow() { m_interfaceReads = 0; }
-    int readsOnInterfaceThread() const { return m_interfaceReads; }
-
-protected:
-    ConnectionLease acquireReader() override
-    {
-        if (QThread::currentThread() == qApp->thread()) {
-            ++m_interfaceReads;
-        }
-        if (m_refused) {
-            throw DatabaseError(SQLITE_IOERR_READ, QStringLiteral("reads are refused"));
-        }
-        return m_connection.acquire();
-    }
-    ConnectionLease acquireWriter() override { return m_connection.acquire(); }
-
-private:
-    explicit RefusingDatabase(std::unique_ptr<Connection> connection)
-        : DatabaseWriter(1)
-        , m_connection(std::move(connection))
-    {
-    }
-
-    SerializedConnection m_connection;
-    std::atomic<bool> m_refused = false;
-    std::atomic<int> m_interfaceReads = 0;
-};
-
 // The list over a database that refuses reads once its rows are listed: what the menus and the toolbar decide
 // must come from what the list holds.
-class ValidationWithoutReadsTest : public MainWindowFixture {
+class ValidationWithoutReadsTest : public RefusingListFixture {
 protected:
-    std::shared_ptr<RefusingDatabase> refusing = RefusingDatabase::open();
-    std::unique_ptr<SelectedList> selectedList;
-    std::unique_ptr<HistoryListViewController> view;
-
-    HistoryListViewController& refusingList()
-    {
-        if (!view) {
-            HistoryListServices services = historyServices();
-            services.database = refusing;
-            services.edit = [](const History&) {};
-            selectedList = std::make_unique<SelectedList>(refusing);
-            view = std::make_unique<HistoryListViewController>(services, *selectedList);
-            view->resize(640, 400);
-            view->show();
-        }
-        return *view;
-    }
-
-    void TearDown() override
-    {
-        view.reset();
-        selectedList.reset();
-        MainWindowFixture::TearDown();
-    }
-
-    void select(const QList<QUuid>& ids)
-    {
-        QItemSelection selection;
-        for (const QUuid& id : ids) {
-            const QModelIndex index = refusingList().model()->index(refusingList().model()->rowOf(id));
-            selection.select(index, index);
-        }
-        refusingList().tableView()->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
-    }
-
     // The context menu over the selection, validated: the identifiers of the items shown.
     QStringList shownContextItems()
     {

@@ -3,6 +3,9 @@
 #include "Store/ActionsTestSupport.h"
 
 #include "Actions/FrontApplicationPaster.h"
+#include "Database/Connection.h"
+#include "Database/DatabaseError.h"
+#include "Database/SerializedConnection.h"
 #include "MainWindow/History/HistoryListInteraction.h"
 #include "MainWindow/History/HistoryListMenus.h"
 #include "MainWindow/History/HistoryListModel.h"
@@ -30,12 +33,19 @@
 #include "Store/App/App.h"
 #include "Store/Favicons/FaviconFiles.h"
 #include "Store/History/HistoryActions.h"
+#include "Store/Schema/StoreSchema.h"
 #include "Widgets/ActionTargets.h"
 
+#include <QApplication>
 #include <QMenu>
 #include <QMimeData>
 #include <QStandardPaths>
+#include <QThread>
 #include <QThreadPool>
+
+#include <sqlite3.h>
+
+#include <atomic>
 
 #include <deque>
 #include <memory>
@@ -220,6 +230,118 @@ protected:
     std::unique_ptr<PermissionHelper> permission;
     std::unique_ptr<FrontApplicationPaster> paster;
 };
+
+// A database whose reads can be refused: from then on every read and every fetch fails, as on a disk that
+// fails. The reads and writes asked for on the interface thread are counted, reads refused or not.
+class RefusingDatabase final : public DatabaseWriter {
+public:
+    static std::shared_ptr<RefusingDatabase> open()
+    {
+        const QByteArray uri
+            = "file:refusing-" + QUuid::createUuid().toString(QUuid::Id128).toUtf8() + "?mode=memory&cache=shared";
+        auto database = std::shared_ptr<RefusingDatabase>(new RefusingDatabase(
+            Connection::open(uri, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI, {})));
+        StoreSchema::migrator().migrate(*database);
+        return database;
+    }
+    ~RefusingDatabase() override { stopWorkers(); }
+
+    QString path() const override { return {}; }
+    // From now on; the count starts again.
+    void refuseReads()
+    {
+        m_refused = true;
+        m_interfaceReads = 0;
+    }
+    // The counts start again; reads are still answered.
+    void countReadsFromNow()
+    {
+        m_interfaceReads = 0;
+        m_interfaceWrites = 0;
+    }
+    int readsOnInterfaceThread() const { return m_interfaceReads; }
+    int writesOnInterfaceThread() const { return m_interfaceWrites; }
+
+protected:
+    ConnectionLease acquireReader() override
+    {
+        if (QThread::currentThread() == qApp->thread()) {
+            ++m_interfaceReads;
+        }
+        if (m_refused) {
+            throw DatabaseError(SQLITE_IOERR_READ, QStringLiteral("reads are refused"));
+        }
+        return m_connection.acquire();
+    }
+    ConnectionLease acquireWriter() override
+    {
+        if (QThread::currentThread() == qApp->thread()) {
+            ++m_interfaceWrites;
+        }
+        return m_connection.acquire();
+    }
+
+private:
+    explicit RefusingDatabase(std::unique_ptr<Connection> connection)
+        : DatabaseWriter(1)
+        , m_connection(std::move(connection))
+    {
+    }
+
+    SerializedConnection m_connection;
+    std::atomic<bool> m_refused = false;
+    std::atomic<int> m_interfaceReads = 0;
+    std::atomic<int> m_interfaceWrites = 0;
+};
+
+// The history list over a RefusingDatabase of its own, with Edit offered.
+class RefusingListFixture : public MainWindowFixture {
+protected:
+    std::shared_ptr<RefusingDatabase> refusing = RefusingDatabase::open();
+    std::unique_ptr<SelectedList> selectedList;
+    std::unique_ptr<HistoryListViewController> view;
+
+    HistoryListViewController& refusingList()
+    {
+        if (!view) {
+            HistoryListServices services = historyServices();
+            services.database = refusing;
+            services.edit = [](const History&) {};
+            selectedList = std::make_unique<SelectedList>(refusing);
+            view = std::make_unique<HistoryListViewController>(services, *selectedList);
+            view->resize(640, 400);
+            view->show();
+        }
+        return *view;
+    }
+
+    void TearDown() override
+    {
+        view.reset();
+        selectedList.reset();
+        MainWindowFixture::TearDown();
+    }
+
+    void select(const QList<QUuid>& ids)
+    {
+        QItemSelection selection;
+        for (const QUuid& id : ids) {
+            const QModelIndex index = refusingList().model()->index(refusingList().model()->rowOf(id));
+            selection.select(index, index);
+        }
+        refusingList().tableView()->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+    }
+};
+
+// The titles of a menu's items, "-" for a separator.
+inline QStringList menuTitles(const QMenu& menu)
+{
+    QStringList titles;
+    for (const QAction* action : menu.actions()) {
+        titles.append(action->isSeparator() ? QStringLiteral("-") : action->text());
+    }
+    return titles;
+}
 
 // Content another program drags: text under the MIME types Qt reads, plus any extra formats.
 inline std::unique_ptr<QMimeData> droppedText(const QString& text, const QStringList& extraFormats = {})
