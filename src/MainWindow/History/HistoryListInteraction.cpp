@@ -3,6 +3,7 @@
 #include "Core/ErrorReporting.h"
 #include "Database/DatabaseWriter.h"
 #include "Extensions/PasteboardType.h"
+#include "MainWindow/History/HistoryListData.h"
 #include "MainWindow/History/HistoryListMenus.h"
 #include "MainWindow/History/HistoryListModel.h"
 #include "MainWindow/History/HistoryListPreviewPresenter.h"
@@ -21,6 +22,8 @@
 
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <utility>
 
@@ -136,6 +139,7 @@ void HistoryListInteraction::performRowButton(int row, int button)
 
 void HistoryListInteraction::historyTableClicked(int row, const QPoint& viewportPosition)
 {
+    readDragDataOf(row);
     const QPoint inView = m_table.viewport()->mapTo(&m_view, viewportPosition);
     const bool inStrip
         = inView.x() > HistoryListRowDelegate::stripStart && inView.x() <= HistoryListRowDelegate::stripEnd;
@@ -151,25 +155,66 @@ void HistoryListInteraction::historyTableClicked(int row, const QPoint& viewport
     }
 }
 
-QMimeData* HistoryListInteraction::historyTableDragData(int row)
+namespace {
+
+// What dragging the history out offers; none when it cannot be dragged. Any thread.
+std::optional<QList<PasteboardTypeMap::Target>> readDragTargets(
+    DatabaseWriter& database, const QUuid& id, const Persistence& persistence)
 {
-    const QList<History> histories = m_targets.historiesAtRows({ row });
-    if (histories.isEmpty() || !m_services.database) {
-        return nullptr;
+    const QList<History> histories = fetchHistoriesByID(&database, { id });
+    if (histories.isEmpty()) {
+        return std::nullopt;
     }
     const History& history = histories.first();
     const auto rows = withErrorReporting(
-        [&] { return m_services.database->read([&](Database& db) { return fetchPasteboardItems(db, history.id); }); });
+        [&] { return database.read([&](Database& db) { return fetchPasteboardItems(db, history.id); }); });
     if (!rows) {
+        return std::nullopt;
+    }
+    const PasteboardWriteBack items
+        = makePasteboardItems(false, sourceBundleIdentifier(database, history), *rows, persistence);
+    if (items.items.size() != 1) {
+        return std::nullopt; // a copy of several items cannot be dragged as one
+    }
+    return PasteboardTypeMap::targetsForItems(items.items);
+}
+
+} // namespace
+
+// A drag offers its data as it starts, and an image's is a file of many megabytes: the pressed row's data is
+// read on a worker from the press on, while the pointer has yet to move far enough to start the drag.
+void HistoryListInteraction::readDragDataOf(int row)
+{
+    const QUuid id = m_model.idAt(row);
+    if (id.isNull() || !m_services.database) {
+        m_dragRead.reset();
+        return;
+    }
+    m_dragRead = DragRead{ id,
+        QtConcurrent::run(
+            QThreadPool::globalInstance(), [database = m_services.database, id, &persistence = m_services.persistence] {
+                return withErrorReporting([&] {
+                    return readDragTargets(*database, id, persistence);
+                }).value_or(std::nullopt);
+            }) };
+}
+
+QMimeData* HistoryListInteraction::historyTableDragData(int row)
+{
+    if (!m_dragRead || m_dragRead->id != m_model.idAt(row)) {
+        readDragDataOf(row); // a drag of a row not pressed first
+    }
+    if (!m_dragRead) {
         return nullptr;
     }
-    const PasteboardWriteBack items = makePasteboardItems(
-        false, sourceBundleIdentifier(*m_services.database, history), *rows, m_services.persistence);
-    if (items.items.size() != 1) {
-        return nullptr; // a copy of several items cannot be dragged as one
+    // Almost always over by now; a drag started quicker waits for the rest of the read.
+    const std::optional<QList<PasteboardTypeMap::Target>> targets = m_dragRead->targets.result();
+    m_dragRead.reset();
+    if (!targets) {
+        return nullptr;
     }
     auto* mimeData = new QMimeData;
-    for (const PasteboardTypeMap::Target& target : PasteboardTypeMap::targetsForItems(items.items)) {
+    for (const PasteboardTypeMap::Target& target : *targets) {
         mimeData->setData(target.name, target.data);
     }
     return mimeData;

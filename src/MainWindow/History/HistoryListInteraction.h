@@ -4,7 +4,11 @@
 #include "MainWindow/History/HistoryListVerbs.h"
 #include "MainWindow/History/HistoryTableView.h"
 
+#include "Platform/Pasteboard/PasteboardTypeMap.h"
+
+#include <QFuture>
 #include <QList>
+#include <QUuid>
 
 #include <functional>
 
@@ -46,6 +50,15 @@ public:
     void historyTableContextMenu(const QPoint& viewportPosition) override;
 
 private:
+    // Starts reading what dragging the row out offers.
+    void readDragDataOf(int row);
+
+    // The read of the last pressed row's drag data.
+    struct DragRead {
+        QUuid id;
+        QFuture<std::optional<QList<PasteboardTypeMap::Target>>> targets;
+    };
+
     HistoryListServices m_services;
     QWidget& m_view;
     HistoryTableView& m_table;
@@ -54,4 +67,5 @@ private:
     HistoryListPreviewPresenter& m_preview;
     HistoryListMenus& m_menus;
     Handlers m_handlers;
+    std::optional<DragRead> m_dragRead;
 };

@@ -493,6 +493,28 @@ TEST_F(ActionsOffTheInterfaceThreadTest, OpeningRevealingAndConvertingReadOnAWor
     EXPECT_TRUE(alerts.isEmpty());
 }
 
+// A drag offers its data as it starts: a pressed row's image is read on a worker from the press on, before the
+// pointer has moved far enough to start the drag.
+TEST_F(ActionsOffTheInterfaceThreadTest, APressedRowsDragDataIsReadOnAWorker)
+{
+    const QByteArray pngData = ImageFixtures::pngBytes(40, 30);
+    const History image = insertHistory(*refusing, ContentType::Image, "", { { png, pngData, 0, true } }, at(1));
+    ASSERT_TRUE(waitForRows(refusingList(), 1));
+    const int row = refusingList().model()->rowOf(image.id);
+    HistoryTableViewHandler& handler = refusingList().interaction();
+    refusing->countReadsFromNow();
+
+    handler.historyTableClicked(row, QPoint(300, 5));
+    finishBackgroundWork();
+    const int readsAtThePress = refusing->readsOnInterfaceThread();
+    refusing->refuseReads(); // what the drag offers was read at the press
+    const std::unique_ptr<QMimeData> dragged(handler.historyTableDragData(row));
+    ASSERT_TRUE(dragged);
+    EXPECT_EQ(dragged->data(QStringLiteral("image/png")), pngData) << dragged->formats().join(u' ').toStdString();
+    EXPECT_EQ(readsAtThePress, 0);
+    EXPECT_EQ(refusing->readsOnInterfaceThread(), 0);
+}
+
 } // namespace
 
 TEST(HistoryRowActions, EachKindOffersItsOwnButtonsThenCopyAndDelete)
