@@ -508,6 +508,17 @@ TEST_F(MainWindowControllerTest, PasteGoesToTheWindowUsedBeforeTheMainWindowAndC
 // Paste over asset files whose reads can be held.
 class MainWindowPasteTest : public MainWindowControllerTest {
 protected:
+    // Shows the window in front of window 4242, the paste's target, and gives its list once it holds `rows`.
+    HistoryListViewController& showOverTargetWithRows(int rows)
+    {
+        workspace.setActiveWindow(4242);
+        controller().show();
+        workspace.setActiveWindow(1);
+        HistoryListViewController& list = *controller().historyListViewController();
+        EXPECT_TRUE(waitForRows(list, rows));
+        return list;
+    }
+
     ActionsTest::GatedPersistence gated; // outlives the window, torn down first
 };
 
@@ -516,11 +527,7 @@ TEST_F(MainWindowPasteTest, PasteReadsTheImageOnAWorkerAndHandsThePasterAWriteBa
     assets = &gated;
     const QByteArray pngData = ImageFixtures::pngBytes(40, 30);
     add(ContentType::Image, "", { { ActionsTest::png, pngData, 0, true } });
-    workspace.setActiveWindow(4242);
-    controller().show();
-    workspace.setActiveWindow(1);
-    HistoryListViewController& list = *controller().historyListViewController();
-    ASSERT_TRUE(waitForRows(list, 1));
+    HistoryListViewController& list = showOverTargetWithRows(1);
     ASSERT_TRUE(waitForContent(list, 0));
     list.tableView()->setCurrentIndex(list.model()->index(0));
 
@@ -543,11 +550,7 @@ TEST_F(MainWindowPasteTest, APasteWhoseReadEndsAfterALaterCopyWasAskedForIsDropp
     assets = &gated;
     const History image = add(ContentType::Image, "", { { ActionsTest::png, ImageFixtures::pngBytes(8, 8), 0, true } });
     const History words = add(ContentType::PlainText, "words", { { ActionsTest::text, "words" } });
-    workspace.setActiveWindow(4242);
-    controller().show();
-    workspace.setActiveWindow(1);
-    HistoryListViewController& list = *controller().historyListViewController();
-    ASSERT_TRUE(waitForRows(list, 2));
+    HistoryListViewController& list = showOverTargetWithRows(2);
     ASSERT_TRUE(waitForContent(list, 0));
     ASSERT_TRUE(waitForContent(list, 1));
 

@@ -5,14 +5,16 @@
 
 #include <QAccessible>
 #include <QContextMenuEvent>
-#include <QCursor>
 #include <QDrag>
 #include <QDragEnterEvent>
 #include <QFocusEvent>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QScrollBar>
+
+#include <optional>
 
 HistoryTableView::HistoryTableView(QWidget* parent)
     : MouseSelectionTableView(parent)
@@ -503,6 +505,32 @@ void HistoryTableView::selectionChanged(const QItemSelection& selected, const QI
     QAbstractItemView::selectionChanged(selected, deselected); // past QListView's look-up in its own layout
 }
 
+bool HistoryTableView::viewportEvent(QEvent* event)
+{
+    std::optional<QModelIndex> hovered;
+    switch (event->type()) {
+    case QEvent::HoverEnter:
+    case QEvent::HoverMove:
+        hovered = indexAt(static_cast<QHoverEvent*>(event)->position().toPoint());
+        break;
+    case QEvent::MouseMove:
+        hovered = indexAt(static_cast<QMouseEvent*>(event)->position().toPoint());
+        break;
+    case QEvent::HoverLeave:
+    case QEvent::Leave:
+        hovered = QModelIndex();
+        break;
+    default:
+        break;
+    }
+    if (hovered && *hovered != m_hovered) {
+        viewport()->update(visualRect(m_hovered));
+        m_hovered = *hovered;
+        viewport()->update(visualRect(m_hovered));
+    }
+    return MouseSelectionTableView::viewportEvent(event);
+}
+
 void HistoryTableView::paintRows(QPaintEvent* event)
 {
     if (!model()) {
@@ -515,8 +543,7 @@ void HistoryTableView::paintRows(QPaintEvent* event)
     const bool enabled = state.testFlag(QStyle::State_Enabled);
     const QModelIndex current = currentIndex();
     const bool focus = (hasFocus() || viewport()->hasFocus()) && current.isValid();
-    const QModelIndex hovered
-        = viewport()->underMouse() ? indexAt(viewport()->mapFromGlobal(QCursor::pos())) : QModelIndex();
+    const QModelIndex hovered = m_hovered;
     const QRect area = event->rect();
     QPainter painter(viewport());
     for (int row = m_rows.rowAt(area.top() + verticalOffset()); row >= 0 && row < m_rows.count(); ++row) {

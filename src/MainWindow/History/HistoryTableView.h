@@ -70,6 +70,7 @@ protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
     QSize viewportSizeHint() const override;
+    bool viewportEvent(QEvent* event) override;
     void paintRows(QPaintEvent* event) override;
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -106,4 +107,6 @@ private:
     // False from a reorder, reset or width change until the next whole layout.
     bool m_laidOut = false;
     QList<QMetaObject::Connection> m_modelConnections;
+    // The row under the pointer, as the pointer last moved; painted as hovered.
+    QPersistentModelIndex m_hovered;
 };
