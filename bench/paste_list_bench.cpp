@@ -120,7 +120,7 @@ int main(int argc, char** argv)
     AppHotKeys hotKeys(grabber);
     FakeAccessibilityProbe probe;
     PermissionHelper permission(probe);
-    FrontApplicationPaster paster(workspace, keyboard, hotKeys, permission, {});
+    FrontApplicationPaster paster(workspace, keyboard, hotKeys, pasteboard, permission, {});
     PasteListWindowController list(PasteListServices{ .database = db,
         .persistence = store.persistence(),
         .favicons = store.faviconFiles(),

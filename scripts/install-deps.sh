@@ -12,7 +12,7 @@ packages=(
   libxcb1-dev libxcb-res0-dev libxcb-xtest0-dev libxcb-record0-dev libxcb-keysyms1-dev libxcb-xkb-dev libxcb-xinput-dev
   libxkbcommon-dev libxkbcommon-x11-dev
   libgtest-dev libgmock-dev googletest
-  xvfb xauth x11-utils x11-xkb-utils xclip xdotool openbox dbus dbus-bin dbus-daemon dbus-x11 zenity
+  xvfb xauth x11-utils x11-xkb-utils xclip xdotool openbox dbus dbus-bin dbus-daemon dbus-x11 zenity xterm
   fonts-dejavu-core desktop-file-utils xdg-utils shared-mime-info
   # The sanitized build and the fuzz harnesses (scripts/test-sanitized.sh, fuzz/run.sh): Debian 12's clang 14
   # cannot compile the project (libstdc++ 12's <source_location>); clang 16 with its sanitizer and libFuzzer

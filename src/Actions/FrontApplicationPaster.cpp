@@ -4,17 +4,19 @@
 #include "Permissions/PermissionHelper.h"
 #include "Platform/HotKeys/AppHotKeys.h"
 #include "Platform/Keyboard/KeyboardSimulator.h"
+#include "Platform/Pasteboard/Pasteboard.h"
 #include "Store/History/HistoryActions.h"
 #include "Store/Snippet/SnippetActions.h"
 
 #include <X11/keysym.h>
 
 FrontApplicationPaster::FrontApplicationPaster(Workspace& workspace, KeyboardSimulator& keyboard, AppHotKeys& hotKeys,
-    PermissionHelper& permission, AskForKeyboardAccess askForKeyboardAccess, QObject* parent)
+    Pasteboard& pasteboard, PermissionHelper& permission, AskForKeyboardAccess askForKeyboardAccess, QObject* parent)
     : QObject(parent)
     , m_workspace(workspace)
     , m_keyboard(keyboard)
     , m_hotKeys(hotKeys)
+    , m_pasteboard(pasteboard)
     , m_permission(permission)
     , m_askForKeyboardAccess(std::move(askForKeyboardAccess))
 {
@@ -55,9 +57,20 @@ void FrontApplicationPaster::paste(
     m_poll.start();
 }
 
-bool FrontApplicationPaster::sendPasteKeystroke()
+std::optional<PasteKeystroke> FrontApplicationPaster::preparePaste()
 {
-    return withCtrlVGrabLetGo([this] { return m_keyboard.simulatePaste(); });
+    const PasteKeystroke keystroke = m_keyboard.pasteKeystroke();
+    // Shift+Insert without PRIMARY would paste whatever the user selected last, not the item.
+    if (keystroke == PasteKeystroke::ShiftInsert && !m_pasteboard.offerOnPrimarySelection()) {
+        qCWarning(lcKeyboard) << "PRIMARY could not be taken: the terminal in front is sent no paste key";
+        return std::nullopt;
+    }
+    return keystroke;
+}
+
+bool FrontApplicationPaster::sendPasteKeystroke(PasteKeystroke keystroke)
+{
+    return withCtrlVGrabLetGo([this, keystroke] { return m_keyboard.simulatePaste(keystroke); });
 }
 
 bool FrontApplicationPaster::forwardCtrlV()
@@ -90,7 +103,12 @@ void FrontApplicationPaster::pollTarget()
 
 void FrontApplicationPaster::sendKeystroke()
 {
-    finish(sendPasteKeystroke() ? PasteOutcome::Pasted : PasteOutcome::KeystrokeFailed);
+    const std::optional<PasteKeystroke> keystroke = preparePaste();
+    if (!keystroke) {
+        finish(PasteOutcome::NotPastable);
+        return;
+    }
+    finish(sendPasteKeystroke(*keystroke) ? PasteOutcome::Pasted : PasteOutcome::KeystrokeFailed);
 }
 
 void FrontApplicationPaster::finish(PasteOutcome outcome)

@@ -27,17 +27,18 @@ enum class PasteOutcome {
     NoKeyboardAccess, // written back; the keyboard-access window was shown instead of the keystroke
     KeystrokeFailed, // written back; the keystroke could not be posted
     Superseded, // written back; a later paste replaced this one before its keystroke
+    NotPastable, // written back; the window takes no paste (no PRIMARY for its Shift+Insert): no keystroke
 };
 
 // The program's one way of pasting into the application the user works in, shared by every window, the
 // paste-history shortcuts and text expansion. A paste: the caller has hidden its panel; the item is written
 // back to the pasteboard; the window that was active when the panel opened is activated again and, once the
 // window manager reports it active (at most 300 ms later, waited for on the event loop, never blocking), the
-// paste keystroke goes to it (Ctrl+V, or Ctrl+Shift+V in a terminal; modifiers the user still holds are
-// released first). The keystroke is sent only after a successful write-back, and only with keyboard access;
-// without it the keyboard-access window is shown. While the paste stack is open it holds Ctrl+V system-wide:
-// every Ctrl+V sent here goes out with that grab let go, so it reaches the window and not the stack. Main
-// thread only.
+// paste keystroke goes to it (Ctrl+V; Ctrl+Shift+V in most terminals; Shift+Insert, with the item offered on
+// PRIMARY too, in XTerm and its kin; modifiers the user still holds are released first). The keystroke is sent only
+// after a successful write-back, and only with keyboard access; without it the keyboard-access window is shown. While
+// the paste stack is open it holds Ctrl+V system-wide: every Ctrl+V sent here goes out with that grab let go, so it
+// reaches the window and not the stack. Main thread only.
 class FrontApplicationPaster final : public QObject, public PasteKeystrokeSender {
     Q_OBJECT
 
@@ -51,9 +52,11 @@ public:
     static constexpr std::chrono::milliseconds activationTimeout{ 300 };
     static constexpr std::chrono::milliseconds activationPollInterval{ 10 };
 
-    // Every reference must outlive the paster. `hotKeys` holds the paste stack's grab of Ctrl+V.
+    // Every reference must outlive the paster. `hotKeys` holds the paste stack's grab of Ctrl+V; `pasteboard`
+    // is the one the write-backs write, whose content a Shift+Insert paste offers on PRIMARY.
     FrontApplicationPaster(Workspace& workspace, KeyboardSimulator& keyboard, AppHotKeys& hotKeys,
-        PermissionHelper& permission, AskForKeyboardAccess askForKeyboardAccess, QObject* parent = nullptr);
+        Pasteboard& pasteboard, PermissionHelper& permission, AskForKeyboardAccess askForKeyboardAccess,
+        QObject* parent = nullptr);
 
     // Writes the item back at once, then sends the keystroke to `target` (the panel's previous window; none
     // for a panel that never took the focus: the keystroke goes to the active window at once). When the
@@ -65,9 +68,10 @@ public:
         Completion completion = {});
 
     // The paste keystroke alone, to the active window now, for a caller that wrote the pasteboard itself
-    // (text expansion, between its erasing keys and putting the user's clipboard back). No keyboard-access
-    // window: such a caller runs only with access.
-    bool sendPasteKeystroke() override;
+    // (text expansion: it prepares before its erasing keys, sends after them and puts the user's clipboard
+    // back later). No keyboard-access window: such a caller runs only with access.
+    std::optional<PasteKeystroke> preparePaste() override;
+    bool sendPasteKeystroke(PasteKeystroke keystroke) override;
 
     // Ctrl+V as the user typed it, to the active window now: the paste stack hands on a press it has no item
     // for, so that it pastes as usual. False when it could not be posted.
@@ -85,6 +89,7 @@ private:
     Workspace& m_workspace;
     KeyboardSimulator& m_keyboard;
     AppHotKeys& m_hotKeys;
+    Pasteboard& m_pasteboard;
     PermissionHelper& m_permission;
     AskForKeyboardAccess m_askForKeyboardAccess;
     QTimer m_poll;

@@ -201,7 +201,8 @@ FrontApplicationPaster& WindowControllers::paster()
 {
     return onFirstUse(m_paster, [this] {
         return std::make_unique<FrontApplicationPaster>(m_services.workspace, m_services.keyboard, *m_appHotKeys,
-            permissionHelper(), [this](AccessibilitySource source) { askForKeyboardAccess(source); });
+            m_services.pasteboard, permissionHelper(),
+            [this](AccessibilitySource source) { askForKeyboardAccess(source); });
     });
 }
 

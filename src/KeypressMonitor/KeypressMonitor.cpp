@@ -172,19 +172,26 @@ void KeypressMonitor::putSnippet(const Snippet& snippet)
 
 void KeypressMonitor::typeReplacement(int erasedCharacters)
 {
+    // Asked before any key is erased: where nothing can be pasted the abbreviation stays as typed.
+    const std::optional<PasteKeystroke> keystroke = m_paster.preparePaste();
+    if (!keystroke) {
+        qCInfo(lcKeyboard) << "The application in front takes no paste; the abbreviation stays as typed";
+        finishExpansion();
+        return;
+    }
     for (int i = 0; i < erasedCharacters; ++i) {
         m_keyboard.simulateDelete();
     }
     if (KeyboardSimulator::isApplicationIn(m_keyboard.frontmostApplicationID(), shouldDelayApps())) {
-        m_expansionStep = m_scheduler.schedule(pasteDelay, [this] { paste(); });
+        m_expansionStep = m_scheduler.schedule(pasteDelay, [this, keystroke = *keystroke] { paste(keystroke); });
     } else {
-        paste();
+        paste(*keystroke);
     }
 }
 
-void KeypressMonitor::paste()
+void KeypressMonitor::paste(PasteKeystroke keystroke)
 {
-    m_paster.sendPasteKeystroke();
+    m_paster.sendPasteKeystroke(keystroke);
     // The application asks for the clipboard's content only after it got the paste key; the next
     // expansion or the restore must not replace it before then.
     m_expansionStep = m_scheduler.schedule(restoreDelay, [this] { finishExpansion(); });

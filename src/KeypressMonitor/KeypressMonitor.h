@@ -4,6 +4,7 @@
 #include "KeypressMonitor/PasteboardBackup.h"
 #include "KeypressMonitor/Scheduler.h"
 #include "Platform/Keyboard/KeyEvent.h"
+#include "Platform/Keyboard/PasteKeystroke.h"
 #include "Store/Snippet/AbbreviationFormatter.h"
 #include "Store/Snippet/Snippet.h"
 
@@ -24,7 +25,8 @@ class PasteKeystrokeSender;
 
 // Text expansion: watches the keys typed into other applications and, when what was typed since the
 // last interruption is a snippet's abbreviation, erases it and pastes the snippet in its place through
-// the clipboard, putting the user's clipboard back afterwards. The erasing keys come from the keyboard
+// the clipboard, putting the user's clipboard back afterwards. Where the application in front takes no
+// paste, nothing is erased. The erasing keys come from the keyboard
 // simulator, the paste keystroke from the program's paster (so the paste stack's grab of Ctrl+V lets it
 // through); the key monitor leaves out both, as it leaves out every key this process posts.
 //
@@ -86,7 +88,7 @@ private:
     // Puts the snippet on the clipboard (the user's is saved by then) and erases the abbreviation.
     void putSnippet(const Snippet& snippet);
     void typeReplacement(int erasedCharacters);
-    void paste();
+    void paste(PasteKeystroke keystroke);
     void finishExpansion();
 
     KeyMonitor& m_keyMonitor;

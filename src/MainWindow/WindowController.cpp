@@ -77,6 +77,7 @@ WindowController::WindowController(MainWindowServices services, QObject* parent)
     setUpWindow();
     m_window->installEventFilter(this);
     updateVisibilityFlag(isMainWindowVisibleKey, false);
+    followActiveWindow();
 }
 
 WindowController::~WindowController()
@@ -258,8 +259,10 @@ bool WindowController::isVisible() const
 
 void WindowController::show()
 {
-    if (!m_window->isVisible() || !m_window->isActiveWindow()) {
-        rememberPasteTarget();
+    if (m_services.workspace && !m_window->isActiveWindow()) {
+        // Asked as well: the window manager's latest report may still wait in the event queue.
+        noteActiveWindow(m_services.workspace->activeWindow());
+        takePasteTarget();
     }
     updateVisibilityFlag(isMainWindowVisibleKey, true);
     m_window->setWindowState(m_window->windowState() & ~Qt::WindowMinimized);
@@ -287,14 +290,29 @@ QWidget* WindowController::window() const
     return m_window.get();
 }
 
-void WindowController::rememberPasteTarget()
+// Paste goes to the window the user left for the main window, also when the program did not bring the main
+// window up: every window another program makes active is noted as it happens, since by the time the main
+// window is active the window manager no longer tells which one was active before.
+void WindowController::followActiveWindow()
 {
     if (!m_services.workspace) {
         return;
     }
-    const std::optional<WindowID> active = m_services.workspace->activeWindow();
-    if (active && !isOwnWindow(*active)) {
-        m_pasteTarget = active;
+    m_services.workspace->watchActiveWindow(this, [this](std::optional<WindowID> window) { noteActiveWindow(window); });
+    noteActiveWindow(m_services.workspace->activeWindow());
+}
+
+void WindowController::takePasteTarget()
+{
+    if (m_lastOtherWindow) {
+        m_pasteTarget = m_lastOtherWindow;
+    }
+}
+
+void WindowController::noteActiveWindow(std::optional<WindowID> window)
+{
+    if (window && !isOwnWindow(*window)) {
+        m_lastOtherWindow = window;
     }
 }
 
@@ -487,7 +505,9 @@ void WindowController::windowClosed()
 bool WindowController::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_window.get()) {
-        if (event->type() == QEvent::Show) {
+        if (event->type() == QEvent::WindowActivate) {
+            takePasteTarget();
+        } else if (event->type() == QEvent::Show) {
             updateVisibilityFlag(isMainWindowVisibleKey, true);
         } else if (event->type() == QEvent::Hide) {
             windowClosed();

@@ -45,8 +45,7 @@ public:
     // hidden, closed, minimised), so it is false until the window was first shown, also after a start at login.
     bool isVisible() const;
 
-    // Brings the main window up (restored when minimised), raised and active. The window the user was in
-    // before is remembered for Paste.
+    // Brings the main window up (restored when minimised), raised and active.
     void show();
 
     // Closes the main window.
@@ -66,7 +65,9 @@ public:
     const MainMenu& mainMenu() const { return *m_menu; }
     // The toolbar's search field, while it is in the toolbar.
     QLineEdit* searchField() const;
-    // The window the next Paste goes to; none when not known.
+    // The window the next Paste goes to: the last window of another program that was active before the main
+    // window became active, however it did (shown by the program, clicked, chosen in the window manager's
+    // switcher). None when not known.
     std::optional<WindowID> pasteTarget() const { return m_pasteTarget; }
 
     // The window-wide commands.
@@ -107,7 +108,9 @@ private:
     void performHistoryVerb(HistoryVerb verb);
     void triggerToolbarItem(ToolbarItem item);
     void pasteIntoPreviousWindow(const QList<HistoryPasteboardItems>& items);
-    void rememberPasteTarget();
+    void followActiveWindow();
+    void noteActiveWindow(std::optional<WindowID> window);
+    void takePasteTarget();
     void updateTitle();
     void scheduleValidation();
     void windowClosed();
@@ -125,6 +128,8 @@ private:
     QPointer<FolderWindowController> m_folderWindow;
     QPointer<EditorSheet> m_editorSheet;
     std::optional<WindowID> m_pasteTarget;
+    // The last window of another program the window manager reported active.
+    std::optional<WindowID> m_lastOtherWindow;
     QString m_listTitle;
     qint64 m_itemCount = 0;
     qint64 m_snippetCount = 0;

@@ -27,17 +27,19 @@ constexpr WindowID panel = 0x3c00003;
 
 const FakeKeyEventPoster::Press ctrlV{ keysymV, Qt::ControlModifier };
 const FakeKeyEventPoster::Press ctrlShiftV{ keysymV, Qt::ControlModifier | Qt::ShiftModifier };
+const FakeKeyEventPoster::Press shiftInsert{ 0xff63, Qt::ShiftModifier };
 const FakeHotKeyGrabber::Key ctrlVKey{ keysymV, Qt::ControlModifier };
 constexpr AccessibilitySource pastingPanel = AccessibilitySource::PasteList;
 
 const RunningApplication terminal{ QStringLiteral("org.gnome.Terminal"), QStringLiteral("Terminal"), QString(), 0 };
+const RunningApplication xterm{ QStringLiteral("debian-xterm"), QStringLiteral("XTerm"), QString(), 0 };
 
 class PasterTest : public ::testing::Test {
 protected:
     PasterTest()
         : m_permission(m_probe)
         , m_keyboard(m_poster, m_workspace)
-        , m_paster(m_workspace, m_keyboard, m_hotKeys, m_permission,
+        , m_paster(m_workspace, m_keyboard, m_hotKeys, m_pasteboard, m_permission,
               [this](AccessibilitySource source) { m_keyboardAccessWindows.append(source); })
     {
     }
@@ -64,6 +66,7 @@ protected:
     KeyboardSimulator m_keyboard;
     FakeHotKeyGrabber m_grabber;
     AppHotKeys m_hotKeys{ m_grabber };
+    FakePasteboard m_pasteboard;
     QList<AccessibilitySource> m_keyboardAccessWindows;
     FrontApplicationPaster m_paster;
     int m_writes = 0;
@@ -150,10 +153,35 @@ TEST_F(PasterTest, ATerminalGetsCtrlShiftVButAStackHandingOnCtrlVGivesItCtrlV)
 {
     m_workspace.setFrontmostApplication(terminal);
     m_paster.paste(pastingPanel, std::nullopt, writing(), recording());
-    EXPECT_TRUE(m_paster.sendPasteKeystroke());
+    EXPECT_EQ(m_paster.preparePaste(), PasteKeystroke::ControlShiftV);
+    EXPECT_TRUE(m_paster.sendPasteKeystroke(PasteKeystroke::ControlShiftV));
     // The user pressed Ctrl+V itself in the terminal, where it is a key of its own.
     EXPECT_TRUE(m_paster.forwardCtrlV());
     EXPECT_EQ(m_poster.posted(), (std::vector{ ctrlShiftV, ctrlShiftV, ctrlV }));
+}
+
+// XTerm pastes only PRIMARY from the keyboard: the item must be there before its Shift+Insert, and without
+// PRIMARY no key goes out (it would paste the user's last selection), while the item stays on the clipboard.
+TEST_F(PasterTest, XTermGetsShiftInsertOnlyWithTheWrittenItemOnPrimary)
+{
+    PasteboardItemData item;
+    item.setString(QString(PasteboardType::string), QStringLiteral("pasted"));
+    const auto writeItem = [this, item] { return m_pasteboard.writeItems({ item }); };
+    QList<QList<PasteboardItemData>> primaryAtKeystroke;
+    m_poster.setOnPost(
+        [&](const FakeKeyEventPoster::Press&) { primaryAtKeystroke.append(m_pasteboard.primarySelection()); });
+    m_workspace.setFrontmostApplication(xterm);
+
+    m_paster.paste(pastingPanel, std::nullopt, writeItem, recording());
+    EXPECT_EQ(m_poster.posted(), std::vector{ shiftInsert });
+    EXPECT_EQ(primaryAtKeystroke, QList<QList<PasteboardItemData>>{ { item } });
+
+    m_pasteboard.setRefusePrimarySelection(true);
+    m_paster.paste(pastingPanel, std::nullopt, writeItem, recording());
+    EXPECT_EQ(m_poster.posted().size(), 1u);
+    EXPECT_EQ(m_paster.preparePaste(), std::nullopt);
+    EXPECT_EQ(m_outcomes, (QList{ PasteOutcome::Pasted, PasteOutcome::NotPastable }));
+    EXPECT_EQ(m_pasteboard.items(), QList{ item });
 }
 
 namespace {
@@ -225,7 +253,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, PasterKeystrokes,
                 ASSERT_TRUE(TestSupport::waitUntil([&] { return outcome.has_value(); }));
             } },
         KeystrokeCase{ "TextExpansionsKeystroke",
-            [](FrontApplicationPaster& paster, FakeWorkspace&) { EXPECT_TRUE(paster.sendPasteKeystroke()); } },
+            [](FrontApplicationPaster& paster, FakeWorkspace&) {
+                EXPECT_TRUE(paster.sendPasteKeystroke(PasteKeystroke::ControlV));
+            } },
         KeystrokeCase{ "CtrlVHandedOnByAnEmptyStack",
             [](FrontApplicationPaster& paster, FakeWorkspace&) { EXPECT_TRUE(paster.forwardCtrlV()); } }),
     [](const auto& testCase) { return std::string(testCase.param.name); });

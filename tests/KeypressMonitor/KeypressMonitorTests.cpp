@@ -32,6 +32,7 @@ constexpr quint32 XK_Tab = 0xff09;
 
 const Press backSpace{ XK_BackSpace, Qt::NoModifier };
 const Press ctrlV{ XK_v, Qt::ControlModifier };
+const Press shiftInsert{ 0xff63, Qt::ShiftModifier };
 const QByteArray rtf = QByteArrayLiteral("{\\rtf1\\ansi Hello {\\b bold}}");
 
 // A key that types the character; keys such as Tab type a control character beside their own keysym.
@@ -350,6 +351,21 @@ TEST_F(KeypressMonitorTest, ARefusedClipboardLeavesTheAbbreviationAndTheClipboar
     run({ QStringLiteral("sig"), 1s });
     EXPECT_TRUE(poster.posted().empty());
     EXPECT_EQ(pasteboard.items(), QList{ textItem(userText) });
+    EXPECT_TRUE(monitor->isPasteboardRestored());
+}
+
+// The key comes from the paster, asked before anything is erased: where it has none, nothing is erased.
+TEST_F(KeypressMonitorTest, ThePastersKeyPastesAndWithoutOneTheAbbreviationStays)
+{
+    workspace.setFrontmostApplication(RunningApplication{ QStringLiteral("XTerm"), {}, {}, 0 });
+    run({ QStringLiteral("sig"), 1s });
+    EXPECT_EQ(poster.posted(), (std::vector{ backSpace, backSpace, backSpace, shiftInsert }));
+
+    poster.clear();
+    paster.setTakesNoPaste(true);
+    run({ QStringLiteral(" sig"), 1s });
+    EXPECT_TRUE(poster.posted().empty());
+    EXPECT_EQ(pasteboard.items(), QList{ transient(textItem(userText)) });
     EXPECT_TRUE(monitor->isPasteboardRestored());
 }
 

@@ -489,7 +489,7 @@ TEST_F(MainWindowControllerTest, PasteGoesToTheWindowUsedBeforeTheMainWindowAndC
     workspace.setActiveWindow(4242);
     controller().show();
     EXPECT_EQ(controller().pasteTarget(), std::optional<WindowID>(4242));
-    workspace.setActiveWindow(1); // the main window is active now
+    workspace.setActiveWindow(WindowID(controller().window()->winId())); // the main window is active now
     HistoryListViewController& list = *controller().historyListViewController();
     ASSERT_TRUE(waitForRows(list, 2));
     list.tableView()->setCurrentIndex(list.model()->index(1));
@@ -505,6 +505,36 @@ TEST_F(MainWindowControllerTest, PasteGoesToTheWindowUsedBeforeTheMainWindowAndC
     EXPECT_EQ(pasteboard.writes().last().first().string(ActionsTest::text), QStringLiteral("h1"));
 }
 
+// The user leaves the main window for another program's window and comes back to it by the window manager
+// (a click, the switcher), not through the program: Paste goes to the window just left, not to the one the
+// main window was first shown over.
+TEST_F(MainWindowControllerTest, PasteGoesToTheOtherWindowActiveJustBeforeTheMainWindowWasActivatedAnyWay)
+{
+    addTexts(1);
+    workspace.setActiveWindow(4242);
+    controller().show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(controller().mainWindow()));
+    const auto mainWindow = WindowID(controller().window()->winId());
+    workspace.setActiveWindow(mainWindow);
+
+    QWidget elsewhere; // stands in for the other program's window, which takes the focus from the main window
+    elsewhere.show();
+    elsewhere.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&elsewhere));
+    workspace.setActiveWindow(5151);
+    controller().mainWindow()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(controller().mainWindow()));
+    workspace.setActiveWindow(mainWindow);
+    EXPECT_EQ(controller().pasteTarget(), std::optional<WindowID>(5151));
+
+    HistoryListViewController& list = *controller().historyListViewController();
+    ASSERT_TRUE(waitForRows(list, 1));
+    list.tableView()->setCurrentIndex(list.model()->index(0));
+    list.perform(HistoryVerb::Paste);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !poster.posted().empty(); }));
+    EXPECT_EQ(workspace.activationRequests(), QList<WindowID>{ 5151 });
+}
+
 // Paste over asset files whose reads can be held.
 class MainWindowPasteTest : public MainWindowControllerTest {
 protected:
@@ -513,7 +543,7 @@ protected:
     {
         workspace.setActiveWindow(4242);
         controller().show();
-        workspace.setActiveWindow(1);
+        workspace.setActiveWindow(WindowID(controller().window()->winId()));
         HistoryListViewController& list = *controller().historyListViewController();
         EXPECT_TRUE(waitForRows(list, rows));
         return list;

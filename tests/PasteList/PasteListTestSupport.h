@@ -78,7 +78,7 @@ protected:
         TestSupport::resetUserFolders();
         SharedValueStore::shared().reset();
         permission = std::make_unique<PermissionHelper>(probe);
-        paster = std::make_unique<FrontApplicationPaster>(workspace, keyboard, hotKeys, *permission,
+        paster = std::make_unique<FrontApplicationPaster>(workspace, keyboard, hotKeys, pasteboard, *permission,
             [this](AccessibilitySource source) { keyboardAccessWindows.append(source); });
         workspace.setActiveWindow(editorWindow);
     }

@@ -81,7 +81,7 @@ struct PanelFakes {
     PermissionHelper permission{ probe };
     // The features the keyboard-access window was shown for.
     QList<AccessibilitySource> keyboardAccessRequests;
-    FrontApplicationPaster paster{ workspace, keyboard, hotKeys, permission,
+    FrontApplicationPaster paster{ workspace, keyboard, hotKeys, pasteboard, permission,
         [this](AccessibilitySource source) { keyboardAccessRequests.append(source); } };
 
     PanelFakes()

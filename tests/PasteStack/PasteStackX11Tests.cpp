@@ -77,7 +77,7 @@ TEST(PasteStackX11, ACopyMadeWhileTheStackIsOpenGetsItsRecognisedTextInTheStacks
     EnrichmentFollowUps followUps(recognizer, links, Persistence::shared(), FaviconFiles::shared());
     FakeDesktop desktop;
     PermissionHelper permission(accessibility);
-    FrontApplicationPaster paster(workspace, keyboard, hotKeys, permission, {});
+    FrontApplicationPaster paster(workspace, keyboard, hotKeys, pasteboard, permission, {});
     PasteStackWindowController stack(PasteStackServices{ .database = InMemoryDatabase::shared().database(),
         .persistence = Persistence::shared(),
         .pasteboard = pasteboard,

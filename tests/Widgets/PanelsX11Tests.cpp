@@ -109,8 +109,8 @@ TEST_F(PanelsX11Test, TheKeyPanelTakesTheFocusAndThePasteGoesBackToTheWindowItCa
     X11AccessibilityProbe probe;
     PermissionHelper permission(probe);
     ASSERT_TRUE(permission.isAccesibilityEnabled());
-    FrontApplicationPaster paster(
-        m_workspace, keyboard, hotKeys, permission, [](AccessibilitySource) { FAIL() << "keyboard access is there"; });
+    FrontApplicationPaster paster(m_workspace, keyboard, hotKeys, pasteboard, permission,
+        [](AccessibilitySource) { FAIL() << "keyboard access is there"; });
 
     std::optional<PasteOutcome> outcome;
     panel.hide();

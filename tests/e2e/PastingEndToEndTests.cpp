@@ -1,7 +1,8 @@
 // Every way of pasting of the real program, under Xvfb with openbox and a private session bus, while the paste
 // stack is open and holds an item (and so holds Ctrl+V system-wide): a recent history clicked, a row of the paste
 // list, a paste-history shortcut, the main window's Paste and a typed abbreviation, each into a GTK entry
-// (zenity), driven with xdotool, xclip and the display's own keyboard as a user would.
+// (zenity); the main window's Paste after a click on it; a paste-list row and an abbreviation in XTerm. Driven with
+// xdotool, xclip and the display's own keyboard as a user would.
 #include "Core/AppPaths.h"
 #include "Store/Schema/StoreSchema.h"
 #include "Store/Snippet/Snippet.h"
@@ -12,8 +13,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QProcess>
 #include <QSettings>
+#include <QTemporaryDir>
 
 using namespace std::chrono_literals;
 
@@ -81,6 +84,22 @@ protected:
             10s);
     }
 
+    static bool mainWindowIsActive() { return activeTitle().startsWith("All — "); }
+
+    // Selects the history in the main window through its link, which brings the window up, and makes sure the
+    // window is active.
+    static bool selectInMainWindow(const QString& title)
+    {
+        const std::optional<History> history = storedHistory(title);
+        if (!history) {
+            return false;
+        }
+        const QString id = UUIDText::lowercase(history->id);
+        return run(QStringLiteral(QUORVANE_EXECUTABLE), { QStringLiteral("quorvane://history/") + id })
+            && programSays("History list selected history " + id.toUtf8())
+            && activate(visibleWindow(QStringLiteral("All — .*")));
+    }
+
     static inline QProcess* s_app = nullptr;
     static inline QByteArray s_output;
 };
@@ -134,12 +153,7 @@ TEST_F(PastingEndToEnd, WhileTheStackHoldsAnItemEveryOtherPastePastesItsOwnConte
     TestSupport::spin(500ms);
 
     // The main window opened on bravo by its link, then its Paste (Ctrl+Return), into the field used before.
-    const std::optional<History> bravo = storedHistory(QStringLiteral("bravo"));
-    ASSERT_TRUE(bravo);
-    const QString id = UUIDText::lowercase(bravo->id);
-    ASSERT_TRUE(run(QStringLiteral(QUORVANE_EXECUTABLE), { QStringLiteral("quorvane://history/") + id }));
-    ASSERT_TRUE(programSays("History list selected history " + id.toUtf8())) << s_output.toStdString();
-    ASSERT_TRUE(activate(visibleWindow(QStringLiteral("All — .*"))));
+    ASSERT_TRUE(selectInMainWindow(QStringLiteral("bravo"))) << s_output.toStdString();
     ASSERT_TRUE(typeKeys({ QStringLiteral("ctrl+Return") }));
     ASSERT_TRUE(field.waitUntilActive()) << "the main window kept the focus";
     TestSupport::spin(500ms);
@@ -156,4 +170,65 @@ TEST_F(PastingEndToEnd, WhileTheStackHoldsAnItemEveryOtherPastePastesItsOwnConte
     }
 
     EXPECT_EQ(field.submit(keyboard), "deltacharliealphabravoexpandedstackedstacked") << s_output.toStdString();
+}
+
+// The program brings the main window up over one field; the user then types in another and comes back to the main
+// window by a click on its title bar, which only the window manager sees. Paste goes to the field the user left.
+TEST_F(PastingEndToEnd, TheMainWindowReachedByAClickPastesIntoTheWindowLeftForIt)
+{
+    PhysicalKeyboard keyboard;
+    ASSERT_TRUE(keyboard.isValid()) << "no non-XTest keyboard on this display";
+    TextField older(QStringLiteral("QuorvaneOlderField"));
+    ASSERT_TRUE(older.waitUntilActive()) << "zenity never got the focus";
+    ASSERT_TRUE(selectInMainWindow(QStringLiteral("charlie"))) << s_output.toStdString();
+
+    TextField field(QStringLiteral("QuorvaneClickedAway"));
+    ASSERT_TRUE(field.waitUntilActive()) << "zenity never got the focus";
+    keyboard.type(QStringLiteral("typed "));
+    const QRect frame = geometry(visibleWindow(QStringLiteral("All — .*")));
+    ASSERT_TRUE(xdotool({ QStringLiteral("mousemove"), QString::number(frame.center().x()),
+        QString::number(frame.top() - 8), QStringLiteral("click"), QStringLiteral("1") }));
+    ASSERT_TRUE(waitUntil([] { return mainWindowIsActive(); }, 10s)) << "the click did not activate the main window";
+    ASSERT_TRUE(typeKeys({ QStringLiteral("ctrl+Return") }));
+    ASSERT_TRUE(field.waitUntilActive()) << "the paste went elsewhere: " << activeTitle().toStdString();
+    TestSupport::spin(500ms);
+    EXPECT_EQ(field.submit(keyboard), "typed charlie");
+
+    ASSERT_TRUE(activate(visibleWindow(QStringLiteral("QuorvaneOlderField"))));
+    EXPECT_EQ(older.submit(keyboard), "");
+}
+
+// XTerm binds no key to the clipboard: the program pastes there with Shift+Insert, which reads PRIMARY. A shell in
+// the terminal reads one line into a file.
+TEST_F(PastingEndToEnd, XTermTakesAPasteListRowAndAnAbbreviation)
+{
+    PhysicalKeyboard keyboard;
+    ASSERT_TRUE(keyboard.isValid()) << "no non-XTest keyboard on this display";
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString typed = folder.filePath(QStringLiteral("typed"));
+    QProcess xterm;
+    xterm.start(QStringLiteral("xterm"),
+        { QStringLiteral("-title"), QStringLiteral("QuorvaneXTerm"), QStringLiteral("-e"), QStringLiteral("sh"),
+            QStringLiteral("-c"), QStringLiteral("IFS= read -r line && printf %s \"$line\" > \"$0\""), typed });
+    ASSERT_TRUE(waitUntil([] { return activeTitle() == "QuorvaneXTerm"; }, 15s)) << "xterm never got the focus";
+
+    ASSERT_TRUE(callOnBus(QStringLiteral("ShowPasteList")));
+    ASSERT_TRUE(waitUntil([] { return activeTitle() == "Paste List"; }, 15s));
+    const qsizetype searched = outputSoFar();
+    ASSERT_TRUE(typeKeys({ QStringLiteral("slash") }));
+    ASSERT_TRUE(
+        xdotool({ QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("80"), QStringLiteral("delta") }));
+    ASSERT_TRUE(programSays("The paste list shows 1 rows", searched)) << s_output.toStdString();
+    ASSERT_TRUE(typeKeys({ QStringLiteral("Return") }));
+    ASSERT_TRUE(waitUntil([] { return activeTitle() == "QuorvaneXTerm"; }, 10s)) << "the paste list kept the focus";
+    TestSupport::spin(500ms);
+
+    keyboard.type(QStringLiteral(" qxz"));
+    TestSupport::spin(2s); // erased, the snippet pasted and the user's clipboard put back
+    keyboard.tap(XK_Return);
+    ASSERT_TRUE(waitUntil([&] { return xterm.state() == QProcess::NotRunning; }, 10s)) << "the shell read no line";
+    QFile file(typed);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), "delta expanded") << s_output.toStdString();
 }

@@ -7,6 +7,7 @@ namespace {
 
 constexpr quint32 keysymV = 0x76;
 constexpr quint32 keysymBackSpace = 0xff08;
+constexpr quint32 keysymInsert = 0xff63;
 
 QString withoutDesktopSuffix(const QString& id)
 {
@@ -22,13 +23,22 @@ KeyboardSimulator::KeyboardSimulator(KeyEventPoster& poster, Workspace& workspac
 {
 }
 
-bool KeyboardSimulator::simulatePaste()
+PasteKeystroke KeyboardSimulator::pasteKeystroke()
 {
-    Qt::KeyboardModifiers modifiers = Qt::ControlModifier;
-    if (isApplicationIn(frontmostApplicationID(), terminalEmulators())) {
-        modifiers |= Qt::ShiftModifier;
+    return pasteKeystrokeFor(frontmostApplicationID());
+}
+
+bool KeyboardSimulator::simulatePaste(PasteKeystroke keystroke)
+{
+    switch (keystroke) {
+    case PasteKeystroke::ControlV:
+        return m_poster.postKeyPress(keysymV, Qt::ControlModifier);
+    case PasteKeystroke::ControlShiftV:
+        return m_poster.postKeyPress(keysymV, Qt::ControlModifier | Qt::ShiftModifier);
+    case PasteKeystroke::ShiftInsert:
+        return m_poster.postKeyPress(keysymInsert, Qt::ShiftModifier);
     }
-    return m_poster.postKeyPress(keysymV, modifiers);
+    return false;
 }
 
 bool KeyboardSimulator::simulateCtrlV()
@@ -47,9 +57,10 @@ bool KeyboardSimulator::isApplicationIn(const QString& bundleIdentifier, const Q
     return !id.isEmpty() && applicationIDs.contains(id, Qt::CaseInsensitive);
 }
 
-const QStringList& KeyboardSimulator::terminalEmulators()
+PasteKeystroke KeyboardSimulator::pasteKeystrokeFor(const QString& bundleIdentifier)
 {
-    static const QStringList ids{
+    // Their Ctrl+V is the terminal's literal-next key or the program's own: Ctrl+Shift+V pastes CLIPBOARD.
+    static const QStringList controlShiftV{
         QStringLiteral("org.gnome.Terminal"),
         QStringLiteral("gnome-terminal"),
         QStringLiteral("gnome-terminal-server"),
@@ -59,17 +70,14 @@ const QStringList& KeyboardSimulator::terminalEmulators()
         QStringLiteral("konsole"),
         QStringLiteral("xfce4-terminal"),
         QStringLiteral("org.xfce.terminal"),
-        QStringLiteral("xterm"),
-        QStringLiteral("uxterm"),
         QStringLiteral("kitty"),
         QStringLiteral("alacritty"),
         QStringLiteral("foot"),
         QStringLiteral("footclient"),
+        QStringLiteral("org.codeberg.dnkl.foot"),
         QStringLiteral("tilix"),
         QStringLiteral("com.gexperts.Tilix"),
         QStringLiteral("terminator"),
-        QStringLiteral("urxvt"),
-        QStringLiteral("rxvt"),
         QStringLiteral("st"),
         QStringLiteral("st-256color"),
         QStringLiteral("wezterm"),
@@ -78,7 +86,6 @@ const QStringList& KeyboardSimulator::terminalEmulators()
         QStringLiteral("mate-terminal"),
         QStringLiteral("qterminal"),
         QStringLiteral("terminology"),
-        QStringLiteral("Eterm"),
         QStringLiteral("sakura"),
         QStringLiteral("guake"),
         QStringLiteral("tilda"),
@@ -86,7 +93,25 @@ const QStringList& KeyboardSimulator::terminalEmulators()
         QStringLiteral("org.kde.yakuake"),
         QStringLiteral("io.elementary.terminal"),
     };
-    return ids;
+    // With their default resources these bind no key to CLIPBOARD; Shift+Insert inserts PRIMARY.
+    static const QStringList shiftInsert{
+        QStringLiteral("xterm"),
+        QStringLiteral("uxterm"),
+        QStringLiteral("debian-xterm"),
+        QStringLiteral("debian-uxterm"),
+        QStringLiteral("rxvt-unicode"),
+        QStringLiteral("urxvt"),
+        QStringLiteral("urxvtc"),
+        QStringLiteral("rxvt"),
+        QStringLiteral("Eterm"),
+    };
+    if (isApplicationIn(bundleIdentifier, shiftInsert)) {
+        return PasteKeystroke::ShiftInsert;
+    }
+    if (isApplicationIn(bundleIdentifier, controlShiftV)) {
+        return PasteKeystroke::ControlShiftV;
+    }
+    return PasteKeystroke::ControlV;
 }
 
 QString KeyboardSimulator::frontmostApplicationID()

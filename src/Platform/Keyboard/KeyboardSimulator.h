@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Platform/Keyboard/PasteKeystroke.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -14,9 +16,12 @@ class KeyboardSimulator final {
 public:
     KeyboardSimulator(KeyEventPoster& poster, Workspace& workspace);
 
-    // Ctrl+V, or Ctrl+Shift+V when the application in front is a terminal emulator (where Ctrl+V is a
-    // key of its own). Returns false when the key press could not be posted.
-    bool simulatePaste();
+    // The paste key of the application in front (pasteKeystrokeFor() its identifier).
+    PasteKeystroke pasteKeystroke();
+
+    // The keystroke, as it is: a caller sending Shift+Insert owns PRIMARY by then. Returns false when the
+    // key press could not be posted.
+    bool simulatePaste(PasteKeystroke keystroke);
 
     // Ctrl+V whatever the application in front is: a press of it handed on as the user typed it. Returns
     // false when the key press could not be posted.
@@ -29,8 +34,10 @@ public:
     // one of the applications listed, ignoring letter case.
     static bool isApplicationIn(const QString& bundleIdentifier, const QStringList& applicationIDs);
 
-    // The terminal emulators, by desktop file id and WM_CLASS.
-    static const QStringList& terminalEmulators();
+    // The key that pastes in an application, by its desktop file id (with or without ".desktop") or its
+    // WM_CLASS: Ctrl+Shift+V in the terminal emulators that bind it, Shift+Insert in those that paste only
+    // PRIMARY from the keyboard, Ctrl+V everywhere else (also when the application is not known).
+    static PasteKeystroke pasteKeystrokeFor(const QString& bundleIdentifier);
 
     // The identifier of the application in front; empty when there is none or it cannot be told.
     QString frontmostApplicationID();

@@ -87,6 +87,15 @@ bool FakePasteboard::writeItems(const QList<PasteboardItemData>& items)
     return true;
 }
 
+bool FakePasteboard::offerOnPrimarySelection()
+{
+    if (m_refusePrimary || m_content.isEmpty()) {
+        return false;
+    }
+    m_primary = m_content;
+    return true;
+}
+
 void FakePasteboard::setContent(const QList<PasteboardItemData>& items)
 {
     m_content = items;

@@ -21,6 +21,8 @@ public:
     std::optional<qint64> ownerProcessID() override;
     void clearContents() override;
     bool writeItems(const QList<PasteboardItemData>& items) override;
+    // Copies the current content, whoever put it there, unless refused; an empty content is not offered.
+    bool offerOnPrimarySelection() override;
 
     // Replaces the content as an outside copy would, raising the change count.
     void setContent(const QList<PasteboardItemData>& items);
@@ -28,6 +30,12 @@ public:
     void bumpChangeCount();
     // While set, writeItems() changes nothing and returns false (clearContents() still clears).
     void setFailWrites(bool fail) { m_failWrites = fail; }
+
+    // While set, offerOnPrimarySelection() takes nothing and returns false, as when another program
+    // keeps the selection.
+    void setRefusePrimarySelection(bool refuse) { m_refusePrimary = refuse; }
+    // What the primary selection holds; empty until the content was offered there.
+    const QList<PasteboardItemData>& primarySelection() const { return m_primary; }
 
     // Makes the readers taken from now on wait, as for an owner that is slow to answer, until
     // releaseReads(). Destroying the pasteboard releases them too.
@@ -56,4 +64,6 @@ private:
     std::optional<qint64> m_ownerProcessID;
     int m_ownerQueryCount = 0;
     bool m_failWrites = false;
+    QList<PasteboardItemData> m_primary;
+    bool m_refusePrimary = false;
 };

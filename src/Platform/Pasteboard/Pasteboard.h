@@ -51,6 +51,13 @@ public:
     // A successful write raises the change count.
     virtual bool writeItems(const QList<PasteboardItemData>& items) = 0;
 
+    // Puts the content this process last wrote, while it is still the current content, on the primary
+    // selection too: the one that programs pasting only the user's last selection (XTerm's Shift+Insert)
+    // read. It stays there until another program selects something. Never raises the change count: the
+    // primary selection is no part of the content. False when the current content is not this process's,
+    // when the selection could not be taken, and where there is no primary selection (the default).
+    virtual bool offerOnPrimarySelection() { return false; }
+
 signals:
     // Emitted after the change count rose.
     void changed();

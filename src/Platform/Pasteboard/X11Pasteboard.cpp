@@ -237,3 +237,19 @@ bool X11Pasteboard::writeItems(const QList<PasteboardItemData>& items)
     raiseChangeCount();
     return true;
 }
+
+bool X11Pasteboard::offerOnPrimarySelection()
+{
+    if (!m_ownMimeData || !clipboard()->supportsSelection()
+        || clipboard()->mimeData(QClipboard::Clipboard) != m_ownMimeData) {
+        return false;
+    }
+    std::unique_ptr<QMimeData> mimeData = mimeDataFor(m_ownTargets);
+    const QMimeData* handedOver = mimeData.get();
+    clipboard()->setMimeData(mimeData.release(), QClipboard::Selection);
+    if (clipboard()->mimeData(QClipboard::Selection) != handedOver) {
+        qCWarning(lcPasteboard) << "The primary selection could not be taken over";
+        return false;
+    }
+    return true;
+}

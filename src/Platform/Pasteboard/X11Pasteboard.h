@@ -35,6 +35,9 @@ public:
     std::optional<qint64> ownerProcessID() override;
     void clearContents() override;
     bool writeItems(const QList<PasteboardItemData>& items) override;
+    // The targets of the last write, through QClipboard's selection mode. Taking PRIMARY is not a change of
+    // CLIPBOARD: nothing records it.
+    bool offerOnPrimarySelection() override;
 
 private:
     class BackgroundReader;

@@ -111,7 +111,11 @@ std::optional<QByteArray> FakeWorkspace::iconPNGData(const RunningApplication& a
 
 void FakeWorkspace::setActiveWindow(std::optional<WindowID> window)
 {
+    const bool changed = window != m_activeWindow;
     m_activeWindow = window;
+    if (changed) {
+        reportActiveWindow(window);
+    }
 }
 
 void FakeWorkspace::setActivatesOnRequest(bool activates)
@@ -138,7 +142,7 @@ bool FakeWorkspace::activateWindow(WindowID window)
     }
     m_activationRequests.append(window);
     if (m_activatesOnRequest) {
-        m_activeWindow = window;
+        setActiveWindow(window);
     }
     return true;
 }

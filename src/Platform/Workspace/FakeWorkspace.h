@@ -19,7 +19,7 @@ public:
     // Overrides the icon of an application (installed or not).
     void setIcon(const QString& bundleIdentifier, const QIcon& icon);
 
-    // The window reported active; none at first.
+    // The window reported active; none at first. A change is reported to the watchers.
     void setActiveWindow(std::optional<WindowID> window);
     // Whether an activation request makes its window active at once (true at first), as a window manager
     // would a moment later; a test that wants to see the waiting turns it off and sets the window itself.

@@ -6,9 +6,13 @@
 #include <QByteArray>
 #include <QIcon>
 #include <QList>
+#include <QObject>
+#include <QPointer>
 #include <QString>
 
+#include <functional>
 #include <optional>
+#include <vector>
 
 // A top-level window of any program, by the id the window manager knows it by (an X11 window); 0 is none.
 using WindowID = quint32;
@@ -60,4 +64,23 @@ public:
 
     // Whether the window manager reports this window active. False without a display.
     virtual bool isActiveWindow(WindowID window) = 0;
+
+    using ActiveWindowChanged = std::function<void(std::optional<WindowID>)>;
+    // Calls `changed` on the main thread with the active window (none when no window is) each time the
+    // window manager reports another one active, for as long as `context` lives. Nothing comes without a
+    // display.
+    void watchActiveWindow(QObject* context, ActiveWindowChanged changed);
+
+protected:
+    // Hands a change of the active window to the watchers.
+    void reportActiveWindow(std::optional<WindowID> window);
+    // Called when the first watcher comes: from then on the implementation reports every change.
+    virtual void startFollowingActiveWindow() { }
+
+private:
+    struct ActiveWindowWatcher {
+        QPointer<QObject> context;
+        ActiveWindowChanged changed;
+    };
+    std::vector<ActiveWindowWatcher> m_activeWindowWatchers;
 };

@@ -2,6 +2,7 @@
 
 #include "Platform/Workspace/ApplicationIcon.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QSet>
@@ -69,6 +70,44 @@ RunningApplication applicationOfEntry(const DesktopEntry& entry, qint64 pid)
 
 } // namespace
 
+class X11Workspace::ActiveWindowFilter final : public QAbstractNativeEventFilter {
+public:
+    ActiveWindowFilter(X11Workspace& workspace, quint32 property)
+        : m_workspace(workspace)
+        , m_property(property)
+    {
+        QCoreApplication::instance()->installNativeEventFilter(this);
+    }
+    ~ActiveWindowFilter() override
+    {
+        if (QCoreApplication::instance()) {
+            QCoreApplication::instance()->removeNativeEventFilter(this);
+        }
+    }
+    ActiveWindowFilter(const ActiveWindowFilter&) = delete;
+    ActiveWindowFilter& operator=(const ActiveWindowFilter&) = delete;
+
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override
+    {
+        if (eventType != "xcb_generic_event_t") {
+            return false;
+        }
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & ~0x80) != XCB_PROPERTY_NOTIFY) {
+            return false;
+        }
+        const auto* property = static_cast<const xcb_property_notify_event_t*>(message);
+        if (property->window == m_workspace.m_root && property->atom == m_property) {
+            m_workspace.reportActiveWindow(m_workspace.activeWindow());
+        }
+        return false; // Qt follows the root window's properties too
+    }
+
+private:
+    X11Workspace& m_workspace;
+    quint32 m_property;
+};
+
 X11Workspace::X11Workspace(std::shared_ptr<DesktopEntryIndex> entries)
     : m_entries(std::move(entries))
 {
@@ -78,6 +117,24 @@ X11Workspace::X11Workspace(std::shared_ptr<DesktopEntryIndex> entries)
         const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data;
         m_root = screen ? screen->root : 0;
     }
+}
+
+X11Workspace::~X11Workspace() = default;
+
+void X11Workspace::startFollowingActiveWindow()
+{
+    if (!m_connection || m_activeWindowFilter) {
+        return;
+    }
+    // Qt asks for the root window's property changes itself; the mask is only widened, never narrowed.
+    XcbReply<xcb_get_window_attributes_reply_t> attributes(
+        xcb_get_window_attributes_reply(m_connection, xcb_get_window_attributes(m_connection, m_root), nullptr));
+    if (attributes && !(attributes->your_event_mask & XCB_EVENT_MASK_PROPERTY_CHANGE)) {
+        const quint32 mask = attributes->your_event_mask | XCB_EVENT_MASK_PROPERTY_CHANGE;
+        xcb_change_window_attributes(m_connection, m_root, XCB_CW_EVENT_MASK, &mask);
+        xcb_flush(m_connection);
+    }
+    m_activeWindowFilter = std::make_unique<ActiveWindowFilter>(*this, atom("_NET_ACTIVE_WINDOW"));
 }
 
 quint32 X11Workspace::atom(const char* name)

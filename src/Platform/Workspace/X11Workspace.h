@@ -24,6 +24,9 @@ public:
 
     // Names applications through the desktop entries of the index, which the desktop may share.
     explicit X11Workspace(std::shared_ptr<DesktopEntryIndex> entries = std::make_shared<DesktopEntryIndex>());
+    ~X11Workspace() override;
+    X11Workspace(const X11Workspace&) = delete;
+    X11Workspace& operator=(const X11Workspace&) = delete;
 
     std::optional<RunningApplication> frontmostApplication() override;
     QList<RunningApplication> runningApplications() override;
@@ -46,7 +49,14 @@ public:
     static std::optional<RunningApplication> applicationForWindow(
         const WindowIdentity& window, DesktopEntryIndex& entries);
 
+protected:
+    // Through the PropertyNotify events of the root window's _NET_ACTIVE_WINDOW, which Qt's connection hands
+    // to a native event filter.
+    void startFollowingActiveWindow() override;
+
 private:
+    class ActiveWindowFilter;
+
     quint32 atom(const char* name);
     QList<quint32> windowProperty(quint32 window, const char* property);
     QList<WindowIdentity> identities(const QList<quint32>& windows);
@@ -57,4 +67,5 @@ private:
     quint32 m_root = 0;
     QHash<QByteArray, quint32> m_atoms;
     std::shared_ptr<DesktopEntryIndex> m_entries;
+    std::unique_ptr<ActiveWindowFilter> m_activeWindowFilter;
 };

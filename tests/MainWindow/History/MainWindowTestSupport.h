@@ -147,7 +147,7 @@ protected:
             keyboard = std::make_unique<KeyboardSimulator>(poster, workspace);
             permission = std::make_unique<PermissionHelper>(probe);
             paster = std::make_unique<FrontApplicationPaster>(
-                workspace, *keyboard, hotKeys, *permission, [](AccessibilitySource) {});
+                workspace, *keyboard, hotKeys, pasteboard, *permission, [](AccessibilitySource) {});
         }
         return MainWindowServices{ .list = historyServices(), .workspace = &workspace, .paster = paster.get() };
     }

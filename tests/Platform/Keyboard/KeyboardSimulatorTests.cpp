@@ -1,4 +1,4 @@
-// The paste and erase keystrokes, with the terminal rule, over the fake key poster.
+// The paste and erase keystrokes, with the rule of each application's paste key, over the fake key poster.
 #include "Platform/Keyboard/FakeKeyEventPoster.h"
 #include "Platform/Keyboard/KeyboardSimulator.h"
 #include "Platform/Workspace/FakeWorkspace.h"
@@ -13,13 +13,14 @@ using Press = FakeKeyEventPoster::Press;
 
 constexpr quint32 XK_v = 0x76;
 constexpr quint32 XK_BackSpace = 0xff08;
+constexpr quint32 XK_Insert = 0xff63;
 
 const Press backSpace{ XK_BackSpace, Qt::NoModifier };
 
 struct PasteKeyCase {
     const char* name;
     std::optional<QString> frontApplication;
-    Qt::KeyboardModifiers modifiers;
+    Press paste;
 };
 
 void PrintTo(const PasteKeyCase& testCase, std::ostream* out)
@@ -29,7 +30,7 @@ void PrintTo(const PasteKeyCase& testCase, std::ostream* out)
 
 class PasteKey : public ::testing::TestWithParam<PasteKeyCase> { };
 
-TEST_P(PasteKey, TerminalsGetCtrlShiftV)
+TEST_P(PasteKey, EachApplicationGetsTheKeyItPastesWith)
 {
     FakeKeyEventPoster poster;
     FakeWorkspace workspace;
@@ -37,21 +38,26 @@ TEST_P(PasteKey, TerminalsGetCtrlShiftV)
         workspace.setFrontmostApplication(RunningApplication{ *GetParam().frontApplication, {}, {}, 0 });
     }
     KeyboardSimulator keyboard(poster, workspace);
-    EXPECT_TRUE(keyboard.simulatePaste());
+    EXPECT_TRUE(keyboard.simulatePaste(keyboard.pasteKeystroke()));
     EXPECT_TRUE(keyboard.simulateDelete());
-    EXPECT_EQ(poster.posted(), (std::vector{ Press{ XK_v, GetParam().modifiers }, backSpace }));
+    EXPECT_EQ(poster.posted(), (std::vector{ GetParam().paste, backSpace }));
 }
 
-const Qt::KeyboardModifiers ctrlShift = Qt::ControlModifier | Qt::ShiftModifier;
+const Press ctrlV{ XK_v, Qt::ControlModifier };
+const Press ctrlShiftV{ XK_v, Qt::ControlModifier | Qt::ShiftModifier };
+const Press shiftInsert{ XK_Insert, Qt::ShiftModifier };
 
 INSTANTIATE_TEST_SUITE_P(Cases, PasteKey,
-    ::testing::Values(PasteKeyCase{ "Editor", QStringLiteral("org.gnome.TextEditor"), Qt::ControlModifier },
-        PasteKeyCase{ "NoFrontApplication", std::nullopt, Qt::ControlModifier },
-        PasteKeyCase{ "GnomeTerminal", QStringLiteral("org.gnome.Terminal"), ctrlShift },
-        PasteKeyCase{ "KonsoleDesktopFile", QStringLiteral("org.kde.konsole.desktop"), ctrlShift },
-        PasteKeyCase{ "XtermWindowClass", QStringLiteral("XTerm"), ctrlShift },
-        PasteKeyCase{ "AlacrittyWindowClass", QStringLiteral("Alacritty"), ctrlShift },
-        PasteKeyCase{ "NameThatOnlyStartsLikeATerminal", QStringLiteral("stellarium"), Qt::ControlModifier }),
+    ::testing::Values(PasteKeyCase{ "Editor", QStringLiteral("org.gnome.TextEditor"), ctrlV },
+        PasteKeyCase{ "NoFrontApplication", std::nullopt, ctrlV },
+        PasteKeyCase{ "GnomeTerminal", QStringLiteral("org.gnome.Terminal"), ctrlShiftV },
+        PasteKeyCase{ "KonsoleDesktopFile", QStringLiteral("org.kde.konsole.desktop"), ctrlShiftV },
+        PasteKeyCase{ "AlacrittyWindowClass", QStringLiteral("Alacritty"), ctrlShiftV },
+        PasteKeyCase{ "XTermWindowClass", QStringLiteral("XTerm"), shiftInsert },
+        PasteKeyCase{ "XTermDebianDesktopFile", QStringLiteral("debian-xterm.desktop"), shiftInsert },
+        PasteKeyCase{ "UXTermWindowClass", QStringLiteral("UXTerm"), shiftInsert },
+        PasteKeyCase{ "RxvtUnicodeWindowClass", QStringLiteral("URxvt"), shiftInsert },
+        PasteKeyCase{ "NameThatOnlyStartsLikeATerminal", QStringLiteral("stellarium"), ctrlV }),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST(KeyboardSimulator, ReportsKeysThatCouldNotBePosted)
@@ -60,7 +66,7 @@ TEST(KeyboardSimulator, ReportsKeysThatCouldNotBePosted)
     FakeWorkspace workspace;
     poster.setFailing(true);
     KeyboardSimulator keyboard(poster, workspace);
-    EXPECT_FALSE(keyboard.simulatePaste());
+    EXPECT_FALSE(keyboard.simulatePaste(PasteKeystroke::ControlV));
     EXPECT_FALSE(keyboard.simulateCtrlV());
     EXPECT_FALSE(keyboard.simulateDelete());
 }
