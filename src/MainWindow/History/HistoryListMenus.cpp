@@ -13,6 +13,7 @@
 #include "MainWindow/History/OpenWithMenuLoader.h"
 #include "Store/RecordQueries.h"
 #include "Widgets/ActionValidation.h"
+#include "Widgets/LiteralText.h"
 #include "Widgets/MenuHighlighting.h"
 #include "Widgets/MenuMadeOnShow.h"
 #include "Widgets/SymbolIcon.h"
@@ -172,7 +173,7 @@ OpenWith::OpenItem HistoryListMenus::openItem(QAction& action)
             }
             m_openItem.item = OpenWith::openItemFor(m_services.desktop, application);
             if (item && m_targets.idsAtRows(m_targets.targetRows()) == QList<QUuid>{ id }) {
-                item->setText(m_openItem.item->title);
+                item->setText(literalMenuText(m_openItem.item->title));
                 item->setIcon(m_openItem.item->icon);
             }
         });
@@ -186,9 +187,7 @@ std::unique_ptr<QMenu> HistoryListMenus::makeFolderMenu()
     }
     auto menu = std::make_unique<QMenu>();
     for (const Folder& folder : std::as_const(m_folders)) {
-        // A folder's title is the user's text: set as it is, with "&" kept.
-        QAction* item = menu->addAction(
-            symbolIcon(QStringLiteral("folder")), QString(folder.title).replace(u'&', QStringLiteral("&&")));
+        QAction* item = menu->addAction(symbolIcon(QStringLiteral("folder")), literalMenuText(folder.title));
         connect(item, &QAction::triggered, menu.get(),
             [convert = m_handlers.convertToSnippets, id = folder.id] { convert(id); });
     }
