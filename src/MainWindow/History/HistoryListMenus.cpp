@@ -16,6 +16,7 @@
 #include "Widgets/LiteralText.h"
 #include "Widgets/MenuHighlighting.h"
 #include "Widgets/MenuMadeOnShow.h"
+#include "Widgets/MenuPopup.h"
 #include "Widgets/SymbolIcon.h"
 
 #include <QMenu>
@@ -84,7 +85,7 @@ void HistoryListMenus::showContextMenu(const QPoint& viewportPosition)
             QTimer::singleShot(0, this, [this] { m_targets.setClickedRow(-1); });
         },
         Qt::SingleShotConnection);
-    menu.popup(m_table.viewport()->mapToGlobal(viewportPosition));
+    popUpMenu(menu, m_table.viewport()->mapToGlobal(viewportPosition));
 }
 
 void HistoryListMenus::showShareMenu(const QList<QUuid>& targets, const QUuid& anchor)
@@ -97,7 +98,7 @@ void HistoryListMenus::showShareMenu(const QList<QUuid>& targets, const QUuid& a
         // Placed below the row where it is now: rows may have come or gone while the histories were read.
         const QRect rect = m_table.visualRect(m_table.model()->index(m_targets.rowOf(anchor), 0));
         m_shareMenu = std::move(menu);
-        m_shareMenu->popup(m_table.viewport()->mapToGlobal(rect.isValid() ? rect.bottomLeft() : QPoint()));
+        popUpMenu(*m_shareMenu, m_table.viewport()->mapToGlobal(rect.isValid() ? rect.bottomLeft() : QPoint()));
     });
 }
 
