@@ -6,6 +6,7 @@
 #include "HistoryPanel/HistoryRowModel.h"
 #include "Widgets/ActionTargets.h"
 #include "Widgets/MenuHighlighting.h"
+#include "Widgets/MenuPopup.h"
 #include "Widgets/MouseSelectionTableView.h"
 
 #include <QAction>
@@ -198,5 +199,5 @@ void HistoryPanelList::showContextMenu(const QPoint& viewportPosition)
     m_menuRow = m_table->indexAt(viewportPosition).row();
     validateContextMenu(m_menuRow);
     m_table->menuHighlighting().highlightRowWhileMenuShows(m_menuRow, *m_contextMenu);
-    m_contextMenu->popup(m_table->viewport()->mapToGlobal(viewportPosition));
+    popUpMenu(*m_contextMenu, m_table->viewport()->mapToGlobal(viewportPosition));
 }

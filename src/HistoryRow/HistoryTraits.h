@@ -12,8 +12,6 @@ struct HistoryTraits {
     // A plain text to copy or paste: every history with a plain-text form (hasPlainTextForm) but a colour
     // without a title (its code).
     bool hasPlainText = false;
-    // The title is a link the program opens (an http, https or mailto address; see openableLink).
-    bool titleIsLink = false;
     // Copied from a web page whose address is known (an http or https source address).
     bool hasWebSource = false;
     // The files a file history names (an int: a list holds these for every history it shows).
