@@ -2,8 +2,6 @@
 
 #include <QStyledItemDelegate>
 
-class QFont;
-
 // The lines under the rows of a list.
 enum class HistoryRowSeparators {
     Solid, // a solid line in the fill colour under every row, the last one included
@@ -40,9 +38,8 @@ public:
     // Where the text or thumbnail goes in a row of that rectangle.
     QRect contentRect(const QRect& row) const;
 
-    // The text broken into at most two lines for that width: words wrap, the line breaks of the text
-    // count, and when more is left the second line ends in an ellipsis.
-    static QStringList twoLines(const QString& text, const QFont& font, int width);
+    // The most lines a row's text takes (WrappedText).
+    static constexpr int maximumLines = 2;
 
 private:
     void paintNumber(QPainter& painter, const QStyleOptionViewItem& option, int number, bool selected) const;

@@ -1,9 +1,9 @@
 #include "HistoryPanel/HistoryRowModel.h"
 
+#include "HistoryRow/HistoryPresentation.h"
 #include "HistoryRow/HistoryRowText.h"
 #include "HistoryRow/HistoryThumbnail.h"
 #include "Store/Favicons/FaviconFiles.h"
-#include "Store/History/HistoryPresentation.h"
 #include "Store/History/HistoryRevision.h"
 #include "Store/Persistence.h"
 

@@ -3,10 +3,10 @@
 #include <QCoreApplication>
 #include <QRegularExpression>
 
-QString historyRowText(const QString& title)
+QString historyRowText(const QString& title, qsizetype limit)
 {
     static const QRegularExpression blankLines(QStringLiteral("(\\r?\\n){2,}"));
-    QString text = title.left(historyRowTextLength).trimmed();
+    QString text = title.left(limit).trimmed();
     text.replace(blankLines, QStringLiteral("\n"));
     return text;
 }

@@ -4,10 +4,11 @@
 
 // The text a row of a list shows of a history's title.
 
-// The row's text: the first 500 characters of the title, trimmed, with every run of blank lines collapsed into
-// one line break. A title of only spaces and line breaks gives an empty text, shown as an empty label.
-QString historyRowText(const QString& title);
+// The row's text: the first `limit` characters of the title (500; a snippet's row shows 200 of its text),
+// trimmed, with every run of blank lines collapsed into one line break. A title of only spaces and line breaks
+// gives an empty text, shown as an empty label.
 inline constexpr int historyRowTextLength = 500;
+QString historyRowText(const QString& title, qsizetype limit = historyRowTextLength);
 
 // Only an empty title makes a row say "No Preview" (noPreviewText) in its placeholder style.
 inline bool showsNoPreview(const QString& title)

@@ -16,22 +16,6 @@ bool isCopiedFromWebPage(const std::optional<QString>& sourceURL)
 
 } // namespace
 
-bool hasPlainTextForm(ContentType kind)
-{
-    switch (kind) {
-    case ContentType::PlainText:
-    case ContentType::URL:
-    case ContentType::RTF:
-    case ContentType::Color:
-        return true;
-    case ContentType::Data:
-    case ContentType::Image:
-    case ContentType::File:
-        break;
-    }
-    return false;
-}
-
 HistoryTraits HistoryTraits::of(const History& history)
 {
     return of(history.contentType, history.title, history.metadata.files ? history.metadata.files->size() : 0,

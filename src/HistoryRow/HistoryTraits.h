@@ -9,7 +9,8 @@
 // list can hold per row, so that menus and toolbars validate without reading the histories. Any thread.
 struct HistoryTraits {
     ContentType kind = ContentType::Data;
-    // A plain text to copy or paste: every text, link and rich text, and a colour that has a title (its code).
+    // A plain text to copy or paste: every history with a plain-text form (hasPlainTextForm) but a colour
+    // without a title (its code).
     bool hasPlainText = false;
     // Copied from a web page whose address is known (an http or https source address).
     bool hasWebSource = false;
@@ -23,9 +24,6 @@ struct HistoryTraits {
         ContentType kind, const QString& title, qsizetype fileCount, const std::optional<QString>& sourceURL);
     bool operator==(const HistoryTraits&) const = default;
 };
-
-// Text, link, rich-text and colour histories have a plain-text form, whether or not it holds any text.
-bool hasPlainTextForm(ContentType kind);
 
 // The traits of each history, in order.
 QList<HistoryTraits> historyTraits(const QList<History>& histories);

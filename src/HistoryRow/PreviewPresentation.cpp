@@ -55,7 +55,8 @@ void showPreviewBeside(PreviewPopover& popover, Preview preview, const PreviewAn
 {
     QObject::connect(
         preview.controller.get(), &PreviewController::closeRequested, &popover, [&popover] { popover.dismiss(); });
-    popover.setContentSize(preview.size);
+    // From the views the preview shows, which know the fonts and insets they draw with.
+    popover.setContentSize(preview.controller->sizeHint());
     popover.setContentWidget(preview.controller.release());
     popover.setIndex(anchor.row);
     popover.showRelativeTo(anchor.rect, edge);

@@ -1,13 +1,14 @@
 #include "PasteList/PasteItemDelegate.h"
 
 #include "Extensions/NamedColor.h"
+#include "HistoryRow/HistoryRowPainting.h"
+#include "HistoryRow/WrappedText.h"
 #include "PasteList/PasteListModel.h"
 #include "PasteList/PasteRowLayout.h"
 #include "Widgets/SymbolIcon.h"
 
 #include <QPainter>
 #include <QPainterPath>
-#include <QTextLayout>
 
 #include <algorithm>
 
@@ -31,17 +32,6 @@ QColor withAlpha(QColor color, qreal alpha)
 QIcon snippetStar(const QPalette& palette)
 {
     return symbolIcon(QStringLiteral("star.circle.fill"), { Qt::white, namedColor(NamedColor::Orange, palette) });
-}
-
-// The line at `width` from `start` to the end of the paragraph, cut with "…" when the paragraph goes on or
-// more paragraphs follow.
-QString lastLine(const QString& paragraph, qsizetype start, bool moreFollows, const QFont& font, int width)
-{
-    QString rest = paragraph.mid(start);
-    if (moreFollows) {
-        rest += QChar(0x2026);
-    }
-    return QFontMetrics(font).elidedText(rest, Qt::ElideRight, width);
 }
 
 } // namespace
@@ -90,34 +80,6 @@ bool PasteItemDelegate::isWiderThan(const QFontMetrics& metrics, const QString& 
         return true;
     }
     return metrics.horizontalAdvance(text) > width;
-}
-
-QStringList PasteItemDelegate::wrappedLines(const QString& text, const QFont& font, int width)
-{
-    QStringList lines;
-    const QStringList paragraphs = text.split(u'\n');
-    for (qsizetype p = 0; p < paragraphs.size() && lines.size() < maximumLines; ++p) {
-        const QString& paragraph = paragraphs[p];
-        QTextLayout layout(paragraph, font);
-        QTextOption option;
-        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-        layout.setTextOption(option);
-        layout.beginLayout();
-        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-            line.setLineWidth(width);
-            if (lines.size() == maximumLines - 1) {
-                const bool more = line.textStart() + line.textLength() < paragraph.size() || p + 1 < paragraphs.size();
-                lines.append(lastLine(paragraph, line.textStart(), more, font, width));
-                break;
-            }
-            lines.append(paragraph.mid(line.textStart(), line.textLength()).trimmed());
-        }
-        layout.endLayout();
-        if (paragraph.isEmpty() && lines.size() < maximumLines) {
-            lines.append(QString());
-        }
-    }
-    return lines;
 }
 
 PasteItemDelegate::Layout PasteItemDelegate::layoutOf(const PasteListItem& item, const QRect& rect) const
@@ -180,13 +142,9 @@ void PasteItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
 
     const QColor onAccent = namedColor(NamedColor::SelectedText, palette);
     if (item->order) {
-        painter->setPen(
-            QPen(selected ? withAlpha(onAccent, 0.4) : namedColor(NamedColor::QuaternaryLabel, palette), 1));
-        painter->setBrush(Qt::NoBrush);
-        painter->drawRoundedRect(QRectF(layout.orderBox).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
-        painter->setFont(orderFont(option.font));
-        painter->setPen(selected ? withAlpha(onAccent, 0.7) : namedColor(NamedColor::SecondaryLabel, palette));
-        painter->drawText(layout.orderBox, Qt::AlignCenter, QString::number(*item->order));
+        HistoryRowPainting::drawNumberBox(*painter, layout.orderBox, *item->order, orderFont(option.font),
+            selected ? withAlpha(onAccent, 0.4) : namedColor(NamedColor::QuaternaryLabel, palette),
+            selected ? withAlpha(onAccent, 0.7) : namedColor(NamedColor::SecondaryLabel, palette));
     }
 
     if (layout.imageIsFavicon) {
@@ -205,15 +163,8 @@ void PasteItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
         if (selected) {
             color = text.isTitleEmpty ? withAlpha(onAccent, 0.8) : onAccent;
         }
-        const QStringList lines = wrappedLines(text.text, font, layout.text.width());
-        const int lineHeight = QFontMetrics(font).lineSpacing();
-        const int top = layout.text.center().y() - int(lines.size()) * lineHeight / 2;
-        painter->setFont(font);
-        painter->setPen(color);
-        for (int i = 0; i < lines.size(); ++i) {
-            painter->drawText(QRect(layout.text.left(), top + i * lineHeight, layout.text.width(), lineHeight),
-                Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, lines[i]);
-        }
+        const WrappedText lines(text.text, font, layout.text.width(), maximumLines, painter->device());
+        HistoryRowPainting::drawCentredText(*painter, lines, layout.text, color);
     }
 
     if (item->snippet) {

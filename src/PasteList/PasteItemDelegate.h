@@ -24,10 +24,6 @@ public:
     static QFont contentFont(const QFont& base, bool isTitleEmpty);
     static QFont orderFont(const QFont& base);
 
-    // The text as laid out in at most two lines of `width`: the lines, the last one cut with "…" when the text
-    // goes on.
-    static QStringList wrappedLines(const QString& text, const QFont& font, int width);
-
     // Whether the text is wider than `width` on one line, as QFontMetrics::horizontalAdvance tells. A long
     // text is measured only up to the first space past what `width` likely holds: when that part is wider
     // already, so is the whole (what follows a space only adds to its width); otherwise the whole is measured.

@@ -1,10 +1,11 @@
 #include "PasteList/PasteListModel.h"
 
+#include "HistoryRow/HistoryPresentation.h"
 #include "HistoryRow/HistoryRowText.h"
 #include "PasteList/PasteRowLayout.h"
 #include "Platform/Pasteboard/TypeRegistry.h"
-#include "Store/History/HistoryPresentation.h"
 #include "Store/History/HistoryRevision.h"
+#include "Store/History/HistoryTypeDescription.h"
 
 #include <QCoreApplication>
 #include <QSet>
@@ -101,10 +102,9 @@ PasteListModel::CellText PasteListModel::cellText(const PasteListItem& item) con
     CellText text;
     if (item.history) {
         text.isTitleEmpty = showsNoPreview(item.history->title);
-        text.text = text.isTitleEmpty ? noPreviewText()
-                                      : PasteRowLayout::cellText(item.history->title, PasteRowLayout::historyTextLimit);
+        text.text = text.isTitleEmpty ? noPreviewText() : historyRowText(item.history->title);
     } else if (item.snippet) {
-        text.text = PasteRowLayout::cellText(item.snippet->content, PasteRowLayout::snippetTextLimit);
+        text.text = historyRowText(item.snippet->content, PasteRowLayout::snippetTextLimit);
     }
     m_texts.insert(id, text);
     return text;

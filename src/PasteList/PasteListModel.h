@@ -29,7 +29,7 @@ public:
     // Applies the rows by identity; kept rows whose number changed are repainted too.
     SnapshotChanges applyRows(const QList<PasteListItem>& items);
 
-    // The text a row shows: a history's title or a snippet's text (see PasteRowLayout::cellText), or
+    // The text a row shows: a history's title or a snippet's text (see historyRowText), or
     // "No Preview" for a history without a title.
     struct CellText {
         QString text;

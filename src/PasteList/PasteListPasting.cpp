@@ -3,9 +3,9 @@
 #include "Actions/FrontApplicationPaster.h"
 #include "Core/Logging.h"
 #include "Database/DatabaseWriter.h"
+#include "HistoryRow/HistoryPresentation.h"
 #include "PasteList/PasteListPanel.h"
 #include "Store/History/HistoryActions.h"
-#include "Store/History/HistoryPresentation.h"
 #include "Store/Snippet/SnippetActions.h"
 
 #include <exception>

@@ -3,8 +3,6 @@
 #include "HistoryRow/HistoryThumbnail.h"
 #include "Platform/Pasteboard/TypeRegistry.h"
 
-#include <QRegularExpression>
-
 #include <algorithm>
 #include <cmath>
 
@@ -25,14 +23,6 @@ bool isSVG(const std::optional<QString>& type)
 int contentWidth(int rowWidth)
 {
     return std::max(0, rowWidth - reservedWidth);
-}
-
-QString cellText(const QString& text, int limit)
-{
-    static const QRegularExpression lineBreakRuns(QStringLiteral("(\\r?\\n){2,}"));
-    QString shown = text.left(limit).trimmed();
-    shown.replace(lineBreakRuns, QStringLiteral("\n"));
-    return shown;
 }
 
 QSize fittedSize(const QSize& aspect, const QSize& size)

@@ -19,7 +19,6 @@ inline constexpr int faviconSide = 20;
 inline constexpr int imageThumbnailMaxHeight = 60;
 inline constexpr int fileThumbnailMaxHeight = 60;
 inline constexpr int svgThumbnailMaxHeight = 32;
-inline constexpr int historyTextLimit = 500;
 inline constexpr int snippetTextLimit = 200;
 inline constexpr int maximumLines = 2;
 // Thumbnails are made with this many pixels per device-independent pixel, so they stay crisp on dense screens.
@@ -27,10 +26,6 @@ inline constexpr int thumbnailPixelRatio = 2;
 
 // The width left for a row's text or thumbnail.
 int contentWidth(int rowWidth);
-
-// What a row shows of a text: its first `limit` characters, without white space at either end, every run of
-// two or more line breaks (LF or CR LF) made one line feed.
-QString cellText(const QString& text, int limit);
 
 // The size an image history's thumbnail is shown at: its recorded pixel size fitted into the content width
 // and 60 high, never enlarged; the whole box when no size was recorded.

@@ -29,7 +29,6 @@ namespace {
 constexpr int textPixelSize = 14;
 constexpr int detailPixelSize = 13;
 constexpr qreal imageRatio = 2; // previews show images at half their pixels, sharp on a dense screen
-constexpr int maximumMeasuredCharacters = 2048;
 constexpr int fileThumbnailPixels = 512;
 
 QString tr(const char* text)
@@ -294,8 +293,8 @@ std::unique_ptr<QTextDocument> linkPreviewDocument(
 
 QSize previewTextSize(const QTextDocument& document)
 {
-    if (document.characterCount() - 1 > maximumMeasuredCharacters) {
-        return QSize(480, 600);
+    if (document.characterCount() - 1 > previewMeasuredCharacters) {
+        return QSize(480, previewMaximumHeight);
     }
     // Laid out on a copy: the document shown keeps its own width.
     std::unique_ptr<QTextDocument> measured(document.clone());
@@ -303,7 +302,8 @@ QSize previewTextSize(const QTextDocument& document)
     measured->setTextWidth(450);
     const qreal width = measured->idealWidth();
     const qreal height = measured->documentLayout()->documentSize().height();
-    return QSize(std::max(350, int(std::ceil(width)) + 30), std::min(600, int(std::ceil(height)) + 24 + 30));
+    return QSize(
+        std::max(350, int(std::ceil(width)) + 30), std::min(previewMaximumHeight, int(std::ceil(height)) + 24 + 30));
 }
 
 QSize previewImageSize(const QSizeF& displaySize)

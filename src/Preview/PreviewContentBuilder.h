@@ -28,9 +28,12 @@ PreviewContent buildSnippetPreviewContent(const Snippet& snippet, const PreviewE
 std::unique_ptr<QTextDocument> linkPreviewDocument(
     const QString& address, const std::optional<QString>& pageTitle, const QFont& font, const QPalette& palette);
 
-// The size of a text preview: 480 x 600 for 2049 characters or more; otherwise the text laid out 450 wide,
-// measured, plus 30 across (at least 350) and 54 down (at most 600).
+// The size of a text preview: 480 x 600 for 2049 characters or more (previewMeasuredCharacters); otherwise
+// the text laid out 450 wide, measured, plus 30 across (at least 350) and 54 down (at most
+// previewMaximumHeight).
 QSize previewTextSize(const QTextDocument& document);
+inline constexpr int previewMeasuredCharacters = 2048;
+inline constexpr int previewMaximumHeight = 600;
 
 // The popover size of an image shown at `displaySize`: at least 350 wide and 30 high, plus 30 for the
 // metadata line.

@@ -10,11 +10,12 @@
 #include "Platform/Desktop/Desktop.h"
 #include "Preview/FilePreviewView.h"
 #include "Preview/LinkPreviewView.h"
+#include "Preview/PreviewContentBuilder.h"
 #include "Preview/PreviewImageView.h"
 #include "Preview/PreviewLinkPolicy.h"
 #include "Preview/PreviewTextView.h"
 #include "Store/History/HistoryMetadataText.h"
-#include "Store/History/HistoryPresentation.h"
+#include "Store/History/HistoryTypeDescription.h"
 #include "Store/PasteboardItem/PasteboardItemConversion.h"
 #include "Store/Snippet/SnippetMetadataText.h"
 #include "Widgets/LiteralText.h"
@@ -23,8 +24,11 @@
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QTextDocument>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -102,14 +106,34 @@ void PreviewController::setUpViews()
     m_sourceURLButton->hide();
     connect(m_sourceURLButton, &QToolButton::clicked, this, &PreviewController::openSourceURL);
 
-    auto* metadataRow = new QHBoxLayout;
-    metadataRow->setContentsMargins(10, 4, 6, 6);
-    metadataRow->addWidget(m_metadataLabel, 1);
-    metadataRow->addWidget(m_sourceURLButton);
+    m_metadataRow = new QHBoxLayout;
+    m_metadataRow->setContentsMargins(10, 4, 6, 6);
+    m_metadataRow->addWidget(m_metadataLabel, 1);
+    m_metadataRow->addWidget(m_sourceURLButton);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addLayout(metadataRow);
+    layout->addLayout(m_metadataRow);
+}
+
+QSize PreviewController::sizeHint() const
+{
+    ensurePolished(); // the views' fonts are the ones they are shown with
+    const QSize content = contentSize();
+    const int metadata = m_metadataRow->sizeHint().height();
+    if (m_textView) {
+        if (m_textView->document()->characterCount() - 1 > previewMeasuredCharacters) {
+            return content;
+        }
+        const int width = std::max(content.width(), m_textView->sizeHint().width());
+        const int height = std::min(previewMaximumHeight, m_textView->heightForWidth(width) + metadata);
+        return QSize(width, std::max(content.height(), height));
+    }
+    const QWidget* view = m_linkView ? static_cast<QWidget*>(m_linkView)
+        : m_fileView                 ? static_cast<QWidget*>(m_fileView)
+                                     : static_cast<QWidget*>(m_imageView);
+    const QSize shown = view ? view->sizeHint() : QSize();
+    return shown.isValid() ? content.expandedTo(QSize(shown.width(), shown.height() + metadata)) : content;
 }
 
 void PreviewController::addContent(QWidget* view, Kind kind)

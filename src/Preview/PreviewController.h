@@ -16,6 +16,7 @@ class FilePreviewView;
 class LinkPreviewView;
 class PreviewImageView;
 class PreviewTextView;
+class QHBoxLayout;
 class QToolButton;
 class StyledTextLabel;
 
@@ -38,8 +39,12 @@ public:
         QWidget* parent = nullptr);
     ~PreviewController() override;
 
+    // The size measured where the content was made, without the views' fonts and insets.
     QSize contentSize() const { return m_content->size; }
-    QSize sizeHint() const override { return contentSize(); }
+    // What the preview needs shown whole: the content's size grown to what the view shown asks for above the
+    // metadata line. A text gets the height it wraps to at that width (up to previewMaximumHeight, beyond which
+    // it scrolls); a text too long to measure keeps the content's size.
+    QSize sizeHint() const override;
 
     Kind kind() const { return m_kind; }
     const std::optional<History>& history() const { return m_history; }
@@ -80,6 +85,7 @@ private:
     Kind m_kind = Kind::MetadataOnly;
     StyledTextLabel* m_metadataLabel = nullptr;
     QToolButton* m_sourceURLButton = nullptr;
+    QHBoxLayout* m_metadataRow = nullptr;
     PreviewTextView* m_textView = nullptr;
     PreviewImageView* m_imageView = nullptr;
     FilePreviewView* m_fileView = nullptr;

@@ -32,9 +32,7 @@ void makeHistoryPreview(const History& history, const QList<PasteboardItem>& ite
 {
     auto deliver = [history, items, previewURL, &desktop, done = std::move(done)](
                        std::shared_ptr<const PreviewContent> content) {
-        const QSize size = content->size;
-        done(Preview{
-            std::make_unique<PreviewController>(history, items, std::move(content), previewURL, desktop), size });
+        done(Preview{ std::make_unique<PreviewController>(history, items, std::move(content), previewURL, desktop) });
     };
     if (std::shared_ptr<const PreviewContent> cached = cache.content(history.id)) {
         QMetaObject::invokeMethod(
@@ -62,7 +60,6 @@ void makeSnippetPreview(const Snippet& snippet, Desktop& desktop, QObject* conte
     };
     whenFinished(buildOffMainThread(std::move(build)), context,
         [snippet, &desktop, done = std::move(done)](std::shared_ptr<const PreviewContent> content) {
-            const QSize size = content->size;
-            done(Preview{ std::make_unique<PreviewController>(snippet, std::move(content), desktop), size });
+            done(Preview{ std::make_unique<PreviewController>(snippet, std::move(content), desktop) });
         });
 }

@@ -20,11 +20,10 @@ struct PreviewFiles {
     const FaviconFiles& favicons;
 };
 
-// A preview ready to be shown: the controller (owned by the caller, usually handed to a PreviewPopover) and
-// the size to give it.
+// A preview ready to be shown: the controller, owned by the caller, usually handed to a PreviewPopover sized
+// from the controller's sizeHint.
 struct Preview {
     std::unique_ptr<PreviewController> controller;
-    QSize size;
 };
 
 // Makes a history's preview: from the cache when it has the history, else built on a worker thread (files

@@ -3,6 +3,10 @@
 #include <QTextDocument>
 #include <QTextFrame>
 
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
 PreviewTextView::PreviewTextView(const QTextDocument& document, QWidget* parent)
     : QTextBrowser(parent)
 {
@@ -21,6 +25,40 @@ PreviewTextView::PreviewTextView(const QTextDocument& document, QWidget* parent)
     this->document()->rootFrame()->setFrameFormat(root);
     setAccessibleName(tr("Preview text"));
     connect(this, &QTextBrowser::anchorClicked, this, &PreviewTextView::linkClicked);
+}
+
+namespace {
+
+constexpr int maximumTextWidth = 450;
+
+// A copy of the document laid out at that width, so the document shown keeps its own.
+std::unique_ptr<QTextDocument> laidOut(const QTextDocument& document, qreal width)
+{
+    std::unique_ptr<QTextDocument> copy(document.clone());
+    copy->setTextWidth(width);
+    return copy;
+}
+
+int horizontalInsets(const QTextDocument& document)
+{
+    const QTextFrameFormat root = document.rootFrame()->frameFormat();
+    return int(std::ceil(root.leftMargin() + root.rightMargin()));
+}
+
+} // namespace
+
+int PreviewTextView::heightForWidth(int width) const
+{
+    return int(std::ceil(laidOut(*document(), width)->size().height()));
+}
+
+QSize PreviewTextView::sizeHint() const
+{
+    const int insets = horizontalInsets(*document());
+    const int width = int(std::ceil(laidOut(*document(), maximumTextWidth + insets)->idealWidth()));
+    // idealWidth leaves out the right inset on some layouts: at least the text and both insets.
+    const int shown = std::min(maximumTextWidth, width) + insets;
+    return QSize(shown, heightForWidth(shown));
 }
 
 QVariant PreviewTextView::loadResource(int, const QUrl&)

@@ -13,6 +13,12 @@ public:
 
     QVariant loadResource(int type, const QUrl& name) override;
 
+    // The text's height laid out at that width, its insets included: shown that tall, it needs no scroll bar.
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    // The text's own width (its longest line, wrapped at 450 pixels, with its insets) and its height there.
+    QSize sizeHint() const override;
+
 signals:
     void linkClicked(const QUrl& url);
 };

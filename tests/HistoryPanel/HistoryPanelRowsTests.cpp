@@ -30,21 +30,6 @@
 using namespace PanelTestKit;
 using PreviewTestSupport::makeHistory;
 
-TEST(HistoryRowText, ShowsAtMostTwoLinesAndElidesTheRest)
-{
-    const QFont font = QApplication::font();
-    EXPECT_EQ(HistoryRowDelegate::twoLines(QStringLiteral("one line"), font, 400), QStringList{ "one line" });
-    EXPECT_EQ(
-        HistoryRowDelegate::twoLines(QStringLiteral("first\nsecond"), font, 400), (QStringList{ "first", "second" }));
-    const QStringList three = HistoryRowDelegate::twoLines(QStringLiteral("first\nsecond\nthird"), font, 400);
-    ASSERT_EQ(three.size(), 2);
-    EXPECT_EQ(three[0], u"first");
-    EXPECT_TRUE(three[1].startsWith(u"second")) << three[1].toStdString();
-    const QStringList wrapped = HistoryRowDelegate::twoLines(QString(40, u'w').append(u' ').repeated(6), font, 120);
-    ASSERT_EQ(wrapped.size(), 2);
-    EXPECT_TRUE(wrapped[1].endsWith(QChar(0x2026))) << wrapped[1].toStdString();
-}
-
 TEST(HistoryRowModel, RowsShowTextOrNoPreviewThumbnailsFaviconsAndNumbers)
 {
     auto database = makeTestDatabase();

@@ -1,11 +1,23 @@
-// The text a row of any list of histories shows of a history's title.
+// What every list shows of a row's text: the part of the title kept, and the lines it is wrapped into.
 #include "HistoryRow/HistoryRowText.h"
+#include "HistoryRow/WrappedText.h"
 
 #include "QtPrinters.h"
 
 #include <gtest/gtest.h>
 
-TEST(HistoryRowText, KeepsTheFirst500CharactersTrimmedWithBlankLinesCollapsed)
+#include <QApplication>
+#include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
+
+namespace {
+
+constexpr QChar ellipsis(0x2026);
+
+} // namespace
+
+TEST(HistoryRowText, KeepsTheFirstCharactersTrimmedWithBlankLinesCollapsed)
 {
     const struct {
         QString title;
@@ -14,9 +26,76 @@ TEST(HistoryRowText, KeepsTheFirst500CharactersTrimmedWithBlankLinesCollapsed)
         { QString(), QString() },
         { QStringLiteral("\n\nHello\n\n\nWorld  "), QStringLiteral("Hello\nWorld") },
         { QStringLiteral("a\r\n\r\nb\nc"), QStringLiteral("a\nb\nc") },
+        { QStringLiteral("a\nb"), QStringLiteral("a\nb") },
+        { QStringLiteral("  \n padded \t\n "), QStringLiteral("padded") },
+        { QStringLiteral(" \n\n "), QString() },
+        // The cut comes first: the spaces in front count towards it.
         { QStringLiteral("  ") + QString(600, u'x'), QString(498, u'x') },
     };
     for (const auto& [title, expected] : cases) {
         EXPECT_EQ(historyRowText(title), expected) << title.left(20).toStdString();
     }
+    EXPECT_EQ(historyRowText(QString(250, u'y'), 200), QString(200, u'y'));
+}
+
+// Single line breaks are kept: a list of lines shows its first two, the second one marked as going on, and
+// never the third joined onto it.
+TEST(WrappedText, KeepsLineBreaksWrapsLongLinesAndEndsWhatIsLeftOverInAnEllipsis)
+{
+    const QFont font = QApplication::font();
+    const QString words = QString(40, u'w').append(u' ').repeated(6);
+    const QString b = QStringLiteral("b");
+    const struct {
+        QString text;
+        int width;
+        int maxLines;
+        QStringList lines;
+    } cases[] = {
+        { QStringLiteral("one line"), 400, 2, { "one line" } },
+        { QStringLiteral("first\nsecond"), 400, 2, { "first", "second" } },
+        { QStringLiteral("a\nb\nc"), 400, 2, { "a", b + ellipsis } },
+        { QStringLiteral("a\r\nb\rc\u2029d"), 400, 2, { "a", b + ellipsis } },
+        { QStringLiteral("a\nb\nc"), 400, 3, { "a", "b", "c" } },
+        { QStringLiteral("a\nb\n"), 400, 2, { "a", "b" } },
+        { QStringLiteral("a\nb\nc"), 400, 1, { QStringLiteral("a") + ellipsis } },
+        { QStringLiteral("<b>bold</b> &amp;"), 400, 2, { "<b>bold</b> &amp;" } },
+    };
+    for (const auto& [text, width, maxLines, lines] : cases) {
+        EXPECT_EQ(WrappedText(text, font, width, maxLines).lines(), lines) << text.toStdString();
+    }
+
+    // A long paragraph wraps at its spaces and its second line is cut to the width.
+    const WrappedText wrapped(words, font, 120, 2);
+    ASSERT_EQ(wrapped.lineCount(), 2);
+    EXPECT_TRUE(wrapped.lines()[1].endsWith(ellipsis)) << wrapped.lines()[1].toStdString();
+    EXPECT_LE(QFontMetrics(font).horizontalAdvance(wrapped.lines()[1]), 120);
+    EXPECT_EQ(wrapped.height(), 2 * QFontMetrics(font).lineSpacing());
+
+    // A wrapped first line whose paragraph ends on the second: the third paragraph is only the ellipsis.
+    const QString paragraph = QStringLiteral("alpha beta gamma");
+    const int firstWordsWidth = QFontMetrics(font).horizontalAdvance(QStringLiteral("alpha beta "));
+    const QStringList two = WrappedText(paragraph + QStringLiteral("\nnext"), font, firstWordsWidth, 2).lines();
+    ASSERT_EQ(two.size(), 2);
+    EXPECT_EQ(two[0], u"alpha beta");
+    EXPECT_EQ(two[1], QStringLiteral("gamma") + ellipsis);
+}
+
+// What is drawn is what lines() tells: the third line of "a⏎b⏎c" never reaches the second line's pixels.
+TEST(WrappedText, DrawsItsLinesOneLineSpacingApart)
+{
+    QFont font = QApplication::font();
+    font.setPixelSize(14);
+    const auto draw = [&](const QString& text) {
+        QImage image(200, 60, QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setPen(Qt::black);
+        WrappedText(text, font, 200, 2, &image).draw(painter, QPoint(0, 0));
+        painter.end();
+        return image;
+    };
+    const int spacing = QFontMetrics(font, nullptr).lineSpacing();
+    const QImage shown = draw(QStringLiteral("a\nb\nc"));
+    EXPECT_EQ(shown, draw(QStringLiteral("a\nb") + ellipsis));
+    EXPECT_NE(shown.copy(0, spacing, 200, spacing), draw(QStringLiteral("a\nb c")).copy(0, spacing, 200, spacing));
 }

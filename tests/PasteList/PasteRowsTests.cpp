@@ -3,6 +3,7 @@
 
 #include "Extensions/ColorExtensions.h"
 #include "Extensions/NamedColor.h"
+#include "HistoryRow/WrappedText.h"
 #include "ImageFixtures.h"
 #include "PasteList/PasteItemDelegate.h"
 #include "PasteList/PasteListContents.h"
@@ -95,24 +96,6 @@ protected:
 };
 
 } // namespace
-
-TEST(PasteRowLayout, TextsAreCutTrimmedAndBlankLinesFolded)
-{
-    const std::pair<QString, QString> cases[] = {
-        { "a\n\nb", "a\nb" },
-        { "a\r\n\r\nb", "a\nb" },
-        { "a\nb", "a\nb" },
-        { "  \n padded \t\n ", "padded" },
-        { " \n\n ", "" },
-    };
-    for (const auto& [rowText, shown] : cases) {
-        EXPECT_EQ(cellText(rowText, historyTextLimit), shown) << rowText.toStdString();
-    }
-    // The cut comes first: the spaces in front count towards it.
-    const QString long_ = QString(5, u' ') + QString(600, u'x');
-    EXPECT_EQ(cellText(long_, historyTextLimit), QString(495, u'x'));
-    EXPECT_EQ(cellText(QString(250, u'y'), snippetTextLimit).size(), 200);
-}
 
 TEST(PasteRowLayout, ThumbnailsFitTheirBoxesWithoutGrowing)
 {
@@ -275,10 +258,10 @@ TEST_F(PasteRowsTest, RowHeightsFollowTheirContent)
     EXPECT_EQ(delegate.sizeHint(option, model->index(3)).height(), 60 + padding);
 
     const QFont font = PasteItemDelegate::contentFont(option.font, false);
-    const QStringList lines = PasteItemDelegate::wrappedLines(longLine.title, font, width);
+    const QStringList lines = WrappedText(longLine.title, font, width, maximumLines).lines();
     ASSERT_EQ(lines.size(), 2);
     EXPECT_TRUE(lines[1].endsWith(QChar(0x2026)));
-    EXPECT_EQ(PasteItemDelegate::wrappedLines(QStringLiteral("a\nb\nc"), font, width),
+    EXPECT_EQ(WrappedText(QStringLiteral("a\nb\nc"), font, width, maximumLines).lines(),
         QStringList({ "a", QStringLiteral("b") + QChar(0x2026) }));
 }
 

@@ -349,7 +349,6 @@ TEST_F(FactoryTest, AHistoryIsBuiltOnceAndThenTakenFromItsWindowsCache)
     const auto first = make(h, &m_context);
     ASSERT_TRUE(first && first->controller);
     EXPECT_EQ(first->controller->textView()->toPlainText(), QStringLiteral("first"));
-    EXPECT_EQ(first->size, first->controller->contentSize());
     EXPECT_EQ(m_cache.count(), 1);
 
     h.title = QStringLiteral("changed in place"); // same id: the cached preview is shown

@@ -10,9 +10,9 @@
 #include "Store/History/HistoryCount.h"
 #include "Store/History/HistoryListQueries.h"
 #include "Store/History/HistoryMetadataText.h"
-#include "Store/History/HistoryPresentation.h"
 #include "Store/History/HistoryRevision.h"
 #include "Store/History/HistorySearchIndex.h"
+#include "Store/History/HistoryTypeDescription.h"
 #include "Store/RecordQueries.h"
 #include "Store/UUIDText.h"
 

@@ -3,11 +3,11 @@
 #include "Core/Clock.h"
 #include "Database/DatabaseWriter.h"
 #include "Extensions/DateText.h"
+#include "HistoryRow/HistoryPresentation.h"
 #include "HistoryRow/HistoryThumbnail.h"
 #include "MainWindow/History/HistoryRowLayout.h"
 #include "Store/App/AppIconCache.h"
 #include "Store/Favicons/FaviconFiles.h"
-#include "Store/History/HistoryPresentation.h"
 #include "Store/Persistence.h"
 
 #include <QtMath>
@@ -183,18 +183,12 @@ QIcon HistoryListModel::applicationIcon(int row) const
     return m_appIcons->icon(*content->history.appID).value_or(QIcon());
 }
 
-QDateTime HistoryListModel::dateReference(int row) const
-{
-    return m_dateReferences.value(idAt(row), Clock::now());
-}
-
-void HistoryListModel::refreshDates(const QList<int>& rows, const QDateTime& now)
+void HistoryListModel::refreshDates(const QList<int>& rows)
 {
     QList<QUuid> ids;
     for (const int row : rows) {
         const QUuid id = idAt(row);
         if (!id.isNull() && m_rows.contains(id)) {
-            m_dateReferences.insert(id, now);
             ids.append(id);
         }
     }
@@ -240,16 +234,12 @@ QVariant HistoryListModel::rowData(int row, const QUuid&, int role) const
     if (content->details) {
         parts.append(content->details->plainText());
     }
-    parts.append(relativeDateText(content->history.copiedAt, dateReference(row)));
+    parts.append(relativeDateText(content->history.copiedAt, Clock::now()));
     return parts.join(QStringLiteral(", "));
 }
 
 void HistoryListModel::rowsArrived(const QList<QUuid>& ids)
 {
-    const QDateTime now = Clock::now();
-    for (const QUuid& id : ids) {
-        m_dateReferences.insert(id, now);
-    }
     // What a row's content shows; its size comes from its entry, which did not change.
     rowsContentChanged(ids, { Qt::DisplayRole, Qt::DecorationRole, Qt::AccessibleTextRole });
 }

@@ -60,10 +60,10 @@ public:
     QIcon contentTypeIcon(int row) const;
     QIcon applicationIcon(int row) const;
 
-    // The moment the row's relative date is told from: when its content arrived, or the last refresh.
-    QDateTime dateReference(int row) const;
-    // Tells the rows' dates from `now` from here on.
-    void refreshDates(const QList<int>& rows, const QDateTime& now);
+    // Repaints the rows whose content is shown, for their relative dates: a row's date is told from the clock
+    // whenever it is painted or read, so a row scrolled back into view is never stale; this is for the rows
+    // that stay in view while the minutes pass.
+    void refreshDates(const QList<int>& rows);
 
     // Forgets the images of these histories (they are being deleted).
     void forgetImages(const QList<QUuid>& ids);
@@ -95,7 +95,6 @@ private:
     // looked up by id.
     std::vector<HistoryRowPicture> m_rowPictures;
     std::shared_ptr<PictureArea> m_pictureArea = std::make_shared<PictureArea>();
-    QHash<QUuid, QDateTime> m_dateReferences;
     mutable QCache<QUuid, QIcon> m_typeIcons{ rowCacheCapacity };
     mutable AsyncRowCache<std::shared_ptr<const HistoryRowContent>> m_rows;
     mutable AsyncRowCache<QImage> m_thumbnails;

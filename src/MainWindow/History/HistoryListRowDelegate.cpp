@@ -1,9 +1,12 @@
 #include "MainWindow/History/HistoryListRowDelegate.h"
 
+#include "Core/Clock.h"
 #include "Extensions/DateText.h"
 #include "Extensions/MetadataText.h"
 #include "Extensions/NamedColor.h"
+#include "HistoryRow/HistoryRowPainting.h"
 #include "HistoryRow/HistoryRowText.h"
+#include "HistoryRow/WrappedText.h"
 #include "MainWindow/History/HistoryListModel.h"
 #include "Widgets/StyledTextLabel.h"
 
@@ -11,7 +14,6 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QPainter>
-#include <QTextLayout>
 
 #include <algorithm>
 
@@ -39,66 +41,13 @@ int contentHeight(const QFont& font)
 
 } // namespace
 
-// Up to `lines` lines of plain text wrapped to a width, the last one cut with "…" when more follows, laid out
-// once: laying a row's text out (shaping its whole start) costs far more than drawing it, and every copy made
-// with the window open moves, and so repaints, every row on screen.
-struct HistoryListRowDelegate::WrappedText {
-    WrappedText(const QString& text, int width, int lines, const QFont& font, QPaintDevice* device)
-        : layout(QString(text).replace(u'\n', QChar::LineSeparator), font, device)
-    {
-        const QString& laidOut = layout.text();
-        const QFontMetricsF metrics(font);
-        QTextOption option;
-        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-        layout.setTextOption(option);
-        layout.beginLayout();
-        for (qreal y = 0; lineCount < lines; y += metrics.lineSpacing(), ++lineCount) {
-            QTextLine line = layout.createLine();
-            if (!line.isValid()) {
-                break;
-            }
-            line.setLineWidth(width);
-            line.setPosition(QPointF(0, y));
-        }
-        layout.endLayout();
-        if (lineCount == lines) {
-            const QTextLine last = layout.lineAt(lineCount - 1);
-            if (last.textStart() + last.textLength() < laidOut.size()) {
-                QString rest = laidOut.mid(last.textStart());
-                rest.replace(QChar::LineSeparator, u' ');
-                elidedLast
-                    = std::make_unique<QTextLayout>(metrics.elidedText(rest, Qt::ElideRight, width), font, device);
-                elidedLast->beginLayout();
-                QTextLine line = elidedLast->createLine();
-                line.setPosition(QPointF(0, last.y()));
-                elidedLast->endLayout();
-            }
-        }
-    }
-
-    void draw(QPainter& painter, const QPoint& topLeft) const
-    {
-        const int whole = elidedLast ? lineCount - 1 : lineCount;
-        for (int index = 0; index < whole; ++index) {
-            layout.lineAt(index).draw(&painter, topLeft);
-        }
-        if (elidedLast) {
-            elidedLast->draw(&painter, topLeft);
-        }
-    }
-
-    QTextLayout layout;
-    int lineCount = 0;
-    std::unique_ptr<QTextLayout> elidedLast;
-};
-
 void HistoryListRowDelegate::drawWrappedText(
     QPainter& painter, const QString& text, const QRect& rect, int lines, const QFont& font) const
 {
     const WrappedTextKey key{ text, rect.width(), lines, font.key(), painter.device()->logicalDpiY() };
     const WrappedText* wrapped = m_wrappedTexts.object(key);
     if (!wrapped) {
-        auto made = std::make_unique<WrappedText>(text, rect.width(), lines, font, painter.device());
+        auto made = std::make_unique<WrappedText>(text, font, rect.width(), lines, painter.device());
         wrapped = made.get();
         m_wrappedTexts.insert(key, made.release());
     }
@@ -116,8 +65,7 @@ QSize shownSize(const QImage& image)
 // The image at most its own size inside the box, its aspect kept, centred on the box's height.
 QRect fitted(const QSize& image, const QRect& box)
 {
-    const QSize size = image.scaled(box.size(), Qt::KeepAspectRatio).boundedTo(image);
-    return QRect(box.topLeft() + QPoint(0, (box.height() - size.height()) / 2), size);
+    return HistoryRowPainting::leftCentred(box, HistoryRowPainting::fittedInside(image, box.size()));
 }
 
 int bodyWidth(int rowWidth)
@@ -280,9 +228,7 @@ void HistoryListRowDelegate::paint(
             drawWrappedText(
                 *painter, content->text, textRect.adjusted(0, QFontMetrics(font).lineSpacing(), 0, 0), 1, font);
         } else if (showsNoPreview(content->history.title)) {
-            QFont medium = font;
-            medium.setWeight(QFont::Medium);
-            painter->setFont(medium);
+            const QFont medium = HistoryRowPainting::placeholderFont(font);
             painter->setPen(selected ? textColor : namedColor(NamedColor::TertiaryLabel, palette));
             drawWrappedText(*painter, noPreviewText(), textRect, 1, medium);
         } else {
@@ -295,6 +241,6 @@ void HistoryListRowDelegate::paint(
     const QRect& metadataRect = parts.metadata;
     const QColor secondary = selected ? textColor : namedColor(NamedColor::SecondaryLabel, palette);
     StyledTextLabel::paintLine(
-        *painter, metadataLine(*content, m_model.dateReference(row)), metadataRect, smaller, palette, secondary);
+        *painter, metadataLine(*content, Clock::now()), metadataRect, smaller, palette, secondary);
     painter->restore();
 }

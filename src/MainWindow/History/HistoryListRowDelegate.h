@@ -1,5 +1,6 @@
 #pragma once
 
+#include "HistoryRow/WrappedText.h"
 #include "MainWindow/History/HistoryRowLayout.h"
 #include "Store/History/ContentType.h"
 
@@ -48,7 +49,6 @@ private:
     // The font's line spacing and metadata line height, measured once per font: every row's size asks.
     void measure(const QFont& font) const;
 
-    struct WrappedText;
     struct WrappedTextKey {
         QString text;
         int width = 0;
@@ -62,8 +62,9 @@ private:
             return qHashMulti(seed, key.text, key.width, key.lines, key.font, key.dpi);
         }
     };
-    // Draws up to `lines` lines of the text wrapped into the rectangle, the last one cut with "…" when more
-    // follows; the lines are laid out once for the rows repainted again.
+    // Draws up to `lines` lines of the text wrapped into the rectangle (WrappedText); the lines are laid out
+    // once for the rows repainted again: every copy made with the window open moves, and so repaints, every
+    // row on screen.
     void drawWrappedText(QPainter& painter, const QString& text, const QRect& rect, int lines, const QFont& font) const;
 
     const HistoryListModel& m_model;

@@ -1,7 +1,6 @@
 #include "MainWindow/History/HistoryListViewController.h"
 
 #include "Actions/HistoryCommands.h"
-#include "Core/Clock.h"
 #include "Core/Logging.h"
 #include "Core/NotificationCenter.h"
 #include "MainWindow/History/HistoryListInteraction.h"
@@ -384,7 +383,7 @@ void HistoryListViewController::updateVisibleRowsForRelativeDates()
     for (int row = first.row(); row <= lastRow; ++row) {
         rows.append(row);
     }
-    m_model->refreshDates(rows, Clock::now());
+    m_model->refreshDates(rows);
 }
 
 void HistoryListViewController::selectHistoryIfPossible(const SelectionRequest& request)

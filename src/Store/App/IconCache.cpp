@@ -1,12 +1,5 @@
 #include "Store/App/IconCache.h"
 
-#include "Core/ProcessInstance.h"
-
-IconCache& IconCache::shared()
-{
-    return ProcessInstance<IconCache>::get();
-}
-
 std::optional<QIcon> IconCache::icon(const QString& key) const
 {
     const auto found = m_cache.constFind(key);

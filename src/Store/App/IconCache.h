@@ -10,10 +10,6 @@
 // content kinds or the applications seen, so the cache stays small. Main thread only.
 class IconCache {
 public:
-    // The cache of the content-kind icons, the one main installed (see StoreInstances); kept until the
-    // process ends.
-    static IconCache& shared();
-
     IconCache() = default;
     virtual ~IconCache() = default;
     IconCache(const IconCache&) = delete;

@@ -34,3 +34,21 @@ inline std::optional<ContentType> fromRawValue(qint64 raw)
 }
 
 } // namespace ContentTypes
+
+// Text, link, rich-text and colour histories have a plain-text form, whether or not it holds any text: what
+// copying or pasting one as plain text writes, and what a plain-text copy of several histories is made of.
+inline constexpr bool hasPlainTextForm(ContentType kind)
+{
+    switch (kind) {
+    case ContentType::PlainText:
+    case ContentType::URL:
+    case ContentType::RTF:
+    case ContentType::Color:
+        return true;
+    case ContentType::Data:
+    case ContentType::Image:
+    case ContentType::File:
+        break;
+    }
+    return false;
+}

@@ -142,15 +142,8 @@ QList<HistoryPasteboardItems> readPlainTextPasteboardItems(
 {
     QList<History> kept;
     for (const History& history : histories) {
-        switch (history.contentType) {
-        case ContentType::PlainText:
-        case ContentType::URL:
-        case ContentType::RTF:
-        case ContentType::Color:
+        if (hasPlainTextForm(history.contentType)) {
             kept.append(history);
-            break;
-        default:
-            break;
         }
     }
     if (kept.isEmpty()) {

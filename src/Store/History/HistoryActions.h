@@ -41,7 +41,7 @@ struct HistoryPasteboardItems {
 // that carry content are given. A history whose rows cannot be read is left out.
 QList<HistoryPasteboardItems> readPasteboardItems(
     DatabaseWriter& reader, const QList<History>& histories, const Persistence& persistence);
-// The same for only the plain-text rows of the text, link, rich-text and colour histories.
+// The same for only the plain-text rows of the histories with a plain-text form (hasPlainTextForm).
 QList<HistoryPasteboardItems> readPlainTextPasteboardItems(
     DatabaseWriter& reader, const QList<History>& histories, const Persistence& persistence);
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "Core/ProcessInstance.h"
-#include "Store/App/IconCache.h"
 #include "Store/Favicons/FaviconFiles.h"
 #include "Store/Persistence.h"
 #include "Store/Schema/InMemoryDatabase.h"
@@ -9,7 +8,7 @@
 #include <QString>
 
 // The store's process-wide objects over one data folder: the persistence with its database and asset
-// files, the favicon files, the content-kind icon cache and the paste stack's in-memory database. While
+// files, the favicon files and the paste stack's in-memory database. While
 // this lives they are the ones the shared accessors (Persistence::shared() and the like) hand out. The
 // program's main makes one over the user's data folder; every test executable of the store and the
 // layers above makes one over its temporary home. Make it before anything reads them, on the main thread.
@@ -21,16 +20,13 @@ public:
 
     Persistence& persistence() { return m_persistence; }
     FaviconFiles& faviconFiles() { return m_faviconFiles; }
-    IconCache& iconCache() { return m_iconCache; }
     InMemoryDatabase& inMemoryDatabase() { return m_inMemoryDatabase; }
 
 private:
     Persistence m_persistence;
     FaviconFiles m_faviconFiles;
-    IconCache m_iconCache;
     InMemoryDatabase m_inMemoryDatabase;
     ProcessInstance<Persistence> m_persistenceInstance{ m_persistence };
     ProcessInstance<FaviconFiles> m_faviconFilesInstance{ m_faviconFiles };
-    ProcessInstance<IconCache> m_iconCacheInstance{ m_iconCache };
     ProcessInstance<InMemoryDatabase> m_inMemoryDatabaseInstance{ m_inMemoryDatabase };
 };

@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTest>
 #include <QThreadPool>
 
@@ -218,14 +219,41 @@ TEST_F(HistoryListTest, RelativeDatesOfVisibleRowsRefreshWhileARowIsSelectedButN
     EXPECT_EQ(selected(), QList<int>({ 1 }));
     EXPECT_EQ(list().tableView()->currentIndex().row(), 1);
 
+    // While a context menu is open for a row, the refresh repaints nothing.
     clock.advance(2min);
     list().targets().setClickedRow(0);
+    QSignalSpy repainted(list().model(), &QAbstractItemModel::dataChanged);
     list().updateVisibleRowsForRelativeDates();
-    EXPECT_TRUE(accessibleText(0).endsWith(QStringLiteral("5 minutes ago")));
+    EXPECT_EQ(repainted.count(), 0);
 
     list().targets().setClickedRow(-1);
     list().updateVisibleRowsForRelativeDates();
+    EXPECT_GT(repainted.count(), 0);
     EXPECT_TRUE(accessibleText(0).endsWith(QStringLiteral("7 minutes ago")));
+}
+
+// A row scrolled out of view misses the minute's refresh: scrolled back, it tells its date from the clock of
+// the moment it is painted, not from when its content arrived.
+TEST_F(HistoryListTest, ARowsRelativeDateIsToldFromTheClockWhenItIsPainted)
+{
+    TestClock clock(1'000'030);
+    addTexts(1);
+    ASSERT_TRUE(waitForRows(list(), 1));
+    ASSERT_TRUE(waitForContent(list(), 0));
+    HistoryTableView& table = *list().tableView();
+    const auto painted = [&] {
+        const QRect rect = table.visualRect(list().model()->index(0));
+        return table.viewport()->grab(rect).toImage();
+    };
+    const QImage now = painted();
+    EXPECT_TRUE(accessibleText(0).endsWith(QStringLiteral("now")));
+
+    clock.advance(30min); // no refresh in between
+    EXPECT_TRUE(accessibleText(0).endsWith(QStringLiteral("30 minutes ago"))) << accessibleText(0).toStdString();
+    const QImage later = painted();
+    EXPECT_NE(later, now);
+    clock.advance(1s);
+    EXPECT_EQ(painted(), later) << "the same date is drawn the same way";
 }
 
 TEST_F(HistoryListTest, RelativeDatesRefreshWhileAWindowOfTheProgramIsActive)

@@ -1,4 +1,5 @@
 // The snippet list: what it lists and in which order, its rows, its selection and its commands.
+#include "HistoryRow/WrappedText.h"
 #include "MainWindow/Snippets/SnippetsTestSupport.h"
 
 #include "ContextClicks.h"
@@ -178,12 +179,13 @@ TEST(SnippetCellDelegate, RowsKeepTheTextsLineBreaksInTheirTwoLines)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text.toStdString());
-        EXPECT_EQ(SnippetCellDelegate::laidOutLines(c.text, font, c.width, c.maxLines), c.lines);
+        EXPECT_EQ(WrappedText(c.text, font, c.width, c.maxLines).lines(), c.lines);
     }
 
     // A long paragraph wraps into two lines, the second cut off with an ellipsis.
-    const QStringList wrapped = SnippetCellDelegate::laidOutLines(
-        QStringLiteral("Best regards, Quinn Reviewer, and the whole team of reviewers"), font, narrow, 2);
+    const QStringList wrapped
+        = WrappedText(QStringLiteral("Best regards, Quinn Reviewer, and the whole team of reviewers"), font, narrow, 2)
+              .lines();
     ASSERT_EQ(wrapped.size(), 2);
     EXPECT_TRUE(wrapped[0].startsWith(QStringLiteral("Best regards,")));
     EXPECT_TRUE(wrapped[1].endsWith(ellipsis));

@@ -23,10 +23,6 @@ public:
     // The first 200 characters of the text, trimmed, with every run of blank lines made one line break.
     static QString detailText(const QString& content);
 
-    // The lines a row draws of the text in the width: broken at line breaks and wrapped, at most `maxLines`, the
-    // last one ending in an ellipsis when text is left over.
-    static QStringList laidOutLines(const QString& text, const QFont& font, int width, int maxLines);
-
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 };

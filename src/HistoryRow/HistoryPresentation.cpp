@@ -1,4 +1,4 @@
-#include "Store/History/HistoryPresentation.h"
+#include "HistoryRow/HistoryPresentation.h"
 
 #include "ColorCode/ColorCode.h"
 #include "Extensions/ColorExtensions.h"
@@ -6,28 +6,22 @@
 #include "Extensions/ImageExtensions.h"
 #include "Platform/Pasteboard/TypeRegistry.h"
 #include "Store/App/IconCache.h"
+#include "Store/History/HistoryTypeDescription.h"
 #include "Store/UUIDText.h"
 
-#include <QCoreApplication>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPalette>
 #include <QPixmap>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
 constexpr int colorIconSide = 32;
 
 const QString dataType = QStringLiteral("public.data");
-const QString folderType = QStringLiteral("public.folder");
-
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("HistoryPresentation", text);
-}
 
 // The theme's icon of the first name it has, else a bundled drawing of the first name that has one, else the
 // bundled generic document: every kind has an icon on a desktop without an icon theme.
@@ -42,54 +36,24 @@ QIcon iconForType(const QString& type)
     return themeIcon({ TypeRegistry::iconName(type) });
 }
 
+// The icons of the fixed kinds, made once: every row of every list asks for one on each repaint. Kept until
+// the process ends, past the application object, so never destroyed.
 QIcon cachedIcon(const QString& key, const std::function<QIcon()>& make)
 {
-    IconCache& cache = IconCache::shared();
-    if (auto cached = cache.icon(key)) {
+    static IconCache* const cache = new IconCache;
+    if (auto cached = cache->icon(key)) {
         return *cached;
     }
     const QIcon icon = make();
-    cache.setIcon(key, icon);
+    cache->setIcon(key, icon);
     return icon;
-}
-
-bool namesFolder(const QString& path)
-{
-    return path.endsWith(u'/') || QFileInfo(path).isDir();
-}
-
-std::optional<QString> typeOfPath(const QString& path)
-{
-    if (namesFolder(path)) {
-        return folderType;
-    }
-    if (auto type = TypeRegistry::typeForFile(path)) {
-        return type;
-    }
-    return TypeRegistry::typeForExtension(QFileInfo(path).suffix());
-}
-
-QString fileDescription(const QStringList& files)
-{
-    if (files.isEmpty()) {
-        return tr("File");
-    }
-    if (files.size() > 1) {
-        return QCoreApplication::translate("HistoryPresentation", "%n files", nullptr, int(files.size()));
-    }
-    const auto type = typeOfPath(files.first());
-    if (!type || *type == dataType) { // "unknown" content names no kind
-        return tr("File");
-    }
-    const auto description = TypeRegistry::description(*type);
-    return description && !description->isEmpty() ? *description : tr("File");
 }
 
 QIcon fileIcon(const QStringList& files)
 {
     std::optional<QString> shared;
     for (const QString& path : files) {
-        const auto type = typeOfPath(path);
+        const auto type = copiedFileType(path);
         if (!type || (shared && *shared != *type)) {
             return iconForType(dataType);
         }
@@ -132,29 +96,6 @@ QIcon colorIcon(const History& history)
 }
 
 } // namespace
-
-QString typeDescription(const History& history)
-{
-    switch (history.contentType) {
-    case ContentType::Data:
-        return tr("Data");
-    case ContentType::PlainText:
-        return tr("Plain Text");
-    case ContentType::URL:
-        return tr("URL");
-    case ContentType::RTF:
-        return tr("Rich Text");
-    case ContentType::Image: {
-        const auto description = history.metadata.uti ? TypeRegistry::description(*history.metadata.uti) : std::nullopt;
-        return description && !description->isEmpty() ? *description : tr("Image");
-    }
-    case ContentType::File:
-        return fileDescription(history.metadata.files.value_or(QStringList()));
-    case ContentType::Color:
-        return tr("Color");
-    }
-    return tr("Data");
-}
 
 QIcon contentTypeIcon(const History& history)
 {

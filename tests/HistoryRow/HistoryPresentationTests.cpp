@@ -1,16 +1,10 @@
-#include "Store/ActionsTestSupport.h"
-
-#include "Platform/Pasteboard/TypeRegistry.h"
-#include "Store/History/HistoryPresentation.h"
+// The kinds' icons every list draws and the link that selects a history.
+#include "HistoryRow/HistoryPresentation.h"
 
 #include <gtest/gtest.h>
 
-#include <QFile>
 #include <QGuiApplication>
 #include <QPalette>
-#include <QTemporaryDir>
-
-using namespace ActionsTest;
 
 namespace {
 
@@ -27,13 +21,6 @@ History withFiles(const std::optional<QStringList>& files)
 {
     History h = history(ContentType::File);
     h.metadata.files = files;
-    return h;
-}
-
-History withUti(const std::optional<QString>& uti)
-{
-    History h = history(ContentType::Image);
-    h.metadata.uti = uti;
     return h;
 }
 
@@ -58,41 +45,7 @@ bool hasPixel(const QIcon& icon, const QColor& color)
 
 } // namespace
 
-TEST(HistoryPresentation, TypeDescriptions)
-{
-    QTemporaryDir folder;
-    QFile pdf(folder.filePath("report.pdf"));
-    ASSERT_TRUE(pdf.open(QIODevice::WriteOnly));
-    pdf.write("%PDF-1.4\n%\xe2\xe3\xcf\xd3\n");
-    pdf.close();
-
-    struct Case {
-        const char* name;
-        History history;
-        QString expected;
-    };
-    const Case cases[] = {
-        { "data", history(ContentType::Data), "Data" },
-        { "plain text", history(ContentType::PlainText), "Plain Text" },
-        { "link", history(ContentType::URL), "URL" },
-        { "rich text", history(ContentType::RTF), "Rich Text" },
-        { "colour", history(ContentType::Color), "Color" },
-        { "image without a type", withUti(std::nullopt), "Image" },
-        { "image of an unknown type", withUti("com.example.unknown"), "Image" },
-        { "png image", withUti("public.png"), *TypeRegistry::description("public.png") },
-        { "no file list", withFiles(std::nullopt), "File" },
-        { "empty file list", withFiles(QStringList()), "File" },
-        { "two files", withFiles(QStringList{ "/a.txt", "/b.txt" }), "2 files" },
-        { "an existing pdf", withFiles(QStringList{ pdf.fileName() }), *TypeRegistry::description("com.adobe.pdf") },
-        { "a missing file of an unknown kind", withFiles(QStringList{ folder.filePath("gone.qqzzyx") }), "File" },
-        { "a folder", withFiles(QStringList{ folder.path() + "/" }), *TypeRegistry::description("public.folder") },
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(typeDescription(c.history), c.expected) << c.name;
-    }
-}
-
-TEST(HistoryPresentation, FixedKindIconsComeFromTheSharedCacheColourIconsAreMadeAnew)
+TEST(HistoryPresentation, FixedKindIconsAreMadeOnceColourIconsAreMadeAnew)
 {
     const History plain = history(ContentType::PlainText);
     EXPECT_EQ(contentTypeIcon(plain).cacheKey(), contentTypeIcon(plain).cacheKey());

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QFont>
+#include <QPoint>
+#include <QString>
+#include <QStringList>
+#include <QTextLayout>
+
+#include <memory>
+
+class QPaintDevice;
+class QPainter;
+
+// Plain text on at most `maxLines` lines of a width, as every list draws a row's text: the text's own line
+// breaks (LF, CR LF, CR, U+2028, U+2029) start a new line and long lines wrap at word boundaries (anywhere in a
+// word wider than the line). When text is left over, the last line shows the rest of its own paragraph and
+// ends in "…" (cut to the width if need be): the next paragraph is never joined onto it. The lines are laid
+// out once, at construction, because shaping a row's text costs far more than drawing it. `device` is the
+// one the lines will be drawn on (its resolution), none for the screen's. Main thread only (fonts).
+class WrappedText final {
+public:
+    WrappedText(const QString& text, const QFont& font, int width, int maxLines, QPaintDevice* device = nullptr);
+    ~WrappedText();
+    WrappedText(const WrappedText&) = delete;
+    WrappedText& operator=(const WrappedText&) = delete;
+
+    // The lines as shown, without their line breaks or trailing spaces.
+    const QStringList& lines() const { return m_lines; }
+    int lineCount() const { return int(m_lines.size()); }
+    // The height of the lines drawn, lineCount line spacings of the font.
+    int height() const;
+
+    // Draws the lines in the font given and the painter's pen, the first one's top at `topLeft`, one line
+    // spacing apart.
+    void draw(QPainter& painter, const QPoint& topLeft) const;
+
+private:
+    QTextLayout m_layout;
+    std::unique_ptr<QTextLayout> m_elidedLast; // the last line when text is left over
+    QStringList m_lines;
+    qreal m_lineSpacing = 0;
+};
