@@ -1,6 +1,6 @@
 #pragma once
 
-#include "HistoryRow/HistoryPanelFrame.h"
+#include "HistoryPanel/HistoryPanelFrame.h"
 #include "Settings/PasteStackSortOption.h"
 
 #include <functional>

@@ -1,7 +1,7 @@
 // The verbs every list of histories offers: when each applies, what a row holds to decide it, and the menu
 // items windows make of them.
+#include "HistoryPanel/PasteStackAction.h"
 #include "HistoryRow/HistoryVerbMenu.h"
-#include "HistoryRow/PasteStackAction.h"
 #include "MainWindow/History/HistoryListVerbs.h"
 #include "PasteList/PasteListAction.h"
 #include "Preview/PreviewTestSupport.h"

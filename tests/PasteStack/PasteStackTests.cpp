@@ -1,9 +1,9 @@
 // The paste stack with fake clipboard, keyboard and hot keys: what it collects, in which order, and what
 // Ctrl+V, clicks and the menu items paste and remove.
 #include "Database/DatabaseQueue.h"
-#include "HistoryRow/HistoryPanelList.h"
-#include "HistoryRow/HistoryPreviewPresenter.h"
-#include "HistoryRow/HistoryRowModel.h"
+#include "HistoryPanel/HistoryPanelList.h"
+#include "HistoryPanel/HistoryPreviewPresenter.h"
+#include "HistoryPanel/HistoryRowModel.h"
 #include "PasteStack/PanelTestKit.h"
 #include "PasteStack/PasteStackPanel.h"
 #include "PasteStack/PasteStackWindowController.h"

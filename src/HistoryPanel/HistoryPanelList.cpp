@@ -1,9 +1,9 @@
-#include "HistoryRow/HistoryPanelList.h"
+#include "HistoryPanel/HistoryPanelList.h"
 
 #include "Actions/OpenWithHistories.h"
 #include "Database/DatabaseWriter.h"
-#include "HistoryRow/HistoryPreviewPresenter.h"
-#include "HistoryRow/HistoryRowModel.h"
+#include "HistoryPanel/HistoryPreviewPresenter.h"
+#include "HistoryPanel/HistoryRowModel.h"
 #include "Widgets/ActionTargets.h"
 #include "Widgets/MenuHighlighting.h"
 #include "Widgets/MouseSelectionTableView.h"
