@@ -256,6 +256,8 @@ def measure_batches(program, db, env, batches, batch, make):
         copies = measure_copies(program, db, env, batch, make, text_stored, quiet=1.0)
         after, t1 = program.stat_ms(), time.time()
         idle_ms = program.idle_rate * (t1 - t0) / 1e6
+        if not all(c["stored"] for c in copies):
+            raise RuntimeError("a copy was not recorded")
         out.append(dict(cpu_ms=(after - before - idle_ms) / batch, gross_cpu_ms=(after - before) / batch,
                         copies=copies))
     return out
@@ -268,6 +270,15 @@ def measure_main_window(session, program, db, executable, make, batches, batch=8
     session.command(executable, "--toggle-main-window")
     if not wait_for(session.main_window_shown, timeout=120):
         raise RuntimeError("the main window did not show")
+    # Copies made while the program's own window is in front are not recorded: another application's window
+    # comes in front, as when a user copies elsewhere with the main window open behind.
+    front = subprocess.Popen(["xmessage", "-geometry", "+900+700", "the application copied from"], env=session.env,
+                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    session.procs.append(front)
+    wait_for(lambda: subprocess.run(["xdotool", "search", "--onlyvisible", "--class", "Xmessage"], env=session.env,
+                                    capture_output=True).returncode == 0, timeout=30)
+    subprocess.run(["xdotool", "search", "--onlyvisible", "--class", "Xmessage", "windowactivate"], env=session.env,
+                   capture_output=True)
     program.wait_settled()
     out = {"rss_open_kb": program.rss_kb()}
     program.idle_rate = idle_rate(program, 10)
