@@ -5,7 +5,8 @@ For each size N: fills a fresh data folder with N histories (bench_populate), me
 the in-process capture latency (capture_bench), then runs the real executable on its own Xvfb display with
 openbox and a private session bus and measures what it costs from outside: CPU over all its threads per 1 KB
 text and per 5 MB PNG copied with xclip (and how much of it the interface thread spent), bytes written per
-copy, idle CPU and idle resident memory. The peer (../shared/peers/copyq) is measured by its own bench.sh at
+copy, idle CPU and idle resident memory; then with the main window opened by a second start, its resident
+memory and the CPU of 1 KB text copies with it open and after closing it. The peer (../shared/peers/copyq) is measured by its own bench.sh at
 10,000 items in the same run, and every figure is printed beside it as a ratio.
 """
 import argparse, glob, json, os, random, shutil, signal, sqlite3, statistics, struct, subprocess, sys, time, zlib
@@ -162,6 +163,17 @@ class Session:
                                     stderr=open(f"{self.root}/quorvane.log", "wb"))
         return Program(self.app.pid)
 
+    def command(self, executable, flag):
+        """A second start hands `flag` to the running program over the session bus and exits."""
+        subprocess.run([executable, flag], env=self.env, check=True, timeout=30, stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL)
+
+    def main_window_shown(self):
+        """Whether the program shows a window titled like the main window ("<list> — <count>")."""
+        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(self.app.pid), "--name", " — "],
+                               env=self.env, capture_output=True, text=True)
+        return found.returncode == 0 and bool(found.stdout.strip())
+
     def stop(self):
         if getattr(self, "app", None):
             self.app.terminate()
@@ -212,6 +224,79 @@ def measure_copies(program, db, env, copies, make, stored, quiet):
     return rows
 
 
+def idle_rate(program, secs):
+    """The program's CPU over all its threads while nothing happens, in ns per second."""
+    a, _ = program.thread_ns()
+    t0 = time.time()
+    time.sleep(secs)
+    b, _ = program.thread_ns()
+    return (b - a) / (time.time() - t0)
+
+
+def text_copies(rng):
+    """Makes the i-th 1 KB text to copy, tagged so that its history is told from every other."""
+    def text_copy(i):
+        tag = f"benchcopy{i}x{rng.randrange(10**9)}"
+        return text_of(rng, 1024, tag).encode(), None, tag
+    return text_copy
+
+
+def text_stored(db, tag):
+    row = latest(db)
+    return bool(row) and row[1].startswith(tag)
+
+
+def measure_batches(program, db, env, batches, batch, make):
+    """1 KB text copies in batches of `batch`; per batch the process's utime + stime (/proc/<pid>/stat, which
+    counts threads that ended too, at the clock tick's resolution) per copy, net of the idle rate."""
+    out = []
+    for _ in range(batches):
+        program.wait_idle(quiet=0.6)
+        before, t0 = program.stat_ms(), time.time()
+        copies = measure_copies(program, db, env, batch, make, text_stored, quiet=1.0)
+        after, t1 = program.stat_ms(), time.time()
+        idle_ms = program.idle_rate * (t1 - t0) / 1e6
+        if not all(c["stored"] for c in copies):
+            raise RuntimeError("a copy was not recorded")
+        out.append(dict(cpu_ms=(after - before - idle_ms) / batch, gross_cpu_ms=(after - before) / batch,
+                        copies=copies))
+    return out
+
+
+def measure_main_window(session, program, db, executable, make, batches, batch=8):
+    """The main window opened through a second start (as the desktop's shortcut would), the program's resident
+    memory with it open, 1 KB text copies with it open, then the same copies after closing it."""
+    log("  the main window open")
+    session.command(executable, "--toggle-main-window")
+    if not wait_for(session.main_window_shown, timeout=120):
+        raise RuntimeError("the main window did not show")
+    # Copies made while the program's own window is in front are not recorded: another application's window
+    # comes in front, as when a user copies elsewhere with the main window open behind.
+    front = subprocess.Popen(["xmessage", "-geometry", "+900+700", "the application copied from"], env=session.env,
+                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    session.procs.append(front)
+    wait_for(lambda: subprocess.run(["xdotool", "search", "--onlyvisible", "--class", "Xmessage"], env=session.env,
+                                    capture_output=True).returncode == 0, timeout=30)
+    subprocess.run(["xdotool", "search", "--onlyvisible", "--class", "Xmessage", "windowactivate"], env=session.env,
+                   capture_output=True)
+    program.wait_settled()
+    out = {"rss_open_kb": program.rss_kb()}
+    program.idle_rate = idle_rate(program, 10)
+    out["idle_open_cpu_ms_per_min"] = program.idle_rate * 60 / 1e6
+    out["open"] = measure_batches(program, db, session.env, batches, batch, make)
+    out["rss_open_after_copies_kb"] = program.rss_kb()
+    log("  the main window closed")
+    session.command(executable, "--toggle-main-window")
+    if not wait_for(lambda: not session.main_window_shown(), timeout=60):
+        raise RuntimeError("the main window did not close")
+    program.wait_settled()
+    out["rss_closed_kb"] = program.rss_kb()
+    program.idle_rate = idle_rate(program, 10)
+    out["idle_closed_cpu_ms_per_min"] = program.idle_rate * 60 / 1e6
+    out["closed"] = measure_batches(program, db, session.env, batches, batch, make)
+    return out
+
+
 def png_stored_exactly(data_dir, db, png):
     row = latest(db)
     if not row or row[2] != IMAGE:
@@ -226,7 +311,7 @@ def png_stored_exactly(data_dir, db, png):
     return False
 
 
-def measure_size(build, n, copies, images, idle_secs, display, reuse):
+def measure_size(build, n, copies, images, idle_secs, display, reuse, window_batches, baseline):
     root = f"/tmp/quorvane-bench-{n}"
     data_dir = f"{root}/data/Quorvane"
     saved = f"{root}/populated.json"
@@ -262,23 +347,11 @@ def measure_size(build, n, copies, images, idle_secs, display, reuse):
         res["idle_rss_kb"] = program.rss_kb()
         db = sqlite3.connect(f"file:{data_dir}/db.sqlite?mode=ro", uri=True, isolation_level=None)
         res["histories_at_start"] = db.execute("SELECT COUNT(*) FROM histories").fetchone()[0]
-        a, _ = program.thread_ns()
-        t0 = time.time()
-        time.sleep(idle_secs)
-        b, _ = program.thread_ns()
-        program.idle_rate = (b - a) / (time.time() - t0)
+        program.idle_rate = idle_rate(program, idle_secs)
         res["idle_cpu_ms_per_min"] = program.idle_rate * 60 / 1e6
 
         rng = random.Random(time.time_ns())
-
-        def text_copy(i):
-            tag = f"benchcopy{i}x{rng.randrange(10**9)}"
-            return text_of(rng, 1024, tag).encode(), None, tag
-
-        def text_stored(db_, tag):
-            row = latest(db_)
-            return bool(row) and row[1].startswith(tag)
-
+        text_copy = text_copies(rng)
         res["text"] = measure_copies(program, db, session.env, copies, text_copy, text_stored, quiet=1.0)
         pngs = {}
 
@@ -290,10 +363,24 @@ def measure_size(build, n, copies, images, idle_secs, display, reuse):
         res["png"] = measure_copies(program, db, session.env, images, png_copy,
                                     lambda db_, png: png_stored_exactly(data_dir, db_, png), quiet=1.5)
         res["rss_after_copies_kb"] = program.rss_kb()
+        res["window"] = measure_main_window(session, program, db, f"{build}/src/quorvane", text_copy, window_batches)
         res["histories_at_end"] = db.execute("SELECT COUNT(*) FROM histories").fetchone()[0]
         db.close()
     finally:
         session.stop()
+    if baseline:
+        # The same figures of another build (the one before a change), on the same data in the same run.
+        log(f"N={n}: the baseline program under Xvfb")
+        session = Session(root, display)
+        try:
+            program = session.start(baseline)
+            program.wait_settled()
+            db = sqlite3.connect(f"file:{data_dir}/db.sqlite?mode=ro", uri=True, isolation_level=None)
+            program.idle_rate = idle_rate(program, idle_secs)
+            res["baseline_window"] = measure_main_window(session, program, db, baseline, text_copy, window_batches)
+            db.close()
+        finally:
+            session.stop()
     return res
 
 
@@ -359,6 +446,17 @@ def ours(r):
         "bytes_per_copy": figure([x["wchar"] for x in text]),
         "disk_bytes_per_copy": figure([x["write_bytes"] for x in text]),
         "stored": all(x["stored"] for x in text),
+        **window_figures(r.get("window")),
+    }
+
+
+def window_figures(w):
+    if not w:
+        return {}
+    return {
+        "window_open_cpu": figure([b["cpu_ms"] for b in w["open"]]),
+        "window_closed_cpu": figure([b["cpu_ms"] for b in w["closed"]]),
+        "window_rss_mib": w["rss_open_kb"] / 1024,
     }
 
 
@@ -378,6 +476,12 @@ ROWS = [
     ("idle CPU, ms per minute", "idle_cpu", "< 6"),
     ("bytes written per text copy (write calls)", "bytes_per_copy", "one row + WAL"),
     ("bytes reaching the disk per text copy", "disk_bytes_per_copy", ""),
+]
+# Measured on the real program, per batch of copies from /proc/<pid>/stat (exited threads included).
+WINDOW_ROWS = [
+    ("text copy with the main window open, CPU ms", "window_open_cpu", "< 10"),
+    ("text copy after closing the main window, CPU ms", "window_closed_cpu", "< 5"),
+    ("resident memory with the main window open, MiB", "window_rss_mib", "< 90"),
 ]
 
 
@@ -408,7 +512,7 @@ def table(results, peer):
     head = ["figure", "goal"] + [f"ours N={r['N']:,}" for r in results] + ["peer N=10,000"] + \
            [f"peer / ours N={r['N']:,}" for r in results]
     lines = ["| " + " | ".join(head) + " |", "|" + "---|" * len(head)]
-    for name, key, goal in ROWS:
+    for name, key, goal in ROWS + WINDOW_ROWS:
         cells = [name, goal] + [show(c.get(key)) for c in cols] + [show(peer.get(key))] + \
                 [ratio(peer.get(key), c.get(key)) for c in cols]
         lines.append("| " + " | ".join(cells) + " |")
@@ -423,13 +527,18 @@ def main():
     ap.add_argument("--images", type=int, default=3)
     ap.add_argument("--idle-secs", type=int, default=60)
     ap.add_argument("--display", type=int, default=94)
+    ap.add_argument("--window-batches", type=int, default=7,
+                    help="batches of 8 text copies with the main window open, and again after closing it")
+    ap.add_argument("--baseline", metavar="EXECUTABLE",
+                    help="measure the main window's figures of this build too (the one before a change)")
     ap.add_argument("--reuse", action="store_true", help="measure again on the data folders of the last run")
     ap.add_argument("--peer", choices=["run", "last", "none"], default="run",
                     help="run the peer's bench.sh now, reuse its last result, or leave it out")
     args = ap.parse_args()
     results = []
     for n in (int(x) for x in args.sizes.split(",")):
-        results.append(measure_size(args.build, n, args.copies, args.images, args.idle_secs, args.display, args.reuse))
+        results.append(measure_size(args.build, n, args.copies, args.images, args.idle_secs, args.display, args.reuse,
+                                    args.window_batches, args.baseline))
         json.dump(results, open("/tmp/quorvane-bench-results.json", "w"), indent=1)
     peer = {"run": lambda: run_peer(args.images), "last": latest_peer_json, "none": lambda: None}[args.peer]()
     print(table(results, peer_figures(peer)))
@@ -438,6 +547,13 @@ def main():
         print(f"\nN={r['N']:,}: every text copy stored: {show(c['stored'])}; histories before/after the copies: "
               f"{r['histories_at_start']}/{r['histories_at_end']}; matches of the searches: few "
               f"{r.get('search_few_matches')}, many {r.get('search_many_matches')}")
+    for r in results:
+        if r.get("baseline_window"):
+            before, after = window_figures(r["baseline_window"]), window_figures(r["window"])
+            print(f"\nN={r['N']:,}, the main window in the same run: {args.baseline} beside this build\n")
+            print("| figure | goal | baseline | this build |\n|---|---|---|---|")
+            for name, key, goal in WINDOW_ROWS:
+                print(f"| {name} | {goal} | {show(before.get(key))} | {show(after.get(key))} |")
     print("\nmedian (worst) of repeated runs; raw figures in /tmp/quorvane-bench-results.json")
 
 

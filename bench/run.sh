@@ -10,7 +10,7 @@ if command -v ccache >/dev/null 2>&1; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCH
 cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUORVANE_BUILD_TESTS=OFF \
   -DQUORVANE_BUILD_BENCH=ON "${launcher[@]}" >/dev/null
 cmake --build build-release --parallel "${QUORVANE_BUILD_JOBS:-$(nproc)}" --target quorvane bench_populate capture_bench >&2
-for tool in Xvfb openbox dbus-daemon xclip xdpyinfo; do
+for tool in Xvfb openbox dbus-daemon xclip xdpyinfo xdotool xmessage; do
   command -v "$tool" >/dev/null || { echo "bench/run.sh needs $tool (scripts/install-deps.sh)" >&2; exit 1; }
 done
 exec python3 bench/bench.py --build build-release "$@"
