@@ -106,7 +106,7 @@ private:
     void customizeToolbar();
     void performHistoryVerb(HistoryVerb verb);
     void triggerToolbarItem(ToolbarItem item);
-    void pasteIntoPreviousWindow(const QList<HistoryPasteboardItems>& items);
+    void pasteIntoPreviousWindow(PasteboardItemsRead read);
     void rememberPasteTarget();
     void updateTitle();
     void scheduleValidation();
