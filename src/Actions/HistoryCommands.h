@@ -23,16 +23,19 @@ struct SharingItems;
 
 // Opens the http, https and mailto links the titles read as, then the stored files, in the desktop's
 // applications; the files are found on a worker, and the rest follows on the main thread. With nothing to open
-// the alert "Failed to Open" is shown and beforeOpen does not run; with no histories only beforeOpen runs, at
-// once. Text that reads as a file or any other kind of URL is never opened.
+// the alert "Failed to Open" is shown, saying why (a link of another kind, or files that are gone), and
+// beforeOpen does not run; with no histories only beforeOpen runs, at once. Text that reads as a file or any
+// other kind of URL is never opened.
 void openHistories(std::shared_ptr<DatabaseWriter> reader, QWidget* window, std::function<void()> beforeOpen,
     QList<History> histories, Desktop& desktop, ActionAlert alert = showActionAlert);
 
 // What opening histories opens, read apart from opening it so that the reading may run on any thread: the
-// links their titles read as, then their stored files that still exist.
+// links their titles read as, then their stored files that still exist; and the titles of the link histories
+// that are no link this program opens (an ftp address, a script).
 struct HistoryOpenTargets {
     QList<QUrl> links;
     QList<QUrl> files;
+    QStringList refusedLinks;
 };
 HistoryOpenTargets historyOpenTargets(DatabaseWriter& reader, const QList<History>& histories);
 // Opens what was read, or alerts as openHistories() does when there is nothing.
@@ -50,7 +53,7 @@ void showInFinder(std::shared_ptr<DatabaseWriter> reader, QWidget* window, std::
 void revealFiles(QWidget* window, const std::function<void()>& beforeOpen, const QList<QUrl>& files, Desktop& desktop,
     const ActionAlert& alert = showActionAlert);
 
-// The "Email" share menu for the items' text and files (images have no file to attach and are left out).
+// The "Email" share menu for the items' text and files (the images' files among them).
 // The desktop must outlive the menu.
 std::unique_ptr<QMenu> shareMenu(const SharingItems& items, Desktop& desktop);
 

@@ -17,6 +17,7 @@
 #include "Widgets/ActionTargets.h"
 #include "Widgets/ActionValidation.h"
 #include "Widgets/MenuHighlighting.h"
+#include "Widgets/MenuPopup.h"
 
 #include <QKeyEvent>
 #include <QMenu>
@@ -109,7 +110,7 @@ void PasteListActions::popUp(int row, const QPoint& globalPosition)
     if (row >= 0) {
         m_context.panel.listView()->menuHighlighting().highlightRowWhileMenuShows(row, *m_menu);
     }
-    m_menu->popup(globalPosition);
+    popUpMenu(*m_menu, globalPosition);
 }
 
 int PasteListActions::currentRow() const
@@ -293,7 +294,7 @@ void PasteListActions::share()
     } else {
         return;
     }
-    m_shareMenu->popup(row.bottomLeft());
+    popUpMenu(*m_shareMenu, row.bottomLeft());
 }
 
 void PasteListActions::deleteContent()

@@ -1,12 +1,13 @@
-#include "HistoryRow/HistoryPanelList.h"
+#include "HistoryPanel/HistoryPanelList.h"
 
 #include "Actions/OpenWithHistories.h"
 #include "Database/DatabaseWriter.h"
-#include "HistoryRow/HistoryPreviewPresenter.h"
-#include "HistoryRow/HistoryRowModel.h"
+#include "HistoryPanel/HistoryPreviewPresenter.h"
+#include "HistoryPanel/HistoryRowModel.h"
 #include "HistoryRow/OpenItemLookup.h"
 #include "Widgets/ActionTargets.h"
 #include "Widgets/MenuHighlighting.h"
+#include "Widgets/MenuPopup.h"
 #include "Widgets/MouseSelectionTableView.h"
 
 #include <QAction>
@@ -201,5 +202,5 @@ void HistoryPanelList::showContextMenu(const QPoint& viewportPosition)
     m_openItem->forget();
     validateContextMenu(m_menuRow);
     m_table->menuHighlighting().highlightRowWhileMenuShows(m_menuRow, *m_contextMenu);
-    m_contextMenu->popup(m_table->viewport()->mapToGlobal(viewportPosition));
+    popUpMenu(*m_contextMenu, m_table->viewport()->mapToGlobal(viewportPosition));
 }
