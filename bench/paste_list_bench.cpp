@@ -3,7 +3,10 @@
 // after the last keystroke) until its rows are applied; and, while scrolling through the 500 rows with their
 // thumbnails, the longest any frame kept the main thread. Each figure is the median of repeated runs with the
 // worst beside it. The reads' own share is printed beside the first two: they are the store's queries, and the
-// list's figures can be no better than the indexes behind them. Run by hand: ./build/bench/paste_list_bench [runs]
+// list's figures can be no better than the indexes behind them. Last, with one 50 MB text among the newest histories,
+// the main thread's CPU time per opening (from the toggle until every refresh it started has been applied) and the
+// resident memory the process holds after the openings beside what it held before that text was stored.
+// Run by hand: ./build/bench/paste_list_bench [runs]
 #include "Actions/FrontApplicationPaster.h"
 #include "BenchHistories.h"
 #include "BenchSupport.h"
@@ -44,9 +47,11 @@
 #include <QRandomGenerator>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 
 namespace {
@@ -78,6 +83,23 @@ double timed(const std::function<void()>& work)
     timer.start();
     work();
     return timer.nsecsElapsed() / 1e6;
+}
+
+// The CPU time of the calling thread in milliseconds.
+double threadCPUMilliseconds()
+{
+    timespec time{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &time);
+    return time.tv_sec * 1e3 + time.tv_nsec / 1e6;
+}
+
+// Lets the thread pool's work end and hands its results to the main thread, twice over: a result may start more.
+void settle()
+{
+    for (int round = 0; round < 2; ++round) {
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::processEvents();
+    }
 }
 
 void print(const char* what, const Figure& figure, const char* limit)
@@ -205,5 +227,35 @@ int main(int argc, char** argv)
         "no file is read on this thread");
     print("scrolling a screenful, second pass", figureOf(frames[1]), "no file is read on this thread");
     std::printf("thumbnails made off the main thread while scrolling: %d\n", thumbnails);
+
+    // One large text among the newest histories: each opening lists it. The main thread's CPU time covers the
+    // toggle, the painting and the handling of every result the opening's reads hand back.
+    list.toggle();
+    settle();
+    const qint64 residentBefore = Bench::residentKilobytes(QCoreApplication::applicationPid());
+    constexpr qsizetype largeTextBytes = 50 * 1024 * 1024;
+    db->write([&](Database& database) {
+        History::Draft large;
+        large.id = QUuid::createUuid();
+        large.title = QString(largeTextBytes, u'x');
+        large.contentType = ContentType::PlainText;
+        large.hash = QStringLiteral("large text");
+        insertDrafts(database, QList<History::Draft>{ large });
+    });
+    settle();
+    QList<double> largeOpens;
+    for (int run = 0; run < runs; ++run) {
+        const double start = threadCPUMilliseconds();
+        list.toggle();
+        list.panel()->repaint();
+        settle();
+        largeOpens.append(threadCPUMilliseconds() - start);
+        list.toggle();
+        settle();
+    }
+    const qint64 residentAfter = Bench::residentKilobytes(QCoreApplication::applicationPid());
+    print("opening with a 50 MB text listed: main-thread CPU", figureOf(largeOpens), "aim: as without it");
+    std::printf("%-58s %7.1f MB more than before the text was stored\n", "resident memory after those openings",
+        (residentAfter - residentBefore) / 1024.0);
     return 0;
 }

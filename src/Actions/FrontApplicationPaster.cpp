@@ -27,6 +27,7 @@ FrontApplicationPaster::FrontApplicationPaster(Workspace& workspace, KeyboardSim
 void FrontApplicationPaster::paste(
     AccessibilitySource source, std::optional<WindowID> target, const WriteBack& writeBack, Completion completion)
 {
+    ++m_requests;
     if (isWaiting()) {
         m_poll.stop();
         finish(PasteOutcome::Superseded);
@@ -119,22 +120,6 @@ void FrontApplicationPaster::finish(PasteOutcome outcome)
     if (Completion completion = std::exchange(m_completion, {})) {
         completion(outcome);
     }
-}
-
-FrontApplicationPaster::WriteBack historyWriteBack(
-    DatabaseWriter& writer, const History& history, Pasteboard& pasteboard, const Persistence& persistence)
-{
-    return [&writer, history, &pasteboard, &persistence] {
-        return copyToPasteboard(writer, { history }, pasteboard, persistence);
-    };
-}
-
-FrontApplicationPaster::WriteBack historyPlainTextWriteBack(
-    DatabaseWriter& writer, const History& history, Pasteboard& pasteboard, const Persistence& persistence)
-{
-    return [&writer, history, &pasteboard, &persistence] {
-        return copyAsPlainText(writer, { history }, pasteboard, persistence);
-    };
 }
 
 FrontApplicationPaster::WriteBack snippetWriteBack(const Snippet& snippet, Pasteboard& pasteboard)

@@ -26,7 +26,7 @@ enum class PasteOutcome {
     NothingWritten, // the write-back wrote nothing: no keystroke
     NoKeyboardAccess, // written back; the keyboard-access window was shown instead of the keystroke
     KeystrokeFailed, // written back; the keystroke could not be posted
-    Superseded, // written back; a later paste replaced this one before its keystroke
+    Superseded, // a later paste replaced this one before its keystroke (before its write-back, if it was still reading)
     NotPastable, // written back; the window takes no paste (no PRIMARY for its Shift+Insert): no keystroke
 };
 
@@ -80,6 +80,11 @@ public:
     // Whether a paste is waiting for its window.
     bool isWaiting() const { return m_poll.isActive(); }
 
+    // Numbers a paste that reads before it pastes (see pasteHistories); every later paste, of either kind, makes
+    // it no longer the latest, and it is then dropped.
+    quint64 startRequest() { return ++m_requests; }
+    bool isLatestRequest(quint64 request) const { return request == m_requests; }
+
 private:
     void pollTarget();
     void sendKeystroke();
@@ -96,15 +101,11 @@ private:
     std::optional<WindowID> m_target;
     std::chrono::steady_clock::time_point m_deadline;
     Completion m_completion;
+    quint64 m_requests = 0;
 };
 
-// The write-backs of the lists' items. The references must outlive the write-back.
-// A history with every stored representation; copiedAt becomes now.
-FrontApplicationPaster::WriteBack historyWriteBack(
-    DatabaseWriter& writer, const History& history, Pasteboard& pasteboard, const Persistence& persistence);
-// A text, link, rich-text or colour history's plain text; nothing for other histories.
-FrontApplicationPaster::WriteBack historyPlainTextWriteBack(
-    DatabaseWriter& writer, const History& history, Pasteboard& pasteboard, const Persistence& persistence);
+// The write-backs of snippets (a history's is read first: see pasteHistories). The pasteboard must outlive
+// the write-back.
 // A snippet: a rich-text snippet with its RTF and its plain text, a plain-text one with its text.
 FrontApplicationPaster::WriteBack snippetWriteBack(const Snippet& snippet, Pasteboard& pasteboard);
 // A snippet's plain text, also for a rich-text snippet.

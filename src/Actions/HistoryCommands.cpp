@@ -1,6 +1,8 @@
 #include "Actions/HistoryCommands.h"
 
 #include "Actions/ShareMenu.h"
+#include "Core/BackgroundWork.h"
+#include "Core/ErrorReporting.h"
 #include "Core/MainThread.h"
 #include "Core/NotificationCenter.h"
 #include "Extensions/LenientURL.h"
@@ -11,6 +13,7 @@
 
 #include <QCoreApplication>
 #include <QMenu>
+#include <QPointer>
 
 namespace {
 
@@ -49,16 +52,38 @@ QStringList localPaths(const QList<QUrl>& urls)
 
 } // namespace
 
-void openHistories(DatabaseWriter& reader, QWidget* window, const std::function<void()>& beforeOpen,
-    const QList<History>& histories, Desktop& desktop, const ActionAlert& alert)
+namespace {
+
+// Runs `read` on a worker of the thread pool and hands its result, or a default value when it threw, to `use` on
+// the main thread, unless the window (or, without one, the application) has gone by then.
+template <typename Read, typename Use> void readThen(QWidget* window, Read read, Use use)
 {
-    if (histories.isEmpty()) {
+    using Result = std::invoke_result_t<Read&>;
+    QObject* context = window ? static_cast<QObject*>(window) : QCoreApplication::instance();
+    runInBackground(
+        context,
+        [read = std::move(read)] {
+            // Nothing may escape into the future: the watcher's result() would throw it on the interface thread.
+            return withErrorReporting(read).value_or(Result());
+        },
+        std::move(use));
+}
+
+} // namespace
+
+void openHistories(std::shared_ptr<DatabaseWriter> reader, QWidget* window, std::function<void()> beforeOpen,
+    QList<History> histories, Desktop& desktop, ActionAlert alert)
+{
+    if (histories.isEmpty() || !reader) {
         if (beforeOpen) {
             beforeOpen();
         }
         return;
     }
-    openHistoryTargets(window, beforeOpen, historyOpenTargets(reader, histories), desktop, alert);
+    readThen(
+        window, [reader, histories] { return historyOpenTargets(*reader, histories); },
+        [window = QPointer(window), beforeOpen, &desktop, alert](
+            const HistoryOpenTargets& targets) { openHistoryTargets(window, beforeOpen, targets, desktop, alert); });
 }
 
 HistoryOpenTargets historyOpenTargets(DatabaseWriter& reader, const QList<History>& histories)
@@ -105,10 +130,16 @@ void openSourceURLs(const QList<History>& histories, Desktop& desktop)
     }
 }
 
-void showInFinder(DatabaseWriter& reader, QWidget* window, const std::function<void()>& beforeOpen,
-    const QList<History>& histories, Desktop& desktop, const ActionAlert& alert)
+void showInFinder(std::shared_ptr<DatabaseWriter> reader, QWidget* window, std::function<void()> beforeOpen,
+    QList<History> histories, Desktop& desktop, ActionAlert alert)
 {
-    revealFiles(window, beforeOpen, historiesFileURLs(reader, histories), desktop, alert);
+    if (!reader) {
+        return;
+    }
+    readThen(
+        window, [reader, histories] { return historiesFileURLs(*reader, histories); },
+        [window = QPointer(window), beforeOpen, &desktop, alert](
+            const QList<QUrl>& files) { revealFiles(window, beforeOpen, files, desktop, alert); });
 }
 
 void revealFiles(QWidget* window, const std::function<void()>& beforeOpen, const QList<QUrl>& files, Desktop& desktop,

@@ -18,14 +18,16 @@ struct SharingItems;
 
 // The commands every window applies to the selected histories: opening them, revealing their files, sharing
 // them and selecting one in the main window. What they read comes from Store/History/HistoryActions. Main
-// thread only; the reads are blocking.
+// thread only; what reads runs the reading on a worker of the global thread pool where it says so, and is
+// then dropped when its window has gone (the desktop outlives the pool's work).
 
 // Opens the http, https and mailto links the titles read as, then the stored files, in the desktop's
-// applications. With nothing to open the alert "Failed to Open" is shown, saying why (a link of another kind,
-// or files that are gone), and beforeOpen does not run; with no histories only beforeOpen runs. Text that
-// reads as a file or any other kind of URL is never opened.
-void openHistories(DatabaseWriter& reader, QWidget* window, const std::function<void()>& beforeOpen,
-    const QList<History>& histories, Desktop& desktop, const ActionAlert& alert = showActionAlert);
+// applications; the files are found on a worker, and the rest follows on the main thread. With nothing to open
+// the alert "Failed to Open" is shown, saying why (a link of another kind, or files that are gone), and
+// beforeOpen does not run; with no histories only beforeOpen runs, at once. Text that reads as a file or any
+// other kind of URL is never opened.
+void openHistories(std::shared_ptr<DatabaseWriter> reader, QWidget* window, std::function<void()> beforeOpen,
+    QList<History> histories, Desktop& desktop, ActionAlert alert = showActionAlert);
 
 // What opening histories opens, read apart from opening it so that the reading may run on any thread: the
 // links their titles read as, then their stored files that still exist; and the titles of the link histories
@@ -44,9 +46,9 @@ void openHistoryTargets(QWidget* window, const std::function<void()>& beforeOpen
 void openSourceURLs(const QList<History>& histories, Desktop& desktop);
 
 // Reveals the stored files in the file manager, or shows "Failed to Show In File Manager" when there are
-// none.
-void showInFinder(DatabaseWriter& reader, QWidget* window, const std::function<void()>& beforeOpen,
-    const QList<History>& histories, Desktop& desktop, const ActionAlert& alert = showActionAlert);
+// none; the files are found on a worker, as openHistories() does.
+void showInFinder(std::shared_ptr<DatabaseWriter> reader, QWidget* window, std::function<void()> beforeOpen,
+    QList<History> histories, Desktop& desktop, ActionAlert alert = showActionAlert);
 // The same for stored files read before (historiesFileURLs, on any thread).
 void revealFiles(QWidget* window, const std::function<void()>& beforeOpen, const QList<QUrl>& files, Desktop& desktop,
     const ActionAlert& alert = showActionAlert);

@@ -1,9 +1,8 @@
 #include "AppDelegate/RecentHistoryPaster.h"
 
-#include "Actions/FrontApplicationPaster.h"
 #include "AppDelegate/WindowControllers.h"
-#include "Core/Logging.h"
 #include "Database/DatabaseWriter.h"
+#include "Store/History/NewestHistories.h"
 #include "Store/RecordQueries.h"
 
 RecentHistoryPaster::RecentHistoryPaster(const WindowControllers& windows, Pasteboard& pasteboard,
@@ -15,30 +14,27 @@ RecentHistoryPaster::RecentHistoryPaster(const WindowControllers& windows, Paste
 {
 }
 
-bool RecentHistoryPaster::paste(int n) const
+void RecentHistoryPaster::paste(int n, HistoriesPasted pasted) const
 {
     const std::shared_ptr<DatabaseWriter>& database = m_windows.database();
     if (!database || n < 1) {
-        return false;
+        if (pasted) {
+            pasted(PasteOutcome::NothingWritten, {});
+        }
+        return;
     }
-    QList<History> latest;
-    try {
-        latest = database->read([n](Database& db) {
-            return fetchAll<History>(
-                db, Request(History::table()).order({ History::TableColumns::copiedAt.desc() }).limit(n));
-        });
-    } catch (const std::exception& error) {
-        qCWarning(lcApp, "Cannot read the latest histories: %s", error.what());
-        return false;
-    }
-    if (latest.size() < n) {
-        return false;
-    }
-    // No window to wait for: the shortcut was pressed in the application in front, so the outcome is known
-    // when paste() returns. Without a write-back no keystroke follows, so nothing stale is pasted.
-    PasteOutcome outcome = PasteOutcome::NothingWritten;
-    m_paster.paste(AccessibilitySource::RecentHistories, std::nullopt,
-        historyWriteBack(*database, latest.last(), m_pasteboard, m_persistence),
-        [&outcome](PasteOutcome result) { outcome = result; });
-    return outcome == PasteOutcome::Pasted;
+    // The shortcut was pressed in the application in front: no window to wait for. Without a write-back no
+    // keystroke follows, so nothing stale is pasted.
+    pasteHistories(
+        m_paster, AccessibilitySource::RecentHistories, std::nullopt, database, m_pasteboard,
+        [n, &persistence = m_persistence](DatabaseWriter& reader) -> QList<HistoryPasteboardItems> {
+            const QList<History> latest = reader.read([n](Database& db) {
+                return fetchAll<History>(db, newestHistoriesRequest(HistorySortOrder::DateCopied, n));
+            });
+            if (latest.size() < n) {
+                return {};
+            }
+            return readPasteboardItems(reader, { latest.last() }, persistence);
+        },
+        std::move(pasted));
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Actions/HistoryPaste.h"
+
 class FrontApplicationPaster;
 class Pasteboard;
 class Persistence;
@@ -15,10 +17,10 @@ public:
     RecentHistoryPaster(const WindowControllers& windows, Pasteboard& pasteboard, const Persistence& persistence,
         FrontApplicationPaster& paster);
 
-    // Pastes the n-th most recently copied history (1 = the latest). Returns whether it was written back and
-    // pasted: nothing is pasted without a database, with fewer than n histories, or when the write-back
-    // failed, so nothing stale reaches the application.
-    bool paste(int n) const;
+    // Pastes the n-th most recently copied history (1 = the latest), read on a worker (pasteHistories), and
+    // tells `pasted` how it ended: nothing is pasted without a database, with fewer than n histories, or when
+    // the write-back failed, so nothing stale reaches the application.
+    void paste(int n, HistoriesPasted pasted = {}) const;
 
 private:
     const WindowControllers& m_windows;

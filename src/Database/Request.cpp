@@ -2,6 +2,7 @@
 
 #include <QStringList>
 
+#include <algorithm>
 #include <stdexcept>
 
 Request::Request(TableDescription table)
@@ -70,15 +71,30 @@ SqlStatement Request::rowCondition() const
         limited.arguments };
 }
 
+Request Request::selecting(const Column& column, const SqlExpression& value) const
+{
+    Request copy = *this;
+    copy.m_selected.append({ column.name(), value });
+    return copy;
+}
+
 SqlStatement Request::selectStatement() const
 {
     QStringList columns;
+    QList<SqlValue> arguments;
     for (const Column& column : m_table.columns) {
-        columns << column.quotedName();
+        const auto selected = std::find_if(m_selected.cbegin(), m_selected.cend(),
+            [&](const auto& replacement) { return replacement.first == column.name(); });
+        if (selected == m_selected.cend()) {
+            columns << column.quotedName();
+        } else {
+            columns << QStringLiteral("(%1) AS %2").arg(selected->second.sql, column.quotedName());
+            arguments.append(selected->second.arguments);
+        }
     }
     const SqlStatement tail = clauses();
     return { QStringLiteral("SELECT %1 FROM %2%3").arg(columns.join(QLatin1String(", ")), tableName(), tail.sql),
-        tail.arguments };
+        arguments + tail.arguments };
 }
 
 SqlStatement Request::countStatement() const

@@ -9,6 +9,7 @@
 #include <QList>
 
 #include <optional>
+#include <utility>
 
 // A query over one table, refined step by step and turned into SELECT, COUNT, DELETE or UPDATE statements.
 // Each refinement returns a new request; the original is left as it was.
@@ -22,6 +23,9 @@ public:
     [[nodiscard]] Request order(const QList<Ordering>& orderings) const;
     // At most `count` rows, after skipping `offset`.
     [[nodiscard]] Request limit(qint64 count, qint64 offset = 0) const;
+    // Selects `value` in the place of the column, under the column's name: a part of a long column, or a
+    // constant for one the caller does not need.
+    [[nodiscard]] Request selecting(const Column& column, const SqlExpression& value) const;
 
     const TableDescription& table() const { return m_table; }
     const SqlExpression& condition() const { return m_condition; }
@@ -51,4 +55,5 @@ private:
     QList<Ordering> m_orderings;
     std::optional<qint64> m_limit;
     qint64 m_offset = 0;
+    QList<std::pair<QString, SqlExpression>> m_selected;
 };

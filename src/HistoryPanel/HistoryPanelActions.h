@@ -18,7 +18,7 @@ class QWidget;
 
 // What the paste stack and the recent-histories panel do to histories: paste them into the window the user
 // is typing in (the panels never take the focus, so that is the active window), open them, reveal their
-// files, delete them. Main thread only; reads and writes are the database's blocking ones.
+// files, delete them. Main thread only.
 class HistoryPanelActions final {
 public:
     using DatabaseSource = std::function<std::shared_ptr<DatabaseWriter>()>;
@@ -32,12 +32,10 @@ public:
         const FaviconFiles& favicons);
 
     // Writes the histories back, marked transient, with every stored representation or only their plain text,
-    // and sends the paste keystroke to the active window. Histories with nothing to write (an image as plain
-    // text, rows that cannot be read) are left out; when none is left nothing is written or typed.
+    // and sends the paste keystroke to the active window; their rows and files are read on a worker first
+    // (pasteHistories), and `pasted` follows once the keystroke went out. Histories with nothing to write (an
+    // image as plain text, rows that cannot be read) are left out; when none is left nothing is written or typed.
     void paste(const QList<History>& histories, bool plainText, const Pasted& pasted = {});
-
-    // The histories whose rows hold something to write back: any row, or a plain-text row for plain text.
-    QList<History> historiesWithContent(const QList<History>& histories, bool plainText) const;
 
     void open(const QList<History>& histories, QWidget* window);
     void showInFinder(const QList<History>& histories, QWidget* window);

@@ -4,6 +4,7 @@
 #include "Database/DatabaseWriter.h"
 #include "HistoryPanel/HistoryPreviewPresenter.h"
 #include "HistoryPanel/HistoryRowModel.h"
+#include "HistoryRow/OpenItemLookup.h"
 #include "Widgets/ActionTargets.h"
 #include "Widgets/MenuHighlighting.h"
 #include "Widgets/MenuPopup.h"
@@ -12,6 +13,7 @@
 #include <QAction>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QPointer>
 
 HistoryPanelList::HistoryPanelList(
     DatabaseSource database, const Services& services, const Options& options, QWidget* parent)
@@ -22,7 +24,7 @@ HistoryPanelList::HistoryPanelList(
     , m_actions(database, services.pasteboard, services.desktop, services.paster, options.panel, services.persistence,
           services.favicons)
     , m_database(database)
-    , m_desktop(services.desktop)
+    , m_openItem(new OpenItemLookup(services.desktop, this))
     , m_contextMenu(std::make_unique<QMenu>())
     , m_removesPasted(options.removesPasted)
     , m_deselectsAfterPaste(options.deselectsAfterPaste)
@@ -159,9 +161,13 @@ void HistoryPanelList::perform(HistoryVerb verb, int clickedRow)
 
 void HistoryPanelList::paste(const QList<History>& histories, bool plainText, const std::function<void(bool)>& done)
 {
-    m_actions.paste(histories, plainText, [this, done](const QList<History>& pasted) {
-        if (m_removesPasted && !pasted.isEmpty()) {
-            remove(pasted);
+    // The paste ends after a read on a worker: a list gone by then has nothing left to remove.
+    m_actions.paste(histories, plainText, [list = QPointer(this), done](const QList<History>& pasted) {
+        if (!list) {
+            return;
+        }
+        if (list->m_removesPasted && !pasted.isEmpty()) {
+            list->remove(pasted);
         }
         if (done) {
             done(!pasted.isEmpty());
@@ -185,18 +191,15 @@ void HistoryPanelList::validateContextMenu(int clickedRow)
 {
     const QList<History> targets = clickedOrSelectedHistories(clickedRow);
     const QList<HistoryTraits> traits = historyTraits(targets);
-    const auto openItem = [this, &targets] {
-        const std::shared_ptr<DatabaseWriter> database = m_database();
-        return database ? configureOpenMenuItem(targets.first(), *database, m_desktop) : OpenWith::OpenItem{};
-    };
     for (QAction* item : m_contextMenu->actions()) {
-        validatePasteStackItem(*item, traits, openItem);
+        validatePasteStackItem(*item, traits, [&] { return m_openItem->item(m_database(), targets.first(), *item); });
     }
 }
 
 void HistoryPanelList::showContextMenu(const QPoint& viewportPosition)
 {
     m_menuRow = m_table->indexAt(viewportPosition).row();
+    m_openItem->forget();
     validateContextMenu(m_menuRow);
     m_table->menuHighlighting().highlightRowWhileMenuShows(m_menuRow, *m_contextMenu);
     popUpMenu(*m_contextMenu, m_table->viewport()->mapToGlobal(viewportPosition));

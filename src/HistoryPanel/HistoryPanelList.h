@@ -18,6 +18,7 @@ class FrontApplicationPaster;
 class HistoryPreviewPresenter;
 class HistoryRowModel;
 class MouseSelectionTableView;
+class OpenItemLookup;
 class Pasteboard;
 class Persistence;
 class QMenu;
@@ -99,7 +100,8 @@ private:
     HistoryRowDelegate* m_delegate;
     HistoryPanelActions m_actions;
     DatabaseSource m_database;
-    Desktop& m_desktop;
+    // Names the Open item's application off the interface thread.
+    OpenItemLookup* m_openItem;
     std::unique_ptr<HistoryPreviewPresenter> m_preview;
     std::unique_ptr<QMenu> m_contextMenu;
     bool m_removesPasted;

@@ -1,6 +1,7 @@
 #include "MainWindow/WindowController.h"
 
 #include "Actions/FrontApplicationPaster.h"
+#include "Actions/HistoryPaste.h"
 #include "Actions/SnippetCommands.h"
 #include "Core/ErrorReporting.h"
 #include "Database/DatabaseWriter.h"
@@ -109,7 +110,7 @@ HistoryListServices WindowController::historyListServices()
     HistoryListServices history = m_services.list;
     if (m_services.paster) {
         history.canPaste = [this] { return m_pasteTarget.has_value(); };
-        history.paste = [this](const QList<HistoryPasteboardItems>& items) { pasteIntoPreviousWindow(items); };
+        history.paste = [this](PasteboardItemsRead read) { pasteIntoPreviousWindow(std::move(read)); };
     }
     if (!history.edit && history.database) {
         history.edit = [this](const History& edited) { edit(edited); };
@@ -441,16 +442,13 @@ void WindowController::triggerToolbarItem(ToolbarItem item)
     }
 }
 
-// The histories and their asset files were read on a worker: the write-back only writes what was read.
-void WindowController::pasteIntoPreviousWindow(const QList<HistoryPasteboardItems>& items)
+void WindowController::pasteIntoPreviousWindow(PasteboardItemsRead read)
 {
     if (!m_services.paster || !m_services.list.database || !m_pasteTarget) {
         return;
     }
-    m_services.paster->paste(AccessibilitySource::MainWindow, m_pasteTarget,
-        [database = m_services.list.database, items, &pasteboard = m_services.list.pasteboard] {
-            return writePasteboardItems(*database, items, pasteboard);
-        });
+    pasteHistories(*m_services.paster, AccessibilitySource::MainWindow, m_pasteTarget, m_services.list.database,
+        m_services.list.pasteboard, std::move(read));
 }
 
 // MARK: Validation

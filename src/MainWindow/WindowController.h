@@ -107,7 +107,7 @@ private:
     void customizeToolbar();
     void performHistoryVerb(HistoryVerb verb);
     void triggerToolbarItem(ToolbarItem item);
-    void pasteIntoPreviousWindow(const QList<HistoryPasteboardItems>& items);
+    void pasteIntoPreviousWindow(PasteboardItemsRead read);
     void followActiveWindow();
     void noteActiveWindow(std::optional<WindowID> window);
     void takePasteTarget();

@@ -1,9 +1,14 @@
 #include "PasteList/PasteListActions.h"
 
 #include "Actions/HistoryCommands.h"
+#include "Actions/HistoryPaste.h"
 #include "Actions/OpenWithHistories.h"
+#include "Actions/OpenWithMenuLoader.h"
 #include "Actions/ShareMenu.h"
+#include "Core/BackgroundWork.h"
+#include "Core/ErrorReporting.h"
 #include "Database/DatabaseWriter.h"
+#include "HistoryRow/OpenItemLookup.h"
 #include "PasteList/PasteListPanel.h"
 #include "PasteList/PasteListPasting.h"
 #include "PasteList/PasteListView.h"
@@ -18,6 +23,7 @@
 #include <QMenu>
 #include <QTimer>
 
+#include <algorithm>
 #include <chrono>
 
 using namespace std::chrono_literals;
@@ -68,6 +74,20 @@ void PasteListActions::makeMenu()
     });
     m_validation = new ActionValidation([this](QAction& item) { return validate(item); }, this);
     m_validation->watchMenu(m_menu.get());
+    m_openItem = new OpenItemLookup(m_context.services.desktop, this);
+    // The applications of the targets' files are looked up as the menu opens: the item shows while they are,
+    // and goes when there are none.
+    m_openWithMenu = std::make_unique<QMenu>();
+    m_openWith = new OpenWithMenuLoader(
+        m_context.database, m_context.services.desktop, true, [this] { return historyIDs(targetHistories()); },
+        &fetchHistories, {}, this);
+    m_openWith->setFound([this](bool offersApplications) {
+        m_offersApplications = Found{ historyIDs(targetHistories()), offersApplications };
+        if (QAction* item = action(PasteListAction::OpenWith); item && !offersApplications) {
+            item->setVisible(false);
+        }
+    });
+    connect(m_openWithMenu.get(), &QMenu::aboutToShow, this, [this] { m_openWith->load(*m_openWithMenu); });
     // The chosen item runs after the menu hid; the row it was opened on is forgotten after that.
     connect(m_menu.get(), &QMenu::aboutToHide, this,
         [this] { QTimer::singleShot(0, this, [this] { m_clickedRow = -1; }); });
@@ -86,6 +106,7 @@ QAction* PasteListActions::action(PasteListAction action) const
 void PasteListActions::popUp(int row, const QPoint& globalPosition)
 {
     m_clickedRow = row;
+    forgetLookUps();
     if (row >= 0) {
         m_context.panel.listView()->menuHighlighting().highlightRowWhileMenuShows(row, *m_menu);
     }
@@ -99,6 +120,24 @@ int PasteListActions::currentRow() const
     }
     const QList<int> selected = selectedRows(*m_context.panel.listView());
     return selected.isEmpty() ? -1 : selected.first();
+}
+
+void PasteListActions::forgetLookUps()
+{
+    m_openItem->forget();
+    m_openWith->forget();
+    m_offersApplications.reset();
+}
+
+QList<History> PasteListActions::targetHistories() const
+{
+    QList<History> histories;
+    for (const int row : clickedOrSelectedRows(m_clickedRow, selectedRows(*m_context.panel.listView()))) {
+        if (const PasteListItem* item = m_context.model.itemAt(row); item && item->history) {
+            histories.append(*item->history);
+        }
+    }
+    return histories;
 }
 
 PasteListActions::Targets PasteListActions::targets()
@@ -138,25 +177,18 @@ bool PasteListActions::validateRowAction(QAction& item, HistoryVerb verb, const 
     const QList<HistoryTraits> traits = historyTraits(histories);
     HistoryVerbConditions conditions;
     if (verb == HistoryVerb::Open) {
-        configureOpenItem(item, traits,
-            [&] { return configureOpenMenuItem(histories.first(), m_context.database, m_context.services.desktop); });
+        configureOpenItem(item, traits, [&] { return m_openItem->item(m_context.database, histories.first(), item); });
     } else if (verb == HistoryVerb::OpenWith) {
-        configureOpenWithItem(item, histories);
-        conditions.hasOpenWithMenu = item.menu() != nullptr;
+        const bool holdsFiles = std::any_of(
+            traits.cbegin(), traits.cend(), [](const HistoryTraits& target) { return target.fileCount > 0; });
+        const bool answered = m_offersApplications && m_offersApplications->ids == historyIDs(histories);
+        conditions.hasOpenWithMenu = holdsFiles && (!answered || m_offersApplications->any);
+        item.setMenu(holdsFiles ? m_openWithMenu.get() : nullptr);
+        if (holdsFiles && !answered) {
+            m_openWith->load(*m_openWithMenu); // ready sooner than when the submenu opens
+        }
     }
     return historyVerbApplies(verb, traits, conditions);
-}
-
-void PasteListActions::configureOpenWithItem(QAction& item, const QList<History>& histories)
-{
-    DatabaseWriter& database = m_context.database;
-    Desktop& desktop = m_context.services.desktop;
-    std::unique_ptr<QMenu> menu = openWithMenu(
-        [&database, &desktop, histories](
-            const DesktopApplication& application) { openWithApplication(application, database, histories, desktop); },
-        database, true, histories, desktop);
-    item.setMenu(menu.get());
-    m_openWithMenu = std::move(menu);
 }
 
 bool PasteListActions::handleKey(const QKeyEvent& event)
@@ -185,22 +217,37 @@ void PasteListActions::pasteAsPlainText()
 
 void PasteListActions::copy()
 {
-    const QList<History> histories = targets().histories;
-    if (histories.isEmpty()) {
-        return;
-    }
-    copyToPasteboard(m_context.database, histories, m_context.services.pasteboard, m_context.services.persistence);
-    m_context.close(PanelClosing::ReturnFocus);
+    copyHistories(false);
 }
 
 void PasteListActions::copyAsPlainText()
 {
+    copyHistories(true);
+}
+
+// The rows and asset files are read on a worker and the pasteboard written when they are back. A copy closes the
+// panel at once; a copy of the plain text only once it wrote something (an image has none).
+void PasteListActions::copyHistories(bool plainText)
+{
     const QList<History> histories = targets().histories;
-    if (!histories.isEmpty()
-        && ::copyAsPlainText(
-            m_context.database, histories, m_context.services.pasteboard, m_context.services.persistence)) {
+    if (histories.isEmpty()) {
+        return;
+    }
+    if (!plainText) {
         m_context.close(PanelClosing::ReturnFocus);
     }
+    runInBackground(
+        this,
+        [database = m_context.database,
+            read = pasteboardItemsRead(histories, plainText, m_context.services.persistence)] {
+            // Nothing may escape into the future: the watcher's result() would throw it on the interface thread.
+            return withErrorReporting([&] { return read(*database); }).value_or(QList<HistoryPasteboardItems>());
+        },
+        [this, plainText](const QList<HistoryPasteboardItems>& items) {
+            if (writePasteboardItems(*m_context.database, items, m_context.services.pasteboard) && plainText) {
+                m_context.close(PanelClosing::ReturnFocus);
+            }
+        });
 }
 
 void PasteListActions::open()
@@ -236,7 +283,7 @@ void PasteListActions::share()
         return;
     }
     if (!records.histories.isEmpty()) {
-        m_shareMenu = shareMenu(sharingItems(m_context.database, records.histories, m_context.services.persistence),
+        m_shareMenu = shareMenu(sharingItems(*m_context.database, records.histories, m_context.services.persistence),
             m_context.services.desktop);
     } else if (!records.snippets.isEmpty()) {
         QStringList texts;
@@ -260,7 +307,7 @@ void PasteListActions::deleteContent()
     m_context.state.isPasteListAnimating = true;
     QTimer::singleShot(hoverBlockAfterDelete, this, [this] { m_context.state.isPasteListAnimating = false; });
     deleteHistoriesIgnoringErrors(
-        m_context.database, histories, m_context.services.persistence, m_context.services.favicons);
+        *m_context.database, histories, m_context.services.persistence, m_context.services.favicons);
 }
 
 // Hovering waits while the preview opens, so the pointer on its way to the preview selects no other row.

@@ -9,8 +9,11 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class ActionValidation;
+class OpenItemLookup;
+class OpenWithMenuLoader;
 class PasteListPasting;
 class QAction;
 class QKeyEvent;
@@ -72,14 +75,27 @@ public:
 private:
     void makeMenu();
     bool validateRowAction(QAction& item, HistoryVerb verb, const Targets& targets);
-    void configureOpenWithItem(QAction& item, const QList<History>& histories);
+    void copyHistories(bool plainText);
+    // Each menu names the Open item's application and looks up Open With's applications afresh.
+    void forgetLookUps();
+    // The histories among the targets, without recording anything.
+    QList<History> targetHistories() const;
     QRect currentRowGlobalRect() const;
 
     PasteListContext& m_context;
     PasteListPasting& m_pasting;
     std::function<bool(int row)> m_togglePreview;
     std::unique_ptr<QMenu> m_menu;
+    // Filled by m_openWith as it opens.
     std::unique_ptr<QMenu> m_openWithMenu;
+    OpenItemLookup* m_openItem = nullptr;
+    OpenWithMenuLoader* m_openWith = nullptr;
+    // Whether the last lookup of Open With's applications found any, and for which histories; none while it runs.
+    struct Found {
+        QList<QUuid> ids;
+        bool any = false;
+    };
+    std::optional<Found> m_offersApplications;
     std::unique_ptr<QMenu> m_shareMenu;
     ActionValidation* m_validation = nullptr;
     int m_clickedRow = -1;

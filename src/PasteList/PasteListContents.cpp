@@ -3,7 +3,9 @@
 #include "Core/Logging.h"
 #include "Database/DatabaseWriter.h"
 #include "Extensions/SearchTokens.h"
-#include "Store/History/NewestHistories.h"
+#include "PasteList/PasteRowLayout.h"
+#include "Settings/SettingsKeys.h"
+#include "SharedValues/Shared.h"
 #include "Store/RecordQueries.h"
 #include "Widgets/HistorySortOrderMenu.h"
 
@@ -46,24 +48,41 @@ QString trimmedPasteListQuery(const QString& query)
     return query.mid(start, end - start);
 }
 
+PasteListRequest pasteListRequest(const QString& query, PasteListFilterType filter, HistorySortOrder order)
+{
+    const QString trimmed = trimmedPasteListQuery(query);
+    PasteListRequest request;
+    if (filter != PasteListFilterType::Snippets) {
+        request.histories = newestHistoriesStatements(trimmed, order, pasteListHistoryLimit,
+            Shared<bool>(extractTextFromImagesKey).get(), PasteRowLayout::historyTextLimit);
+    }
+    if (filter != PasteListFilterType::History) {
+        request.snippets = Request(Snippet::table())
+                               .filter(snippetSearchFilter(searchTokens(trimmed)))
+                               .order({ snippetOrdering(SnippetOrderingKey::LastUsedAt) })
+                               .limit(pasteListSnippetLimit);
+    }
+    return request;
+}
+
+PasteListContents fetchPasteListContents(DatabaseWriter& reader, const PasteListRequest& request)
+{
+    PasteListContents contents;
+    if (request.histories) {
+        contents.histories = readOrNothing<History>(
+            reader, History::table().name, [&](Database& db) { return fetchNewestHistories(db, *request.histories); });
+    }
+    if (request.snippets) {
+        contents.snippets = readOrNothing<Snippet>(
+            reader, Snippet::table().name, [&](Database& db) { return fetchAll<Snippet>(db, *request.snippets); });
+    }
+    return contents;
+}
+
 PasteListContents fetchPasteListContents(
     DatabaseWriter& reader, const QString& query, PasteListFilterType filter, HistorySortOrder order)
 {
-    const QString trimmed = trimmedPasteListQuery(query);
-    PasteListContents contents;
-    if (filter != PasteListFilterType::Snippets) {
-        contents.histories = readOrNothing<History>(reader, History::table().name,
-            [&](Database& db) { return fetchNewestHistories(db, trimmed, order, pasteListHistoryLimit); });
-    }
-    if (filter != PasteListFilterType::History) {
-        const Request snippets = Request(Snippet::table())
-                                     .filter(snippetSearchFilter(searchTokens(trimmed)))
-                                     .order({ snippetOrdering(SnippetOrderingKey::LastUsedAt) })
-                                     .limit(pasteListSnippetLimit);
-        contents.snippets = readOrNothing<Snippet>(
-            reader, Snippet::table().name, [&](Database& db) { return fetchAll<Snippet>(db, snippets); });
-    }
-    return contents;
+    return fetchPasteListContents(reader, pasteListRequest(query, filter, order));
 }
 
 QList<PasteListItem> makePasteListItems(const PasteListContents& contents, HistorySortOrder order)

@@ -1,6 +1,7 @@
 #include "PasteList/PasteListPasting.h"
 
 #include "Actions/FrontApplicationPaster.h"
+#include "Actions/HistoryPaste.h"
 #include "Core/Logging.h"
 #include "Database/DatabaseWriter.h"
 #include "HistoryRow/HistoryPresentation.h"
@@ -59,12 +60,9 @@ bool PasteListPasting::paste(int row, bool asPlainText)
     const auto target = m_context.panel.previousWindow();
     m_context.close(PanelClosing::LeaveFocus);
     Pasteboard& pasteboard = m_context.services.pasteboard;
-    DatabaseWriter& database = m_context.database;
-    const Persistence& persistence = m_context.services.persistence;
+    DatabaseWriter& database = *m_context.database;
     if (item.history) {
-        m_context.paster.paste(AccessibilitySource::PasteList, target,
-            asPlainText ? historyPlainTextWriteBack(database, *item.history, pasteboard, persistence)
-                        : historyWriteBack(database, *item.history, pasteboard, persistence));
+        pasteHistories({ *item.history }, asPlainText, target);
     } else {
         m_context.paster.paste(AccessibilitySource::PasteList, target,
             asPlainText ? snippetPlainTextWriteBack(*item.snippet, pasteboard)
@@ -81,13 +79,14 @@ bool PasteListPasting::pasteHistoriesAsPlainText(const QList<History>& histories
     }
     const auto target = m_context.panel.previousWindow();
     m_context.close(PanelClosing::LeaveFocus);
-    DatabaseWriter& database = m_context.database;
-    Pasteboard& pasteboard = m_context.services.pasteboard;
-    const Persistence& persistence = m_context.services.persistence;
-    m_context.paster.paste(AccessibilitySource::PasteList, target, [&database, histories, &pasteboard, &persistence] {
-        return copyAsPlainText(database, histories, pasteboard, persistence);
-    });
+    pasteHistories(histories, true, target);
     return true;
+}
+
+void PasteListPasting::pasteHistories(const QList<History>& histories, bool asPlainText, std::optional<WindowID> target)
+{
+    ::pasteHistories(m_context.paster, AccessibilitySource::PasteList, target, m_context.database,
+        m_context.services.pasteboard, pasteboardItemsRead(histories, asPlainText, m_context.services.persistence));
 }
 
 void PasteListPasting::revealItemInMainWindow(int row)

@@ -2,12 +2,17 @@
 
 #include "PasteList/PasteListServices.h"
 
+#include "Platform/Workspace/Workspace.h"
+
 #include <QList>
+
+#include <optional>
 
 // Pasting a row into the window the user was in, and revealing a row's record in the main window. A paste
 // closes the panel, writes the row back to the pasteboard (marked transient, so it is not recorded again) and
 // has FrontApplicationPaster re-activate that window and send the paste keystroke, only after a write that
-// succeeded. A row index without an item (-1 for no selection) does nothing. Main thread only.
+// succeeded. A history's rows and files are read on a worker first (pasteHistories). A row index without an item (-1
+// for no selection) does nothing. Main thread only.
 class PasteListPasting final {
 public:
     explicit PasteListPasting(PasteListContext& context);
@@ -31,6 +36,8 @@ public:
 
 private:
     bool paste(int row, bool asPlainText);
+    // Their rows and asset files are read on a worker; the paste follows when they are back.
+    void pasteHistories(const QList<History>& histories, bool asPlainText, std::optional<WindowID> target);
 
     PasteListContext& m_context;
 };

@@ -6,6 +6,7 @@
 #include "Preview/PreviewCache.h"
 #include "Settings/InMemoryKeys.h"
 #include "SharedValues/Shared.h"
+#include "Store/History/HistoryActions.h"
 #include "Widgets/ActionTargets.h"
 #include "Widgets/PreviewPopover.h"
 
@@ -56,7 +57,12 @@ bool PasteListPreview::toggle(int row)
         presentSnippetPreview(
             *m_popover, *item->snippet, m_context.services.desktop, this, anchor, Qt::RightEdge, shown);
     } else {
-        presentHistoryPreview(*m_popover, *item->history, &m_context.database,
+        // The list holds only the start of each title; the preview shows the whole text.
+        const std::optional<History> whole = fetchHistory(*m_context.database, item->history->id);
+        if (!whole) {
+            return false;
+        }
+        presentHistoryPreview(*m_popover, *whole, m_context.database.get(),
             { m_context.services.persistence, m_context.services.favicons }, PreviewCache::pasteList(), false,
             m_context.services.desktop, this, anchor, Qt::RightEdge, shown);
     }

@@ -54,7 +54,7 @@ struct PasteListState {
 struct PasteListContext {
     PasteListPanel& panel;
     PasteListModel& model;
-    DatabaseWriter& database;
+    std::shared_ptr<DatabaseWriter> database; // never null
     PasteListServices& services;
     FrontApplicationPaster& paster;
     PasteListState& state;

@@ -1,5 +1,6 @@
 #include "PasteList/PasteListWindowController.h"
 
+#include "Core/BackgroundWork.h"
 #include "Core/Logging.h"
 #include "Database/DatabaseQueue.h"
 #include "Database/DatabaseWriter.h"
@@ -206,7 +207,7 @@ void PasteListWindowController::makeParts()
 {
     m_context = std::make_unique<PasteListContext>(PasteListContext{ .panel = *m_panel,
         .model = *m_model,
-        .database = *m_database,
+        .database = m_database,
         .services = m_services,
         .paster = m_services.paster,
         .state = m_state,
@@ -289,16 +290,40 @@ void PasteListWindowController::startObservations()
     });
 }
 
+// Without a search the list is read at once, as far as its rows show it: up to 500 rows in the order of an index,
+// with the start of each title. A search tests whole titles, which may be megabytes: it reads on a worker, and only
+// the rows of the last refresh asked for are shown.
 void PasteListWindowController::refresh(const Listing& listing, Selection selection)
 {
     const Listing fetched{ trimmedPasteListQuery(listing.query), listing.filter, listing.order };
-    if (m_listed != fetched) {
-        selection = Selection::FirstRow; // another list than the one shown: start at its top
+    if (m_listed != fetched || selection == Selection::FirstRow) {
+        m_startsAtTop = true; // another list than the one shown: start at its top
     }
     m_listed = fetched;
+    const quint64 request = ++m_refreshRequest;
+    const PasteListRequest statements = pasteListRequest(listing.query, listing.filter, listing.order);
+    if (fetched.query.isEmpty()) {
+        show(fetchPasteListContents(*m_database, statements), listing.order);
+        return;
+    }
+    runInBackground(
+        this,
+        [database = m_database, statements] {
+            // Failed reads are logged and give empty lists: nothing escapes into the future.
+            return fetchPasteListContents(*database, statements);
+        },
+        [this, request, order = listing.order](const PasteListContents& contents) {
+            if (request == m_refreshRequest && m_isWindowShown) {
+                show(contents, order);
+            }
+        });
+}
+
+void PasteListWindowController::show(const PasteListContents& contents, HistorySortOrder order)
+{
+    const Selection selection = std::exchange(m_startsAtTop, false) ? Selection::FirstRow : Selection::KeepRecord;
     const int previousRow = PasteListKeyboard::selectedRow(*m_panel->listView());
-    const QList<PasteListItem> items = makePasteListItems(
-        fetchPasteListContents(*m_database, listing.query, listing.filter, listing.order), listing.order);
+    const QList<PasteListItem> items = makePasteListItems(contents, order);
     m_model->applyRows(items);
     restoreSelection(int(items.size()), selection, previousRow);
     qCDebug(lcInterface) << "The paste list shows" << items.size() << "rows";

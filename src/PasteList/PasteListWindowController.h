@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Database/DatabaseObservation.h"
+#include "PasteList/PasteListContents.h"
 #include "PasteList/PasteListServices.h"
 #include "Settings/HistorySortOrder.h"
 #include "Settings/PasteListFilterType.h"
@@ -97,6 +98,7 @@ private:
     void makeFilterMenu();
     void startObservations();
     void refresh(const Listing& listing, Selection selection);
+    void show(const PasteListContents& contents, HistorySortOrder order);
     void restoreSelection(int count, Selection selection, int previousRow);
     void place();
     void close(PanelClosing closing);
@@ -124,6 +126,10 @@ private:
     ObservationToken m_refreshObservation;
     ObservationToken m_visibilityObservation;
     std::optional<Listing> m_listed;
+    // Numbers the refreshes: only the last one's rows are shown.
+    quint64 m_refreshRequest = 0;
+    // The next rows shown start with the first selected: a refresh that asked for that may have been replaced.
+    bool m_startsAtTop = false;
     std::optional<QPoint> m_lastPosition;
     QPoint m_pointerAtShow;
     bool m_pointerMoved = false;

@@ -239,13 +239,26 @@ void PasteStackWindowController::handleStackHotKey()
     m_scrollDirection = ScrollDirection::Up;
 }
 
+// The item is read on a worker before it is pasted, and a later paste would replace it: a press that comes while
+// it is read waits for it to leave the stack, then pastes the item after it.
 bool PasteStackWindowController::pasteNextStackItem(bool plainText)
 {
+    if (m_pasteInProgress) {
+        m_waitingPastes.append(plainText);
+        return true;
+    }
     const QList<History> stack = items();
     if (stack.isEmpty()) {
         return false;
     }
-    m_list->paste({ stack.first() }, plainText);
+    m_pasteInProgress = true;
+    m_list->paste({ stack.first() }, plainText, [this](bool) {
+        m_pasteInProgress = false;
+        if (!m_waitingPastes.isEmpty() && !pasteNextStackItem(m_waitingPastes.takeFirst())) {
+            m_waitingPastes.clear();
+            passThrough();
+        }
+    });
     return true;
 }
 

@@ -86,7 +86,7 @@ public:
     // What Ctrl+V does while the stack is open.
     void handleStackHotKey();
     // Pastes the first item (its plain text when asked) and removes it once pasted; false when the stack is
-    // empty.
+    // empty. While one is read and pasted, the next call waits for it and then pastes the item after it.
     bool pasteNextStackItem(bool plainText = false);
 
     void clearPasteStack();
@@ -125,6 +125,9 @@ private:
     std::optional<HotKeyReference> m_hotKey;
     PasteStackSortOption m_sortOption = PasteStackSortOption::OldestFirst;
     ScrollDirection m_scrollDirection = ScrollDirection::Down;
+    // A paste of the first item is on its way; the presses that came meanwhile (plain text or not) follow it.
+    bool m_pasteInProgress = false;
+    QList<bool> m_waitingPastes;
     bool m_observingHistories = false;
     bool m_isVisible = false;
     bool m_isActionPanelVisible = false;

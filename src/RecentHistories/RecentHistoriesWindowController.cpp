@@ -72,10 +72,13 @@ void RecentHistoriesWindowController::loadWindow()
     table.setDragEnabled(true);
     table.setDragDropMode(QAbstractItemView::DragOnly);
     table.setDefaultDropAction(Qt::CopyAction);
-    m_list->model().setDragData(
-        [database = m_services.database, persistence = &m_services.persistence](const History& history) {
-            return database ? recentHistoryDragData(*database, *persistence, history) : nullptr;
-        });
+    m_drag = std::make_unique<RecentHistoryDrag>(m_services.database, m_services.persistence);
+    connect(&table, &QAbstractItemView::pressed, this, [this](const QModelIndex& index) {
+        if (const History* history = m_list->model().itemAt(index.row())) {
+            m_drag->pressed(*history);
+        }
+    });
+    m_list->model().setDragData([drag = m_drag.get()](const History& history) { return drag->dragData(history); });
     m_panel->setContent(&table);
     m_panel->resize(defaultWidth, panelHeight());
     connect(m_panel.get(), &HistoryPanelFrame::closeRequested, this, &RecentHistoriesWindowController::hidePanel);

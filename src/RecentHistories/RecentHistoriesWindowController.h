@@ -17,6 +17,7 @@ class Desktop;
 class FrontApplicationPaster;
 class HistoryPanelFrame;
 class HistoryPanelList;
+class RecentHistoryDrag;
 class Pasteboard;
 class Persistence;
 class RecentHistoriesHotCorner;
@@ -87,6 +88,8 @@ private:
 
     RecentHistoriesServices m_services;
     std::unique_ptr<HistoryPanelFrame> m_panel;
+    // Outlives the list, whose model asks it for the drag data.
+    std::unique_ptr<RecentHistoryDrag> m_drag;
     std::unique_ptr<HistoryPanelList> m_list;
     std::unique_ptr<RecentHistoriesHotCorner> m_hotCorner;
     std::unique_ptr<RecentHistoriesTitleBarMenu> m_titleBarMenu;

@@ -60,7 +60,8 @@ TEST_F(HistoryCommandsTest, OpenOpensLinksBeforeFilesAndNeverOtherSchemesFromTex
     const History passwd = add(ContentType::PlainText, "file:///etc/passwd", {});
     const History script = add(ContentType::URL, "javascript:alert(1)", {});
 
-    openHistories(*db, nullptr, countBeforeOpen(), { fileHistory, passwd, web, script, mail }, desktop, recordAlert());
+    openHistories(db, nullptr, countBeforeOpen(), { fileHistory, passwd, web, script, mail }, desktop, recordAlert());
+    finishBackgroundWork();
 
     EXPECT_EQ(desktop.openedURLs(),
         QList<QUrl>({ QUrl("https://example.com/a%20b"), QUrl("mailto:someone@example.com"), stored }));
@@ -76,7 +77,8 @@ TEST_F(HistoryCommandsTest, OpenWithNothingToOpenAlertsWithoutRunningBeforeOpen)
     const History passwd = add(ContentType::PlainText, "file:///etc/passwd", {});
     const History plain = add(ContentType::PlainText, "just words", {});
 
-    openHistories(*db, nullptr, countBeforeOpen(), { deletedFile, passwd, plain }, desktop, recordAlert());
+    openHistories(db, nullptr, countBeforeOpen(), { deletedFile, passwd, plain }, desktop, recordAlert());
+    finishBackgroundWork();
 
     ASSERT_EQ(alerts.size(), 1);
     EXPECT_EQ(alerts[0].message, "Failed to Open");
@@ -84,7 +86,8 @@ TEST_F(HistoryCommandsTest, OpenWithNothingToOpenAlertsWithoutRunningBeforeOpen)
     EXPECT_EQ(beforeOpenCount, 0);
     EXPECT_TRUE(desktop.openedURLs().isEmpty());
 
-    openHistories(*db, nullptr, countBeforeOpen(), {}, desktop, recordAlert());
+    openHistories(db, nullptr, countBeforeOpen(), {}, desktop, recordAlert());
+    finishBackgroundWork();
     EXPECT_EQ(beforeOpenCount, 1) << "an empty selection only runs beforeOpen";
     EXPECT_EQ(alerts.size(), 1);
 }
@@ -116,13 +119,15 @@ TEST_F(HistoryCommandsTest, ShowInFinderRevealsStoredFilesOrAlerts)
     const History two = add(ContentType::File, "", { fileRow(a, 0), fileRow(b, 1) });
     const History link = add(ContentType::URL, "https://example.com", {});
 
-    showInFinder(*db, nullptr, countBeforeOpen(), { link, two }, desktop, recordAlert());
+    showInFinder(db, nullptr, countBeforeOpen(), { link, two }, desktop, recordAlert());
+    finishBackgroundWork();
     EXPECT_EQ(desktop.revealed(), QList<QStringList>({ { a.toLocalFile(), b.toLocalFile() } }));
     EXPECT_EQ(beforeOpenCount, 1);
 
     for (const QList<History>& histories : { QList<History>(), QList<History>{ link } }) {
-        showInFinder(*db, nullptr, countBeforeOpen(), histories, desktop, recordAlert());
+        showInFinder(db, nullptr, countBeforeOpen(), histories, desktop, recordAlert());
     }
+    finishBackgroundWork();
     ASSERT_EQ(alerts.size(), 2);
     EXPECT_EQ(alerts[0].message, "Failed to Show In File Manager");
     EXPECT_EQ(alerts[1].informativeText, "Files may have been deleted.");

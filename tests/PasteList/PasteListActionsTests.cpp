@@ -3,6 +3,8 @@
 
 #include "ImageFixtures.h"
 #include "PasteList/PasteListActions.h"
+#include "PasteList/PasteListKeyboard.h"
+#include "PasteList/PasteListPasting.h"
 #include "PasteList/PasteListPreview.h"
 #include "Preview/PreviewCache.h"
 #include "Widgets/ActionValidation.h"
@@ -21,11 +23,15 @@ class PasteListActionsTest : public PasteListFixture {
 protected:
     PasteListActions& actions() { return *list().actions(); }
 
-    // The context menu as it shows for a row: the titles of its visible items.
+    // The context menu as it shows for a row once what it looks up off the interface thread is in: the titles of
+    // its visible items.
     QStringList menuFor(int row)
     {
         actions().setClickedRow(row);
-        ActionValidation([&](QAction& item) { return actions().validate(item); }).validateMenu(actions().menu());
+        ActionValidation validation([&](QAction& item) { return actions().validate(item); });
+        validation.validateMenu(actions().menu());
+        finishBackgroundWork();
+        validation.validateMenu(actions().menu());
         QStringList shown;
         for (const QAction* item : actions().menu().actions()) {
             if (!item->isSeparator() && item->isVisible()) {
@@ -111,8 +117,8 @@ TEST_F(PasteListActionsTest, CopyWritesAndClosesButASnippetAloneIsNotCopied)
 
     press(view(), Qt::Key_Down, Qt::NoModifier, 116);
     press(view(), Qt::Key_C, Qt::ControlModifier, 54);
-    EXPECT_EQ(lastWrittenText(), "copied");
     EXPECT_FALSE(isShown());
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return lastWrittenText() == "copied"; }));
     EXPECT_TRUE(poster.posted().empty()) << "a copy sends no keystroke";
 }
 
@@ -132,12 +138,14 @@ TEST_F(PasteListActionsTest, OpeningNothingAlertsAndKeepsTheListOpeningALinkClos
     addHistory(QStringLiteral("https://example.com"), 2, ContentType::URL, { { text, "https://example.com" } });
     shown();
     actions().open();
+    finishBackgroundWork();
     EXPECT_EQ(desktop.openedURLs(), QList<QUrl>{ QUrl(QStringLiteral("https://example.com")) });
     EXPECT_FALSE(isShown());
 
     shown();
     press(view(), Qt::Key_Down, Qt::NoModifier, 116);
     actions().open();
+    finishBackgroundWork();
     EXPECT_EQ(alerts, QStringList({ "Failed to Open" }));
     EXPECT_TRUE(isShown());
 }
@@ -220,4 +228,83 @@ TEST_F(PasteListActionsTest, OpenWithListsTheApplicationsOfTheFileAndShareOffers
     ASSERT_EQ(desktop.emails().size(), 1);
     EXPECT_EQ(desktop.emails().first().files, QList<QUrl>{ file });
     share->close();
+}
+
+namespace {
+
+// The list over a database that counts the reads asked for on the interface thread and asset files that record
+// the threads reading them: opening the list reads its rows at once (short indexed reads), and everything after
+// that reads on workers.
+class PasteListOffTheInterfaceThreadTest : public PasteListActionsTest {
+protected:
+    std::shared_ptr<RefusingDatabase> refusing = RefusingDatabase::open();
+    GatedPersistence gated;
+
+    PasteListOffTheInterfaceThreadTest()
+    {
+        db = refusing;
+        assets = &gated;
+    }
+};
+
+} // namespace
+
+TEST_F(PasteListOffTheInterfaceThreadTest, PastingOpeningAndRefreshingReadOnWorkers)
+{
+    const QUrl file = QUrl::fromLocalFile(folder.filePath("photo.png"));
+    QFile(file.toLocalFile()).open(QIODevice::WriteOnly);
+    DesktopApplication viewer;
+    viewer.desktopId = QStringLiteral("viewer.desktop");
+    viewer.name = QStringLiteral("Viewer");
+    desktop.setApplicationsForFile(file.toLocalFile(), { viewer });
+    desktop.setDefaultApplicationForURL(QUrl(QStringLiteral("https://example.com/")), viewer);
+    HistoryMetadata oneFile;
+    oneFile.files = QStringList{ file.toLocalFile() };
+    const QByteArray pngData = ImageFixtures::pngBytes(40, 30);
+    addHistory(QString(), 1, ContentType::Image, { { png, pngData, 0, true } });
+    addHistory(QStringLiteral("photo.png"), 2, ContentType::File, { fileRow(file) }, oneFile);
+    addHistory(QStringLiteral("https://example.com/"), 3, ContentType::URL, { { text, "https://example.com/" } });
+    shown();
+    TestSupport::spin(100ms); // the refreshes the insertions asked for have come and gone
+    QAction* openItem = actions().action(PasteListAction::OpenWith);
+
+    struct Case {
+        const char* name;
+        std::function<void()> act;
+        std::function<bool()> done;
+    };
+    const Case cases[] = {
+        { "the Open item's application", [&] { menuFor(0); },
+            [&] { return actions().action(PasteListAction::Open)->text() == "Open With Viewer"; } },
+        { "Open With's applications", [&] { menuFor(1); },
+            [&] {
+                return openItem->menu() && !openItem->menu()->actions().isEmpty()
+                    && openItem->menu()->actions().first()->text().startsWith("Viewer");
+            } },
+        { "a search, which tests whole texts",
+            [&] { SharedValueStore::shared().set(pasteListQueryKey, QStringLiteral("example")); },
+            [&] { return rowTexts() == QStringList{ "https://example.com/" }; } },
+        { "Open",
+            [&] {
+                PasteListKeyboard::selectRow(view(), 0);
+                actions().open();
+            },
+            [&] { return desktop.openedURLs() == QList<QUrl>{ QUrl("https://example.com/") }; } },
+    };
+    for (const Case& c : cases) {
+        refusing->countReadsFromNow();
+        c.act();
+        EXPECT_TRUE(TestSupport::waitUntil(c.done)) << c.name;
+        EXPECT_EQ(refusing->readsOnInterfaceThread(), 0) << c.name;
+    }
+
+    shown(); // an opening reads its rows at once
+    refusing->countReadsFromNow();
+    list().pasting()->pasteItem(2);
+    ASSERT_TRUE(waitForKeystroke());
+    EXPECT_EQ(refusing->readsOnInterfaceThread(), 0) << "paste";
+    ASSERT_FALSE(pasteboard.writes().isEmpty());
+    EXPECT_EQ(pasteboard.writes().last().first().data(png).value_or(QByteArray()), pngData);
+    EXPECT_GT(gated.reads(), 0);
+    EXPECT_FALSE(gated.readOnMainThread());
 }

@@ -55,7 +55,9 @@ inline QKeyEvent keyPress(
 // A database, the fakes of the desktop and a paste list over them; the user was typing in `editorWindow`.
 class PasteListFixture : public ::testing::Test {
 protected:
-    std::shared_ptr<DatabaseQueue> db = makeTestDatabase();
+    std::shared_ptr<DatabaseWriter> db = makeTestDatabase();
+    // The asset files the list reads.
+    const Persistence* assets = &Persistence::shared();
     FakePasteboard pasteboard;
     FakeWorkspace workspace;
     FakeDesktop desktop;
@@ -93,7 +95,7 @@ protected:
     {
         if (!controller) {
             controller = std::make_unique<PasteListWindowController>(PasteListServices{ .database = db,
-                .persistence = Persistence::shared(),
+                .persistence = *assets,
                 .favicons = FaviconFiles::shared(),
                 .pasteboard = pasteboard,
                 .workspace = workspace,
@@ -102,7 +104,7 @@ protected:
                 .openOwnLink = [this](const QUrl& link) { ownLinks.append(link); },
                 .appIcon = {},
                 .artwork = { .database = nullptr,
-                    .persistence = Persistence::shared(),
+                    .persistence = *assets,
                     .favicons = std::nullopt,
                     .thumbnailCache = QString() },
                 .alert = [this](QWidget*, const QString& message, const QString&) { alerts.append(message); } });

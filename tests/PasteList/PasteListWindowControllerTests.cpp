@@ -115,7 +115,8 @@ TEST_F(PasteListWindowTest, TypingSearchesOnceAfterAPauseWithTheTrimmedText)
     EXPECT_EQ(rowTexts().size(), 3);
     ASSERT_TRUE(TestSupport::waitUntil([&] { return !committed.isEmpty(); }));
     EXPECT_EQ(committed, QStringList({ " tw" }));
-    EXPECT_EQ(rowTexts(), QStringList({ "beta two" }));
+    // A search tests whole texts: it reads on a worker.
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return rowTexts() == QStringList({ "beta two" }); }));
     EXPECT_EQ(selectedRow(), 0);
 
     // Escape empties the field, shows everything at once and gives the keys back to the list, where Space
@@ -142,10 +143,10 @@ TEST_F(PasteListWindowTest, ADigitPastesItsRowIntoTheWindowTheUserWasIn)
     pressDigit(view(), 2);
     EXPECT_FALSE(isShown());
     EXPECT_FALSE(list().isVisible());
+    ASSERT_TRUE(waitForKeystroke());
     EXPECT_EQ(lastWrittenText(), "beta two");
     EXPECT_TRUE(lastWriteIsTransient()) << "a pasted copy is not recorded again";
     EXPECT_EQ(workspace.activationRequests(), QList<WindowID>{ editorWindow });
-    ASSERT_TRUE(waitForKeystroke());
     EXPECT_EQ(poster.posted(), std::vector{ ctrlV });
     EXPECT_TRUE(workspace.isActiveWindow(editorWindow));
 }
@@ -161,7 +162,7 @@ TEST_F(PasteListWindowTest, KeysOfRowsThatDoNotExistOrOfAnEmptyListDoNothing)
     EXPECT_TRUE(pasteboard.writes().isEmpty());
 
     SharedValueStore::shared().set(pasteListQueryKey, QStringLiteral("nothing matches"));
-    ASSERT_EQ(rowTexts(), QStringList());
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return rowTexts().isEmpty(); }));
     press(view(), Qt::Key_Return, Qt::NoModifier, 36);
     EXPECT_TRUE(isShown());
     EXPECT_TRUE(pasteboard.writes().isEmpty());
@@ -200,6 +201,7 @@ TEST_F(PasteListWindowTest, TheArrowsJKAndCtrlNPMoveTheSelectionWithinTheList)
     press(searchField(), Qt::Key_Up);
     EXPECT_EQ(selectedRow(), 0);
     press(searchField(), Qt::Key_Return);
+    ASSERT_TRUE(waitForKeystroke());
     EXPECT_EQ(lastWrittenText(), "gamma three");
 }
 
@@ -241,6 +243,7 @@ TEST_F(PasteListWindowTest, AClickPastesAsItsModifiersSay)
         ownLinks.clear();
         const qsizetype writes = pasteboard.writes().size();
         list().pasting()->didClickRow(0, modifiers);
+        finishBackgroundWork();
         const QString done = !ownLinks.isEmpty()              ? QStringLiteral("reveal")
             : pasteboard.writes().size() == writes            ? QStringLiteral("nothing")
             : pasteboard.writes().last().first().hasType(rtf) ? QStringLiteral("paste")
@@ -262,6 +265,7 @@ TEST_F(PasteListWindowTest, ARefreshWhileTheListIsOpenKeepsTheSelectedRecordSele
     EXPECT_EQ(rowTexts().first(), "copied meanwhile");
     EXPECT_EQ(view().currentIndex().data().toString(), "beta two");
     press(view(), Qt::Key_Return, Qt::NoModifier, 36);
+    ASSERT_TRUE(waitForKeystroke());
     EXPECT_EQ(lastWrittenText(), "beta two");
 }
 
@@ -334,6 +338,7 @@ TEST_F(PasteListWindowTest, WithoutKeyboardAccessTheUserIsToldInsteadOfAKeystrok
     permission->recheck();
     shown();
     pressDigit(view(), 1);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !keyboardAccessWindows.isEmpty(); }));
     EXPECT_EQ(lastWrittenText(), "gamma three");
     EXPECT_TRUE(poster.posted().empty());
     EXPECT_EQ(keyboardAccessWindows, QList{ AccessibilitySource::PasteList });

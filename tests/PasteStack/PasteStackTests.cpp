@@ -14,6 +14,7 @@
 #include "Settings/SettingsKeys.h"
 #include "SharedValues/Shared.h"
 #include "SharedValues/SharedValueStore.h"
+#include "Store/ActionsTestSupport.h"
 #include "Store/Persistence.h"
 #include "Store/Schema/InMemoryDatabase.h"
 #include "TestClock.h"
@@ -246,14 +247,16 @@ TEST_F(PasteStackTest, CtrlVPastesTheItemsOneByOneInTheStacksOrderAndRemovesThem
         ASSERT_TRUE(waitUntil([&] { return stack->items().size() == 2; }));
 
         fakes.grabber.press(ctrlV);
+        ASSERT_TRUE(waitUntil([&] { return fakes.poster.pastes() == 1u; }));
         EXPECT_EQ(fakes.writtenText(), first);
         EXPECT_TRUE(fakes.pasteboard.writes().last().first().hasType(QString(PasteboardType::transient)));
         EXPECT_EQ(titles(stack->items()), QStringList{ second });
 
         fakes.grabber.press(ctrlV);
+        ASSERT_TRUE(waitUntil([&] { return fakes.poster.pastes() == 2u; }));
         EXPECT_EQ(fakes.writtenText(), second);
         EXPECT_TRUE(stack->items().isEmpty());
-        EXPECT_EQ(storedCount(), 0);
+        EXPECT_TRUE(waitUntil([&] { return storedCount() == 0; }));
 
         const qsizetype writes = fakes.pasteboard.writes().size();
         fakes.grabber.press(ctrlV); // an empty stack: an ordinary paste
@@ -286,12 +289,19 @@ TEST_F(PasteStackTest, CopiesOfTheSameSecondPasteInTheChosenOrder)
             tick(); // the clock stands still
         }
         ASSERT_TRUE(waitUntil([&] { return stack->items().size() == 3; }));
-        QStringList written;
+        // Pressed faster than an item is read: each press waits for the one before and pastes the next item.
+        const qsizetype writesBefore = fakes.pasteboard.writes().size();
+        const std::size_t pastesBefore = fakes.poster.pastes();
         for (int i = 0; i < 3; ++i) {
             fakes.grabber.press(ctrlV);
-            written.append(fakes.writtenText().value_or(QString()));
+        }
+        ASSERT_TRUE(waitUntil([&] { return fakes.poster.pastes() == pastesBefore + 3; }));
+        QStringList written;
+        for (const QList<PasteboardItemData>& write : fakes.pasteboard.writes().mid(writesBefore)) {
+            written.append(write.first().string(QString(PasteboardType::string)).value_or(QString()));
         }
         EXPECT_EQ(written, pasted);
+        EXPECT_TRUE(waitUntil([&] { return stack->items().isEmpty(); }));
     }
 }
 
@@ -303,6 +313,7 @@ TEST_F(PasteStackTest, AnItemStaysUntilItWasReallyPasted)
 
     fakes.pasteboard.setFailWrites(true);
     fakes.grabber.press(ctrlV);
+    ActionsTest::finishBackgroundWork();
     EXPECT_EQ(fakes.poster.pastes(), 0u);
     EXPECT_EQ(titles(stack->items()), QStringList{ QStringLiteral("A") });
 
@@ -310,6 +321,7 @@ TEST_F(PasteStackTest, AnItemStaysUntilItWasReallyPasted)
     fakes.probe.setTrusted(false);
     fakes.permission.recheck();
     fakes.grabber.press(ctrlV);
+    ASSERT_TRUE(waitUntil([&] { return !fakes.keyboardAccessRequests.isEmpty(); }));
     EXPECT_EQ(fakes.writtenText(), QStringLiteral("A"));
     EXPECT_EQ(fakes.poster.pastes(), 0u);
     EXPECT_EQ(fakes.keyboardAccessRequests, QList{ AccessibilitySource::PasteStack });
@@ -330,6 +342,7 @@ TEST_F(PasteStackTest, PlainTextPastesRemoveOnlyTheItemsThatHadPlainText)
     // Alt+click on the image: nothing to write, no keystroke, the item stays.
     list.table().selectionModel()->select(list.model().index(1), QItemSelectionModel::ClearAndSelect);
     list.clickRow(1, Qt::AltModifier);
+    ActionsTest::finishBackgroundWork();
     EXPECT_TRUE(fakes.pasteboard.writes().isEmpty());
     EXPECT_EQ(fakes.poster.pastes(), 0u);
     EXPECT_EQ(stack->items().size(), 2);
@@ -337,8 +350,8 @@ TEST_F(PasteStackTest, PlainTextPastesRemoveOnlyTheItemsThatHadPlainText)
     // "Paste As Plain Text" on both: the text is pasted and leaves; the image stays.
     list.table().selectAll();
     list.perform(HistoryVerb::PasteAsPlainText, -1);
+    ASSERT_TRUE(waitUntil([&] { return fakes.poster.pastes() == 1u; }));
     EXPECT_EQ(fakes.writtenText(), QStringLiteral("text"));
-    EXPECT_EQ(fakes.poster.pastes(), 1u);
     ASSERT_EQ(stack->items().size(), 1);
     EXPECT_EQ(stack->items().first().contentType, ContentType::Image);
 }
@@ -357,8 +370,8 @@ TEST_F(PasteStackTest, AClickPastesItsRowAndTheStackStaysOpen)
     EXPECT_TRUE(fakes.pasteboard.writes().isEmpty());
 
     list.clickRow(1, Qt::NoModifier);
+    ASSERT_TRUE(waitUntil([&] { return fakes.poster.pastes() == 1u; }));
     EXPECT_EQ(fakes.writtenText(), QStringLiteral("two"));
-    EXPECT_EQ(fakes.poster.pastes(), 1u);
     EXPECT_EQ(titles(stack->items()), (QStringList{ QStringLiteral("one"), QStringLiteral("three") }));
     EXPECT_TRUE(stack->isVisible());
 }
@@ -451,6 +464,7 @@ TEST_F(PasteStackTest, AClickOnTheRowWhosePreviewIsOpenPastesItAndOtherClosingsP
     ASSERT_TRUE(showPreview(1));
     clickRow(1);
     EXPECT_FALSE(preview.isShown());
+    ASSERT_TRUE(waitUntil([&] { return fakes.poster.pastes() == 1u; }));
     EXPECT_EQ(fakes.writtenText(), QStringLiteral("two"));
     EXPECT_TRUE(waitForItems({ QStringLiteral("one"), QStringLiteral("three"), QStringLiteral("four") }));
 
@@ -464,6 +478,7 @@ TEST_F(PasteStackTest, AClickOnTheRowWhosePreviewIsOpenPastesItAndOtherClosingsP
     EXPECT_FALSE(preview.isShown());
     EXPECT_EQ(fakes.poster.pastes(), 1u);
     clickRow(2);
+    ASSERT_TRUE(waitUntil([&] { return fakes.poster.pastes() == 2u; }));
     EXPECT_EQ(fakes.writtenText(), QStringLiteral("four"));
     EXPECT_TRUE(waitForItems({ QStringLiteral("one"), QStringLiteral("three") }));
 
@@ -476,6 +491,7 @@ TEST_F(PasteStackTest, AClickOnTheRowWhosePreviewIsOpenPastesItAndOtherClosingsP
     EXPECT_FALSE(preview.isShown());
     clickRow(1);
     EXPECT_FALSE(preview.isShown());
+    ASSERT_TRUE(waitUntil([&] { return fakes.poster.pastes() == 3u; }));
     EXPECT_EQ(fakes.writtenText(), QStringLiteral("three"));
 
     // A press outside the rows closes the preview and pastes nothing.

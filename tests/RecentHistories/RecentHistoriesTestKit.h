@@ -30,7 +30,7 @@ protected:
     RecentHistoriesWindowController& makeController()
     {
         controller = std::make_unique<RecentHistoriesWindowController>(RecentHistoriesServices{ .database = database,
-            .persistence = Persistence::shared(),
+            .persistence = *assets,
             .pasteboard = fakes.pasteboard,
             .workspace = fakes.workspace,
             .desktop = fakes.desktop,
@@ -55,5 +55,7 @@ protected:
     TestClock clock;
     PanelTestKit::PanelFakes fakes;
     std::shared_ptr<DatabaseWriter> database;
+    // The asset files the panel reads.
+    const Persistence* assets = &Persistence::shared();
     std::unique_ptr<RecentHistoriesWindowController> controller;
 };

@@ -3,6 +3,8 @@
 #include "HistoryPanel/HistoryPanelList.h"
 #include "HistoryPanel/HistoryPreviewPresenter.h"
 #include "HistoryPanel/HistoryRowModel.h"
+#include "HistoryRow/HistoryVerbMenu.h"
+#include "ImageFixtures.h"
 #include "RecentHistories/RecentHistoriesHotCorner.h"
 #include "RecentHistories/RecentHistoriesMetrics.h"
 #include "RecentHistories/RecentHistoriesTestKit.h"
@@ -10,11 +12,13 @@
 #include "RecentHistories/RecentHistoryDrag.h"
 #include "Settings/SettingsKeys.h"
 #include "SharedValues/Shared.h"
+#include "Store/ActionsTestSupport.h"
 #include "Widgets/MouseSelectionTableView.h"
 
 #include <QAction>
 #include <QMenu>
 #include <QMimeData>
+#include <QTest>
 
 using namespace PanelTestKit;
 using TestSupport::waitUntil;
@@ -133,8 +137,8 @@ TEST_F(RecentHistoriesTest, APlainClickPastesItsRowAndLeavesThePanelShownWithNot
     EXPECT_TRUE(selection.isSelected(list.model().index(1)));
 
     list.clickRow(1, Qt::NoModifier);
+    ASSERT_TRUE(waitUntil([&] { return fakes.poster.pastes() == 1u; }));
     EXPECT_EQ(fakes.writtenText(), u"h1");
-    EXPECT_EQ(fakes.poster.pastes(), 1u);
     EXPECT_FALSE(fakes.poster.posted().front().ctrlVGrabbed);
     EXPECT_TRUE(selection.selectedIndexes().isEmpty());
     EXPECT_TRUE(controller->isVisible());
@@ -153,6 +157,7 @@ TEST_F(RecentHistoriesTest, WithoutKeyboardAccessAClickLeavesItsRowOnTheClipboar
     HistoryPanelList& list = *controller->list();
     list.table().selectionModel()->select(list.model().index(1), QItemSelectionModel::ClearAndSelect);
     list.clickRow(1, Qt::NoModifier);
+    ASSERT_TRUE(waitUntil([&] { return !fakes.keyboardAccessRequests.isEmpty(); }));
     EXPECT_EQ(fakes.writtenText(), u"h0");
     EXPECT_EQ(fakes.poster.pastes(), 0u);
     EXPECT_EQ(fakes.keyboardAccessRequests, QList{ AccessibilitySource::RecentHistories });
@@ -172,12 +177,14 @@ TEST_F(RecentHistoriesTest, AnAltClickPastesPlainTextAndAnImageGivesNothing)
 
     selection.select(list.model().index(1), QItemSelectionModel::ClearAndSelect);
     list.clickRow(1, Qt::AltModifier);
+    ActionsTest::finishBackgroundWork();
     EXPECT_TRUE(fakes.pasteboard.writes().isEmpty());
     EXPECT_EQ(fakes.poster.pastes(), 0u);
     EXPECT_TRUE(selection.selectedIndexes().isEmpty());
 
     selection.select(list.model().index(0), QItemSelectionModel::ClearAndSelect);
     list.clickRow(0, Qt::AltModifier);
+    ASSERT_TRUE(waitUntil([&] { return fakes.poster.pastes() == 1u; }));
     ASSERT_EQ(fakes.pasteboard.writes().size(), 1);
     EXPECT_FALSE(fakes.pasteboard.writes().last().first().hasType(QString(PasteboardType::html)));
     EXPECT_EQ(fakes.writtenText(), u"text");
@@ -280,4 +287,88 @@ TEST_F(RecentHistoriesTest, ClosingThePreviewKeepsTheSelection)
     EXPECT_FALSE(list.preview().isShown());
     EXPECT_TRUE(selection.isSelected(list.model().index(1)));
     EXPECT_EQ(selection.selectedIndexes().size(), 1);
+}
+
+namespace {
+
+// The panel over a database that counts the reads asked for on the interface thread and asset files that record
+// the threads reading them.
+class RecentHistoriesOffTheInterfaceThreadTest : public RecentHistoriesTest {
+protected:
+    std::shared_ptr<ActionsTest::RefusingDatabase> refusing;
+    ActionsTest::GatedPersistence gated;
+
+    void SetUp() override
+    {
+        RecentHistoriesTest::SetUp();
+        refusing = ActionsTest::RefusingDatabase::open();
+        database = refusing;
+        assets = &gated;
+    }
+};
+
+} // namespace
+
+TEST_F(RecentHistoriesOffTheInterfaceThreadTest, PastingOpeningAndDraggingReadOnWorkers)
+{
+    using namespace ActionsTest;
+    DesktopApplication browser;
+    browser.desktopId = QStringLiteral("browser.desktop");
+    browser.name = QStringLiteral("Browser");
+    fakes.desktop.setDefaultApplicationForURL(QUrl(QStringLiteral("https://example.com/")), browser);
+    const QByteArray pngData = ImageFixtures::pngBytes(40, 30);
+    insertHistory(*refusing, ContentType::Image, QString(), { { png, pngData, 0, true } },
+        QDateTime::fromSecsSinceEpoch(1'600'000'000, Qt::UTC));
+    insertHistory(*refusing, ContentType::URL, QStringLiteral("https://example.com/"),
+        { { text, "https://example.com/" } }, QDateTime::fromSecsSinceEpoch(1'600'000'001, Qt::UTC));
+    makeController().showPanel();
+    ASSERT_TRUE(waitUntil([&] { return rows() == 2; }));
+    HistoryPanelList& list = *controller->list();
+    ASSERT_EQ(shownTitles().first(), u"https://example.com/");
+    QAction* openItem = nullptr;
+    for (QAction* item : list.contextMenu().actions()) {
+        if (historyVerbOf(*item) == HistoryVerb::Open) {
+            openItem = item;
+        }
+    }
+
+    struct Case {
+        const char* name;
+        std::function<void()> act;
+        std::function<bool()> done;
+    };
+    const Case cases[] = {
+        { "paste",
+            [&] {
+                list.table().selectionModel()->select(list.model().index(0), QItemSelectionModel::ClearAndSelect);
+                list.clickRow(0, Qt::NoModifier);
+            },
+            [&] { return fakes.poster.pastes() == 1u && fakes.writtenText() == u"https://example.com/"; } },
+        { "Open", [&] { list.perform(HistoryVerb::Open, 0); },
+            [&] { return fakes.desktop.openedURLs() == QList<QUrl>{ QUrl("https://example.com/") }; } },
+        { "the Open item's application", [&] { list.validateContextMenu(0); },
+            [&] { return openItem && openItem->text() == u"Open With Browser"; } },
+    };
+    for (const Case& c : cases) {
+        refusing->countReadsFromNow();
+        c.act();
+        EXPECT_TRUE(waitUntil(c.done)) << c.name;
+        EXPECT_EQ(refusing->readsOnInterfaceThread(), 0) << c.name;
+    }
+
+    // A press starts reading what a drag of the row carries; the drag then takes it without reading. The press
+    // ends below the rows, so it is no click.
+    const int imageRow = 1;
+    refusing->countReadsFromNow();
+    QWidget* viewport = list.table().viewport();
+    QTest::mousePress(viewport, Qt::LeftButton, {}, list.table().visualRect(list.model().index(imageRow)).center());
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, QPoint(5, viewport->height() - 2));
+    finishBackgroundWork();
+    refusing->refuseReads();
+    const std::unique_ptr<QMimeData> dragged(list.model().mimeData({ list.model().index(imageRow) }));
+    ASSERT_TRUE(dragged);
+    EXPECT_EQ(dragged->data(QStringLiteral("image/png")), pngData);
+    EXPECT_EQ(refusing->readsOnInterfaceThread(), 0) << "drag";
+    EXPECT_GT(gated.reads(), 0);
+    EXPECT_FALSE(gated.readOnMainThread());
 }

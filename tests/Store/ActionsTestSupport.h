@@ -1,12 +1,16 @@
 #pragma once
 
+#include "Database/Connection.h"
+#include "Database/DatabaseError.h"
 #include "Database/DatabaseQueue.h"
+#include "Database/SerializedConnection.h"
 #include "Extensions/PasteboardType.h"
 #include "Store/History/History.h"
 #include "Store/PasteboardItem/FileBookmark.h"
 #include "Store/PasteboardItem/PasteboardItem.h"
 #include "Store/Persistence.h"
 #include "Store/RecordQueries.h"
+#include "Store/Schema/StoreSchema.h"
 #include "Store/UUIDText.h"
 #include "StoreTestSupport.h"
 #include "TestSupport.h"
@@ -19,9 +23,13 @@
 #include <QSemaphore>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QThreadPool>
 #include <QTimeZone>
 #include <QUrl>
 
+#include <sqlite3.h>
+
+#include <atomic>
 #include <mutex>
 
 namespace ActionsTest {
@@ -169,6 +177,77 @@ private:
     mutable int m_reads = 0;
     mutable bool m_readOnMainThread = false;
 };
+
+// A database whose reads can be refused: from then on every read and every fetch fails, as on a disk that
+// fails. The reads and writes asked for on the interface thread are counted, reads refused or not.
+class RefusingDatabase final : public DatabaseWriter {
+public:
+    static std::shared_ptr<RefusingDatabase> open()
+    {
+        const QByteArray uri
+            = "file:refusing-" + QUuid::createUuid().toString(QUuid::Id128).toUtf8() + "?mode=memory&cache=shared";
+        auto database = std::shared_ptr<RefusingDatabase>(new RefusingDatabase(
+            Connection::open(uri, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI, {})));
+        StoreSchema::migrator().migrate(*database);
+        return database;
+    }
+    ~RefusingDatabase() override { stopWorkers(); }
+
+    QString path() const override { return {}; }
+    // From now on; the count starts again.
+    void refuseReads()
+    {
+        m_refused = true;
+        m_interfaceReads = 0;
+    }
+    // The counts start again; reads are still answered.
+    void countReadsFromNow()
+    {
+        m_interfaceReads = 0;
+        m_interfaceWrites = 0;
+    }
+    int readsOnInterfaceThread() const { return m_interfaceReads; }
+    int writesOnInterfaceThread() const { return m_interfaceWrites; }
+
+protected:
+    ConnectionLease acquireReader() override
+    {
+        if (QThread::currentThread() == qApp->thread()) {
+            ++m_interfaceReads;
+        }
+        if (m_refused) {
+            throw DatabaseError(SQLITE_IOERR_READ, QStringLiteral("reads are refused"));
+        }
+        return m_connection.acquire();
+    }
+    ConnectionLease acquireWriter() override
+    {
+        if (QThread::currentThread() == qApp->thread()) {
+            ++m_interfaceWrites;
+        }
+        return m_connection.acquire();
+    }
+
+private:
+    explicit RefusingDatabase(std::unique_ptr<Connection> connection)
+        : DatabaseWriter(1)
+        , m_connection(std::move(connection))
+    {
+    }
+
+    SerializedConnection m_connection;
+    std::atomic<bool> m_refused = false;
+    std::atomic<int> m_interfaceReads = 0;
+    std::atomic<int> m_interfaceWrites = 0;
+};
+
+// Lets the thread pool's work end and delivers its results to the main thread.
+inline void finishBackgroundWork()
+{
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+}
 
 // A database of its own and a folder for the files that file histories name, for tests of the operations on
 // stored histories.

@@ -107,14 +107,17 @@ void HistoryActionPerformer::copyAsPlainText(const QList<QUuid>& ids)
 
 void HistoryActionPerformer::paste(const QList<QUuid>& ids)
 {
-    if (!m_services.paste) {
+    if (!m_services.paste || ids.isEmpty()) {
         return;
     }
-    readPasteboardItemsInBackground(ids, &readPasteboardItems, [this](const QList<HistoryPasteboardItems>& items) {
-        if (!items.isEmpty()) {
-            m_services.paste(items);
-        }
-    });
+    // A copy asked for while the paste reads replaces it, as a later copy replaces a copy.
+    const quint64 paste = ++*m_lastCopyOrPaste;
+    m_services.paste(
+        [ids, &persistence = m_services.persistence, latest = m_lastCopyOrPaste, paste](DatabaseWriter& database) {
+            QList<HistoryPasteboardItems> items
+                = readPasteboardItems(database, fetchHistoriesByID(&database, ids), persistence);
+            return *latest == paste ? items : QList<HistoryPasteboardItems>();
+        });
 }
 
 // A selection's histories may be large, and an image's payload is a file of many megabytes: both are read on
@@ -128,6 +131,7 @@ void HistoryActionPerformer::readPasteboardItemsInBackground(
         return;
     }
     const quint64 copy = ++m_lastCopy;
+    ++*m_lastCopyOrPaste;
     readInBackground(
         ids,
         [read, &persistence = m_services.persistence](DatabaseWriter& database, const QList<History>& histories) {

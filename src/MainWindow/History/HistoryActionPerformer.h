@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QUuid>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -37,8 +38,8 @@ public:
     // Only their plain text, read and written in the same way; no paste keystroke follows (it would reach this
     // window).
     void copyAsPlainText(const QList<QUuid>& ids);
-    // Reads what copy() writes and hands it to the window's paste, which writes it back and pastes; replaced, as
-    // a copy is, by a later copy or paste.
+    // Hands the window's paste the read of what copy() writes; the paste reads it on a worker, writes it back and
+    // pastes (pasteHistories).
     void paste(const QList<QUuid>& ids);
     void open(const QList<QUuid>& ids);
     void showInFinder(const QList<QUuid>& ids);
@@ -77,6 +78,8 @@ private:
     std::function<QWidget*()> m_window;
     // Counts the copies and pastes asked for; only the last one's read reaches the pasteboard.
     quint64 m_lastCopy = 0;
+    // The same for the pastes' reads, which run on workers and look whether a copy came after them.
+    std::shared_ptr<std::atomic<quint64>> m_lastCopyOrPaste = std::make_shared<std::atomic<quint64>>(0);
     // The context of the results that come back from workers; the last member, so that it goes first.
     QObject m_deliveries;
 };

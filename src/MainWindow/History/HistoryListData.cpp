@@ -13,6 +13,7 @@
 #include "Store/History/HistoryRevision.h"
 #include "Store/History/HistorySearchIndex.h"
 #include "Store/History/HistoryTypeDescription.h"
+#include "Store/History/NewestHistories.h"
 #include "Store/RecordQueries.h"
 #include "Store/UUIDText.h"
 
@@ -27,9 +28,6 @@ constexpr qsizetype idsPerStatement = 400;
 // Past this many histories whose held texts cannot decide a search, reading them by id costs more than one
 // pass over every row.
 constexpr qsizetype maximumUndecidedLookups = 4000;
-
-// Of a title that starts like a link, this many characters decide whether it is one.
-constexpr qsizetype linkTitleLength = 8192;
 
 // A stored id read as its bytes: the canonical form only (see UUIDText), without making a QString first. Every
 // listed row's id goes through here, so the digits are read once, straight into the id's bytes.

@@ -1,6 +1,7 @@
 #include "MainWindow/History/HistoryListMenus.h"
 
 #include "Actions/OpenWithHistories.h"
+#include "Actions/OpenWithMenuLoader.h"
 #include "Core/BackgroundWork.h"
 #include "Core/ErrorReporting.h"
 #include "Database/DatabaseWriter.h"
@@ -10,7 +11,6 @@
 #include "MainWindow/History/HistoryListTargets.h"
 #include "MainWindow/History/HistoryTableView.h"
 #include "MainWindow/History/HistoryValidation.h"
-#include "MainWindow/History/OpenWithMenuLoader.h"
 #include "Store/RecordQueries.h"
 #include "Widgets/ActionValidation.h"
 #include "Widgets/LiteralText.h"
@@ -51,12 +51,14 @@ HistoryListMenus::HistoryListMenus(const HistoryListServices& services, HistoryT
     m_validation->watchMenu(m_contextMenu.get());
     // The applications are those of the targets (the default one is the Open item's), looked up as the context
     // menu opens and again each time the submenu opens after it hid.
+    const auto fetch
+        = [](DatabaseWriter& database, const QList<QUuid>& ids) { return fetchHistoriesByID(&database, ids); };
     m_contextOpenWith = new OpenWithMenuLoader(
         m_services.database, m_services.desktop, false, [this] { return m_targets.idsAtRows(m_targets.targetRows()); },
-        this);
+        fetch, &markAsSubmenuItems, this);
     m_selectionOpenWith = new OpenWithMenuLoader(
         m_services.database, m_services.desktop, true, [this] { return m_targets.idsAtRows(m_targets.selectedRows()); },
-        this);
+        fetch, &markAsSubmenuItems, this);
     connect(m_openWithMenu.get(), &QMenu::aboutToShow, this, [this] { m_contextOpenWith->load(*m_openWithMenu); });
     connect(m_openWithMenu.get(), &QMenu::aboutToHide, m_contextOpenWith, &OpenWithMenuLoader::forget);
     if (m_services.database) {

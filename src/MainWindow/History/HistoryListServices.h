@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Actions/ActionAlert.h"
+#include "Actions/HistoryPaste.h"
 #include "Platform/Pasteboard/PasteboardItemData.h"
 #include "Store/History/History.h"
 #include "Store/History/HistoryActions.h"
@@ -40,10 +41,10 @@ struct HistoryListServices {
     // Hands dropped content to the clipboard monitor's capture, which records it as a copy off the main thread;
     // true when there was something to record. Empty: drops are refused.
     std::function<bool(QList<PasteboardItemData> dropped)> captureDrop = {};
-    // Whether there is a window to paste into, and the paste into it of what was read for the pasteboard (on a
-    // worker: the paste only writes it). Empty: there is no Paste.
+    // Whether there is a window to paste into, and the paste into it of what the read gives (run on a worker:
+    // see pasteHistories). Empty: there is no Paste.
     std::function<bool()> canPaste = {};
-    std::function<void(const QList<HistoryPasteboardItems>& items)> paste = {};
+    std::function<void(PasteboardItemsRead read)> paste = {};
     // Opens the editor of a text, link, rich-text or colour history. Empty: there is no Edit.
     std::function<void(const History& history)> edit = {};
 };

@@ -379,6 +379,21 @@ std::optional<History> fetchHistory(DatabaseWriter& reader, const QUuid& id)
     }).value_or(std::nullopt);
 }
 
+QList<History> fetchHistories(DatabaseWriter& reader, const QList<QUuid>& ids)
+{
+    return withErrorReporting([&] {
+        return reader.read([&](Database& db) {
+            QList<History> histories;
+            for (const QUuid& id : ids) {
+                if (std::optional<History> history = fetchHistory(db, id)) {
+                    histories.append(std::move(*history));
+                }
+            }
+            return histories;
+        });
+    }).value_or(QList<History>());
+}
+
 QList<PasteboardItem> fetchPasteboardItems(Database& db, const QUuid& historyID)
 {
     return fetchAll<PasteboardItem>(db, pasteboardItemsOfHistory(historyID));

@@ -110,6 +110,9 @@ QList<QUuid> historyIDs(const QList<History>& histories);
 // The history with that id; none when there is none or the read fails.
 std::optional<History> fetchHistory(Database& db, const QUuid& id);
 std::optional<History> fetchHistory(DatabaseWriter& reader, const QUuid& id);
+// The histories with these ids, in that order, in one read; ids no history has are left out, and none when the
+// read fails. For the few rows of a floating list's selection: each id is looked up on its own.
+QList<History> fetchHistories(DatabaseWriter& reader, const QList<QUuid>& ids);
 
 // The history's rows, group then index. Throws DatabaseError or RowDecodingError.
 QList<PasteboardItem> fetchPasteboardItems(Database& db, const QUuid& historyID);

@@ -9,12 +9,30 @@
 
 #include <QStringList>
 
+#include <algorithm>
+
 namespace {
 
 Ordering orderingOf(HistorySortOrder order)
 {
     return historyOrdering(
         order == HistorySortOrder::DateCopied ? HistoryOrderingKey::CopiedAt : HistoryOrderingKey::CreatedAt);
+}
+
+// The columns a list that shows the start of each title reads in place of the whole title and text content.
+Request shownPart(const Request& request, std::optional<qsizetype> titleLength)
+{
+    if (!titleLength) {
+        return request;
+    }
+    const QString title = History::TableColumns::title.quotedName();
+    const SqlExpression cut{
+        QStringLiteral("substr(%1, 1, CASE WHEN %1 LIKE ? OR %1 LIKE ? OR %1 LIKE ? THEN ? ELSE ? END)").arg(title),
+        { SqlValue(QStringLiteral("http:%")), SqlValue(QStringLiteral("https:%")), SqlValue(QStringLiteral("mailto:%")),
+            SqlValue(qint64(std::max(*titleLength, linkTitleLength))), SqlValue(qint64(*titleLength)) }
+    };
+    return request.selecting(History::TableColumns::title, cut)
+        .selecting(History::TableColumns::textContent, SqlExpression{ QStringLiteral("''"), {} });
 }
 
 } // namespace
@@ -26,34 +44,41 @@ Request newestHistoriesRequest(HistorySortOrder order, qint64 limit)
         .limit(limit);
 }
 
-NewestHistoriesStatements newestHistoriesStatements(
-    const QString& text, HistorySortOrder order, qint64 limit, bool extractTextFromImages)
+NewestHistoriesStatements newestHistoriesStatements(const QString& text, HistorySortOrder order, qint64 limit,
+    bool extractTextFromImages, std::optional<qsizetype> titleLength)
 {
     const Ordering ordering = orderingOf(order);
     NewestHistoriesStatements statements;
-    statements.all = Request(History::table())
-                         .filter(historySearchFilter(text, extractTextFromImages))
-                         .order({ ordering })
-                         .limit(limit)
+    statements.all = shownPart(Request(History::table())
+                                   .filter(historySearchFilter(text, extractTextFromImages))
+                                   .order({ ordering })
+                                   .limit(limit),
+        titleLength)
                          .selectStatement();
     const QStringList terms = searchTokens(text);
     statements.candidateCount = HistorySearchIndex::candidateCount(terms, newestHistoriesWalkedFrom);
     if (statements.candidateCount.sql.isEmpty()) {
         return statements;
     }
-    statements.walk = Request(History::table())
-                          .filter(HistorySearchIndex::candidatesTestedInOrder(terms)
-                              && historyTextMatch(text, extractTextFromImages))
-                          .order({ ordering })
-                          .limit(limit)
+    statements.walk = shownPart(
+        Request(History::table())
+            .filter(HistorySearchIndex::candidatesTestedInOrder(terms) && historyTextMatch(text, extractTextFromImages))
+            .order({ ordering })
+            .limit(limit),
+        titleLength)
                           .selectStatement();
     return statements;
 }
 
-QList<History> fetchNewestHistories(Database& db, const QString& text, HistorySortOrder order, qint64 limit)
+QList<History> fetchNewestHistories(
+    Database& db, const QString& text, HistorySortOrder order, qint64 limit, std::optional<qsizetype> titleLength)
 {
-    const NewestHistoriesStatements statements
-        = newestHistoriesStatements(text, order, limit, Shared<bool>(extractTextFromImagesKey).get());
+    return fetchNewestHistories(
+        db, newestHistoriesStatements(text, order, limit, Shared<bool>(extractTextFromImagesKey).get(), titleLength));
+}
+
+QList<History> fetchNewestHistories(Database& db, const NewestHistoriesStatements& statements)
+{
     if (!statements.candidateCount.sql.isEmpty()) {
         if (db.fetchInt(statements.candidateCount).value_or(0) >= newestHistoriesWalkedFrom) {
             return db.fetchAll<History>(statements.walk, &History::decode);

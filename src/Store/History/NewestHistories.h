@@ -8,6 +8,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 class Database;
 
 // The first page of a search over every history, newest copy or newest capture first: what the paste list
@@ -30,12 +32,20 @@ struct NewestHistoriesStatements {
     SqlStatement walk; // the date's index in order, each row tested against the candidates
     SqlStatement all; // the candidates looked up, then sorted
 };
-NewestHistoriesStatements newestHistoriesStatements(
-    const QString& text, HistorySortOrder order, qint64 limit, bool extractTextFromImages);
+// With a `titleLength`, for a list that shows only the start of each row: titles are cut to that many characters
+// (a title that may be a link the program opens, to linkTitleLength, so that it still reads as one) and
+// textContent is left empty, so a long text is not copied out of the database to show its first line.
+NewestHistoriesStatements newestHistoriesStatements(const QString& text, HistorySortOrder order, qint64 limit,
+    bool extractTextFromImages, std::optional<qsizetype> titleLength = std::nullopt);
 
-// Runs those statements, reading the setting "extractTextFromImages". Throws DatabaseError or
-// RowDecodingError.
-QList<History> fetchNewestHistories(Database& db, const QString& text, HistorySortOrder order, qint64 limit);
+// Runs those statements (any thread). Throws DatabaseError or RowDecodingError.
+QList<History> fetchNewestHistories(Database& db, const NewestHistoriesStatements& statements);
+// Makes and runs them, reading the setting "extractTextFromImages" (main thread).
+QList<History> fetchNewestHistories(Database& db, const QString& text, HistorySortOrder order, qint64 limit,
+    std::optional<qsizetype> titleLength = std::nullopt);
+
+// How much of a title that may be a link (http:, https:, mailto:) a list reads to tell whether it is one.
+inline constexpr qsizetype linkTitleLength = 8192;
 
 // The latest `limit` histories, newest copy or newest capture first; histories of the same second keep the
 // order they were recorded in (the latest recorded first).

@@ -52,6 +52,8 @@
 
 namespace MainWindowTest {
 
+using ActionsTest::RefusingDatabase;
+
 // A save dialog that answers what the test queued (an empty path: cancelled), recording what it was offered.
 class ScriptedFileChooser final : public SaveFileChooser {
 public:
@@ -229,69 +231,6 @@ protected:
     std::unique_ptr<KeyboardSimulator> keyboard;
     std::unique_ptr<PermissionHelper> permission;
     std::unique_ptr<FrontApplicationPaster> paster;
-};
-
-// A database whose reads can be refused: from then on every read and every fetch fails, as on a disk that
-// fails. The reads and writes asked for on the interface thread are counted, reads refused or not.
-class RefusingDatabase final : public DatabaseWriter {
-public:
-    static std::shared_ptr<RefusingDatabase> open()
-    {
-        const QByteArray uri
-            = "file:refusing-" + QUuid::createUuid().toString(QUuid::Id128).toUtf8() + "?mode=memory&cache=shared";
-        auto database = std::shared_ptr<RefusingDatabase>(new RefusingDatabase(
-            Connection::open(uri, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI, {})));
-        StoreSchema::migrator().migrate(*database);
-        return database;
-    }
-    ~RefusingDatabase() override { stopWorkers(); }
-
-    QString path() const override { return {}; }
-    // From now on; the count starts again.
-    void refuseReads()
-    {
-        m_refused = true;
-        m_interfaceReads = 0;
-    }
-    // The counts start again; reads are still answered.
-    void countReadsFromNow()
-    {
-        m_interfaceReads = 0;
-        m_interfaceWrites = 0;
-    }
-    int readsOnInterfaceThread() const { return m_interfaceReads; }
-    int writesOnInterfaceThread() const { return m_interfaceWrites; }
-
-protected:
-    ConnectionLease acquireReader() override
-    {
-        if (QThread::currentThread() == qApp->thread()) {
-            ++m_interfaceReads;
-        }
-        if (m_refused) {
-            throw DatabaseError(SQLITE_IOERR_READ, QStringLiteral("reads are refused"));
-        }
-        return m_connection.acquire();
-    }
-    ConnectionLease acquireWriter() override
-    {
-        if (QThread::currentThread() == qApp->thread()) {
-            ++m_interfaceWrites;
-        }
-        return m_connection.acquire();
-    }
-
-private:
-    explicit RefusingDatabase(std::unique_ptr<Connection> connection)
-        : DatabaseWriter(1)
-        , m_connection(std::move(connection))
-    {
-    }
-
-    SerializedConnection m_connection;
-    std::atomic<bool> m_refused = false;
-    std::atomic<int> m_interfaceReads = 0;
-    std::atomic<int> m_interfaceWrites = 0;
 };
 
 // The history list over a RefusingDatabase of its own, with Edit offered.

@@ -1,10 +1,8 @@
-#include "MainWindow/History/OpenWithMenuLoader.h"
+#include "Actions/OpenWithMenuLoader.h"
 
 #include "Core/BackgroundWork.h"
 #include "Core/ErrorReporting.h"
 #include "Database/DatabaseWriter.h"
-#include "MainWindow/History/HistoryContextMenu.h"
-#include "MainWindow/History/HistoryListData.h"
 #include "Widgets/MenuMadeOnShow.h"
 
 #include <QMenu>
@@ -12,12 +10,14 @@
 #include <utility>
 
 OpenWithMenuLoader::OpenWithMenuLoader(std::shared_ptr<DatabaseWriter> database, Desktop& desktop, bool defaultFirst,
-    std::function<QList<QUuid>()> targets, QObject* parent)
+    std::function<QList<QUuid>()> targets, Fetch fetch, Made made, QObject* parent)
     : QObject(parent)
     , m_database(std::move(database))
     , m_desktop(desktop)
     , m_defaultFirst(defaultFirst)
     , m_targets(std::move(targets))
+    , m_fetch(std::move(fetch))
+    , m_made(std::move(made))
 {
 }
 
@@ -44,10 +44,10 @@ void OpenWithMenuLoader::load(QMenu& holder)
     // Delivered through the loader: a loader destroyed before the answer takes the delivery with it.
     runInBackground(
         this,
-        [database = m_database, &desktop = m_desktop, ids, defaultFirst = m_defaultFirst] {
+        [database = m_database, &desktop = m_desktop, ids, defaultFirst = m_defaultFirst, fetch = m_fetch] {
             // Nothing may escape into the future: the watcher's result() would throw it on the interface thread.
             return withErrorReporting([&] {
-                return openWithChoices(*database, fetchHistoriesByID(database.get(), ids), desktop, defaultFirst);
+                return openWithChoices(*database, fetch(*database, ids), desktop, defaultFirst);
             }).value_or(OpenWithChoices{});
         },
         [this, lookUp = m_lookUp](OpenWithChoices choices) { answered(lookUp, std::move(choices)); });
@@ -76,6 +76,9 @@ void OpenWithMenuLoader::answered(quint64 lookUp, OpenWithChoices choices)
     }
     m_found = std::move(choices);
     showFound();
+    if (m_foundAny) {
+        m_foundAny(!m_found->entries.isEmpty());
+    }
 }
 
 void OpenWithMenuLoader::showFound()
@@ -84,8 +87,8 @@ void OpenWithMenuLoader::showFound()
         return;
     }
     std::unique_ptr<QMenu> menu = openWithMenu(*m_found, m_desktop);
-    if (menu) {
-        markAsSubmenuItems(*menu);
+    if (menu && m_made) {
+        m_made(*menu);
     }
     fillMenu(*m_holder, std::move(menu));
 }
