@@ -19,6 +19,7 @@
 #include "Store/PasteboardItem/PasteboardItem.h"
 #include "Store/Persistence.h"
 #include "Store/RecordQueries.h"
+#include "Store/Favicons/FaviconFiles.h"
 #include "Store/Schema/InMemoryDatabase.h"
 
 #include <QDateTime>
@@ -112,6 +113,7 @@ inline PasteStackServices pasteStackServices(PanelFakes& fakes)
 {
     return PasteStackServices{ .database = InMemoryDatabase::shared().database(),
         .persistence = Persistence::shared(),
+        .favicons = FaviconFiles::shared(),
         .pasteboard = fakes.pasteboard,
         .workspace = fakes.workspace,
         .desktop = fakes.desktop,
