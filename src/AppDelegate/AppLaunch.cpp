@@ -125,10 +125,9 @@ void AppLaunch::startStoreCheck()
             reportDatabaseDamage(*check->damage);
         }
     });
-    m_storeCheck.setFuture(QtConcurrent::run(
-        [database = m_database, persistence = m_services.persistence, favicons = m_services.favicons, startedAt] {
-            return StartupCheck::run(*database, persistence, favicons, startedAt);
-        }));
+    m_storeCheck.setFuture(
+        QtConcurrent::run([database = m_database, persistence = m_services.persistence, favicons = m_services.favicons,
+                              startedAt] { return StartupCheck::run(*database, persistence, favicons, startedAt); }));
 }
 
 void AppLaunch::reportDatabaseDamage(const QString& reason)
@@ -188,8 +187,7 @@ void AppLaunch::deletePasteStackHistories()
 PasteboardMonitor& AppLaunch::monitor()
 {
     if (!m_monitor) {
-        m_monitor = std::make_unique<PasteboardMonitor>(
-m_database, m_services.persistence, m_services.favicons,
+        m_monitor = std::make_unique<PasteboardMonitor>(m_database, m_services.persistence, m_services.favicons,
             m_services.pasteboard, m_services.workspace, m_services.followUps);
         QObject::connect(m_monitor.get(), &PasteboardMonitor::copiesNotKept, &m_context,
             [this](const QString& reason) { reportCopiesNotKept(reason); });

@@ -86,19 +86,19 @@ WindowControllers::~WindowControllers() = default;
 WindowController& WindowControllers::windowController()
 {
     return onFirstUse(m_windowController, [this] {
-        return std::make_unique<WindowController>(MainWindowServices{
-            .list = HistoryListServices{ .database = m_database,
-                .persistence = m_services.persistence,
-                .favicons = m_services.favicons,
-                .pasteboard = m_services.pasteboard,
-                .desktop = m_services.desktop,
-                .appIcons = m_appIcons,
-                .desktopThumbnails = desktopThumbnailFolder(),
-                .captureDrop = m_dropCapture },
-            .workspace = &m_services.workspace,
-            .paster = &paster(),
-            .quit = [] { QApplication::quit(); },
-            .applicationItems = applicationItems(m_applicationMenu) });
+        return std::make_unique<WindowController>(
+            MainWindowServices{ .list = HistoryListServices{ .database = m_database,
+                                    .persistence = m_services.persistence,
+                                    .favicons = m_services.favicons,
+                                    .pasteboard = m_services.pasteboard,
+                                    .desktop = m_services.desktop,
+                                    .appIcons = m_appIcons,
+                                    .desktopThumbnails = desktopThumbnailFolder(),
+                                    .captureDrop = m_dropCapture },
+                .workspace = &m_services.workspace,
+                .paster = &paster(),
+                .quit = [] { QApplication::quit(); },
+                .applicationItems = applicationItems(m_applicationMenu) });
     });
 }
 
@@ -117,9 +117,8 @@ PasteListWindowController& WindowControllers::pasteListWindowController()
                     OwnLinkActions actions(*this);
                     URLSchemeHandler(actions).handleURL(QList<QUrl>{ link });
                 },
-            .appIcon = [appIcons = m_appIcons](const QUuid& appID) {
-                return appIcons ? appIcons->icon(appID) : std::nullopt;
-            },
+            .appIcon
+            = [appIcons = m_appIcons](const QUuid& appID) { return appIcons ? appIcons->icon(appID) : std::nullopt; },
             .artwork = { .database = nullptr,
                 .persistence = m_services.persistence,
                 .favicons = m_services.favicons,

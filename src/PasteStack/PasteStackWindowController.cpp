@@ -65,8 +65,7 @@ PasteStackWindowController::~PasteStackWindowController()
 PasteboardMonitor& PasteStackWindowController::monitor()
 {
     if (!m_monitor) {
-        m_monitor = std::make_unique<PasteboardMonitor>(
-m_database, m_services.persistence, m_services.favicons,
+        m_monitor = std::make_unique<PasteboardMonitor>(m_database, m_services.persistence, m_services.favicons,
             m_services.pasteboard, m_services.workspace, m_services.followUps);
     }
     return *m_monitor;

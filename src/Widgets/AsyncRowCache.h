@@ -102,7 +102,8 @@ private:
         }
         QThreadPool::globalInstance()->start([loader = m_loader, ids, self = std::weak_ptr(m_self)] {
             // A loader that throws gives nothing for its ids; why is logged.
-            QHash<QUuid, Value> values = withErrorReporting([&] { return loader(ids); }).value_or(QHash<QUuid, Value>());
+            QHash<QUuid, Value> values
+                = withErrorReporting([&] { return loader(ids); }).value_or(QHash<QUuid, Value>());
             // The application outlives every cache; the cache is looked up only there, on the main thread,
             // where it is also destroyed, so a load that ends after it is gone finds nothing to deliver to.
             asyncOnMain(QCoreApplication::instance(), [self, ids, values = std::move(values)] {

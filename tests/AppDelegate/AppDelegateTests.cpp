@@ -93,8 +93,9 @@ protected:
 
     AppDelegate& launch(bool atLogin = false)
     {
-        delegate = std::make_unique<AppDelegate>(AppServices{ Persistence::shared(), FaviconFiles::shared(), InMemoryDatabase::shared(), pasteboard, workspace, desktop,
-            grabber, keyboard, keyMonitor, probe, nullptr, nullptr, &network });
+        delegate = std::make_unique<AppDelegate>(
+            AppServices{ Persistence::shared(), FaviconFiles::shared(), InMemoryDatabase::shared(), pasteboard,
+                workspace, desktop, grabber, keyboard, keyMonitor, probe, nullptr, nullptr, &network });
         delegate->performLaunch(atLogin);
         return *delegate;
     }
@@ -572,8 +573,9 @@ TEST_F(AppDelegateTest, EachGlobalShortcutRunsTheActionOfItsName)
 {
     probe.setTrusted(true);
     set(isFirstLaunchKey, false);
-    delegate = std::make_unique<AppDelegate>(AppServices{ Persistence::shared(), FaviconFiles::shared(), InMemoryDatabase::shared(), pasteboard, workspace, desktop,
-        grabber, keyboard, keyMonitor, probe, nullptr, nullptr, &network });
+    delegate = std::make_unique<AppDelegate>(
+        AppServices{ Persistence::shared(), FaviconFiles::shared(), InMemoryDatabase::shared(), pasteboard, workspace,
+            desktop, grabber, keyboard, keyMonitor, probe, nullptr, nullptr, &network });
     AppDelegate& app = *delegate;
     // Ctrl+Alt+A, Ctrl+Alt+B, ... recorded for the names in turn, before the launch registers the handlers.
     const QStringList names = app.shortcutTable().names();
@@ -618,7 +620,8 @@ TEST_F(AppDelegateTest, AFullDiskIsToldOnceAndRecordingGoesOnOnceThereIsRoom)
     set(isFirstLaunchKey, false);
     set(showMenuBarIconKey, false);
     AppDelegate& app = launchAndCheck();
-    const auto stored = [&] { return app.windows().database()->read([](Database& db) { return HistoryCount::fetch(db); }); };
+    const auto stored
+        = [&] { return app.windows().database()->read([](Database& db) { return HistoryCount::fetch(db); }); };
     const auto copyText = [&](const QByteArray& text) {
         PasteboardItemData item;
         item.setData(QString(PasteboardType::string), text);
@@ -656,7 +659,8 @@ TEST_F(AppDelegateTest, AFullDiskIsToldOnceAndRecordingGoesOnOnceThereIsRoom)
     EXPECT_EQ(stored(), 3);
     EXPECT_EQ(notKeptAlerts().size(), 1);
     const auto check = app.windows().database()->read([](Database& db) {
-        return db.fetchOne<QString>({ QStringLiteral("PRAGMA quick_check"), {} }, [](const Row& row) { return row.text(0); });
+        return db.fetchOne<QString>(
+            { QStringLiteral("PRAGMA quick_check"), {} }, [](const Row& row) { return row.text(0); });
     });
     EXPECT_EQ(check, QStringLiteral("ok"));
     for (QMessageBox* alert : alerts) {

@@ -1,7 +1,7 @@
 #include "AppDelegate/LoginItem.h"
-#include "Platform/DesktopEntries/DesktopEntry.h"
 #include "DiskFaults.h"
 #include "MessageCapture.h"
+#include "Platform/DesktopEntries/DesktopEntry.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>

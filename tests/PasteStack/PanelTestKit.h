@@ -15,11 +15,11 @@
 #include "Platform/Keyboard/KeyboardSimulator.h"
 #include "Platform/Pasteboard/FakePasteboard.h"
 #include "Platform/Workspace/FakeWorkspace.h"
+#include "Store/Favicons/FaviconFiles.h"
 #include "Store/History/History.h"
 #include "Store/PasteboardItem/PasteboardItem.h"
 #include "Store/Persistence.h"
 #include "Store/RecordQueries.h"
-#include "Store/Favicons/FaviconFiles.h"
 #include "Store/Schema/InMemoryDatabase.h"
 
 #include <QDateTime>

@@ -112,8 +112,7 @@ protected:
             = DatabaseQueue::openSharedMemory(QStringLiteral("capture-") + QUuid::createUuid().toString(QUuid::Id128));
         StoreSchema::migrator().migrate(*database);
         workspace.setFrontmostApplication(app(QStringLiteral("org.example.Editor")));
-        monitor
-            = std::make_unique<PasteboardMonitor>(
+        monitor = std::make_unique<PasteboardMonitor>(
             database, Persistence::shared(), FaviconFiles::shared(), pasteboard, workspace, &followUps);
     }
     void TearDown() override { SharedValueStore::shared().reset(); }
@@ -649,7 +648,8 @@ TEST_F(CaptureTest, AFailingStepOfTheWriteKeepsNothingOrOnlyLosesTheApplication)
                 db.execute(statement);
             }
         });
-        PasteboardMonitor fileMonitor(fileDatabase, Persistence::shared(), FaviconFiles::shared(), pasteboard, workspace);
+        PasteboardMonitor fileMonitor(
+            fileDatabase, Persistence::shared(), FaviconFiles::shared(), pasteboard, workspace);
         QSignalSpy inserted(&fileMonitor, &PasteboardMonitor::historyInserted);
         // Large enough to be kept as an asset file, from an application with no row yet.
         pasteboard.setContent({ item({ { text, QByteArray(150'000, 'x') + c.name } }) });
@@ -761,7 +761,8 @@ TEST_F(CaptureTest, CopiesThatCannotBeStoredAreToldOncePerSpell)
     allowPages(8);
     EXPECT_FALSE(copyText(large));
     ASSERT_EQ(told.size(), 1);
-    EXPECT_TRUE(told.first().first().toString().contains(QStringLiteral("full"))) << told.first().first().toString().toStdString();
+    EXPECT_TRUE(told.first().first().toString().contains(QStringLiteral("full")))
+        << told.first().first().toString().toStdString();
     EXPECT_TRUE(copyText(10)); // small copies still fit
     EXPECT_FALSE(copyText(large));
     bool smallRefused = false;

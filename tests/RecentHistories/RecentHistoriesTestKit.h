@@ -32,7 +32,7 @@ protected:
     {
         controller = std::make_unique<RecentHistoriesWindowController>(RecentHistoriesServices{ .database = database,
             .persistence = Persistence::shared(),
-        .favicons = FaviconFiles::shared(),
+            .favicons = FaviconFiles::shared(),
             .pasteboard = fakes.pasteboard,
             .workspace = fakes.workspace,
             .desktop = fakes.desktop,

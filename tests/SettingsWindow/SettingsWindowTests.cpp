@@ -92,14 +92,13 @@ protected:
                 .workspace = workspace,
                 .permissionHelper = *helper,
                 .isLaunchAtLoginEnabled = [this] { return launchAtLogin; },
-                .setLaunchAtLoginEnabled =
-                    [this](bool on) -> std::optional<QString> {
-                        if (loginFails) {
-                            return QStringLiteral("No space left on device");
-                        }
-                        launchAtLogin = on;
-                        return std::nullopt;
-                    },
+                .setLaunchAtLoginEnabled = [this](bool on) -> std::optional<QString> {
+                    if (loginFails) {
+                        return QStringLiteral("No space left on device");
+                    }
+                    launchAtLogin = on;
+                    return std::nullopt;
+                },
                 .updater = { .checkForUpdates = [this](QWidget*) { ++updateChecks; },
                     .automaticallyChecksForUpdates = [this] { return automaticUpdateChecks; },
                     .setAutomaticallyChecksForUpdates =

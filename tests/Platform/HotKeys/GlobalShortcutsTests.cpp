@@ -254,7 +254,8 @@ TEST_F(GlobalShortcutsTest, TheFirstCombinationStoredOverADamagedFileKeepsTheFil
 
     EXPECT_EQ(fileBytes(AppPaths::settingsFile() + QStringLiteral(".damaged")), damagedSettings);
     QSettings settings(AppPaths::settingsFile(), QSettings::IniFormat);
-    EXPECT_EQ(settings.value(QStringLiteral("GlobalShortcuts/") + pasteList).toString(), QStringLiteral("Ctrl+Shift+V"));
+    EXPECT_EQ(
+        settings.value(QStringLiteral("GlobalShortcuts/") + pasteList).toString(), QStringLiteral("Ctrl+Shift+V"));
     EXPECT_EQ(settings.value(QStringLiteral("limit")).toInt(), 300);
     EXPECT_EQ(settings.status(), QSettings::NoError);
     EXPECT_EQ(grabber.grabbed(), std::vector{ ctrlShiftVKey });

@@ -71,8 +71,8 @@ void ShownStoredText::follow(const QString& edited)
         ++prefix;
     }
     qsizetype suffix = 0;
-    while (suffix < common - prefix
-        && m_shown.at(m_shown.size() - 1 - suffix) == edited.at(edited.size() - 1 - suffix)) {
+    while (
+        suffix < common - prefix && m_shown.at(m_shown.size() - 1 - suffix) == edited.at(edited.size() - 1 - suffix)) {
         ++suffix;
     }
     const qsizetype removed = m_shown.size() - prefix - suffix;
