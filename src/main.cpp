@@ -79,6 +79,8 @@ int main(int argc, char* argv[])
     NetworkLinkMetadataProvider linkMetadataProvider;
     EnrichmentFollowUps followUps(textRecognizer, linkMetadataProvider, store.persistence(), store.faviconFiles());
     AppDelegate delegate(AppServices{ .persistence = store.persistence(),
+        .favicons = store.faviconFiles(),
+        .pasteStackDatabase = store.inMemoryDatabase(),
         .pasteboard = pasteboard,
         .workspace = workspace,
         .desktop = desktop,

@@ -3,6 +3,7 @@
 #include "Actions/FrontApplicationPaster.h"
 #include "AppDelegate/GlobalShortcutTable.h"
 #include "AppDelegate/WindowControllers.h"
+#include "Core/ErrorReporting.h"
 #include "Core/Logging.h"
 #include "Core/MainThread.h"
 #include "Database/DatabaseError.h"
@@ -28,6 +29,7 @@
 #include <QDateTime>
 #include <QMessageBox>
 #include <QPointer>
+#include <QSystemTrayIcon>
 #include <QtConcurrent>
 
 #include <atomic>
@@ -106,10 +108,9 @@ void AppLaunch::openDatabase()
     } catch (const std::exception& error) {
         reportDatabaseFailure(QString::fromUtf8(error.what()));
     }
-    m_windows.setDatabase(m_database);
     // The application icons of the histories come from the database just opened (none without one).
     m_appIconCache = std::make_unique<AppIconCache>(m_services.workspace, m_database);
-    m_appIconCacheInstance.emplace(*m_appIconCache);
+    m_windows.setDatabase(m_database, m_appIconCache.get());
 }
 
 void AppLaunch::startStoreCheck()
@@ -118,20 +119,15 @@ void AppLaunch::startStoreCheck()
     m_checkingStore = true;
     QObject::connect(&m_storeCheck, &QFutureWatcher<StartupCheck>::finished, &m_context, [this] {
         m_checkingStore = false;
-        std::optional<QString> damage;
-        try {
-            damage = m_storeCheck.result().damage;
-        } catch (...) {
-            // A check that failed has found nothing to report.
-        }
-        if (damage) {
-            reportDatabaseDamage(*damage);
+        // A check that failed (logged) has found nothing to report.
+        const auto check = withErrorReporting([&] { return m_storeCheck.result(); });
+        if (check && check->damage) {
+            reportDatabaseDamage(*check->damage);
         }
     });
-    m_storeCheck.setFuture(QtConcurrent::run(
-        [database = m_database, persistence = m_services.persistence, favicons = FaviconFiles::shared(), startedAt] {
-            return StartupCheck::run(*database, persistence, favicons, startedAt);
-        }));
+    m_storeCheck.setFuture(
+        QtConcurrent::run([database = m_database, persistence = m_services.persistence, favicons = m_services.favicons,
+                              startedAt] { return StartupCheck::run(*database, persistence, favicons, startedAt); }));
 }
 
 void AppLaunch::reportDatabaseDamage(const QString& reason)
@@ -162,16 +158,39 @@ void AppLaunch::reportDatabaseFailure(const QString& reason)
     box->open();
 }
 
+void AppLaunch::reportCopiesNotKept(const QString& reason)
+{
+    const QString folder = m_services.persistence.dataDirectory();
+    qCWarning(lcApp, "Copies are not being kept in %s: %s", qUtf8Printable(folder), qUtf8Printable(reason));
+    const QString title = tr("Copies Are Not Being Kept");
+    const QString text = tr("What you copy cannot be stored in \"%1\": %2. Free some space on its disk; recording "
+                            "goes on and keeps copies again once they can be stored.")
+                             .arg(folder, reason);
+    QSystemTrayIcon* tray = m_menuBarExtra ? m_menuBarExtra->trayIcon() : nullptr;
+    if (tray && tray->isVisible() && QSystemTrayIcon::supportsMessages()) {
+        tray->showMessage(title, text, QSystemTrayIcon::Warning);
+        return;
+    }
+    // Without a tray to tell it, an alert that takes no focus from where the user is typing.
+    auto* box = new QMessageBox(QMessageBox::Warning, title, text);
+    box->setTextFormat(Qt::PlainText);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setAttribute(Qt::WA_ShowWithoutActivating);
+    box->show();
+}
+
 void AppLaunch::deletePasteStackHistories()
 {
-    InMemoryDatabase::shared().deleteHistories(m_services.persistence, FaviconFiles::shared());
+    m_services.pasteStackDatabase.deleteHistories(m_services.persistence, m_services.favicons);
 }
 
 PasteboardMonitor& AppLaunch::monitor()
 {
     if (!m_monitor) {
-        m_monitor = std::make_unique<PasteboardMonitor>(
-            m_database, m_services.persistence, m_services.pasteboard, m_services.workspace, m_services.followUps);
+        m_monitor = std::make_unique<PasteboardMonitor>(m_database, m_services.persistence, m_services.favicons,
+            m_services.pasteboard, m_services.workspace, m_services.followUps);
+        QObject::connect(m_monitor.get(), &PasteboardMonitor::copiesNotKept, &m_context,
+            [this](const QString& reason) { reportCopiesNotKept(reason); });
     }
     return *m_monitor;
 }

@@ -33,8 +33,10 @@ class WindowControllers;
 // made once the database is open. The keypress monitor and the icon cache are installed as the process's
 // shared ones. Once the database is open it checks the file and sweeps the data folder off the interface thread
 // (StartupCheck); a damaged database, found then or by any later statement, is reported with the same alert as
-// one that cannot be opened, once, and nothing more is recorded into it. At quit it deletes the paste stack's
-// histories with their files. Main thread only.
+// one that cannot be opened, once, and nothing more is recorded into it. Copies that cannot be stored (a full
+// disk) are told once per spell, in the tray's notification or else an alert; recording goes on meanwhile and
+// keeps them again once there is room. At quit it deletes the paste stack's histories with their files. Main
+// thread only.
 class AppLaunch final {
     Q_DECLARE_TR_FUNCTIONS(AppLaunch)
 
@@ -72,6 +74,7 @@ private:
     void startStoreCheck();
     void reportDatabaseDamage(const QString& reason);
     void reportDatabaseFailure(const QString& reason);
+    void reportCopiesNotKept(const QString& reason);
     void deletePasteStackHistories();
 
     AppServices m_services;
@@ -89,7 +92,6 @@ private:
     QFutureWatcher<StartupCheck> m_storeCheck;
     bool m_checkingStore = false;
     std::unique_ptr<AppIconCache> m_appIconCache;
-    std::optional<ProcessInstance<AppIconCache>> m_appIconCacheInstance;
     std::unique_ptr<PasteboardMonitor> m_monitor;
     EventLoopScheduler m_scheduler;
     std::unique_ptr<KeypressMonitor> m_keypressMonitor;

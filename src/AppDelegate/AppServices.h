@@ -2,6 +2,8 @@
 
 class AccessibilityProbe;
 class CaptureFollowUps;
+class FaviconFiles;
+class InMemoryDatabase;
 class Desktop;
 class HotKeyGrabber;
 class KeyMonitor;
@@ -12,11 +14,13 @@ class Persistence;
 class TextRecognizer;
 class Workspace;
 
-// What the application works through, made by main() and handed in: the persistence of the data folder
-// and the platform facilities (X11 ones in the program, fakes in tests). All of them outlive the
-// application delegate.
+// What the application works through, made by main() and handed in: the store's objects over the data folder
+// (its persistence, the favicon files, the paste stack's in-memory database) and the platform facilities (X11
+// ones in the program, fakes in tests). All of them outlive the application delegate.
 struct AppServices {
     Persistence& persistence;
+    FaviconFiles& favicons;
+    InMemoryDatabase& pasteStackDatabase;
     Pasteboard& pasteboard;
     Workspace& workspace;
     Desktop& desktop;

@@ -2,12 +2,12 @@
 
 #include "Core/AppPaths.h"
 #include "Core/Logging.h"
+#include "Core/SavedFile.h"
+#include "Platform/DesktopEntries/DesktopEntry.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace {
@@ -74,30 +74,41 @@ QString LoginItem::filePath()
 
 bool LoginItem::isEnabled() const
 {
-    return QFileInfo(filePath()).isFile();
+    QFile file(filePath());
+    if (!file.open(QIODevice::ReadOnly)) {
+        return false;
+    }
+    const std::optional<DesktopEntry> entry = DesktopEntry::parse(file.readAll());
+    if (!entry || entry->type != QStringLiteral("Application") || entry->hidden) {
+        return false;
+    }
+    const QStringList arguments = entry->execArguments();
+    return arguments.size() >= 2 && arguments.last() == QStringLiteral("--login-item");
 }
 
-bool LoginItem::setEnabled(bool enabled) const
+std::optional<QString> LoginItem::setEnabled(bool enabled) const
 {
     const QString path = filePath();
     if (!enabled) {
-        if (QFile::exists(path) && !QFile::remove(path)) {
-            qCWarning(lcApp) << "Cannot remove the autostart entry" << path;
-            return false;
+        QFile file(path);
+        if (file.exists() && !file.remove()) {
+            qCWarning(lcApp) << "Cannot remove the autostart entry" << path << file.errorString();
+            return file.errorString();
         }
-        return true;
+        return std::nullopt;
     }
-    QSaveFile file(path);
-    if (!QDir().mkpath(QFileInfo(path).path()) || !file.open(QIODevice::WriteOnly)) {
-        qCWarning(lcApp) << "Cannot write the autostart entry" << path << file.errorString();
-        return false;
+    // A folder of the user's that exists keeps its permissions.
+    const QString folder = QFileInfo(path).path();
+    std::optional<QString> failure = QFileInfo(folder).isDir()
+        ? std::nullopt
+        : makeFolder(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    if (!failure) {
+        failure = saveFileWhole(path, entryText().toUtf8(), QFile::ReadOwner | QFile::WriteOwner);
     }
-    file.write(entryText().toUtf8());
-    if (!file.commit()) {
-        qCWarning(lcApp) << "Cannot write the autostart entry" << path << file.errorString();
-        return false;
+    if (failure) {
+        qCWarning(lcApp).noquote() << "Cannot write the autostart entry" << path << ":" << *failure;
     }
-    return true;
+    return failure;
 }
 
 QString LoginItem::entryText() const

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <optional>
+
 // Starting the program when the user logs in, through the session's autostart folder: the entry
 // $XDG_CONFIG_HOME/autostart/com.quorvane.Quorvane.desktop runs the program with --login-item.
 class LoginItem {
@@ -11,12 +13,13 @@ public:
 
     static QString filePath();
 
-    // Whether the autostart entry exists.
+    // Whether an autostart entry is there that starts the program as a login item. An entry cut short (a disk
+    // that filled up while an earlier version wrote it) starts nothing, so it does not count.
     bool isEnabled() const;
 
-    // Writes (replacing what is there) or removes the entry. Returns false, and logs why, when the
-    // entry could not be written or removed; removing an entry that is not there succeeds.
-    bool setEnabled(bool enabled) const;
+    // Writes (replacing what is there, whole or not at all) or removes the entry. Returns why, also logged, when
+    // the entry could not be written or removed; none on success. Removing an entry that is not there succeeds.
+    std::optional<QString> setEnabled(bool enabled) const;
 
     // The entry as written.
     QString entryText() const;

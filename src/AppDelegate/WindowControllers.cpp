@@ -53,11 +53,6 @@ private:
     WindowControllers& m_windows;
 };
 
-std::optional<QIcon> sourceApplicationIcon(const QUuid& appID)
-{
-    return ProcessInstance<AppIconCache>::isInstalled() ? AppIconCache::shared().icon(appID) : std::nullopt;
-}
-
 // The desktop's thumbnail folder, where file managers leave the pictures of videos and sounds.
 QString desktopThumbnailFolder()
 {
@@ -91,19 +86,19 @@ WindowControllers::~WindowControllers() = default;
 WindowController& WindowControllers::windowController()
 {
     return onFirstUse(m_windowController, [this] {
-        return std::make_unique<WindowController>(MainWindowServices{
-            .list = HistoryListServices{ .database = m_database,
-                .persistence = m_services.persistence,
-                .favicons = FaviconFiles::shared(),
-                .pasteboard = m_services.pasteboard,
-                .desktop = m_services.desktop,
-                .appIcons = ProcessInstance<AppIconCache>::isInstalled() ? &AppIconCache::shared() : nullptr,
-                .desktopThumbnails = desktopThumbnailFolder(),
-                .captureDrop = m_dropCapture },
-            .workspace = &m_services.workspace,
-            .paster = &paster(),
-            .quit = [] { QApplication::quit(); },
-            .applicationItems = applicationItems(m_applicationMenu) });
+        return std::make_unique<WindowController>(
+            MainWindowServices{ .list = HistoryListServices{ .database = m_database,
+                                    .persistence = m_services.persistence,
+                                    .favicons = m_services.favicons,
+                                    .pasteboard = m_services.pasteboard,
+                                    .desktop = m_services.desktop,
+                                    .appIcons = m_appIcons,
+                                    .desktopThumbnails = desktopThumbnailFolder(),
+                                    .captureDrop = m_dropCapture },
+                .workspace = &m_services.workspace,
+                .paster = &paster(),
+                .quit = [] { QApplication::quit(); },
+                .applicationItems = applicationItems(m_applicationMenu) });
     });
 }
 
@@ -112,7 +107,7 @@ PasteListWindowController& WindowControllers::pasteListWindowController()
     return onFirstUse(m_pasteListWindowController, [this] {
         return std::make_unique<PasteListWindowController>(PasteListServices{ .database = m_database,
             .persistence = m_services.persistence,
-            .favicons = FaviconFiles::shared(),
+            .favicons = m_services.favicons,
             .pasteboard = m_services.pasteboard,
             .workspace = m_services.workspace,
             .desktop = m_services.desktop,
@@ -122,10 +117,11 @@ PasteListWindowController& WindowControllers::pasteListWindowController()
                     OwnLinkActions actions(*this);
                     URLSchemeHandler(actions).handleURL(QList<QUrl>{ link });
                 },
-            .appIcon = &sourceApplicationIcon,
+            .appIcon
+            = [appIcons = m_appIcons](const QUuid& appID) { return appIcons ? appIcons->icon(appID) : std::nullopt; },
             .artwork = { .database = nullptr,
                 .persistence = m_services.persistence,
-                .favicons = FaviconFiles::shared(),
+                .favicons = m_services.favicons,
                 .thumbnailCache = desktopThumbnailFolder() } });
     });
 }
@@ -134,8 +130,9 @@ PasteStackWindowController& WindowControllers::pasteStackWindowController()
 {
     return onFirstUse(m_pasteStackWindowController, [this] {
         return std::make_unique<PasteStackWindowController>(
-            PasteStackServices{ .database = InMemoryDatabase::shared().database(),
+            PasteStackServices{ .database = m_services.pasteStackDatabase.database(),
                 .persistence = m_services.persistence,
+                .favicons = m_services.favicons,
                 .pasteboard = m_services.pasteboard,
                 .workspace = m_services.workspace,
                 .desktop = m_services.desktop,
@@ -152,6 +149,7 @@ RecentHistoriesWindowController& WindowControllers::recentHistoriesWindowControl
     return onFirstUse(m_recentHistoriesWindowController, [this] {
         return std::make_unique<RecentHistoriesWindowController>(RecentHistoriesServices{ .database = m_database,
             .persistence = m_services.persistence,
+            .favicons = m_services.favicons,
             .pasteboard = m_services.pasteboard,
             .workspace = m_services.workspace,
             .desktop = m_services.desktop,

@@ -9,6 +9,7 @@
 
 class AccessibilityRequiredWindowController;
 class AppHotKeys;
+class AppIconCache;
 class ApplicationMenu;
 class DatabaseWriter;
 class FrontApplicationPaster;
@@ -74,9 +75,14 @@ public:
         m_dropCapture = std::move(capture);
     }
 
-    // The database the launch opened, handed to every window made from then on: the launch sets it before
-    // it shows any window. Null until then, and when it could not be opened: the windows then show no history.
-    void setDatabase(std::shared_ptr<DatabaseWriter> database) { m_database = std::move(database); }
+    // The database the launch opened, with the cache of its applications' icons, handed to every window made
+    // from then on: the launch sets them before it shows any window. Null until then, and when it could not be
+    // opened: the windows then show no history. The cache outlives the windows.
+    void setDatabase(std::shared_ptr<DatabaseWriter> database, AppIconCache* appIcons)
+    {
+        m_database = std::move(database);
+        m_appIcons = appIcons;
+    }
     const std::shared_ptr<DatabaseWriter>& database() const { return m_database; }
 
     // The application menu whose items the main window's menu bar places. Set before the main window is
@@ -88,6 +94,7 @@ private:
     AppServices m_services;
     GlobalShortcuts& m_shortcuts;
     std::shared_ptr<DatabaseWriter> m_database;
+    AppIconCache* m_appIcons = nullptr;
     std::unique_ptr<PermissionHelper> m_permissionHelper;
     std::unique_ptr<UpdateChecker> m_updateChecker;
     // Declared before the controllers so it outlives them: the paste stack gives its Ctrl+V grab back

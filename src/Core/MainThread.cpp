@@ -1,12 +1,6 @@
 #include "Core/MainThread.h"
 
 #include <QCoreApplication>
-#include <QThread>
-#include <QTimer>
-
-#include <algorithm>
-#include <chrono>
-#include <cmath>
 
 namespace {
 
@@ -27,26 +21,4 @@ void asyncOnMain(QObject* context, std::function<void()> work)
     if (canRun(context, work)) {
         QMetaObject::invokeMethod(context, std::move(work), Qt::QueuedConnection);
     }
-}
-
-void asyncOnMainAfter(double seconds, QObject* context, std::function<void()> work)
-{
-    if (!canRun(context, work)) {
-        return;
-    }
-    const auto delay = std::chrono::milliseconds(std::llround(std::max(seconds, 0.0) * 1000.0));
-    // A timer must be started by the thread whose event loop runs it, so from another thread the timer
-    // itself is started on the main thread first, with the same context.
-    auto start
-        = [context, delay, work = std::move(work)]() { QTimer::singleShot(delay, Qt::PreciseTimer, context, work); };
-    if (QThread::currentThread() == context->thread()) {
-        start();
-    } else {
-        asyncOnMain(context, std::move(start));
-    }
-}
-
-void performOnMainActor(QObject* context, std::function<void()> work)
-{
-    asyncOnMain(context, std::move(work));
 }

@@ -16,10 +16,3 @@ class QObject;
 
 // Runs `work` on the main thread as soon as the event loop gets to it.
 void asyncOnMain(QObject* context, std::function<void()> work);
-
-// Runs `work` on the main thread once `seconds` have passed (a negative delay counts as none).
-void asyncOnMainAfter(double seconds, QObject* context, std::function<void()> work);
-
-// Runs `work` once on the main thread, like asyncOnMain; kept as its own name for the code that hands
-// a whole task (rather than a short callback) to the main thread.
-void performOnMainActor(QObject* context, std::function<void()> work);

@@ -81,4 +81,12 @@ bool keepDamagedCopy(const QString& path)
     return true;
 }
 
+bool wasWritten(const QSettings& settings, bool wasDamaged)
+{
+    if (wasDamaged) {
+        return !isDamaged(settings.fileName());
+    }
+    return settings.status() == QSettings::NoError;
+}
+
 } // namespace SettingsFile

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class QSettings;
+
 // The settings file (AppPaths::settingsFile(), INI) when it does not parse. QSettings then reads what it
 // understood of it and, at the next write, replaces the whole file with that: the original bytes, and every
 // setting after the first bad line, would be gone. So the file is kept beside it first, as "<file>.damaged"
@@ -15,5 +17,10 @@ bool isDamaged(const QString& path);
 // Keeps a copy of the file beside it. Returns false when the copy could not be made (logged): then nothing may
 // be written to the file.
 bool keepDamagedCopy(const QString& path);
+
+// Whether a write through `settings`, synced, reached the file. A QSettings that read the file while it was
+// damaged (`wasDamaged`) goes on reporting that read after writing the file clean: the file itself is parsed
+// again then.
+bool wasWritten(const QSettings& settings, bool wasDamaged);
 
 } // namespace SettingsFile

@@ -65,8 +65,8 @@ PasteStackWindowController::~PasteStackWindowController()
 PasteboardMonitor& PasteStackWindowController::monitor()
 {
     if (!m_monitor) {
-        m_monitor = std::make_unique<PasteboardMonitor>(
-            m_database, m_services.persistence, m_services.pasteboard, m_services.workspace, m_services.followUps);
+        m_monitor = std::make_unique<PasteboardMonitor>(m_database, m_services.persistence, m_services.favicons,
+            m_services.pasteboard, m_services.workspace, m_services.followUps);
     }
     return *m_monitor;
 }
@@ -89,7 +89,7 @@ void PasteStackWindowController::loadWindow()
 {
     m_panel = std::make_unique<PasteStackPanel>();
     const HistoryPanelList::Services services{ m_services.pasteboard, m_services.desktop, m_services.paster,
-        m_services.persistence, FaviconFiles::shared() };
+        m_services.persistence, m_services.favicons };
     HistoryPanelList::Options options;
     options.panel = AccessibilitySource::PasteStack;
     options.style = HistoryRowStyle{

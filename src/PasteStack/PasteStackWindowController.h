@@ -18,6 +18,7 @@ class DatabaseWriter;
 class Desktop;
 class FrontApplicationPaster;
 class HistoryPanelList;
+class FaviconFiles;
 class Pasteboard;
 class PasteboardMonitor;
 class PasteStackPanel;
@@ -32,6 +33,8 @@ struct PasteStackServices {
     // The stack's own in-memory database ("pasteStack"), which its monitor fills.
     std::shared_ptr<DatabaseWriter> database;
     const Persistence& persistence;
+    // Where the favicons of link histories are kept.
+    const FaviconFiles& favicons;
     Pasteboard& pasteboard;
     Workspace& workspace;
     Desktop& desktop;

@@ -1,6 +1,7 @@
 #include "PasteboardMonitor/CaptureStore.h"
 
 #include "Core/ErrorReporting.h"
+#include "Database/DatabaseError.h"
 #include "Database/DatabaseWriter.h"
 #include "Store/Favicons/FaviconFiles.h"
 #include "Store/History/History.h"
@@ -9,10 +10,28 @@
 #include "Store/PasteboardItem/PasteboardItemConversion.h"
 #include "Store/RecordQueries.h"
 
-CaptureStore::CaptureStore(std::shared_ptr<DatabaseWriter> database, bool isInMemory, const Persistence& persistence)
+namespace {
+
+// The words a user can be shown, without the statement that failed.
+QString failureReason(const std::exception& error)
+{
+    if (const auto* database = dynamic_cast<const DatabaseError*>(&error)) {
+        return database->message();
+    }
+    if (const auto* asset = dynamic_cast<const AssetWriteError*>(&error)) {
+        return asset->reason();
+    }
+    return QString::fromUtf8(error.what());
+}
+
+} // namespace
+
+CaptureStore::CaptureStore(std::shared_ptr<DatabaseWriter> database, bool isInMemory, const Persistence& persistence,
+    const FaviconFiles& favicons)
     : m_database(std::move(database))
     , m_isInMemory(isInMemory)
     , m_persistence(persistence)
+    , m_favicons(favicons)
 {
 }
 
@@ -44,14 +63,23 @@ CaptureStore::Outcome CaptureStore::store(
     const CapturedCopy& copy, const CaptureSource& source, qint64 historyLimit) const
 {
     Written written;
-    const bool committed = withErrorReporting(
-        [&] { m_database->write([&](Database& db) { storeInTransaction(db, copy, source, historyLimit, written); }); });
+    QString failure;
+    const bool committed = withErrorReporting([&] {
+        try {
+            m_database->write([&](Database& db) { storeInTransaction(db, copy, source, historyLimit, written); });
+        } catch (const CancellationError&) {
+            throw;
+        } catch (const std::exception& error) {
+            failure = failureReason(error);
+            throw;
+        }
+    });
     if (!committed) {
         // Nothing of the copy is stored, whether a statement or the commit failed: its asset files go too.
         removeAssetFiles(written.drafts, m_persistence);
-        return {};
+        return { Result::Failed, {}, failure };
     }
-    written.trimmed.remove(m_persistence, FaviconFiles::shared());
+    written.trimmed.remove(m_persistence, m_favicons);
     return written.outcome;
 }
 
@@ -59,13 +87,13 @@ void CaptureStore::storeInTransaction(
     Database& db, const CapturedCopy& copy, const CaptureSource& source, qint64 historyLimit, Written& written) const
 {
     if (touchDuplicateHistory(db, copy.hash)) {
-        written.outcome = { Result::Touched, {} };
+        written.outcome = { Result::Touched, {}, {} };
         return;
     }
     const std::optional<QUuid> appID = sourceAppID(db, source);
     const QUuid id = insertHistory(db, copy, appID, written.drafts);
     written.trimmed = HistoryRetention::trim(db, id, historyLimit);
-    written.outcome = { Result::Inserted, id };
+    written.outcome = { Result::Inserted, id, {} };
 }
 
 // A failure, of the lookup or of the update, counts as no duplicate: the copy is then stored as a new

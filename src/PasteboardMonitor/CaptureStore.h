@@ -12,6 +12,7 @@
 
 class Database;
 class DatabaseWriter;
+class FaviconFiles;
 class Persistence;
 
 // Where a copy is attributed, as the main thread found it out.
@@ -43,9 +44,12 @@ public:
     struct Outcome {
         Result result = Result::Failed;
         QUuid historyID;
+        // Why nothing was stored, in SQLite's or the system's words ("database or disk is full").
+        QString failure;
     };
 
-    CaptureStore(std::shared_ptr<DatabaseWriter> database, bool isInMemory, const Persistence& persistence);
+    CaptureStore(std::shared_ptr<DatabaseWriter> database, bool isInMemory, const Persistence& persistence,
+        const FaviconFiles& favicons);
 
     // Fills in the source's appID from the stored App row. True when the caller must add a draft before
     // store(): the application has no row yet and the copy is not one stored already. A failing read
@@ -71,4 +75,5 @@ private:
     std::shared_ptr<DatabaseWriter> m_database;
     bool m_isInMemory;
     const Persistence& m_persistence;
+    const FaviconFiles& m_favicons;
 };

@@ -109,13 +109,3 @@ void LinkFetcher::store(
         },
         &logFailedWrite);
 }
-
-std::optional<QByteArray> LinkFetcher::faviconData(const QString& name)
-{
-    return FaviconFiles::shared().faviconData(name);
-}
-
-void LinkFetcher::deleteFavicons(const QStringList& names)
-{
-    FaviconFiles::shared().deleteFavicons(names);
-}

@@ -28,12 +28,6 @@ public:
     // https address leads to a request. A page that answers after the fetcher was destroyed is not stored.
     void fetchLinkPreview(const QUuid& historyID, std::shared_ptr<DatabaseWriter> database);
 
-    // The favicon file of a history (named by its id in upper case) in the process's favicon folder;
-    // none when there is none.
-    static std::optional<QByteArray> faviconData(const QString& name);
-    // Removes the favicon files of histories that were deleted; missing files are passed over.
-    static void deleteFavicons(const QStringList& names);
-
 private:
     void fetchPage(const QUuid& historyID, const QString& title, std::shared_ptr<DatabaseWriter> database);
     void store(

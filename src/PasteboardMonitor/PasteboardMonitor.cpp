@@ -60,6 +60,18 @@ void onMain(PasteboardMonitor* monitor, std::function<void(PasteboardMonitor&)> 
     asyncOnMain(monitor, [monitor, work = std::move(work)] { work(*monitor); });
 }
 
+// What a copy needs room for, roughly: its payloads.
+qint64 payloadBytes(const CapturedCopy& copy)
+{
+    qint64 bytes = 0;
+    for (const PasteboardItemData& item : copy.items) {
+        for (const QString& type : item.types()) {
+            bytes += item.data(type).value_or(QByteArray()).size();
+        }
+    }
+    return bytes;
+}
+
 qint64 historyLimit()
 {
     return SharedValueStore::shared().get(historyLimitKey);
@@ -68,7 +80,8 @@ qint64 historyLimit()
 } // namespace
 
 PasteboardMonitor::PasteboardMonitor(std::shared_ptr<DatabaseWriter> database, const Persistence& persistence,
-    Pasteboard& pasteboard, Workspace& workspace, CaptureFollowUps* followUps, QObject* parent)
+    const FaviconFiles& favicons, Pasteboard& pasteboard, Workspace& workspace, CaptureFollowUps* followUps,
+    QObject* parent)
     : QObject(parent)
     , m_database(std::move(database))
     , m_pasteboard(pasteboard)
@@ -76,7 +89,7 @@ PasteboardMonitor::PasteboardMonitor(std::shared_ptr<DatabaseWriter> database, c
     , m_followUps(followUps)
     , m_persistence(persistence)
     , m_isInMemory(databaseIsInMemory(*m_database))
-    , m_store(std::make_shared<const CaptureStore>(m_database, m_isInMemory, m_persistence))
+    , m_store(std::make_shared<const CaptureStore>(m_database, m_isInMemory, m_persistence, favicons))
     , m_changeCountAtStart(pasteboard.changeCount())
 {
     m_timer.setInterval(timerInterval);
@@ -267,7 +280,24 @@ void PasteboardMonitor::storeOnWorker(
     if (outcome.result == CaptureStore::Result::Inserted) {
         inserted = outcome.historyID;
     }
-    onMain(self, [capture, inserted](PasteboardMonitor& monitor) { monitor.finishCapture(*capture, inserted); });
+    onMain(self, [capture, inserted, outcome, bytes = payloadBytes(*capture->copy)](PasteboardMonitor& monitor) {
+        monitor.noteStoreOutcome(outcome, bytes);
+        monitor.finishCapture(*capture, inserted);
+    });
+}
+
+void PasteboardMonitor::noteStoreOutcome(const CaptureStore::Outcome& outcome, qint64 bytes)
+{
+    if (outcome.result == CaptureStore::Result::Failed) {
+        const bool first = !m_smallestCopyNotKept;
+        m_smallestCopyNotKept = std::min(bytes, m_smallestCopyNotKept.value_or(bytes));
+        if (first) {
+            emit copiesNotKept(outcome.failure);
+        }
+    } else if (outcome.result == CaptureStore::Result::Inserted && m_smallestCopyNotKept
+        && bytes >= *m_smallestCopyNotKept) {
+        m_smallestCopyNotKept.reset(); // there is room again for what was refused
+    }
 }
 
 void PasteboardMonitor::finishCapture(const Capture& capture, const std::optional<QUuid>& inserted)

@@ -17,6 +17,7 @@
 
 class CaptureFollowUps;
 class DatabaseWriter;
+class FaviconFiles;
 class Pasteboard;
 class Persistence;
 class Workspace;
@@ -36,9 +37,11 @@ class PasteboardMonitor final : public QObject {
 public:
     // Destroying the monitor waits for the capture the worker is running, if any (its reads are bounded
     // by the pasteboard's time-outs); one that still needed the main thread is dropped.
-    // Large payloads of a file database go to the asset folder of `persistence`, which must outlive the monitor.
-    PasteboardMonitor(std::shared_ptr<DatabaseWriter> database, const Persistence& persistence, Pasteboard& pasteboard,
-        Workspace& workspace, CaptureFollowUps* followUps = nullptr, QObject* parent = nullptr);
+    // Large payloads of a file database go to the asset folder of `persistence`; the favicons of histories the
+    // limit trims go from `favicons`. Both must outlive the monitor.
+    PasteboardMonitor(std::shared_ptr<DatabaseWriter> database, const Persistence& persistence,
+        const FaviconFiles& favicons, Pasteboard& pasteboard, Workspace& workspace,
+        CaptureFollowUps* followUps = nullptr, QObject* parent = nullptr);
     ~PasteboardMonitor() override;
 
     static constexpr int timerInterval = 500; // milliseconds
@@ -91,6 +94,11 @@ signals:
     // A capture captureDrop() started is over; `inserted` when it stored a new history (an equal one only
     // moves to the top).
     void dropCaptured(bool inserted);
+    // A copy could not be stored (a full disk: the database or an asset file cannot grow), and it is the first
+    // since copies were last stored; `reason` in SQLite's or the system's words. Sent once per such spell,
+    // not for every copy: the spell lasts until a copy at least as large as the smallest one refused is
+    // stored, since a full disk still takes small texts after it refused an image.
+    void copiesNotKept(const QString& reason);
 
 private:
     struct Capture;
@@ -110,6 +118,7 @@ private:
     void startCapture(std::shared_ptr<Capture> capture);
     void postToWorker(std::shared_ptr<Capture> capture, WorkerStep step);
     void finishCapture(const Capture& capture, const std::optional<QUuid>& inserted);
+    void noteStoreOutcome(const CaptureStore::Outcome& outcome, qint64 bytes);
     App::Draft appDraft(const RunningApplication& application);
     void announce(const QUuid& id, ContentType contentType);
     void startFollowUps(const QUuid& id, ContentType contentType);
@@ -129,6 +138,8 @@ private:
     bool m_polling = false;
     QElapsedTimer m_phase; // since startPolling(); ticks fall on its multiples of timerInterval
     bool m_capturing = false;
+    // While copies are not being kept: the size of the smallest one refused.
+    std::optional<qint64> m_smallestCopyNotKept;
     // The pasteboard's change count when the monitor was made: a change count still equal to it is a
     // copy made before the monitor (and, for the program's own monitor, the program) started.
     qint64 m_changeCountAtStart;

@@ -56,7 +56,7 @@ void RecentHistoriesWindowController::loadWindow()
     // The window list names it in full; the panel itself is titled "Recents".
     m_panel->setWindowTitle(tr("Recent Histories"));
     const HistoryPanelList::Services services{ m_services.pasteboard, m_services.desktop, m_services.paster,
-        m_services.persistence, FaviconFiles::shared() };
+        m_services.persistence, m_services.favicons };
     HistoryPanelList::Options options;
     options.panel = AccessibilitySource::RecentHistories;
     options.style = HistoryRowStyle{

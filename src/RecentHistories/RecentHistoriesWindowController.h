@@ -17,6 +17,7 @@ class Desktop;
 class FrontApplicationPaster;
 class HistoryPanelFrame;
 class HistoryPanelList;
+class FaviconFiles;
 class RecentHistoryDrag;
 class Pasteboard;
 class Persistence;
@@ -30,6 +31,8 @@ struct RecentHistoriesServices {
     // Null when the database could not be opened: the panel stays empty.
     std::shared_ptr<DatabaseWriter> database;
     const Persistence& persistence;
+    // Where the favicons of link histories are kept.
+    const FaviconFiles& favicons;
     Pasteboard& pasteboard;
     Workspace& workspace;
     Desktop& desktop;

@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 class GlobalShortcuts;
 class PermissionHelper;
@@ -15,9 +16,9 @@ struct SettingsWindowServices {
     GlobalShortcuts& shortcuts;
     Workspace& workspace;
     PermissionHelper& permissionHelper;
-    // Launch at login: whether it is on, and turning it on or off (false when that failed).
+    // Launch at login: whether it is on, and turning it on or off (why it failed; none when it did not).
     std::function<bool()> isLaunchAtLoginEnabled;
-    std::function<bool(bool)> setLaunchAtLoginEnabled;
+    std::function<std::optional<QString>(bool)> setLaunchAtLoginEnabled;
     // The update check: checking now, telling the user what came of it (dialogs over `parent`), and the
     // switch that lets it check by itself at launch, which belongs to the update check.
     struct Updater {

@@ -117,12 +117,9 @@ void SharedValueStore::writeSetting(const QString& name, const QVariant& stored)
     QSettings& file = settings();
     file.setValue(name, stored);
     file.sync();
-    bool written = file.status() == QSettings::NoError;
+    const bool written = SettingsFile::wasWritten(file, damaged);
     if (damaged) {
-        // A QSettings that read the damaged file goes on reporting it: the next write starts afresh, and this one
-        // went well when the file parses now.
-        m_settings.reset();
-        written = !SettingsFile::isDamaged(path);
+        m_settings.reset(); // it goes on reporting the damage it read: the next write starts afresh
     }
     if (!written) {
         qCWarning(lcSharedValues) << "Could not write the setting" << name << "to" << path;

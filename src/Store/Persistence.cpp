@@ -37,20 +37,27 @@ std::optional<QString> Persistence::assetPath(const QString& name) const
     return m_assetsPath + QLatin1Char('/') + name;
 }
 
-bool Persistence::saveAsset(const QByteArray& data, const QString& name) const
+bool Persistence::saveAsset(const QByteArray& data, const QString& name, QString* failure) const
 {
     // A failure is reported as a runtime warning and answered with false, so the caller stores no row
     // that names a file which does not exist.
     return withErrorReporting([&] {
         const auto path = assetPath(name);
+        std::optional<QString> why;
+        QString message;
         if (!path) {
-            throw std::invalid_argument("asset names must be UUID texts");
+            why = QStringLiteral("asset names must be UUID texts");
+            message = *why;
+        } else if ((why = makeFolder(m_assetsPath, ownerOnlyFolder))) {
+            message = QStringLiteral("cannot create %1: %2").arg(m_assetsPath, *why);
+        } else if ((why = saveFileWhole(*path, data, ownerOnlyFile))) {
+            message = QStringLiteral("cannot write the asset %1: %2").arg(name, *why);
         }
-        if (const auto failure = makeFolder(m_assetsPath, ownerOnlyFolder)) {
-            throw std::runtime_error(QStringLiteral("cannot create %1: %2").arg(m_assetsPath, *failure).toStdString());
-        }
-        if (const auto failure = saveFileWhole(*path, data, ownerOnlyFile)) {
-            throw std::runtime_error(QStringLiteral("cannot write the asset %1: %2").arg(name, *failure).toStdString());
+        if (why) {
+            if (failure) {
+                *failure = *why;
+            }
+            throw std::runtime_error(message.toStdString());
         }
     });
 }

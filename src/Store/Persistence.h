@@ -18,9 +18,9 @@ public:
     QString assetsPath() const { return m_assetsPath; }
 
     // Writes the payload as "Assets/<name>" (0600), replacing a file of that name. Returns false, after
-    // reporting the error with the system's reason, when the name is not a UUID text or the file cannot be
-    // written: the caller must not store a row that names a missing file.
-    bool saveAsset(const QByteArray& data, const QString& name) const;
+    // reporting the error with the system's reason (also given in `failure`), when the name is not a UUID text
+    // or the file cannot be written: the caller must not store a row that names a missing file.
+    bool saveAsset(const QByteArray& data, const QString& name, QString* failure = nullptr) const;
 
     // The bytes of "Assets/<name>", or none when the name is not a UUID text or the file is missing,
     // unreadable or not a regular file.

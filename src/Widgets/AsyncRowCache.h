@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Core/ErrorReporting.h"
 #include "Core/MainThread.h"
 
 #include <QCache>
@@ -100,12 +101,9 @@ private:
             m_loading.insert(id);
         }
         QThreadPool::globalInstance()->start([loader = m_loader, ids, self = std::weak_ptr(m_self)] {
-            QHash<QUuid, Value> values;
-            try {
-                values = loader(ids);
-            } catch (...) {
-                // A loader that throws gives nothing for its ids.
-            }
+            // A loader that throws gives nothing for its ids; why is logged.
+            QHash<QUuid, Value> values
+                = withErrorReporting([&] { return loader(ids); }).value_or(QHash<QUuid, Value>());
             // The application outlives every cache; the cache is looked up only there, on the main thread,
             // where it is also destroyed, so a load that ends after it is gone finds nothing to deliver to.
             asyncOnMain(QCoreApplication::instance(), [self, ids, values = std::move(values)] {

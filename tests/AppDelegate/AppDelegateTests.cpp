@@ -63,8 +63,10 @@
 #include <QMessageBox>
 
 #include <algorithm>
+#include <cerrno>
 #include <functional>
 #include <map>
+#include <system_error>
 
 namespace {
 
@@ -91,8 +93,9 @@ protected:
 
     AppDelegate& launch(bool atLogin = false)
     {
-        delegate = std::make_unique<AppDelegate>(AppServices{ Persistence::shared(), pasteboard, workspace, desktop,
-            grabber, keyboard, keyMonitor, probe, nullptr, nullptr, &network });
+        delegate = std::make_unique<AppDelegate>(
+            AppServices{ Persistence::shared(), FaviconFiles::shared(), InMemoryDatabase::shared(), pasteboard,
+                workspace, desktop, grabber, keyboard, keyMonitor, probe, nullptr, nullptr, &network });
         delegate->performLaunch(atLogin);
         return *delegate;
     }
@@ -570,8 +573,9 @@ TEST_F(AppDelegateTest, EachGlobalShortcutRunsTheActionOfItsName)
 {
     probe.setTrusted(true);
     set(isFirstLaunchKey, false);
-    delegate = std::make_unique<AppDelegate>(AppServices{ Persistence::shared(), pasteboard, workspace, desktop,
-        grabber, keyboard, keyMonitor, probe, nullptr, nullptr, &network });
+    delegate = std::make_unique<AppDelegate>(
+        AppServices{ Persistence::shared(), FaviconFiles::shared(), InMemoryDatabase::shared(), pasteboard, workspace,
+            desktop, grabber, keyboard, keyMonitor, probe, nullptr, nullptr, &network });
     AppDelegate& app = *delegate;
     // Ctrl+Alt+A, Ctrl+Alt+B, ... recorded for the names in turn, before the launch registers the handlers.
     const QStringList names = app.shortcutTable().names();
@@ -607,4 +611,59 @@ TEST_F(AppDelegateTest, EachGlobalShortcutRunsTheActionOfItsName)
         clock.advance(std::chrono::seconds(1));
     }
     EXPECT_FALSE(app.shortcutTable().handler(QStringLiteral("pasteHistory9")));
+}
+
+// On a full disk the copies' files and then their rows are refused. The database stays whole, the user is told
+// once (here by an alert: no tray), and recording goes on and keeps copies again once there is room.
+TEST_F(AppDelegateTest, AFullDiskIsToldOnceAndRecordingGoesOnOnceThereIsRoom)
+{
+    set(isFirstLaunchKey, false);
+    set(showMenuBarIconKey, false);
+    AppDelegate& app = launchAndCheck();
+    const auto stored
+        = [&] { return app.windows().database()->read([](Database& db) { return HistoryCount::fetch(db); }); };
+    const auto copyText = [&](const QByteArray& text) {
+        PasteboardItemData item;
+        item.setData(QString(PasteboardType::string), text);
+        pasteboard.setContent({ item });
+        app.launch().monitor().checkForChangesInPasteboard();
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return !app.launch().monitor().isCapturing(); }));
+    };
+    const auto notKeptAlerts = [] {
+        QList<QMessageBox*> alerts;
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            auto* box = qobject_cast<QMessageBox*>(window);
+            if (box && box->isVisible() && box->windowTitle() == QStringLiteral("Copies Are Not Being Kept")) {
+                alerts.append(box);
+            }
+        }
+        return alerts;
+    };
+    copyText("before");
+    ASSERT_EQ(stored(), 1);
+    {
+        const FileSizeLimit fullDisk(1024);
+        copyText(QByteArray(300'000, 'i')); // kept as a file beside the database
+        copyText("a short text");
+        copyText("another short text");
+    }
+    EXPECT_EQ(stored(), 1);
+    const QList<QMessageBox*> alerts = notKeptAlerts();
+    ASSERT_EQ(alerts.size(), 1);
+    EXPECT_TRUE(alerts.first()->text().contains(QString::fromStdString(std::generic_category().message(EFBIG))))
+        << alerts.first()->text().toStdString();
+    EXPECT_EQ(alerts.first()->textFormat(), Qt::PlainText);
+
+    copyText(QByteArray(300'000, 'j'));
+    copyText("after");
+    EXPECT_EQ(stored(), 3);
+    EXPECT_EQ(notKeptAlerts().size(), 1);
+    const auto check = app.windows().database()->read([](Database& db) {
+        return db.fetchOne<QString>(
+            { QStringLiteral("PRAGMA quick_check"), {} }, [](const Row& row) { return row.text(0); });
+    });
+    EXPECT_EQ(check, QStringLiteral("ok"));
+    for (QMessageBox* alert : alerts) {
+        delete alert;
+    }
 }

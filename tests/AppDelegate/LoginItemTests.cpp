@@ -1,4 +1,6 @@
 #include "AppDelegate/LoginItem.h"
+#include "DiskFaults.h"
+#include "MessageCapture.h"
 #include "Platform/DesktopEntries/DesktopEntry.h"
 #include "TestSupport.h"
 
@@ -7,6 +9,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <cerrno>
+#include <system_error>
 
 namespace {
 
@@ -28,7 +33,7 @@ TEST_F(LoginItemTest, WritesAnAutostartEntryThatStartsTheProgramAsALoginItem)
     EXPECT_EQ(LoginItem::filePath(),
         qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/autostart/com.quorvane.Quorvane.desktop"));
 
-    ASSERT_TRUE(item.setEnabled(true));
+    ASSERT_EQ(item.setEnabled(true), std::nullopt);
     EXPECT_TRUE(item.isEnabled());
     EXPECT_EQ(readFile(LoginItem::filePath()),
         QStringLiteral("[Desktop Entry]\n"
@@ -38,10 +43,10 @@ TEST_F(LoginItemTest, WritesAnAutostartEntryThatStartsTheProgramAsALoginItem)
                        "Icon=com.quorvane.Quorvane\n"
                        "Terminal=false\n"));
 
-    ASSERT_TRUE(item.setEnabled(false));
+    ASSERT_EQ(item.setEnabled(false), std::nullopt);
     EXPECT_FALSE(item.isEnabled());
     EXPECT_FALSE(QFile::exists(LoginItem::filePath()));
-    EXPECT_TRUE(item.setEnabled(false));
+    EXPECT_EQ(item.setEnabled(false), std::nullopt);
 }
 
 TEST_F(LoginItemTest, QuotesProgramPathsAsDesktopEntriesRequire)
@@ -85,8 +90,53 @@ TEST_F(LoginItemTest, ReportsAnEntryItCannotWrite)
     blocker.close();
 
     const LoginItem item(QStringLiteral("/usr/bin/quorvane"));
-    EXPECT_FALSE(item.setEnabled(true));
+    EXPECT_TRUE(item.setEnabled(true).has_value());
     EXPECT_FALSE(item.isEnabled());
+}
+
+TEST_F(LoginItemTest, AFullDiskLeavesNoEntryAndSaysWhy)
+{
+    const LoginItem item(QStringLiteral("/usr/bin/quorvane"));
+    QDir().mkpath(QFileInfo(LoginItem::filePath()).path());
+    {
+        MessageCapture log;
+        const FileSizeLimit fullDisk(16);
+        const std::optional<QString> failure = item.setEnabled(true);
+        ASSERT_TRUE(failure.has_value());
+        EXPECT_EQ(*failure, QString::fromStdString(std::generic_category().message(EFBIG)));
+        EXPECT_EQ(log.inCategory("quorvane.app").size(), 1);
+    }
+    EXPECT_FALSE(QFile::exists(LoginItem::filePath()));
+    EXPECT_FALSE(item.isEnabled());
+}
+
+// Only an entry that starts the program as a login item counts as on: one cut short starts nothing.
+TEST_F(LoginItemTest, OnlyAWholeEntryCountsAsOn)
+{
+    const LoginItem item(QStringLiteral("/usr/bin/quorvane"));
+    const QByteArray whole = item.entryText().toUtf8();
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        bool enabled;
+    };
+    const Case cases[] = {
+        { "whole", whole, true },
+        { "empty", QByteArray(), false },
+        { "cut in the Exec line", whole.left(whole.indexOf("--login")), false },
+        { "cut after the Exec line", whole.left(whole.indexOf("Icon=")), true },
+        { "no group", whole.mid(whole.indexOf('\n') + 1), false },
+        { "hidden", whole + "Hidden=true\n", false },
+    };
+    QDir().mkpath(QFileInfo(LoginItem::filePath()).path());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile file(LoginItem::filePath());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(c.bytes);
+        file.close();
+        EXPECT_EQ(item.isEnabled(), c.enabled);
+    }
 }
 
 } // namespace

@@ -30,8 +30,7 @@ QObject* application()
 
 using Poster = void (*)(QObject* context, std::function<void()> work);
 
-const Poster posters[] = { &asyncOnMain, &performOnMainActor,
-    [](QObject* context, std::function<void()> work) { asyncOnMainAfter(0.01, context, std::move(work)); } };
+const Poster posters[] = { &asyncOnMain };
 
 } // namespace
 
@@ -49,20 +48,8 @@ TEST(MainThread, NeverRunsTheWorkBeforeReturning)
 {
     int runs = 0;
     asyncOnMain(application(), [&] { ++runs; });
-    performOnMainActor(application(), [&] { ++runs; });
-    asyncOnMainAfter(0, application(), [&] { ++runs; });
     EXPECT_EQ(runs, 0);
-    EXPECT_TRUE(TestSupport::waitUntil([&] { return runs == 3; }));
-}
-
-TEST(MainThread, DelayedWorkWaitsForItsDelay)
-{
-    std::vector<int> order;
-    onWorkerThread([&] { asyncOnMainAfter(-1, application(), [&] { order.push_back(1); }); });
-    asyncOnMainAfter(0.3, application(), [&] { order.push_back(2); });
-    asyncOnMain(application(), [&] { order.push_back(1); });
-    EXPECT_TRUE(TestSupport::waitUntil([&] { return order.size() == 3; }));
-    EXPECT_EQ(order, (std::vector<int>{ 1, 1, 2 }));
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return runs == 1; }));
 }
 
 // Work that needs an object which is gone by the time the event loop reaches it never runs; work for an object

@@ -15,6 +15,7 @@
 #include "Platform/Keyboard/KeyboardSimulator.h"
 #include "Platform/Pasteboard/FakePasteboard.h"
 #include "Platform/Workspace/FakeWorkspace.h"
+#include "Store/Favicons/FaviconFiles.h"
 #include "Store/History/History.h"
 #include "Store/PasteboardItem/PasteboardItem.h"
 #include "Store/Persistence.h"
@@ -112,6 +113,7 @@ inline PasteStackServices pasteStackServices(PanelFakes& fakes)
 {
     return PasteStackServices{ .database = InMemoryDatabase::shared().database(),
         .persistence = Persistence::shared(),
+        .favicons = FaviconFiles::shared(),
         .pasteboard = fakes.pasteboard,
         .workspace = fakes.workspace,
         .desktop = fakes.desktop,

@@ -80,6 +80,7 @@ TEST(PasteStackX11, ACopyMadeWhileTheStackIsOpenGetsItsRecognisedTextInTheStacks
     FrontApplicationPaster paster(workspace, keyboard, hotKeys, pasteboard, permission, {});
     PasteStackWindowController stack(PasteStackServices{ .database = InMemoryDatabase::shared().database(),
         .persistence = Persistence::shared(),
+        .favicons = FaviconFiles::shared(),
         .pasteboard = pasteboard,
         .workspace = workspace,
         .desktop = desktop,

@@ -157,11 +157,6 @@ TEST_F(LinkFetcherTest, StoresTitleAndIconAndChangesNothingElse)
     EXPECT_EQ(history->textContent, stored.textContent);
     EXPECT_EQ(history->copiedAt, stored.copiedAt);
     EXPECT_EQ(faviconFile(stored.id), iconBytes);
-
-    const QString name = UUIDText::uppercase(stored.id);
-    EXPECT_EQ(LinkFetcher::faviconData(name), iconBytes);
-    LinkFetcher::deleteFavicons({ name, UUIDText::uppercase(QUuid::createUuid()) });
-    EXPECT_EQ(LinkFetcher::faviconData(name), std::nullopt);
 }
 
 TEST_F(LinkFetcherTest, WhatIsStoredFollowsTheAnswer)

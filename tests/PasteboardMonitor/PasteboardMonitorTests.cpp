@@ -13,6 +13,7 @@
 #include "Settings/SettingsKeys.h"
 #include "SharedValues/SharedValueStore.h"
 #include "Store/App/App.h"
+#include "Store/Favicons/FaviconFiles.h"
 #include "Store/History/History.h"
 #include "Store/PasteboardItem/PasteboardItemConversion.h"
 #include "Store/Persistence.h"
@@ -111,8 +112,8 @@ protected:
             = DatabaseQueue::openSharedMemory(QStringLiteral("capture-") + QUuid::createUuid().toString(QUuid::Id128));
         StoreSchema::migrator().migrate(*database);
         workspace.setFrontmostApplication(app(QStringLiteral("org.example.Editor")));
-        monitor
-            = std::make_unique<PasteboardMonitor>(database, Persistence::shared(), pasteboard, workspace, &followUps);
+        monitor = std::make_unique<PasteboardMonitor>(
+            database, Persistence::shared(), FaviconFiles::shared(), pasteboard, workspace, &followUps);
     }
     void TearDown() override { SharedValueStore::shared().reset(); }
 
@@ -214,7 +215,7 @@ TEST_F(CaptureTest, TheFirstTickExaminesWhatWasOnThePasteboardAtStart)
         const QString title = QStringLiteral("copied before the start, ") + QLatin1String(c.name);
         pasteboard.setContent({ item({ { text, title.toUtf8() } }) });
         workspace.setFrontmostApplication(c.front);
-        PasteboardMonitor started(database, Persistence::shared(), pasteboard, workspace);
+        PasteboardMonitor started(database, Persistence::shared(), FaviconFiles::shared(), pasteboard, workspace);
         tick(started);
         std::optional<History> recorded;
         for (const History& history : histories()) {
@@ -384,7 +385,7 @@ TEST_F(CaptureTest, TrimmedHistoriesTakeTheirAssetFilesAlong)
 {
     // Capture into the file database so large payloads become asset files.
     auto fileDatabase = StoreSchema::openDatabase(Persistence::shared());
-    PasteboardMonitor fileMonitor(fileDatabase, Persistence::shared(), pasteboard, workspace);
+    PasteboardMonitor fileMonitor(fileDatabase, Persistence::shared(), FaviconFiles::shared(), pasteboard, workspace);
     ASSERT_FALSE(fileMonitor.isInMemory());
     pasteboard.setContent({ item({ { text, QByteArray(150'000, 'x') } }) });
     tick(fileMonitor);
@@ -647,7 +648,8 @@ TEST_F(CaptureTest, AFailingStepOfTheWriteKeepsNothingOrOnlyLosesTheApplication)
                 db.execute(statement);
             }
         });
-        PasteboardMonitor fileMonitor(fileDatabase, Persistence::shared(), pasteboard, workspace);
+        PasteboardMonitor fileMonitor(
+            fileDatabase, Persistence::shared(), FaviconFiles::shared(), pasteboard, workspace);
         QSignalSpy inserted(&fileMonitor, &PasteboardMonitor::historyInserted);
         // Large enough to be kept as an asset file, from an application with no row yet.
         pasteboard.setContent({ item({ { text, QByteArray(150'000, 'x') + c.name } }) });
@@ -734,4 +736,47 @@ TEST_F(CaptureTest, TheOwnerIsNotAskedForWhileNothingIsIgnored)
         ignoreAppsFileKey, { IgnoreApp{ QStringLiteral("org.example.Vault"), QStringLiteral("Vault") } });
     monitor->checkForChangesInPasteboard();
     EXPECT_EQ(pasteboard.ownerQueryCount(), 0);
+}
+
+// A full disk: the database may not grow past its page limit here. A full disk refuses large copies first and
+// still takes small ones for a while; the user hears of it once until there is room again for what it refused.
+TEST_F(CaptureTest, CopiesThatCannotBeStoredAreToldOncePerSpell)
+{
+    QSignalSpy told(monitor.get(), &PasteboardMonitor::copiesNotKept);
+    const auto allowPages = [&](qint64 more) {
+        database->write([&](Database& db) {
+            const qint64 pages = db.fetchInt({ QStringLiteral("PRAGMA page_count"), {} }).value_or(0);
+            db.fetchInt({ QStringLiteral("PRAGMA max_page_count = %1").arg(pages + more), {} });
+        });
+    };
+    int copies = 0;
+    const auto copyText = [&](qsizetype size) {
+        const QByteArray payload = QByteArray::number(++copies).leftJustified(size, 'x');
+        const qsizetype before = histories().size();
+        copy({ item({ { text, payload } }) });
+        return histories().size() > before;
+    };
+    const qint64 large = 300'000;
+    ASSERT_TRUE(copyText(10));
+    allowPages(8);
+    EXPECT_FALSE(copyText(large));
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_TRUE(told.first().first().toString().contains(QStringLiteral("full")))
+        << told.first().first().toString().toStdString();
+    EXPECT_TRUE(copyText(10)); // small copies still fit
+    EXPECT_FALSE(copyText(large));
+    bool smallRefused = false;
+    for (int i = 0; i < 100 && !smallRefused; ++i) {
+        smallRefused = !copyText(1000);
+    }
+    ASSERT_TRUE(smallRefused);
+    EXPECT_EQ(told.size(), 1);
+
+    // Room again: recording goes on, and the next spell is told again.
+    allowPages(10'000);
+    EXPECT_TRUE(copyText(large));
+    EXPECT_EQ(told.size(), 1);
+    allowPages(0);
+    EXPECT_FALSE(copyText(large));
+    EXPECT_EQ(told.size(), 2);
 }

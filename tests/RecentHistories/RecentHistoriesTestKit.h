@@ -4,6 +4,7 @@
 #include "PasteStack/PanelTestKit.h"
 #include "RecentHistories/RecentHistoriesWindowController.h"
 #include "SharedValues/SharedValueStore.h"
+#include "Store/Favicons/FaviconFiles.h"
 #include "Store/Persistence.h"
 #include "Store/StoreTestSupport.h"
 #include "TestClock.h"
@@ -31,6 +32,7 @@ protected:
     {
         controller = std::make_unique<RecentHistoriesWindowController>(RecentHistoriesServices{ .database = database,
             .persistence = *assets,
+            .favicons = FaviconFiles::shared(),
             .pasteboard = fakes.pasteboard,
             .workspace = fakes.workspace,
             .desktop = fakes.desktop,

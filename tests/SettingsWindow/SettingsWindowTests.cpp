@@ -92,14 +92,13 @@ protected:
                 .workspace = workspace,
                 .permissionHelper = *helper,
                 .isLaunchAtLoginEnabled = [this] { return launchAtLogin; },
-                .setLaunchAtLoginEnabled =
-                    [this](bool on) {
-                        if (loginFails) {
-                            return false;
-                        }
-                        launchAtLogin = on;
-                        return true;
-                    },
+                .setLaunchAtLoginEnabled = [this](bool on) -> std::optional<QString> {
+                    if (loginFails) {
+                        return QStringLiteral("No space left on device");
+                    }
+                    launchAtLogin = on;
+                    return std::nullopt;
+                },
                 .updater = { .checkForUpdates = [this](QWidget*) { ++updateChecks; },
                     .automaticallyChecksForUpdates = [this] { return automaticUpdateChecks; },
                     .setAutomaticallyChecksForUpdates =
@@ -237,7 +236,21 @@ TEST_F(SettingsWindowTest, LaunchAtLoginFollowsTheEntryAndSaysWhenItCannotChange
     toggle->click();
     EXPECT_TRUE(launchAtLogin);
     EXPECT_TRUE(toggle->isChecked());
-    EXPECT_FALSE(child<QLabel>(pane, "launchAtLoginError")->isHidden());
+    auto* error = child<QLabel>(pane, "launchAtLoginError");
+    EXPECT_FALSE(error->isHidden());
+    EXPECT_TRUE(error->text().contains(QStringLiteral("could not be removed: No space left on device")))
+        << error->text().toStdString();
+
+    // Turning it on fails: the box goes back off and says why.
+    loginFails = false;
+    toggle->click();
+    ASSERT_FALSE(toggle->isChecked());
+    EXPECT_TRUE(error->isHidden());
+    loginFails = true;
+    toggle->click();
+    EXPECT_FALSE(toggle->isChecked());
+    EXPECT_TRUE(error->text().contains(QStringLiteral("could not be written to ~/.config/autostart: No space left")))
+        << error->text().toStdString();
 }
 
 TEST_F(SettingsWindowTest, GeneralPaneShowsKeyboardAccessOnlyWhileItIsMissing)

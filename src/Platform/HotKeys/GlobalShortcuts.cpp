@@ -160,7 +160,8 @@ std::optional<HotKeyGrabber::Id> GlobalShortcuts::grabFor(const QString& name, c
 
 bool GlobalShortcuts::store(const QString& name, const QKeySequence& sequence)
 {
-    if (SettingsFile::isDamaged(AppPaths::settingsFile()) && !SettingsFile::keepDamagedCopy(AppPaths::settingsFile())) {
+    const bool damaged = SettingsFile::isDamaged(AppPaths::settingsFile());
+    if (damaged && !SettingsFile::keepDamagedCopy(AppPaths::settingsFile())) {
         qCWarning(lcKeyboard).noquote() << "Not storing the global shortcut" << name;
         return false;
     }
@@ -176,7 +177,7 @@ bool GlobalShortcuts::store(const QString& name, const QKeySequence& sequence)
         stored.sync();
     };
     write(sequence.isEmpty() ? QVariant() : QVariant(sequence.toString(QKeySequence::PortableText)));
-    if (stored.status() == QSettings::NoError) {
+    if (SettingsFile::wasWritten(stored, damaged)) {
         return true;
     }
     qCWarning(lcKeyboard).noquote() << "Global shortcut" << name << "could not be stored in" << stored.fileName();

@@ -16,7 +16,7 @@
 #include <QVBoxLayout>
 
 GeneralSettings::GeneralSettings(PermissionHelper& permissionHelper, std::function<bool()> isLaunchAtLoginEnabled,
-    std::function<bool(bool)> setLaunchAtLoginEnabled, QWidget* parent)
+    std::function<std::optional<QString>(bool)> setLaunchAtLoginEnabled, QWidget* parent)
     : QWidget(parent)
     , m_isLaunchAtLoginEnabled(std::move(isLaunchAtLoginEnabled))
     , m_setLaunchAtLoginEnabled(std::move(setLaunchAtLoginEnabled))
@@ -89,16 +89,19 @@ GeneralSettings::~GeneralSettings() = default;
 
 void GeneralSettings::setLaunchAtLogin(bool enabled)
 {
-    if (m_setLaunchAtLoginEnabled(enabled)) {
+    const std::optional<QString> failure = m_setLaunchAtLoginEnabled(enabled);
+    if (!failure) {
         m_launchAtLoginError->hide();
         return;
     }
     const QSignalBlocker block(m_launchAtLogin);
     m_launchAtLogin->setChecked(m_isLaunchAtLoginEnabled());
     m_launchAtLoginError->setText(enabled
-            ? tr("The autostart entry could not be written to ~/.config/autostart. Check that the folder is "
-                 "writable; the log says why it failed.")
-            : tr("The autostart entry in ~/.config/autostart could not be removed. Check that the folder is "
-                 "writable; the log says why it failed."));
+            ? tr("The autostart entry could not be written to ~/.config/autostart: %1. Check that the folder is "
+                 "writable and the disk has free space.")
+                  .arg(*failure)
+            : tr("The autostart entry in ~/.config/autostart could not be removed: %1. Check that the folder is "
+                 "writable.")
+                  .arg(*failure));
     m_launchAtLoginError->show();
 }

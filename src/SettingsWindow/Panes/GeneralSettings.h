@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class PermissionHelper;
 class QCheckBox;
@@ -21,14 +22,14 @@ public:
     static constexpr int historyLimitStep = 1000;
 
     GeneralSettings(PermissionHelper& permissionHelper, std::function<bool()> isLaunchAtLoginEnabled,
-        std::function<bool(bool)> setLaunchAtLoginEnabled, QWidget* parent = nullptr);
+        std::function<std::optional<QString>(bool)> setLaunchAtLoginEnabled, QWidget* parent = nullptr);
     ~GeneralSettings() override;
 
 private:
     void setLaunchAtLogin(bool enabled);
 
     std::function<bool()> m_isLaunchAtLoginEnabled;
-    std::function<bool(bool)> m_setLaunchAtLoginEnabled;
+    std::function<std::optional<QString>(bool)> m_setLaunchAtLoginEnabled;
     QWidget* m_permissions;
     QCheckBox* m_launchAtLogin;
     QLabel* m_launchAtLoginError;

@@ -1,6 +1,5 @@
 #include "Store/App/AppIconCache.h"
 
-#include "Core/ProcessInstance.h"
 #include "Database/DatabaseWriter.h"
 #include "Extensions/ImageExtensions.h"
 #include "Platform/Workspace/Workspace.h"
@@ -14,11 +13,6 @@ namespace {
 constexpr int storedIconSide = 18;
 
 } // namespace
-
-AppIconCache& AppIconCache::shared()
-{
-    return ProcessInstance<AppIconCache>::get();
-}
 
 AppIconCache::AppIconCache(Workspace& workspace, std::shared_ptr<DatabaseWriter> database)
     : m_workspace(workspace)

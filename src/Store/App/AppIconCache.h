@@ -16,13 +16,10 @@ class Workspace;
 
 // The icons of the source applications shown beside histories, keyed by the app's id as upper-case UUID
 // text. The rows of "apps" come from an observed fetch of the database, so an app stored a moment ago has
-// no icon until its row has been delivered. Main thread only.
+// no icon until its row has been delivered. The launch makes the program's one once the database is open and
+// hands it to the windows. Main thread only.
 class AppIconCache final : public IconCache {
 public:
-    // The process's cache, on the default database: the one the launch makes once the database is open
-    // and installs with a ProcessInstance<AppIconCache>.
-    static AppIconCache& shared();
-
     // Starts observing the apps of the database at once; without a database it knows no icons. The
     // workspace must outlive the cache.
     AppIconCache(Workspace& workspace, std::shared_ptr<DatabaseWriter> database);

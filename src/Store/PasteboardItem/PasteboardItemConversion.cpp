@@ -43,6 +43,12 @@ std::optional<QUrl> resolvedFileURL(const PasteboardItem& row)
 
 } // namespace
 
+AssetWriteError::AssetWriteError(QString reason)
+    : std::runtime_error(QStringLiteral("Cannot keep a large payload as an asset file: %1").arg(reason).toStdString())
+    , m_reason(std::move(reason))
+{
+}
+
 QList<PasteboardItem::Draft> makePasteboardItemDrafts(const PasteboardItemData& item, qint64 group,
     const QUuid& historyID, bool isInMemory, const Persistence& persistence)
 {
@@ -63,9 +69,10 @@ QList<PasteboardItem::Draft> makePasteboardItemDrafts(const PasteboardItemData& 
         const auto payload = item.data(type);
         if (!isInMemory && payload && payload->size() > maximumPayloadInRow) {
             const QString name = UUIDText::uppercase(QUuid::createUuid());
-            if (!persistence.saveAsset(*payload, name)) {
+            QString failure;
+            if (!persistence.saveAsset(*payload, name, &failure)) {
                 removeAssetFiles(drafts, persistence);
-                throw AssetWriteError("Cannot keep a large payload as an asset file");
+                throw AssetWriteError(failure);
             }
             draft.data = name.toUtf8();
             draft.savedInFileSystem = true;

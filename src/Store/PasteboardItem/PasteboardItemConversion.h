@@ -24,7 +24,12 @@ inline constexpr qsizetype maximumPayloadInRow = 100'000;
 // item may then be stored.
 class AssetWriteError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    // reason: the system's words for the failed write ("No space left on device").
+    explicit AssetWriteError(QString reason);
+    const QString& reason() const noexcept { return m_reason; }
+
+private:
+    QString m_reason;
 };
 
 // Capture side: the rows of one pasteboard item of a new copy, in the item's type order. Types the

@@ -194,6 +194,75 @@ TEST_F(SnippetEditorTest, EditsAreKeptWhenTheSelectionMovesOnWhileEditing)
     EXPECT_EQ(stored(second.id)->updatedAt, second.updatedAt);
 }
 
+// The text view shows some characters in another form (line ends as paragraphs, a non-breaking space as a space
+// in its plain text): looking at a snippet must not store that form, and an edit elsewhere must keep them.
+TEST_F(SnippetEditorTest, CharactersTheViewShowsDifferentlyAreKeptUnlessTheUserEditsThem)
+{
+    struct Case {
+        const char* name;
+        QString text;
+    };
+    const Case cases[] = {
+        { "no-break space", QStringLiteral("a\u00a0b") },
+        { "CR LF", QStringLiteral("one\r\ntwo\r\n") },
+        { "lone CR", QStringLiteral("one\rtwo") },
+        { "line separator", QStringLiteral("one\u2028two") },
+        { "paragraph separator", QStringLiteral("one\u2029two") },
+        { "all at once", QStringLiteral("\u00a0a\r\nb\rc\u2028d\u2029e\n") },
+    };
+    const Snippet other = addSnippet(QStringLiteral("other"), QStringLiteral("other"), 50);
+    make();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString title = QStringLiteral("Title\u00a0");
+        const Snippet snippet = addSnippet(title, c.text, 100);
+        publish({ snippet });
+        editor->textView()->setFocus();
+        editor->titleField()->setFocus(); // the text view ends editing
+        publish({ other });
+        EXPECT_EQ(stored(snippet.id)->content, c.text);
+        EXPECT_EQ(stored(snippet.id)->title, title);
+        EXPECT_EQ(stored(snippet.id)->updatedAt, snippet.updatedAt);
+
+        // Typed at the start, in the middle of the text and at its end.
+        publish({ snippet });
+        QTextEdit* view = editor->textView();
+        view->setFocus();
+        view->moveCursor(QTextCursor::Start);
+        QTest::keyClicks(view, QStringLiteral("<"));
+        view->moveCursor(QTextCursor::End);
+        QTest::keyClicks(view, QStringLiteral(">"));
+        QTest::keyClick(view, Qt::Key_Return);
+        publish({ other });
+        EXPECT_EQ(stored(snippet.id)->content, QStringLiteral("<") + c.text + QStringLiteral(">\n"));
+        EXPECT_EQ(stored(snippet.id)->updatedAt, clock.currentTime());
+    }
+}
+
+TEST_F(SnippetEditorTest, AnEditNextToALineEndReplacesOnlyWhatWasDeleted)
+{
+    const Snippet snippet = addSnippet(QStringLiteral("t"), QStringLiteral("ab\r\ncd\r\nef"), 100);
+    make();
+    publish({ snippet });
+    QTextEdit* view = editor->textView();
+    view->setFocus();
+    QTextCursor cursor = view->textCursor();
+    cursor.setPosition(4); // after "c"
+    view->setTextCursor(cursor);
+    QTest::keyClick(view, Qt::Key_Backspace);
+    QTest::keyClicks(view, QStringLiteral("C\u00a0"));
+    QTest::keyClick(view, Qt::Key_Return, Qt::ShiftModifier); // a line separator in the view
+    EXPECT_TRUE(editor->saveSnippetEdits());
+    EXPECT_EQ(stored(snippet.id)->content, QStringLiteral("ab\r\nC\u00a0\nd\r\nef"));
+
+    // A second edit after the save applies to what was written.
+    view->moveCursor(QTextCursor::End);
+    QTest::keyClick(view, Qt::Key_Backspace);
+    EXPECT_TRUE(editor->saveSnippetEdits());
+    EXPECT_EQ(stored(snippet.id)->content, QStringLiteral("ab\r\nC\u00a0\nd\r\ne"));
+    EXPECT_FALSE(editor->saveSnippetEdits());
+}
+
 TEST_F(SnippetEditorTest, EditingARichSnippetKeepsItsRtfAndPlainTextInStep)
 {
     const Snippet rich = addRichSnippet(QStringLiteral("rich"));

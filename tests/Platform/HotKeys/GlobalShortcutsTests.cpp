@@ -1,4 +1,5 @@
 #include "Core/AppPaths.h"
+#include "DiskFaults.h"
 #include "Platform/HotKeys/FakeHotKeyGrabber.h"
 #include "Platform/HotKeys/GlobalShortcuts.h"
 
@@ -6,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QSignalSpy>
 
@@ -225,3 +229,51 @@ TEST_F(GlobalShortcutsTest, FindsTheOtherNameUsingACombination)
 }
 
 } // namespace
+
+namespace {
+
+void writeSettingsFile(const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(AppPaths::settingsFile()).path());
+    QFile file(AppPaths::settingsFile());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+const QByteArray damagedSettings("[General]\nlimit=300\n\x01\x02 no setting\npane=about\n");
+
+} // namespace
+
+// QSettings rewrites a file it could not parse from what it understood of it: the user's bytes go aside first,
+// and the combination stored over them is reported as stored.
+TEST_F(GlobalShortcutsTest, TheFirstCombinationStoredOverADamagedFileKeepsTheFileAsideAndIsStored)
+{
+    writeSettingsFile(damagedSettings);
+    countKeyUps(pasteList);
+    ASSERT_TRUE(shortcuts->setShortcut(pasteList, ctrlShiftV));
+
+    EXPECT_EQ(fileBytes(AppPaths::settingsFile() + QStringLiteral(".damaged")), damagedSettings);
+    QSettings settings(AppPaths::settingsFile(), QSettings::IniFormat);
+    EXPECT_EQ(
+        settings.value(QStringLiteral("GlobalShortcuts/") + pasteList).toString(), QStringLiteral("Ctrl+Shift+V"));
+    EXPECT_EQ(settings.value(QStringLiteral("limit")).toInt(), 300);
+    EXPECT_EQ(settings.status(), QSettings::NoError);
+    EXPECT_EQ(grabber.grabbed(), std::vector{ ctrlShiftVKey });
+}
+
+TEST_F(GlobalShortcutsTest, ADamagedFileThatCannotBeKeptAsideIsNotWrittenOver)
+{
+    writeSettingsFile(damagedSettings);
+    // Every name a copy could take holds other bytes already.
+    for (int copy = 1; copy <= 100; ++copy) {
+        QFile kept(AppPaths::settingsFile() + QStringLiteral(".damaged")
+            + (copy == 1 ? QString() : QStringLiteral("-%1").arg(copy)));
+        ASSERT_TRUE(kept.open(QIODevice::WriteOnly));
+        kept.write(QByteArray::number(copy));
+    }
+    countKeyUps(pasteList);
+    const ShortcutChange change = shortcuts->setShortcut(pasteList, ctrlShiftV);
+    EXPECT_EQ(change.failure, ShortcutChange::Failure::NotStored);
+    EXPECT_EQ(fileBytes(AppPaths::settingsFile()), damagedSettings);
+    EXPECT_TRUE(grabber.grabbed().empty());
+}

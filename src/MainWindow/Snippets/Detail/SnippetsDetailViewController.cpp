@@ -115,7 +115,7 @@ void SnippetsDetailViewController::buildViews()
     connect(m_title, &QLineEdit::editingFinished, this, [this] { saveSnippetEdits(); });
     connect(
         m_abbreviation, &QLineEdit::editingFinished, this, &SnippetsDetailViewController::abbreviationEditingFinished);
-    connect(m_text, &QTextEdit::textChanged, this, &SnippetsDetailViewController::updateContentLength);
+    connect(m_text, &QTextEdit::textChanged, this, &SnippetsDetailViewController::followTextEdit);
     m_text->installEventFilter(this);
 }
 
@@ -162,6 +162,7 @@ void SnippetsDetailViewController::showSnippet(const Snippet& snippet)
         m_text->setPlainText(snippet.content);
     }
     m_text->document()->setModified(false);
+    m_shownText.emplace(snippet.content, m_text->document()->toRawText());
     m_contentLength->setStyledText(lineAndCharacterCountText(snippet.content));
     m_contentType->setCurrentIndex(m_contentType->findData(SnippetContentTypes::rawValue(snippet.contentType)));
 }
@@ -174,8 +175,11 @@ void SnippetsDetailViewController::beginEditing()
     }
 }
 
-void SnippetsDetailViewController::updateContentLength()
+void SnippetsDetailViewController::followTextEdit()
 {
+    if (m_shownText) {
+        m_shownText->follow(m_text->document()->toRawText());
+    }
     m_contentLength->setStyledText(lineAndCharacterCountText(m_text->toPlainText()));
 }
 
@@ -220,14 +224,19 @@ bool SnippetsDetailViewController::saveSnippetEdits()
     if (!m_snippet || !m_database) {
         return false;
     }
-    const QString title = m_title->text().trimmed();
     QString abbreviation = m_abbreviation->text();
     // An abbreviation refused already is not asked about again (the user has seen why).
     if (abbreviation != m_snippet->abbreviation
         && (abbreviation == m_refusedAbbreviation || !checkAbbreviationAvailable())) {
         abbreviation = m_snippet->abbreviation; // the other edits are still kept
     }
-    const QString content = m_text->toPlainText();
+    // Only what the user changed is written: a title or text as it was shown stays as stored, even where the
+    // field or the document shows some of its characters differently.
+    const QString typedTitle = m_title->text();
+    const QString title = typedTitle == m_snippet->title ? typedTitle : typedTitle.trimmed();
+    const QString shown = m_text->document()->toRawText();
+    m_shownText->follow(shown);
+    const QString content = m_shownText->text();
     const bool rich = m_snippet->contentType == SnippetContentType::RichText;
     const bool textChanged = content != m_snippet->content || (rich && m_text->document()->isModified());
     if (title == m_snippet->title && abbreviation == m_snippet->abbreviation && !textChanged) {
@@ -249,6 +258,7 @@ bool SnippetsDetailViewController::saveSnippetEdits()
         m_snippet->rtfData = rtf;
     }
     m_text->document()->setModified(false);
+    m_shownText.emplace(content, shown);
     return true;
 }
 

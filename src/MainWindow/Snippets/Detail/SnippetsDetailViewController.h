@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Actions/ActionAlert.h"
+#include "MainWindow/Snippets/Detail/ShownStoredText.h"
 #include "SharedValues/ObservationToken.h"
 #include "Store/Snippet/Snippet.h"
 
@@ -62,7 +63,8 @@ private:
     void showSelection();
     void showSnippet(const Snippet& snippet);
     void abbreviationEditingFinished();
-    void updateContentLength();
+    // Each change of the text: the content-length label, and what the change did to the stored text.
+    void followTextEdit();
 
     std::shared_ptr<DatabaseWriter> m_database;
     ActionAlert m_alert;
@@ -75,6 +77,8 @@ private:
     StyledTextLabel* m_contentLength;
     QLabel* m_cursorPosition;
     std::optional<Snippet> m_snippet;
+    // The snippet's text as last shown or written, followed through the document's edits.
+    std::optional<ShownStoredText> m_shownText;
     // The last abbreviation of the snippet shown that was refused with an alert.
     std::optional<QString> m_refusedAbbreviation;
     ObservationToken m_selectionObservation;
