@@ -4,6 +4,7 @@
 #include "AppDelegate/WindowControllers.h"
 #include "Core/Logging.h"
 #include "Database/DatabaseWriter.h"
+#include "Store/History/NewestHistories.h"
 #include "Store/RecordQueries.h"
 
 RecentHistoryPaster::RecentHistoryPaster(const WindowControllers& windows, Pasteboard& pasteboard,
@@ -24,8 +25,7 @@ bool RecentHistoryPaster::paste(int n) const
     QList<History> latest;
     try {
         latest = database->read([n](Database& db) {
-            return fetchAll<History>(
-                db, Request(History::table()).order({ History::TableColumns::copiedAt.desc() }).limit(n));
+            return fetchAll<History>(db, newestHistoriesRequest(HistorySortOrder::DateCopied, n));
         });
     } catch (const std::exception& error) {
         qCWarning(lcApp, "Cannot read the latest histories: %s", error.what());

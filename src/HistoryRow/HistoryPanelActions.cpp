@@ -5,8 +5,8 @@
 #include "Core/Logging.h"
 #include "Database/DatabaseWriter.h"
 #include "Extensions/PasteboardType.h"
-#include "HistoryRow/HistoryTraits.h"
 #include "Store/History/HistoryActions.h"
+#include "Store/History/HistoryTraits.h"
 
 #include <algorithm>
 

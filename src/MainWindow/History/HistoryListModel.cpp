@@ -7,6 +7,7 @@
 #include "MainWindow/History/HistoryRowLayout.h"
 #include "Store/App/AppIconCache.h"
 #include "Store/Favicons/FaviconFiles.h"
+#include "Store/History/HistoriesByID.h"
 #include "Store/History/HistoryPresentation.h"
 #include "Store/Persistence.h"
 

@@ -4,7 +4,7 @@
 #include "Core/ErrorReporting.h"
 #include "Database/DatabaseWriter.h"
 #include "MainWindow/History/HistoryContextMenu.h"
-#include "MainWindow/History/HistoryListData.h"
+#include "Store/History/HistoriesByID.h"
 #include "Widgets/MenuMadeOnShow.h"
 
 #include <QMenu>

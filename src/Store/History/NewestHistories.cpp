@@ -11,7 +11,7 @@
 
 namespace {
 
-Ordering orderingOf(HistorySortOrder order)
+QList<Ordering> orderingOf(HistorySortOrder order)
 {
     return historyOrdering(
         order == HistorySortOrder::DateCopied ? HistoryOrderingKey::CopiedAt : HistoryOrderingKey::CreatedAt);
@@ -21,19 +21,17 @@ Ordering orderingOf(HistorySortOrder order)
 
 Request newestHistoriesRequest(HistorySortOrder order, qint64 limit)
 {
-    return Request(History::table())
-        .order({ orderingOf(order), Ordering{ QStringLiteral("\"rowid\" DESC") } })
-        .limit(limit);
+    return Request(History::table()).order(orderingOf(order)).limit(limit);
 }
 
 NewestHistoriesStatements newestHistoriesStatements(
     const QString& text, HistorySortOrder order, qint64 limit, bool extractTextFromImages)
 {
-    const Ordering ordering = orderingOf(order);
+    const QList<Ordering> ordering = orderingOf(order);
     NewestHistoriesStatements statements;
     statements.all = Request(History::table())
                          .filter(historySearchFilter(text, extractTextFromImages))
-                         .order({ ordering })
+                         .order(ordering)
                          .limit(limit)
                          .selectStatement();
     const QStringList terms = searchTokens(text);
@@ -44,7 +42,7 @@ NewestHistoriesStatements newestHistoriesStatements(
     statements.walk = Request(History::table())
                           .filter(HistorySearchIndex::candidatesTestedInOrder(terms)
                               && historyTextMatch(text, extractTextFromImages))
-                          .order({ ordering })
+                          .order(ordering)
                           .limit(limit)
                           .selectStatement();
     return statements;
