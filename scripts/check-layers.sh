@@ -11,7 +11,7 @@ includes=$(grep -rHoE '^#include "[A-Za-z]+(/[A-Za-z]+)*/[A-Za-z0-9_]+\.h"' --in
 
 # Checks the direction of each include and prints the folder-to-folder edges. A folder is a top-level folder
 # of src/ or one platform facility. A window's folder includes, of the interface layer, only the pieces the
-# windows share (Widgets, Preview, Permissions, Actions, HistoryRow) and itself.
+# windows share (Widgets, Preview, Permissions, Actions, HistoryRow, HistoryPanel) and itself.
 edges=$(awk '
 function folder(path) {
   n = split(path, part, "/")
@@ -28,7 +28,7 @@ function layer(f) {
   if (f ~ /^Platform\//) return 1
   if (f ~ /^(Settings|Store)$/) return 2
   if (f ~ /^(PasteboardMonitor|KeypressMonitor)$/) return 3
-  if (f ~ /^(Widgets|Preview|Permissions|Actions|HistoryRow)$/) return 4
+  if (f ~ /^(Widgets|Preview|Permissions|Actions|HistoryRow|HistoryPanel)$/) return 4
   if (window(f)) return 4
   if (f == "AppDelegate") return 5
   return -1

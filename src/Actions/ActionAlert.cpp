@@ -1,5 +1,7 @@
 #include "Actions/ActionAlert.h"
 
+#include "Widgets/LiteralText.h"
+
 #include <QMessageBox>
 
 void showActionAlert(QWidget* window, const QString& message, const QString& informativeText)
@@ -9,7 +11,7 @@ void showActionAlert(QWidget* window, const QString& message, const QString& inf
     box->setIcon(QMessageBox::Warning);
     box->setTextFormat(Qt::PlainText);
     box->setText(message);
-    box->setInformativeText(informativeText);
+    setLiteralInformativeText(*box, informativeText);
     box->addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
     if (window != nullptr) {
         box->open(); // window-modal, like a sheet

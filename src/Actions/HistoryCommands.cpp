@@ -27,6 +27,17 @@ bool isWebPage(const QUrl& url)
     return scheme == QLatin1String("http") || scheme == QLatin1String("https");
 }
 
+// Why a link was not opened. Only web and mail links are handed to the desktop: another scheme's handler
+// could be any program, or show a local file.
+QString refusedLinkText(const QString& link)
+{
+    constexpr qsizetype shownCharacters = 200;
+    const QString shown = link.size() > shownCharacters ? link.left(shownCharacters) + QChar(0x2026) : link;
+    return QCoreApplication::translate(
+        "HistoryActions", "Quorvane opens only web and mail links (http, https and mailto), and “%1” is not one.")
+        .arg(shown);
+}
+
 QStringList localPaths(const QList<QUrl>& urls)
 {
     QStringList paths;
@@ -57,6 +68,8 @@ HistoryOpenTargets historyOpenTargets(DatabaseWriter& reader, const QList<Histor
     for (const History& history : histories) {
         if (const auto url = openableLink(history.title)) {
             targets.links.append(*url);
+        } else if (history.contentType == ContentType::URL) {
+            targets.refusedLinks.append(history.title);
         }
     }
     return targets;
@@ -66,7 +79,9 @@ void openHistoryTargets(QWidget* window, const std::function<void()>& beforeOpen
     Desktop& desktop, const ActionAlert& alert)
 {
     if (targets.files.isEmpty() && targets.links.isEmpty()) {
-        alert(window, alertText("Failed to Open"), alertText("Files may have been deleted."));
+        alert(window, alertText("Failed to Open"),
+            targets.refusedLinks.isEmpty() ? alertText("Files may have been deleted.")
+                                           : refusedLinkText(targets.refusedLinks.first()));
         return;
     }
     if (beforeOpen) {
@@ -111,7 +126,7 @@ void revealFiles(QWidget* window, const std::function<void()>& beforeOpen, const
 
 std::unique_ptr<QMenu> shareMenu(const SharingItems& items, Desktop& desktop)
 {
-    return ShareMenu::make(desktop, items.fileURLs, items.plainText());
+    return ShareMenu::make(desktop, items.attachments(), items.plainText());
 }
 
 void selectInMainWindow(const QUuid& historyID)

@@ -21,16 +21,19 @@ struct SharingItems;
 // thread only; the reads are blocking.
 
 // Opens the http, https and mailto links the titles read as, then the stored files, in the desktop's
-// applications. With nothing to open the alert "Failed to Open" is shown and beforeOpen does not run; with
-// no histories only beforeOpen runs. Text that reads as a file or any other kind of URL is never opened.
+// applications. With nothing to open the alert "Failed to Open" is shown, saying why (a link of another kind,
+// or files that are gone), and beforeOpen does not run; with no histories only beforeOpen runs. Text that
+// reads as a file or any other kind of URL is never opened.
 void openHistories(DatabaseWriter& reader, QWidget* window, const std::function<void()>& beforeOpen,
     const QList<History>& histories, Desktop& desktop, const ActionAlert& alert = showActionAlert);
 
 // What opening histories opens, read apart from opening it so that the reading may run on any thread: the
-// links their titles read as, then their stored files that still exist.
+// links their titles read as, then their stored files that still exist; and the titles of the link histories
+// that are no link this program opens (an ftp address, a script).
 struct HistoryOpenTargets {
     QList<QUrl> links;
     QList<QUrl> files;
+    QStringList refusedLinks;
 };
 HistoryOpenTargets historyOpenTargets(DatabaseWriter& reader, const QList<History>& histories);
 // Opens what was read, or alerts as openHistories() does when there is nothing.
@@ -48,7 +51,7 @@ void showInFinder(DatabaseWriter& reader, QWidget* window, const std::function<v
 void revealFiles(QWidget* window, const std::function<void()>& beforeOpen, const QList<QUrl>& files, Desktop& desktop,
     const ActionAlert& alert = showActionAlert);
 
-// The "Email" share menu for the items' text and files (images have no file to attach and are left out).
+// The "Email" share menu for the items' text and files (the images' files among them).
 // The desktop must outlive the menu.
 std::unique_ptr<QMenu> shareMenu(const SharingItems& items, Desktop& desktop);
 

@@ -23,6 +23,7 @@
 #include "Store/Schema/StartupCheck.h"
 #include "Store/Schema/StoreSchema.h"
 #include "Tutorial/TutorialWindowController.h"
+#include "Widgets/LiteralText.h"
 
 #include <QDateTime>
 #include <QMessageBox>
@@ -152,10 +153,11 @@ void AppLaunch::reportDatabaseFailure(const QString& reason)
     qCCritical(lcApp, "Cannot open the database %s: %s", qUtf8Printable(path), qUtf8Printable(reason));
     auto* box = new QMessageBox(QMessageBox::Critical, tr("Quorvane Cannot Open Its Database"),
         tr("Nothing you copy is recorded until this is solved."));
-    box->setInformativeText(tr("The database \"%1\" could not be opened: %2\n\nCheck that its folder is writable "
-                               "and that the disk has free space, then start Quorvane again. If the file is "
-                               "damaged, move it aside to start a new history. Quorvane has not changed the file.")
-                                .arg(path, reason));
+    setLiteralInformativeText(*box,
+        tr("The database \"%1\" could not be opened: %2\n\nCheck that its folder is writable "
+           "and that the disk has free space, then start Quorvane again. If the file is "
+           "damaged, move it aside to start a new history. Quorvane has not changed the file.")
+            .arg(path, reason));
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->open();
 }

@@ -1,9 +1,11 @@
 #include "AppDelegate/UpdateChecker.h"
 
+#include "Core/AppPaths.h"
 #include "Core/Logging.h"
 #include "Extensions/AppVersion.h"
 #include "Settings/SettingsKeys.h"
 #include "SharedValues/Shared.h"
+#include "Widgets/LiteralText.h"
 
 #include <QDesktopServices>
 #include <QJsonDocument>
@@ -88,7 +90,7 @@ void UpdateChecker::check()
     }
     const QString feed = Shared<QString>(updateFeedURLKey).get().trimmed();
     if (feed.isEmpty()) {
-        finishWith(Result{ Result::Status::Disabled, {}, {}, {} });
+        finishWith(Result{ Result::Status::NoFeed, {}, {}, {} });
         return;
     }
     const QUrl url(feed, QUrl::StrictMode);
@@ -203,21 +205,25 @@ void UpdateChecker::present(const Result& result, QWidget* dialogParent)
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setTextFormat(Qt::PlainText);
     switch (result.status) {
-    case Result::Status::Disabled:
-        box->setText(tr("Checking for updates is turned off."));
+    case Result::Status::NoFeed:
+        box->setText(tr("No update feed is set."));
+        setLiteralInformativeText(*box,
+            tr("Quorvane looks for new releases at the https address of the setting “updateFeedURL” in %1, "
+               "which is empty.")
+                .arg(AppPaths::settingsFile()));
         break;
     case Result::Status::UpToDate:
         box->setText(tr("Quorvane is up to date."));
-        box->setInformativeText(tr("Version %1 is the latest.").arg(m_currentVersion));
+        setLiteralInformativeText(*box, tr("Version %1 is the latest.").arg(m_currentVersion));
         break;
     case Result::Status::Failed:
         box->setIcon(QMessageBox::Warning);
         box->setText(tr("Could not check for updates."));
-        box->setInformativeText(result.error);
+        setLiteralInformativeText(*box, result.error);
         break;
     case Result::Status::UpdateAvailable: {
         box->setText(tr("Quorvane %1 is available.").arg(result.latestVersion));
-        box->setInformativeText(tr("You have version %1.").arg(m_currentVersion));
+        setLiteralInformativeText(*box, tr("You have version %1.").arg(m_currentVersion));
         QPushButton* open = box->addButton(tr("Open Download Page"), QMessageBox::AcceptRole);
         box->addButton(tr("Later"), QMessageBox::RejectRole);
         const QUrl page = result.downloadPage;

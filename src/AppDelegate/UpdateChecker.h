@@ -17,7 +17,8 @@ class QWidget;
 //
 // The feed is a JSON object naming the latest release and the page to get it from:
 //     {"version": "1.4.0", "url": "https://example.org/quorvane/download"}
-// Its address is the setting "updateFeedURL" (updateFeedURLKey); empty, the default, turns checking off.
+// Its address is the setting "updateFeedURL" (updateFeedURLKey); while it is empty, the default, there is
+// nothing to check, whatever the switch below says.
 // Whether it checks by itself at launch is its own switch, the setting "automaticallyCheckForUpdates".
 class UpdateChecker final : public QObject {
     Q_OBJECT
@@ -27,7 +28,7 @@ public:
     static constexpr qint64 maximumFeedBytes = 64 * 1024;
 
     struct Result {
-        enum class Status { Disabled, UpToDate, UpdateAvailable, Failed };
+        enum class Status { NoFeed, UpToDate, UpdateAvailable, Failed };
         Status status = Status::Failed;
         QString latestVersion; // UpToDate, UpdateAvailable
         QUrl downloadPage; // UpdateAvailable: always https

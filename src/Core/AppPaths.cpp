@@ -27,4 +27,10 @@ QString settingsFile()
         + QLatin1String(applicationName) + QLatin1Char('/') + QLatin1String(applicationName) + QLatin1String(".conf");
 }
 
+QString sharedImagesDirectory()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + QLatin1Char('/')
+        + QLatin1String(applicationName) + QStringLiteral("/Shared Images");
+}
+
 } // namespace AppPaths

@@ -18,4 +18,8 @@ bool ensureDataDirectory();
 // ~/.config/Quorvane/Quorvane.conf
 QString settingsFile();
 
+// ~/.cache/Quorvane/Shared Images: the files written for sharing images, which a mail program reads after the
+// share has handed them over. Not created here.
+QString sharedImagesDirectory();
+
 } // namespace AppPaths

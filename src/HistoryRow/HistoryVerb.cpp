@@ -38,9 +38,6 @@ bool onToolbar(HistoryVerb verb, const QList<HistoryTraits>& targets, const Hist
     switch (verb) {
     case HistoryVerb::CopyAsPlainText:
         return any(targets, withPlainTextForm);
-    case HistoryVerb::Open:
-        return any(targets, [](const HistoryTraits& target) { return target.titleIsLink; })
-            || anyOfKind(targets, { ContentType::File });
     case HistoryVerb::Edit:
         return conditions.canEdit && any(targets, withPlainTextForm);
     default:

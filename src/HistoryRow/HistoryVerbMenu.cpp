@@ -1,6 +1,7 @@
 #include "HistoryRow/HistoryVerbMenu.h"
 
 #include "Widgets/ActionValidation.h"
+#include "Widgets/LiteralText.h"
 #include "Widgets/SymbolIcon.h"
 
 #include <QAction>
@@ -56,6 +57,6 @@ void configureOpenItem(
     if (openItem && opensOneItem(targets)) {
         open = openItem();
     }
-    item.setText(open.title);
+    item.setText(literalMenuText(open.title)); // names an application
     item.setIcon(open.icon);
 }

@@ -6,6 +6,7 @@
 #include "SharedValues/Shared.h"
 #include "Widgets/ActionValidation.h"
 #include "Widgets/MenuMadeOnShow.h"
+#include "Widgets/MenuPopup.h"
 #include "Widgets/SymbolIcon.h"
 
 #include <QContextMenuEvent>
@@ -320,6 +321,6 @@ void MainToolbar::alignWithSidebar()
 void MainToolbar::contextMenuEvent(QContextMenuEvent* event)
 {
     m_customizationMenu = makeCustomizationMenu();
-    m_customizationMenu->popup(event->globalPos());
+    popUpMenu(*m_customizationMenu, event->globalPos());
     event->accept();
 }

@@ -63,10 +63,10 @@ bool SearchFieldKeys::keyPressed(int key)
     }
     switch (key) {
     case Qt::Key_Down:
-        history->selectNextRow();
+        history->selectNextRow(HistoryListViewController::WithoutSelection::SelectFirstRow);
         return true;
     case Qt::Key_Up:
-        history->selectPreviousRow();
+        history->selectPreviousRow(HistoryListViewController::WithoutSelection::SelectFirstRow);
         return true;
     case Qt::Key_Return:
     case Qt::Key_Enter:

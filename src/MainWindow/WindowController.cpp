@@ -37,6 +37,7 @@
 #include "Widgets/HistorySortOrderMenu.h"
 #include "Widgets/LiteralText.h"
 #include "Widgets/MenuMadeOnShow.h"
+#include "Widgets/MenuPopup.h"
 #include "Widgets/SymbolIcon.h"
 #include "Widgets/VisibilityFlag.h"
 
@@ -238,7 +239,7 @@ void WindowController::customizeToolbar()
     m_menu->showToolbarAction()->setChecked(true); // shows the toolbar, and its item says so
     QMenu* menu = m_toolbar->makeCustomizationMenu().release();
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->popup(m_toolbar->mapToGlobal(m_toolbar->rect().bottomLeft()));
+    popUpMenu(*menu, m_toolbar->mapToGlobal(m_toolbar->rect().bottomLeft()));
 }
 
 HistoryListViewController* WindowController::historyListViewController() const
@@ -354,7 +355,12 @@ void WindowController::edit(const History& history)
     HistoryEditorServices services{ .database = m_services.list.database,
         .persistence = m_services.list.persistence,
         .favicons = m_services.list.favicons,
-        .alert = m_services.list.alert };
+        .alert = m_services.list.alert,
+        .replaced = [list = QPointer(historyListViewController())](const QUuid& edited, const QUuid& replacement) {
+            if (list) {
+                list->historyReplaced(edited, replacement);
+            }
+        } };
     EditorSheet* sheet = nullptr;
     switch (history.contentType) {
     case ContentType::RTF:

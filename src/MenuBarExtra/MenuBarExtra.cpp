@@ -6,6 +6,7 @@
 #include "Settings/InMemoryKeys.h"
 #include "SharedValues/ObservationLoop.h"
 #include "SharedValues/Shared.h"
+#include "Widgets/MenuPopup.h"
 #include "Widgets/SymbolIcon.h"
 
 #include <QCursor>
@@ -40,7 +41,7 @@ MenuBarExtra::MenuBarExtra(MenuBarActions& actions, GlobalShortcuts& shortcuts, 
     // A tray shows the context menu on a right click only; a left click opens it as well.
     connect(m_trayIcon.get(), &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
         if (reason == QSystemTrayIcon::Trigger) {
-            m_menu->popup(QCursor::pos());
+            popUpMenu(*m_menu, QCursor::pos());
         }
     });
     m_iconObservation = observe([this] { updateMenuBarIcon(); });

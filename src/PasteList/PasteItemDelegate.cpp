@@ -192,7 +192,8 @@ void PasteItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     if (layout.imageIsFavicon) {
         painter->drawImage(layout.typeIcon, *layout.image);
     } else {
-        m_model.contentTypeIcon(*item).paint(painter, layout.typeIcon);
+        m_model.contentTypeIcon(*item).paint(
+            painter, layout.typeIcon, Qt::AlignCenter, selected ? QIcon::Selected : QIcon::Normal);
     }
     if (!layout.thumbnail.isEmpty() && layout.image) {
         painter->drawImage(layout.thumbnail, *layout.image);

@@ -12,6 +12,7 @@
 #include "Widgets/ActionTargets.h"
 #include "Widgets/ActionValidation.h"
 #include "Widgets/MenuHighlighting.h"
+#include "Widgets/MenuPopup.h"
 
 #include <QKeyEvent>
 #include <QMenu>
@@ -88,7 +89,7 @@ void PasteListActions::popUp(int row, const QPoint& globalPosition)
     if (row >= 0) {
         m_context.panel.listView()->menuHighlighting().highlightRowWhileMenuShows(row, *m_menu);
     }
-    m_menu->popup(globalPosition);
+    popUpMenu(*m_menu, globalPosition);
 }
 
 int PasteListActions::currentRow() const
@@ -246,7 +247,7 @@ void PasteListActions::share()
     } else {
         return;
     }
-    m_shareMenu->popup(row.bottomLeft());
+    popUpMenu(*m_shareMenu, row.bottomLeft());
 }
 
 void PasteListActions::deleteContent()

@@ -1,6 +1,7 @@
 #include "PasteStack/PasteStackPanel.h"
 
 #include "Extensions/NamedColor.h"
+#include "PasteboardMonitor/PasteboardMonitor.h"
 #include "Widgets/SymbolIcon.h"
 
 #include <QActionGroup>
@@ -128,6 +129,9 @@ void PasteStackPanel::acceptDrops(QWidget* target, std::function<bool(const QMim
 
 bool PasteStackPanel::acceptsDrop(const QMimeData& data)
 {
+    if (PasteboardMonitor::offersSkippedType(data.formats())) {
+        return false;
+    }
     if (data.hasImage() || data.hasText() || data.hasUrls() || data.hasColor()) {
         return true;
     }

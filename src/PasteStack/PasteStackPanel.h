@@ -1,6 +1,6 @@
 #pragma once
 
-#include "HistoryRow/HistoryPanelFrame.h"
+#include "HistoryPanel/HistoryPanelFrame.h"
 #include "Settings/PasteStackSortOption.h"
 
 #include <functional>
@@ -35,7 +35,7 @@ public:
     void acceptDrops(QWidget* target, std::function<bool(const QMimeData&)> onDrop);
 
     // Whether dropped data offers something the stack records: an image, text, files or links, rich text,
-    // or a colour.
+    // or a colour, without a type that marks content never to be recorded (a secret, a transient copy).
     static bool acceptsDrop(const QMimeData& data);
 
 signals:

@@ -8,6 +8,7 @@
 #include "PasteboardMonitor/CaptureFollowUps.h"
 #include "PasteboardMonitor/PasteboardAccess.h"
 #include "Platform/Pasteboard/Pasteboard.h"
+#include "Platform/Pasteboard/PasteboardTypeMap.h"
 #include "Platform/Workspace/ApplicationIcon.h"
 #include "Platform/Workspace/Workspace.h"
 #include "Settings/RecognitionLanguage.h"
@@ -29,7 +30,8 @@ struct PasteboardMonitor::Capture {
     qint64 historyLimit = 0;
     std::optional<CapturedCopy> copy;
     CaptureSource source;
-    // Dropped content: recorded without the tick's tests, and not one of the tick's captures.
+    // Dropped content: recorded without the tick's tests but the skipped types, and not one of the tick's
+    // captures.
     bool isDrop = false;
 };
 
@@ -137,6 +139,11 @@ const QSet<QString>& PasteboardMonitor::shouldSkippedPasteboardTypes()
         QString(PasteboardType::passwordManagerHint),
     };
     return types;
+}
+
+bool PasteboardMonitor::offersSkippedType(const QStringList& targets)
+{
+    return PasteboardTypeMap::typesOfTargets(targets).intersects(shouldSkippedPasteboardTypes());
 }
 
 bool PasteboardMonitor::isOwnApplication(const QString& bundleIdentifier, qint64 pid) const
@@ -288,7 +295,8 @@ void PasteboardMonitor::finishCapture(const Capture& capture, const std::optiona
 
 bool PasteboardMonitor::captureDrop(QList<PasteboardItemData> items)
 {
-    if (items.isEmpty()) {
+    // A secret dragged out of a password manager carries the same markers as one it copies.
+    if (items.isEmpty() || containsAnyType(items, shouldSkippedPasteboardTypes())) {
         return false;
     }
     auto capture = std::make_shared<Capture>();

@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QObject>
 #include <QSet>
+#include <QStringList>
 #include <QTimer>
 
 #include <memory>
@@ -70,14 +71,18 @@ public:
     bool isCapturing() const { return m_capturing; }
 
     // Records dropped content as a copy, on the capture worker like a copy the tick hands over, without the
-    // tick's tests. The items are read from the drop already: its data lives only while the drop event is
-    // handled. False, recording nothing, for no items; otherwise the capture runs after any under way and
-    // dropCaptured follows (after historyInserted for a new history).
+    // tick's tests but one: content carrying a skipped type is never recorded. The items are read from the
+    // drop already: its data lives only while the drop event is handled. False, recording nothing, for no
+    // items or a skipped type; otherwise the capture runs after any under way and dropCaptured follows (after
+    // historyInserted for a new history).
     bool captureDrop(QList<PasteboardItemData> items);
 
     // The types whose presence means "do not record": other clipboard tools' transient and concealed
     // markers, our own transient marker and password managers' hint.
     static const QSet<QString>& shouldSkippedPasteboardTypes();
+    // Whether content offered under these MIME types or X11 targets (a drag's formats) carries one of them;
+    // nothing is read.
+    static bool offersSkippedType(const QStringList& targets);
 
 signals:
     void historyInserted(const QUuid& id);

@@ -17,6 +17,7 @@
 #include "Store/History/HistoryPresentation.h"
 #include "Store/PasteboardItem/PasteboardItemConversion.h"
 #include "Store/Snippet/SnippetMetadataText.h"
+#include "Widgets/LiteralText.h"
 #include "Widgets/StyledTextLabel.h"
 #include "Widgets/SymbolIcon.h"
 
@@ -125,7 +126,7 @@ void PreviewController::showHistoryContent(bool previewURL)
         = history.metadata.sourceURL ? lenientURL(*history.metadata.sourceURL) : std::nullopt;
     if (source) {
         m_sourceURL = source;
-        m_sourceURLButton->setToolTip(source->toString());
+        m_sourceURLButton->setToolTip(literalToolTip(source->toString()));
         m_sourceURLButton->show();
         line.append(metadataSeparator());
     }

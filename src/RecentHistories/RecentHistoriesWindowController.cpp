@@ -2,10 +2,10 @@
 
 #include "Core/Logging.h"
 #include "Database/DatabaseWriter.h"
-#include "HistoryRow/HistoryPanelFrame.h"
-#include "HistoryRow/HistoryPanelList.h"
-#include "HistoryRow/HistoryPreviewPresenter.h"
-#include "HistoryRow/HistoryRowModel.h"
+#include "HistoryPanel/HistoryPanelFrame.h"
+#include "HistoryPanel/HistoryPanelList.h"
+#include "HistoryPanel/HistoryPreviewPresenter.h"
+#include "HistoryPanel/HistoryRowModel.h"
 #include "RecentHistories/HotCornerHandleWindowController.h"
 #include "RecentHistories/RecentHistoriesHotCorner.h"
 #include "RecentHistories/RecentHistoriesMetrics.h"
@@ -17,6 +17,7 @@
 #include "Store/Favicons/FaviconFiles.h"
 #include "Store/History/NewestHistories.h"
 #include "Store/RecordQueries.h"
+#include "Widgets/MenuPopup.h"
 #include "Widgets/MouseSelectionTableView.h"
 
 #include <QCursor>
@@ -82,8 +83,9 @@ void RecentHistoriesWindowController::loadWindow()
 
     m_titleBarMenu = std::make_unique<RecentHistoriesTitleBarMenu>();
     m_panel->titleBar()->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_panel->titleBar(), &QWidget::customContextMenuRequested, this,
-        [this](const QPoint& position) { m_titleBarMenu->menu().popup(m_panel->titleBar()->mapToGlobal(position)); });
+    connect(m_panel->titleBar(), &QWidget::customContextMenuRequested, this, [this](const QPoint& position) {
+        popUpMenu(m_titleBarMenu->menu(), m_panel->titleBar()->mapToGlobal(position));
+    });
     connect(m_titleBarMenu.get(), &RecentHistoriesTitleBarMenu::hotCornerToggled, this,
         &RecentHistoriesWindowController::toggleHotCorner);
     connect(m_titleBarMenu.get(), &RecentHistoriesTitleBarMenu::hotCornerPositionChosen, this,

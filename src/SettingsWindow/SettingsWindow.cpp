@@ -75,6 +75,17 @@ void SettingsWindow::showPane(SettingPane pane, QWidget* paneWidget)
     m_detail->setWidget(paneWidget);
 }
 
+void SettingsWindow::setVisible(bool visible)
+{
+    if (!visible && isVisible()) {
+        m_closedAt = pos();
+    } else if (visible && !isVisible() && m_closedAt) {
+        // X11 window managers place a window mapped again as a new one unless it asks for its position.
+        move(*m_closedAt);
+    }
+    QWidget::setVisible(visible);
+}
+
 QWidget* SettingsWindow::pane() const
 {
     return m_detail->widget();

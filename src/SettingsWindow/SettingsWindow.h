@@ -4,11 +4,13 @@
 
 #include <QWidget>
 
+#include <optional>
+
 class QListWidget;
 class QScrollArea;
 
 // The settings window: a sidebar of the five panes, 200 pixels wide, beside the selected pane. Escape and
-// Ctrl+W close it.
+// Ctrl+W close it; shown again, it opens where it was closed.
 // It only shows what it is given; the controller decides which pane that is.
 class SettingsWindow final : public QWidget {
     Q_OBJECT
@@ -23,6 +25,8 @@ public:
     QListWidget* sidebar() const { return m_sidebar; }
     QWidget* pane() const;
 
+    void setVisible(bool visible) override;
+
 signals:
     // The user chose a pane in the sidebar.
     void paneChosen(SettingPane pane);
@@ -30,4 +34,6 @@ signals:
 private:
     QListWidget* m_sidebar;
     QScrollArea* m_detail;
+    // Where the window stood (its frame's top left) when it was last closed.
+    std::optional<QPoint> m_closedAt;
 };

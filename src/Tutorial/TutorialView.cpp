@@ -54,8 +54,11 @@ TutorialView::TutorialView(
     m_start->setObjectName(QStringLiteral("start"));
     m_start->setDefault(true);
     connect(m_start, &QPushButton::clicked, this, [onStart = std::move(onStart)] { onStart(); });
-    // With the shortcut recorded the next Return is for starting, not for recording again.
-    connect(m_recorder, &ShortcutRecorder::recorded, m_start, [this] { m_start->setFocus(Qt::OtherFocusReason); });
+    // Once listening ends, by a combination or by cancelling, the next Return is for starting, not for
+    // recording again.
+    for (const auto ended : { &ShortcutRecorder::recorded, &ShortcutRecorder::cancelled }) {
+        connect(m_recorder, ended, m_start, [this] { m_start->setFocus(Qt::OtherFocusReason); });
+    }
     auto* startRow = new QHBoxLayout;
     startRow->addStretch();
     startRow->addWidget(m_start);

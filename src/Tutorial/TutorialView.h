@@ -15,7 +15,7 @@ class ShortcutRecorder;
 // The one page of the first-launch tutorial: a greeting, keyboard access, the recorder of the
 // paste-list shortcut and the start button. X11 has no permission the user could grant from here, so
 // the page can always be finished; while keyboard access is missing it says which features stay off.
-// Return presses the start button; once the shortcut is recorded the start button has the focus.
+// Return presses the start button; once the recorder stops listening the start button has the focus.
 class TutorialView final : public QWidget {
     Q_OBJECT
 

@@ -5,6 +5,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScopedValueRollback>
 
 MouseSelectionTableView::MouseSelectionTableView(QWidget* parent)
     : QListView(parent)
@@ -35,6 +36,29 @@ void MouseSelectionTableView::selectRowUnderMouse(const QPoint& viewportPosition
     setAutoScroll(false);
     selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     setAutoScroll(scrolls);
+}
+
+void MouseSelectionTableView::selectOnly(const QModelIndex& index)
+{
+    if (!index.isValid() || !selectionModel()) {
+        return;
+    }
+    // Through the view, which alone moves the row Shift extends from; its command, which would read the
+    // modifiers held (the Ctrl of Ctrl+N toggles), is ClearAndSelect meanwhile.
+    const QScopedValueRollback selecting(m_selectingOnly, true);
+    const bool scrolls = hasAutoScroll();
+    setAutoScroll(false); // the caller scrolls as it needs
+    setCurrentIndex(index);
+    setAutoScroll(scrolls);
+}
+
+QItemSelectionModel::SelectionFlags MouseSelectionTableView::selectionCommand(
+    const QModelIndex& index, const QEvent* event) const
+{
+    if (m_selectingOnly) {
+        return QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows;
+    }
+    return QListView::selectionCommand(index, event);
 }
 
 MenuHighlighting& MouseSelectionTableView::menuHighlighting()

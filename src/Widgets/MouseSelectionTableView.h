@@ -31,10 +31,17 @@ public:
     // row and makes it current, and does not scroll. Nothing when no row is there.
     void selectRowUnderMouse(const QPoint& viewportPosition);
 
+    // Selects exactly that row and makes it current, whatever modifiers are held, and makes it the row a
+    // Shift+click or Shift+arrow extends from: a selection the program moves is where the user goes on from.
+    // Does not scroll. Nothing for an invalid index.
+    void selectOnly(const QModelIndex& index);
+
     // The outline of the row a context menu is open for, made on first use.
     MenuHighlighting& menuHighlighting();
 
 protected:
+    QItemSelectionModel::SelectionFlags selectionCommand(
+        const QModelIndex& index, const QEvent* event = nullptr) const override;
     bool viewportEvent(QEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -47,4 +54,5 @@ private:
     MouseSelectionDelegate* m_delegate = nullptr;
     MenuHighlighting* m_menuHighlighting = nullptr;
     bool m_selectsOnHover = true;
+    bool m_selectingOnly = false;
 };

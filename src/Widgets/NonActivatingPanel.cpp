@@ -11,6 +11,8 @@ NonActivatingPanel::NonActivatingPanel(QWidget* parent, Qt::WindowFlags extraFla
     setAttribute(Qt::WA_ShowWithoutActivating);
     // X11: WM_HINTS input false, so the window manager does not give it the focus when it maps.
     setAttribute(Qt::WA_X11DoNotAcceptFocus);
+    // Qt shows tooltips in the active window only, which this panel never is.
+    setAttribute(Qt::WA_AlwaysShowToolTips);
 }
 
 void NonActivatingPanel::showEvent(QShowEvent* event)

@@ -1,5 +1,7 @@
 #include "Widgets/SecondaryTextMenuItem.h"
 
+#include "Widgets/LiteralText.h"
+
 #include <QMenu>
 #include <QPainter>
 #include <QStyle>
@@ -73,7 +75,7 @@ SecondaryTextMenuItem::SecondaryTextMenuItem(
     , m_secondary(secondary)
 {
     setIcon(icon);
-    setText(plain + secondary);
+    setText(literalMenuText(plain + secondary));
 }
 
 QColor SecondaryTextMenuItem::secondaryColor(const QPalette& palette, bool highlighted)

@@ -6,7 +6,8 @@
 
 // A menu item whose title ends in a part drawn in the secondary text colour, such as the version after an
 // application's name. In a menu it behaves as a plain item: it is highlighted under the pointer and by
-// the arrow keys, and a click or Return triggers it. text() is the whole title, as shown.
+// the arrow keys, and a click or Return triggers it. text() is the whole title as a menu item's text, "&"
+// doubled so that it shows as written.
 class SecondaryTextMenuItem final : public QWidgetAction {
     Q_OBJECT
 

@@ -92,7 +92,7 @@ ShortcutRecorder::ShortcutRecorder(GlobalShortcuts& shortcuts, QString name, QWi
     layout->addLayout(row);
     layout->addWidget(m_message);
 
-    connect(m_field, &QPushButton::clicked, this, [this] { m_recording ? cancelRecording() : startRecording(); });
+    connect(m_field, &QPushButton::clicked, this, [this] { m_recording ? cancelByUser() : startRecording(); });
     connect(m_clear, &QToolButton::clicked, this, [this] { record(QKeySequence()); });
     connect(&m_shortcuts, &GlobalShortcuts::shortcutChanged, this, [this](const QString& changed) {
         if (changed == m_name && !m_recording) {
@@ -139,6 +139,14 @@ void ShortcutRecorder::cancelRecording()
     if (m_recording) {
         stopRecording();
         showStored();
+    }
+}
+
+void ShortcutRecorder::cancelByUser()
+{
+    if (m_recording) {
+        cancelRecording();
+        emit cancelled();
     }
 }
 
@@ -255,7 +263,7 @@ bool ShortcutRecorder::handleKey(const QKeyEvent& event)
         return true;
     }
     if (modifiers == Qt::NoModifier && key == Qt::Key_Escape) {
-        cancelRecording();
+        cancelByUser();
     } else if (modifiers == Qt::NoModifier && (key == Qt::Key_Backspace || key == Qt::Key_Delete)) {
         record(QKeySequence());
     } else {

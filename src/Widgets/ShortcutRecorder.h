@@ -40,12 +40,15 @@ public:
 signals:
     // A combination was stored (or cleared) from this recorder.
     void recorded();
+    // The user stopped listening without a combination (Escape, or a click on the field).
+    void cancelled();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     bool handleKey(const QKeyEvent& event);
+    void cancelByUser();
     void stopRecording();
     void showStored();
     void refuse(const QString& message);

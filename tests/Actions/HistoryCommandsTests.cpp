@@ -2,6 +2,7 @@
 
 #include "Actions/HistoryCommands.h"
 #include "Core/NotificationCenter.h"
+#include "LiteralTextChecks.h"
 #include "Platform/Desktop/FakeDesktop.h"
 #include "SharedValues/Shared.h"
 #include "Store/History/HistoryActions.h"
@@ -14,6 +15,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
@@ -85,6 +87,26 @@ TEST_F(HistoryCommandsTest, OpenWithNothingToOpenAlertsWithoutRunningBeforeOpen)
     openHistories(*db, nullptr, countBeforeOpen(), {}, desktop, recordAlert());
     EXPECT_EQ(beforeOpenCount, 1) << "an empty selection only runs beforeOpen";
     EXPECT_EQ(alerts.size(), 1);
+}
+
+// Open is offered for every link history; one whose link is of a kind the program does not hand to the
+// desktop is refused with that reason, not with the one for files.
+TEST_F(HistoryCommandsTest, OpeningALinkOfAnotherKindSaysSo)
+{
+    const History ftp = add(ContentType::URL, "ftp://example.com/file", {});
+    const History web = add(ContentType::URL, "https://example.com/", {});
+
+    openHistories(*db, nullptr, countBeforeOpen(), { ftp }, desktop, recordAlert());
+    ASSERT_EQ(alerts.size(), 1);
+    EXPECT_EQ(alerts[0].message, "Failed to Open");
+    EXPECT_EQ(alerts[0].informativeText,
+        "Quorvane opens only web and mail links (http, https and mailto), and “ftp://example.com/file” is not one.");
+
+    // With something else to open, that is opened and the refused link is passed over.
+    openHistories(*db, nullptr, countBeforeOpen(), { ftp, web }, desktop, recordAlert());
+    EXPECT_EQ(alerts.size(), 1);
+    EXPECT_EQ(desktop.openedURLs(), QList<QUrl>({ QUrl("https://example.com/") }));
+    EXPECT_EQ(beforeOpenCount, 1);
 }
 
 TEST_F(HistoryCommandsTest, ShowInFinderRevealsStoredFilesOrAlerts)
@@ -190,7 +212,8 @@ TEST(ActionAlertTest, ShowsAWarningWithoutBlockingModalToItsWindowOrTheApplicati
     ASSERT_EQ(sheet->buttons().size(), 1);
     EXPECT_EQ(sheet->buttons().first()->text(), "OK");
 
-    showActionAlert(nullptr, "<b>Failed</b>", "");
+    // A snippet's title, a link or a file name in either text is shown as written: no bold, no live link.
+    showActionAlert(nullptr, "<b>Failed</b>", LiteralTextChecks::markupTitle);
     QMessageBox* free = nullptr;
     for (QWidget* widget : QApplication::topLevelWidgets()) {
         if (auto* box = qobject_cast<QMessageBox*>(widget); box != nullptr && box->parent() == nullptr) {
@@ -200,6 +223,16 @@ TEST(ActionAlertTest, ShowsAWarningWithoutBlockingModalToItsWindowOrTheApplicati
     ASSERT_NE(free, nullptr);
     EXPECT_EQ(free->windowModality(), Qt::ApplicationModal);
     EXPECT_EQ(free->textFormat(), Qt::PlainText);
+    int informativeLabels = 0;
+    for (const QLabel* label : free->findChildren<QLabel*>()) {
+        if (label->text() == LiteralTextChecks::markupTitle) {
+            ++informativeLabels;
+            EXPECT_EQ(label->textFormat(), Qt::PlainText);
+            EXPECT_FALSE(label->openExternalLinks());
+        }
+    }
+    EXPECT_EQ(informativeLabels, 1);
+    EXPECT_EQ(free->informativeText(), LiteralTextChecks::markupTitle);
     QPointer<QMessageBox> closing(free);
     free->buttons().first()->click();
     EXPECT_TRUE(TestSupport::waitUntil([&] { return closing.isNull(); })) << "a closed alert deletes itself";

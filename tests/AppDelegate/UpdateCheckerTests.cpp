@@ -1,5 +1,6 @@
 #include "AppDelegate/UpdateChecker.h"
 #include "CannedNetwork.h"
+#include "Core/AppPaths.h"
 #include "Settings/SettingsKeys.h"
 #include "SharedValues/Shared.h"
 #include "TestSupport.h"
@@ -15,13 +16,16 @@ namespace {
 
 using Status = UpdateChecker::Result::Status;
 
-// The texts of the notices on screen, which are closed.
-QStringList shownNotices()
+// The texts of the notices on screen, which are closed; with their informative texts when asked.
+QStringList shownNotices(bool withInformativeText = false)
 {
     QStringList texts;
     for (QWidget* widget : QApplication::topLevelWidgets()) {
         if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible()) {
             texts.append(box->text());
+            if (withInformativeText) {
+                texts.append(box->informativeText());
+            }
             box->close();
         }
     }
@@ -86,7 +90,7 @@ TEST(UpdateFeed, ComparesTheFeedsVersionWithThisBuild)
 
 TEST_F(UpdateCheckerTest, IsOffWithoutAFeedAndRefusesFeedsThatAreNotHttps)
 {
-    EXPECT_EQ(checkWithFeed(QString()).status, Status::Disabled);
+    EXPECT_EQ(checkWithFeed(QString()).status, Status::NoFeed);
     EXPECT_EQ(checkWithFeed(QStringLiteral("http://example.org/feed.json")).status, Status::Failed);
     EXPECT_EQ(checkWithFeed(QStringLiteral("file:///etc/passwd")).status, Status::Failed);
     EXPECT_EQ(checkWithFeed(QStringLiteral("example.org/feed.json")).status, Status::Failed);
@@ -142,6 +146,26 @@ TEST_F(UpdateCheckerTest, AskingAgainWhileACheckRunsTellsItsOutcomeOnce)
     TestSupport::spin(std::chrono::milliseconds(20));
     EXPECT_EQ(network.requested.size(), 1);
     EXPECT_EQ(shownNotices(), QStringList{ QStringLiteral("Quorvane is up to date.") });
+}
+
+// The switch only decides whether the launch checks; asked by the user, the notice names what is missing.
+TEST_F(UpdateCheckerTest, AskingWithoutAFeedSaysThatNoFeedIsSetWhateverTheSwitch)
+{
+    for (const bool automatic : { true, false }) {
+        SCOPED_TRACE(automatic);
+        Shared<bool>(automaticallyCheckForUpdatesKey).set(automatic);
+        UpdateChecker checker(&network, QStringLiteral("1.2.0"));
+        checker.checkForUpdates();
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return !checker.isChecking(); }));
+        TestSupport::spin(std::chrono::milliseconds(20));
+        const QStringList notice = shownNotices(true);
+        ASSERT_EQ(notice.size(), 2);
+        EXPECT_EQ(notice[0], QStringLiteral("No update feed is set."));
+        EXPECT_TRUE(notice[1].contains(QStringLiteral("“updateFeedURL”"))) << notice[1].toStdString();
+        EXPECT_TRUE(notice[1].contains(AppPaths::settingsFile())) << notice[1].toStdString();
+        EXPECT_FALSE(checker.checksAtLaunch());
+    }
+    EXPECT_TRUE(network.requested.isEmpty());
 }
 
 TEST_F(UpdateCheckerTest, RefusesAnOversizedFeed)

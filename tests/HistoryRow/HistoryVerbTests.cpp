@@ -1,7 +1,8 @@
 // The verbs every list of histories offers: when each applies, what a row holds to decide it, and the menu
 // items windows make of them.
+#include "HistoryPanel/PasteStackAction.h"
 #include "HistoryRow/HistoryVerbMenu.h"
-#include "HistoryRow/PasteStackAction.h"
+#include "LiteralTextChecks.h"
 #include "MainWindow/History/HistoryListVerbs.h"
 #include "PasteList/PasteListAction.h"
 #include "Preview/PreviewTestSupport.h"
@@ -107,18 +108,20 @@ TEST(HistoryVerb, SomeVerbsNeedTheDesktopOrOneTarget)
 
 TEST(HistoryVerb, TheToolbarDecidesByLooserRules)
 {
-    HistoryTraits linkedImage = traits(ContentType::Image, false);
-    linkedImage.titleIsLink = true;
     const HistoryTraits emptyColour = traits(ContentType::Color, false);
     const HistoryVerbConditions editor{ .canEdit = true };
     const auto onToolbar = [&](HistoryVerb verb, const QList<HistoryTraits>& targets) {
         return historyVerbApplies(verb, targets, editor, HistoryVerbPlace::Toolbar);
     };
-    // A title that is a link opens, whatever the kind; in a menu only links and files do.
-    EXPECT_TRUE(onToolbar(HistoryVerb::Open, { linkedImage }));
-    EXPECT_FALSE(historyVerbApplies(HistoryVerb::Open, { linkedImage }, editor));
-    EXPECT_TRUE(onToolbar(HistoryVerb::Open, { traits(ContentType::File, false) }));
-    EXPECT_FALSE(onToolbar(HistoryVerb::Open, { traits(ContentType::URL) }));
+    // Open has one rule in both places, the row's button included: a link history, whatever its scheme (opening
+    // one the program does not open says so), or a file history.
+    for (const ContentType kind : { ContentType::URL, ContentType::File, ContentType::Image, ContentType::PlainText,
+             ContentType::RTF, ContentType::Color, ContentType::Data }) {
+        const QList<HistoryTraits> targets{ traits(kind, hasPlainTextForm(kind)) };
+        const bool opens = kind == ContentType::URL || kind == ContentType::File;
+        EXPECT_EQ(onToolbar(HistoryVerb::Open, targets), opens) << int(kind);
+        EXPECT_EQ(historyVerbApplies(HistoryVerb::Open, targets, editor), opens) << int(kind);
+    }
     // Copy As Plain Text and Edit go by the kind and take several histories.
     EXPECT_TRUE(onToolbar(HistoryVerb::CopyAsPlainText, { emptyColour }));
     EXPECT_TRUE(onToolbar(HistoryVerb::Edit, { traits(ContentType::PlainText), traits(ContentType::PlainText) }));
@@ -145,12 +148,7 @@ TEST(HistoryTraits, HoldWhatTheRulesAskOfAHistory)
         { "colour without title", makeHistory(ContentType::Color, QString()), traits(ContentType::Color, false) },
         { "two files", makeHistory(ContentType::File, QStringLiteral("a"), twoFiles),
             { .kind = ContentType::File, .fileCount = 2 } },
-        { "web link", makeHistory(ContentType::URL, QStringLiteral("https://example.org")),
-            { .kind = ContentType::URL, .hasPlainText = true, .titleIsLink = true } },
-        { "mail address titled image", makeHistory(ContentType::Image, QStringLiteral("mailto:a@example.org")),
-            { .kind = ContentType::Image, .titleIsLink = true } },
-        { "file address", makeHistory(ContentType::PlainText, QStringLiteral("file:///etc/passwd")),
-            traits(ContentType::PlainText) },
+        { "web link", makeHistory(ContentType::URL, QStringLiteral("https://example.org")), traits(ContentType::URL) },
         { "image from a page", makeHistory(ContentType::Image, QStringLiteral("cat"), fromPage),
             { .kind = ContentType::Image, .hasWebSource = true } },
         { "text from a file", makeHistory(ContentType::PlainText, QStringLiteral("x"), fromDisk),
@@ -219,4 +217,8 @@ TEST(HistoryVerbMenu, TheOpenItemNamesTheApplicationOfOneItemAndForgetsItForTheN
         EXPECT_EQ(open.text(), c.named ? u"Open With Browser" : u"Open") << c.name;
         EXPECT_EQ(open.icon().isNull(), c.named) << c.name;
     }
+    // The application's name is shown as written.
+    const QString named = QStringLiteral("Open With ") + LiteralTextChecks::markupTitle;
+    configureOpenItem(open, { traits(ContentType::URL) }, [&] { return OpenWith::OpenItem{ named, QIcon() }; });
+    EXPECT_EQ(LiteralTextChecks::shownInMenu(open.text()), named);
 }

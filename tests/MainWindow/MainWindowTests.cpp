@@ -16,6 +16,7 @@
 #include "MainWindow/Snippets/List/SnippetTableView.h"
 #include "MainWindow/TabViewController.h"
 #include "MainWindow/TextEditor/EditorSheet.h"
+#include "MainWindow/TextEditor/TextEditorWindowController.h"
 #include "MainWindow/WindowController.h"
 #include "Preview/PreviewCache.h"
 #include "SharedValues/ObservationLoop.h"
@@ -30,6 +31,7 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
@@ -481,6 +483,33 @@ TEST_F(MainWindowControllerTest, EditOpensTheEditorOfTheHistorysKindAsASheet)
         EXPECT_EQ(sheet->windowModality(), Qt::WindowModal);
         EXPECT_EQ(sheet->history().title, QStringLiteral("#ff0000"));
     }
+}
+
+// A save replaces the history by a new one: the list selects the new one where the edited one was, so that
+// the keys go on acting on it.
+TEST_F(MainWindowControllerTest, SavingAnEditSelectsTheNewHistoryInTheEditedOnesPlace)
+{
+    addTexts(3);
+    controller().show();
+    HistoryListViewController& list = *controller().historyListViewController();
+    ASSERT_TRUE(waitForRows(list, 3));
+    list.tableView()->setCurrentIndex(list.model()->index(1));
+    const QUuid edited = list.model()->idAt(1);
+    list.perform(HistoryVerb::Edit);
+    auto* sheet = qobject_cast<TextEditorWindowController*>(controller().editorSheet());
+    ASSERT_TRUE(sheet);
+    sheet->plainTextView()->moveCursor(QTextCursor::End);
+    QTest::keyClicks(sheet->plainTextView(), QStringLiteral("!"));
+    QTest::mouseClick(sheet->saveButton(), Qt::LeftButton);
+
+    ASSERT_TRUE(
+        TestSupport::waitUntil([&] { return list.model()->rowOf(edited) < 0 && list.model()->rowCount() == 3; }));
+    EXPECT_EQ(selectedRows(*list.tableView()), QList<int>{ 1 });
+    EXPECT_EQ(list.tableView()->currentIndex().row(), 1);
+    const std::optional<History> replacement
+        = db->read([&](Database& d) { return fetchHistory(d, list.model()->idAt(1)); });
+    ASSERT_TRUE(replacement);
+    EXPECT_EQ(replacement->title, QStringLiteral("h1!"));
 }
 
 TEST_F(MainWindowControllerTest, PasteGoesToTheWindowUsedBeforeTheMainWindowAndCopyAsPlainTextNeverPastes)

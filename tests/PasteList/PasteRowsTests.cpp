@@ -1,6 +1,7 @@
 // What a paste-list row shows: its text, its measures, its images made off the main thread, and its drawing.
 #include "PasteListTestSupport.h"
 
+#include "Extensions/ColorExtensions.h"
 #include "Extensions/NamedColor.h"
 #include "ImageFixtures.h"
 #include "PasteList/PasteItemDelegate.h"
@@ -60,6 +61,19 @@ PasteListItem row(const Snippet& snippet)
     PasteListItem item;
     item.snippet = snippet;
     return item;
+}
+
+// The row as the list draws it, selected or not, on a transparent image of the row's size.
+QImage drawnRow(const PasteItemDelegate& delegate, const QModelIndex& index, bool selected)
+{
+    QImage image(rowWidth, 44, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    QStyleOptionViewItem option;
+    option.rect = image.rect();
+    option.state = selected ? QStyle::State_Selected : QStyle::State_None;
+    delegate.paint(&painter, option, index);
+    return image;
 }
 
 class PasteRowsTest : public PasteListFixture {
@@ -309,16 +323,7 @@ TEST_F(PasteRowsTest, ASelectedRowIsFilledWithTheAccentColourAndOnlyNumberedRows
     later.id = QUuid::createUuid();
     model->applyRows({ row(first, 1), row(later) });
 
-    const auto draw = [&](int index, bool selected) {
-        QImage image(rowWidth, 44, QImage::Format_ARGB32);
-        image.fill(Qt::transparent);
-        QPainter painter(&image);
-        QStyleOptionViewItem option;
-        option.rect = image.rect();
-        option.state = selected ? QStyle::State_Selected : QStyle::State_None;
-        delegate.paint(&painter, option, model->index(index));
-        return image;
-    };
+    const auto draw = [&](int index, bool selected) { return drawnRow(delegate, model->index(index), selected); };
     const QColor accent = namedColor(NamedColor::Accent, QStyleOptionViewItem().palette);
     EXPECT_EQ(draw(0, true).pixelColor(rowWidth - 2, 2).rgb(), accent.rgb());
     EXPECT_EQ(draw(0, false).pixelColor(rowWidth - 2, 2).alpha(), 0);
@@ -332,4 +337,36 @@ TEST_F(PasteRowsTest, ASelectedRowIsFilledWithTheAccentColourAndOnlyNumberedRows
     };
     EXPECT_GT(boxEdge(draw(0, false)), 0);
     EXPECT_EQ(boxEdge(draw(1, false)), 0);
+}
+
+// On the accent fill of a selected row the kind's icon takes the highlighted text's colour, as the text does.
+TEST_F(PasteRowsTest, ASelectedRowDrawsItsKindsIconInTheHighlightedTextColour)
+{
+    auto model = makeModel();
+    PasteItemDelegate delegate(*model);
+    History text;
+    text.id = QUuid::createUuid();
+    text.title = QStringLiteral("a text");
+    text.contentType = ContentType::PlainText;
+    model->applyRows({ row(text, 1) });
+    const QPalette before = QApplication::palette();
+    QPalette palette = before;
+    const QColor highlightedText(0, 220, 0);
+    palette.setColor(QPalette::HighlightedText, highlightedText);
+    QApplication::setPalette(palette);
+
+    const auto iconPixelsInHighlightedText = [&](bool selected) {
+        const QImage image = drawnRow(delegate, model->index(0), selected);
+        int pixels = 0;
+        const int iconLeft = 12 + 24 + 8; // after the margin, the number box and the gap
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = iconLeft; x < iconLeft + iconSide; ++x) {
+                pixels += isSimilarColor(image.pixelColor(x, y), highlightedText, 0.1) ? 1 : 0;
+            }
+        }
+        return pixels;
+    };
+    EXPECT_GT(iconPixelsInHighlightedText(true), 10);
+    EXPECT_EQ(iconPixelsInHighlightedText(false), 0);
+    QApplication::setPalette(before);
 }

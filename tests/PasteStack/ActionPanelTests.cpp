@@ -14,7 +14,11 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTest>
 #include <QToolButton>
+#include <QToolTip>
+
+#include <memory>
 
 using namespace PanelTestKit;
 
@@ -39,22 +43,38 @@ TEST(ActionPanel, StandsRightOfTheStackWhenItFitsOnTheStacksScreenElseLeft)
     }
 }
 
-TEST(ActionPanel, FollowsTheStackWhenItIsResizedAndHidesWithTheToggle)
-{
-    TestSupport::resetUserFolders();
-    SharedValueStore::shared().reset();
+namespace {
+
+// The paste stack, shown, over a fresh user folder.
+class ShownStackTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        TestSupport::resetUserFolders();
+        SharedValueStore::shared().reset();
+        stack = std::make_unique<PasteStackWindowController>(pasteStackServices(fakes));
+        stack->showPanel();
+    }
+
+    PasteStackPanel& panel() { return *stack->panel(); }
+
     PanelFakes fakes;
-    PasteStackWindowController stack(pasteStackServices(fakes));
-    stack.showPanel();
-    PasteStackPanel& panel = *stack.panel();
+    std::unique_ptr<PasteStackWindowController> stack;
+};
+
+} // namespace
+
+TEST_F(ShownStackTest, ActionPanelFollowsTheStackWhenItIsResizedAndHidesWithTheToggle)
+{
+    PasteStackPanel& panel = this->panel();
     const QRect screen = panel.screen()->geometry();
     panel.setGeometry(screen.right() - 320, screen.top() + 40, 300, 300); // no room on the right
     EXPECT_FALSE(panel.isActionPanelShown());
 
     panel.actionPanelButton()->click();
-    ASSERT_TRUE(stack.isActionPanelVisible());
+    ASSERT_TRUE(stack->isActionPanelVisible());
     EXPECT_TRUE(panel.isActionPanelShown());
-    NonActivatingPanel& actions = stack.actionPanelWindowController().window();
+    NonActivatingPanel& actions = stack->actionPanelWindowController().window();
     EXPECT_TRUE(actions.isVisible());
     EXPECT_EQ(actions.geometry(), ActionPanelWindowController::placement(panel.frameGeometry(), screen));
     EXPECT_LT(actions.geometry().x(), panel.geometry().x());
@@ -62,14 +82,42 @@ TEST(ActionPanel, FollowsTheStackWhenItIsResizedAndHidesWithTheToggle)
     panel.setGeometry(screen.left() + 20, screen.top() + 40, 260, 350);
     EXPECT_EQ(actions.geometry(), QRect(panel.frameGeometry().right() + 1 + 7, panel.frameGeometry().y(), 200, 350));
 
-    stack.closePanel();
+    stack->closePanel();
     EXPECT_FALSE(actions.isVisible());
-    EXPECT_TRUE(stack.isActionPanelVisible()); // closing the stack keeps the choice
-    stack.showPanel();
+    EXPECT_TRUE(stack->isActionPanelVisible()); // closing the stack keeps the choice
+    stack->showPanel();
     EXPECT_TRUE(actions.isVisible());
 
     panel.actionPanelButton()->click();
-    EXPECT_FALSE(stack.isActionPanelVisible());
+    EXPECT_FALSE(stack->isActionPanelVisible());
     EXPECT_FALSE(panel.isActionPanelShown());
     EXPECT_FALSE(actions.isVisible());
+}
+
+// The stack is never the active window, yet hovering its title-bar buttons says what they do, and screen readers
+// name them.
+TEST_F(ShownStackTest, TheStacksButtonsShowTheirTooltipsWhileAnotherWindowIsActive)
+{
+    PasteStackPanel& panel = this->panel();
+    QWidget typingIn;
+    typingIn.show();
+    typingIn.activateWindow();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return typingIn.isActiveWindow(); }));
+    ASSERT_FALSE(panel.isActiveWindow());
+
+    const struct {
+        QToolButton* button;
+        QString name;
+    } cases[] = {
+        { panel.actionPanelButton(), QStringLiteral("Actions") },
+        { panel.comboActionButton(), QStringLiteral("Clear Paste Stack") },
+    };
+    for (const auto& [button, name] : cases) {
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_EQ(button->accessibleName(), name);
+        QToolTip::hideText();
+        QTest::mouseMove(button, button->rect().center());
+        EXPECT_TRUE(TestSupport::waitUntil([&] { return QToolTip::isVisible() && QToolTip::text() == name; }));
+    }
+    QToolTip::hideText();
 }

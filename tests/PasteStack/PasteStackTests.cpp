@@ -1,9 +1,10 @@
 // The paste stack with fake clipboard, keyboard and hot keys: what it collects, in which order, and what
 // Ctrl+V, clicks and the menu items paste and remove.
 #include "Database/DatabaseQueue.h"
-#include "HistoryRow/HistoryPanelList.h"
-#include "HistoryRow/HistoryPreviewPresenter.h"
-#include "HistoryRow/HistoryRowModel.h"
+#include "Extensions/PasteboardType.h"
+#include "HistoryPanel/HistoryPanelList.h"
+#include "HistoryPanel/HistoryPreviewPresenter.h"
+#include "HistoryPanel/HistoryRowModel.h"
 #include "PasteStack/PanelTestKit.h"
 #include "PasteStack/PasteStackPanel.h"
 #include "PasteStack/PasteStackWindowController.h"
@@ -374,19 +375,31 @@ TEST_F(PasteStackTest, WithoutKeyboardAccessTheStackExplainsAndClosesAgain)
     EXPECT_FALSE(stack->monitor().isPolling());
 }
 
-TEST_F(PasteStackTest, ADropFromAnotherProgramIsCollected)
+TEST_F(PasteStackTest, ADropFromAnotherProgramIsCollectedUnlessMarkedSecretOrTransient)
 {
     openStack();
     QWidget* viewport = stack->list()->table().viewport();
+    // Whether the drag is taken as it enters and as it is dropped.
+    const auto dropOnStack = [viewport](const QMimeData& data) {
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(viewport, &enter);
+        QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(viewport, &drop);
+        return std::pair(enter.isAccepted(), drop.isAccepted());
+    };
+    for (const QLatin1StringView marker :
+        { PasteboardType::concealed, PasteboardType::transient, PasteboardType::passwordManagerHint }) {
+        SCOPED_TRACE(marker.data());
+        QMimeData secret;
+        secret.setText(QStringLiteral("hunter2"));
+        secret.setData(marker, "secret");
+        EXPECT_EQ(dropOnStack(secret), std::pair(false, false));
+    }
+
     QMimeData data;
     data.setText(QStringLiteral("dropped text"));
-    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(viewport, &enter);
-    EXPECT_TRUE(enter.isAccepted());
-    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(viewport, &drop);
-    EXPECT_TRUE(drop.isAccepted());
-    EXPECT_TRUE(waitForItems({ QStringLiteral("dropped text") }));
+    EXPECT_EQ(dropOnStack(data), std::pair(true, true));
+    EXPECT_TRUE(waitForItems({ QStringLiteral("dropped text") })); // the refused secrets never came
 
     QMimeData unknown;
     unknown.setData(QStringLiteral("application/x-something-else"), "x");

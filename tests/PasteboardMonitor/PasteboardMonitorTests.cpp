@@ -49,6 +49,20 @@ RunningApplication app(const QString& id, qint64 pid = 4242)
     return RunningApplication{ id, id + QStringLiteral(" App"), QString(), pid };
 }
 
+// The window in front of this program itself.
+RunningApplication thisProgram()
+{
+    return app(QLatin1String(AppPaths::applicationId), QCoreApplication::applicationPid());
+}
+
+// Whether content offered with a window in front is recorded.
+struct DecisionCase {
+    const char* name;
+    std::optional<RunningApplication> front;
+    QList<PasteboardItemData> items;
+    bool recorded;
+};
+
 // A clock a second further on at every reading.
 class SteppingClock final : public Clock {
 public:
@@ -135,15 +149,9 @@ protected:
 
 TEST_F(CaptureTest, TickDecisionTable)
 {
-    struct Case {
-        const char* name;
-        std::optional<RunningApplication> front;
-        QList<PasteboardItemData> items;
-        bool recorded;
-    };
     const auto editor = app(QStringLiteral("org.example.Editor"));
-    const auto self = app(QLatin1String(AppPaths::applicationId), QCoreApplication::applicationPid());
-    const Case cases[] = {
+    const auto self = thisProgram();
+    const DecisionCase cases[] = {
         { "plain copy", editor, { item({ { text, "one" } }) }, true },
         // A copy from a script, a hot-key daemon or a tray-only program, or on an empty workspace.
         { "no window in front", std::nullopt, { item({ { text, "two" } }) }, true },
@@ -159,7 +167,7 @@ TEST_F(CaptureTest, TickDecisionTable)
     SharedValueStore::shared().set(
         ignoreAppsFileKey, { IgnoreApp{ QStringLiteral("org.example.Vault"), QStringLiteral("Vault") } });
     qsizetype expected = 0;
-    for (const Case& c : cases) {
+    for (const DecisionCase& c : cases) {
         SCOPED_TRACE(c.name);
         workspace.setFrontmostApplication(c.front);
         copy(c.items);
@@ -190,7 +198,7 @@ TEST_F(CaptureTest, ACopyWithNoWindowInFrontHasNoSourceApplicationAndNoIgnoreRul
 TEST_F(CaptureTest, TheFirstTickExaminesWhatWasOnThePasteboardAtStart)
 {
     const auto editor = app(QStringLiteral("org.example.Editor"));
-    const auto self = app(QLatin1String(AppPaths::applicationId), QCoreApplication::applicationPid());
+    const auto self = thisProgram();
     struct Case {
         const char* name;
         RunningApplication front;
@@ -433,7 +441,7 @@ TEST_F(CaptureTest, ADropIsRecordedByTheCaptureWorkerWithoutTheTickTests)
     pasteboard.holdReads();
     pasteboard.setContent({ item({ { text, "copied" } }) });
     monitor->checkForChangesInPasteboard();
-    const QList<PasteboardItemData> drop{ item({ { text, "dropped" }, { transient, "" } }) };
+    const QList<PasteboardItemData> drop{ item({ { text, "dropped" } }) };
     EXPECT_TRUE(monitor->captureDrop(drop));
     EXPECT_TRUE(histories().isEmpty());
     EXPECT_EQ(dropped.count(), 0);
@@ -454,6 +462,38 @@ TEST_F(CaptureTest, ADropIsRecordedByTheCaptureWorkerWithoutTheTickTests)
     EXPECT_EQ(histories().size(), 3);
     EXPECT_EQ(histories().first().title, QStringLiteral("dropped"));
     EXPECT_EQ(monitor->changeCount, pasteboard.changeCount());
+}
+
+// A drop is the user's own gesture, so the tick's tests of where a copy came from stay off; a secret dragged out
+// of a password manager or a transient copy is still never recorded.
+TEST_F(CaptureTest, ADropSkipsMarkedContentButNoOtherTickTest)
+{
+    const auto editor = app(QStringLiteral("org.example.Editor"));
+    const auto self = thisProgram();
+    const DecisionCase cases[] = {
+        { "ignored application in front", app(QStringLiteral("org.example.Vault")), { item({ { text, "one" } }) },
+            true },
+        { "text dropped in our own window", self, { item({ { text, "two" } }) }, true },
+        { "transient", editor, { item({ { text, "three" }, { transient, "" } }) }, false },
+        { "concealed", editor, { item({ { text, "four" }, { concealed, "" } }) }, false },
+        { "password manager hint", editor, { item({ { text, "five" }, { passwordHint, "secret" } }) }, false },
+        { "marker on a later item", editor, { item({ { text, "six" } }), item({ { concealed, "" } }) }, false },
+    };
+    SharedValueStore::shared().set(
+        ignoreAppsFileKey, { IgnoreApp{ QStringLiteral("org.example.Vault"), QStringLiteral("Vault") } });
+    QSignalSpy dropped(monitor.get(), &PasteboardMonitor::dropCaptured);
+    qsizetype expected = 0;
+    for (const DecisionCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        workspace.setFrontmostApplication(c.front);
+        EXPECT_EQ(monitor->captureDrop(c.items), c.recorded);
+        if (c.recorded) {
+            ++expected;
+            ASSERT_TRUE(TestSupport::waitUntil([&] { return dropped.count() == expected; }));
+        }
+        EXPECT_EQ(histories().size(), expected);
+    }
+    EXPECT_EQ(dropped.count(), expected); // a refused drop starts no capture
 }
 
 TEST_F(CaptureTest, ACopyMadeWhileOneIsBeingReadIsRecordedAfterIt)

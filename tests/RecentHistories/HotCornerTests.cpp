@@ -1,8 +1,8 @@
 // The hot corner: its geometry on a screen of its own and on the second of two screens side by side or one
 // above the other, the pointer tracker, and the panel's moves between parked and slid in.
-#include "HistoryRow/HistoryPanelList.h"
-#include "HistoryRow/HistoryPreviewPresenter.h"
-#include "HistoryRow/HistoryRowModel.h"
+#include "HistoryPanel/HistoryPanelList.h"
+#include "HistoryPanel/HistoryPreviewPresenter.h"
+#include "HistoryPanel/HistoryRowModel.h"
 #include "RecentHistories/HotCornerGeometry.h"
 #include "RecentHistories/HotCornerHandleWindowController.h"
 #include "RecentHistories/HotCornerTracker.h"

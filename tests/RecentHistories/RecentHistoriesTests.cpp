@@ -1,8 +1,8 @@
 // The recent-histories panel: which rows it shows and how tall it is, its menus, and what a click pastes.
-#include "HistoryRow/HistoryPanelFrame.h"
-#include "HistoryRow/HistoryPanelList.h"
-#include "HistoryRow/HistoryPreviewPresenter.h"
-#include "HistoryRow/HistoryRowModel.h"
+#include "HistoryPanel/HistoryPanelFrame.h"
+#include "HistoryPanel/HistoryPanelList.h"
+#include "HistoryPanel/HistoryPreviewPresenter.h"
+#include "HistoryPanel/HistoryRowModel.h"
 #include "RecentHistories/RecentHistoriesHotCorner.h"
 #include "RecentHistories/RecentHistoriesMetrics.h"
 #include "RecentHistories/RecentHistoriesTestKit.h"

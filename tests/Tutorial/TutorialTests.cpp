@@ -80,27 +80,48 @@ TEST_F(TutorialTest, ReturnStartsButClosingOtherwiseKeepsTheFirstLaunch)
     EXPECT_EQ(mainWindowShown, 1);
 }
 
-TEST_F(TutorialTest, ReturnAfterRecordingTheShortcutStarts)
+// However listening ends, the Return that follows starts Quorvane instead of listening again.
+TEST_F(TutorialTest, ReturnAfterListeningEndsStarts)
 {
-    QWidget* window = tutorial().window();
-    window->activateWindow();
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return window->isActiveWindow(); }));
-    tutorial().view()->recorder()->setFocus();
+    struct Case {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        QKeySequence stored;
+    };
+    const Case cases[] = {
+        { "a combination", Qt::Key_P, Qt::ControlModifier | Qt::AltModifier,
+            QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_P) },
+        { "Escape", Qt::Key_Escape, Qt::NoModifier, QKeySequence() },
+        { "BackSpace", Qt::Key_Backspace, Qt::NoModifier, QKeySequence() },
+    };
     const auto typeOnFocus = [](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         QWidget* focused = QApplication::focusWidget();
         ASSERT_NE(focused, nullptr);
         QTest::keyClick(focused, key, modifiers);
     };
-    typeOnFocus(Qt::Key_Return);
-    ASSERT_TRUE(tutorial().view()->recorder()->isRecording());
-    typeOnFocus(Qt::Key_P, Qt::ControlModifier | Qt::AltModifier);
-    ASSERT_EQ(shortcuts.shortcut(QStringLiteral("showPasteList")), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_P));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        controller.reset();
+        shortcuts.setShortcut(QStringLiteral("showPasteList"), QKeySequence());
+        Shared<bool>(isFirstLaunchKey).set(true);
+        mainWindowShown = 0;
+        QWidget* window = tutorial().window();
+        window->activateWindow();
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return window->isActiveWindow(); }));
+        tutorial().view()->recorder()->setFocus();
+        typeOnFocus(Qt::Key_Return);
+        ASSERT_TRUE(tutorial().view()->recorder()->isRecording());
+        typeOnFocus(c.key, c.modifiers);
+        ASSERT_FALSE(tutorial().view()->recorder()->isRecording());
+        EXPECT_EQ(shortcuts.shortcut(QStringLiteral("showPasteList")), c.stored);
 
-    typeOnFocus(Qt::Key_Return);
-    EXPECT_FALSE(tutorial().view()->recorder()->isRecording());
-    EXPECT_TRUE(tutorial().view()->recorder()->message().isEmpty());
-    EXPECT_EQ(mainWindowShown, 1);
-    EXPECT_FALSE(Shared<bool>(isFirstLaunchKey).get());
+        typeOnFocus(Qt::Key_Return);
+        EXPECT_FALSE(tutorial().view()->recorder()->isRecording());
+        EXPECT_TRUE(tutorial().view()->recorder()->message().isEmpty());
+        EXPECT_EQ(mainWindowShown, 1);
+        EXPECT_FALSE(Shared<bool>(isFirstLaunchKey).get());
+    }
 }
 
 TEST_F(TutorialTest, RecordsTheSamePasteListShortcutAsTheShortcutsPane)

@@ -10,6 +10,8 @@
 #include <QSettings>
 #include <QStandardPaths>
 
+#include <optional>
+
 using namespace std::chrono_literals;
 
 namespace {
@@ -125,4 +127,57 @@ TEST_F(SettingsEndToEnd, LaunchAtLoginWritesAndRemovesTheAutostartEntry)
 
     ASSERT_TRUE(typeInto(QStringLiteral("General"), { QStringLiteral("space") }));
     EXPECT_TRUE(TestSupport::waitUntil([] { return !QFile::exists(autostartEntry()); }, 5s));
+}
+
+namespace {
+
+// Where the window stands on the screen, as the X server has it; none when it cannot be told.
+std::optional<QPoint> windowPosition(const QByteArray& window)
+{
+    QByteArray out;
+    if (!runProgram(QStringLiteral("xdotool"),
+            { QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), QString::fromLatin1(window) }, &out)) {
+        return std::nullopt;
+    }
+    QPoint position;
+    int found = 0;
+    for (const QByteArray& line : out.split('\n')) {
+        if (line.startsWith("X=")) {
+            position.setX(line.mid(2).toInt());
+            ++found;
+        } else if (line.startsWith("Y=")) {
+            position.setY(line.mid(2).toInt());
+            ++found;
+        }
+    }
+    return found == 2 ? std::optional(position) : std::nullopt;
+}
+
+} // namespace
+
+// The window manager would place a window mapped again as a new one (openbox: where it fits best).
+TEST_F(SettingsEndToEnd, TheWindowReopensWhereItWasClosed)
+{
+    ASSERT_TRUE(openLink(QStringLiteral("quorvane://settings/about")));
+    ASSERT_TRUE(waitForWindow(QStringLiteral("About")));
+    const QByteArray window = visibleWindow(QStringLiteral("About"));
+    ASSERT_TRUE(runProgram(QStringLiteral("xdotool"),
+        { QStringLiteral("windowmove"), QStringLiteral("--sync"), QString::fromLatin1(window), QStringLiteral("333"),
+            QStringLiteral("222") }));
+    std::optional<QPoint> moved;
+    ASSERT_TRUE(TestSupport::waitUntil(
+        [&] {
+            moved = windowPosition(window);
+            return moved && moved->x() > 300;
+        },
+        5s));
+    TestSupport::spin(500ms); // the program learns where the window is from the window manager
+    ASSERT_TRUE(typeInto(QStringLiteral("About"), { QStringLiteral("ctrl+w") }));
+    ASSERT_TRUE(TestSupport::waitUntil([] { return visibleWindow(QStringLiteral("About")).isEmpty(); }, 5s));
+
+    ASSERT_TRUE(openLink(QStringLiteral("quorvane://settings/about")));
+    ASSERT_TRUE(waitForWindow(QStringLiteral("About")));
+    EXPECT_TRUE(
+        TestSupport::waitUntil([&] { return windowPosition(visibleWindow(QStringLiteral("About"))) == moved; }, 5s))
+        << "reopened at " << windowPosition(visibleWindow(QStringLiteral("About"))).value_or(QPoint()).x();
 }

@@ -1,5 +1,7 @@
 #include "MainWindow/Folder/ActionForm.h"
 
+#include "Widgets/LiteralText.h"
+
 #include <QLabel>
 #include <QResizeEvent>
 #include <QVBoxLayout>
@@ -16,7 +18,7 @@ public:
         setTextFormat(Qt::PlainText);
         setMinimumWidth(1);
         setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        setToolTip(text);
+        setToolTip(literalToolTip(text));
         setText(text);
     }
 

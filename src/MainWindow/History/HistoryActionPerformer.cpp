@@ -44,7 +44,7 @@ struct ShareContent {
 ShareContent shareContent(DatabaseWriter& reader, const QList<History>& histories, const Persistence& persistence)
 {
     const SharingItems items = sharingItems(reader, histories, persistence);
-    return { items.fileURLs, items.plainText(), items.isEmpty() };
+    return { items.attachments(), items.plainText(), items.isEmpty() };
 }
 
 // How converting ended: the new snippets' ids, or the reason it failed.

@@ -44,16 +44,6 @@ std::optional<QString> sourceBundleIdentifier(DatabaseWriter& reader, const Hist
     return app && *app ? std::optional((*app)->bundleIdentifier) : std::nullopt;
 }
 
-bool carriesSkippedType(const QMimeData& mimeData)
-{
-    for (const QString& type : PasteboardMonitor::shouldSkippedPasteboardTypes()) {
-        if (mimeData.hasFormat(type)) {
-            return true;
-        }
-    }
-    return false;
-}
-
 // The list takes drops of images, text, files, rich text, links and colours; anything else is refused before
 // it is read.
 bool offersDroppableType(const QMimeData& mimeData)
@@ -222,7 +212,8 @@ QMimeData* HistoryListInteraction::historyTableDragData(int row)
 
 bool HistoryListInteraction::historyTableAcceptsDrop(const QMimeData& mimeData)
 {
-    return static_cast<bool>(m_services.captureDrop) && !carriesSkippedType(mimeData) && offersDroppableType(mimeData);
+    return static_cast<bool>(m_services.captureDrop) && !PasteboardMonitor::offersSkippedType(mimeData.formats())
+        && offersDroppableType(mimeData);
 }
 
 bool HistoryListInteraction::historyTableDrop(const QMimeData& mimeData)
@@ -231,15 +222,7 @@ bool HistoryListInteraction::historyTableDrop(const QMimeData& mimeData)
         return false;
     }
     // The drop's data is read now, while it exists; classifying, hashing and storing it is the capture's work.
-    QList<PasteboardItemData> items = MimeDataPasteboard(mimeData).items();
-    for (const PasteboardItemData& item : std::as_const(items)) {
-        for (const QString& type : item.types()) {
-            if (PasteboardMonitor::shouldSkippedPasteboardTypes().contains(type)) {
-                return false; // a secret or a transient copy is not recorded, dropped or copied
-            }
-        }
-    }
-    return m_services.captureDrop(std::move(items));
+    return m_services.captureDrop(MimeDataPasteboard(mimeData).items());
 }
 
 void HistoryListInteraction::historyTableContextMenu(const QPoint& viewportPosition)

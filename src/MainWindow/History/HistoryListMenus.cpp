@@ -13,8 +13,10 @@
 #include "Store/History/HistoriesByID.h"
 #include "Store/RecordQueries.h"
 #include "Widgets/ActionValidation.h"
+#include "Widgets/LiteralText.h"
 #include "Widgets/MenuHighlighting.h"
 #include "Widgets/MenuMadeOnShow.h"
+#include "Widgets/MenuPopup.h"
 #include "Widgets/SymbolIcon.h"
 
 #include <QMenu>
@@ -83,7 +85,7 @@ void HistoryListMenus::showContextMenu(const QPoint& viewportPosition)
             QTimer::singleShot(0, this, [this] { m_targets.setClickedRow(-1); });
         },
         Qt::SingleShotConnection);
-    menu.popup(m_table.viewport()->mapToGlobal(viewportPosition));
+    popUpMenu(menu, m_table.viewport()->mapToGlobal(viewportPosition));
 }
 
 void HistoryListMenus::showShareMenu(const QList<QUuid>& targets, const QUuid& anchor)
@@ -96,7 +98,7 @@ void HistoryListMenus::showShareMenu(const QList<QUuid>& targets, const QUuid& a
         // Placed below the row where it is now: rows may have come or gone while the histories were read.
         const QRect rect = m_table.visualRect(m_table.model()->index(m_targets.rowOf(anchor), 0));
         m_shareMenu = std::move(menu);
-        m_shareMenu->popup(m_table.viewport()->mapToGlobal(rect.isValid() ? rect.bottomLeft() : QPoint()));
+        popUpMenu(*m_shareMenu, m_table.viewport()->mapToGlobal(rect.isValid() ? rect.bottomLeft() : QPoint()));
     });
 }
 
@@ -172,7 +174,7 @@ OpenWith::OpenItem HistoryListMenus::openItem(QAction& action)
             }
             m_openItem.item = OpenWith::openItemFor(m_services.desktop, application);
             if (item && m_targets.idsAtRows(m_targets.targetRows()) == QList<QUuid>{ id }) {
-                item->setText(m_openItem.item->title);
+                item->setText(literalMenuText(m_openItem.item->title));
                 item->setIcon(m_openItem.item->icon);
             }
         });
@@ -186,9 +188,7 @@ std::unique_ptr<QMenu> HistoryListMenus::makeFolderMenu()
     }
     auto menu = std::make_unique<QMenu>();
     for (const Folder& folder : std::as_const(m_folders)) {
-        // A folder's title is the user's text: set as it is, with "&" kept.
-        QAction* item = menu->addAction(
-            symbolIcon(QStringLiteral("folder")), QString(folder.title).replace(u'&', QStringLiteral("&&")));
+        QAction* item = menu->addAction(symbolIcon(QStringLiteral("folder")), literalMenuText(folder.title));
         connect(item, &QAction::triggered, menu.get(),
             [convert = m_handlers.convertToSnippets, id = folder.id] { convert(id); });
     }

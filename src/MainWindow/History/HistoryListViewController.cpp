@@ -27,7 +27,24 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include <algorithm>
 #include <utility>
+
+namespace {
+
+// The first row, in the list's order, of those histories; -1 when none is listed.
+int firstListedRow(const HistoryListModel& model, const QList<QUuid>& ids)
+{
+    int first = -1;
+    for (const QUuid& id : ids) {
+        if (const int row = model.rowOf(id); row >= 0 && (first < 0 || row < first)) {
+            first = row;
+        }
+    }
+    return first;
+}
+
+} // namespace
 
 HistoryListViewController::HistoryListViewController(
     const HistoryListServices& services, const SelectedList& selectedList, QWidget* parent)
@@ -132,6 +149,9 @@ void HistoryListViewController::reloadHistories()
         return; // a folder's identifier not resolved yet
     }
     const RowType& row = *selected;
+    if (row.identifier() != m_listName) {
+        m_selectAfterRemoval.reset(); // its rows were in the list left
+    }
     m_listName = row.identifier();
     m_appliedListName.clear();
     if (m_pendingSelection && m_pendingSelection->list != m_listName) {
@@ -167,8 +187,36 @@ void HistoryListViewController::applyHistoriesSnapshot()
     m_appliedListName = m_query->isPartial() ? QString() : m_listName;
     emit itemCountChanged(m_query->listedCount());
     emit selectionChanged();
+    selectInPlaceOfRemovedRows();
     if (m_pendingSelection && m_pendingSelection->list == m_appliedListName) {
         selectListedHistory(std::exchange(m_pendingSelection, std::nullopt)->id);
+    }
+}
+
+void HistoryListViewController::selectInPlaceOfRemovedRows()
+{
+    if (!m_selectAfterRemoval) {
+        return;
+    }
+    const SelectionAfterRemoval& after = *m_selectAfterRemoval;
+    if (std::any_of(
+            after.removed.begin(), after.removed.end(), [this](const QUuid& id) { return m_model->rowOf(id) >= 0; })) {
+        return; // not applied yet
+    }
+    const SelectionAfterRemoval taken = *std::exchange(m_selectAfterRemoval, std::nullopt);
+    const int replacement = taken.replacement ? m_model->rowOf(*taken.replacement) : -1;
+    if (replacement >= 0) {
+        selectRow(replacement);
+    } else if (!m_table->selectionModel()->hasSelection() && m_model->rowCount() > 0) {
+        selectRow(std::min(taken.row, m_model->rowCount() - 1));
+    }
+}
+
+void HistoryListViewController::historyReplaced(const QUuid& old, const QUuid& replacement)
+{
+    const int row = m_model->rowOf(old);
+    if (row >= 0) {
+        m_selectAfterRemoval = SelectionAfterRemoval{ { old }, row, replacement };
     }
 }
 
@@ -234,6 +282,9 @@ void HistoryListViewController::performOn(HistoryVerb action, const QList<QUuid>
         m_performer.convertToSnippets(targets, std::nullopt);
         break;
     case HistoryVerb::Delete:
+        if (const int first = firstListedRow(*m_model, targets); first >= 0) {
+            m_selectAfterRemoval = SelectionAfterRemoval{ targets, first, std::nullopt };
+        }
         m_performer.remove(targets);
         break;
     default:
@@ -254,31 +305,37 @@ void HistoryListViewController::openOrCopy()
     m_performer.open(m_targets->idsAtRows(opened));
 }
 
-void HistoryListViewController::selectNextRow()
+void HistoryListViewController::selectNextRow(WithoutSelection withoutSelection)
 {
     const int row = m_targets->selectedRow();
-    if (row < 0 && m_model->rowCount() > 0) {
-        selectRow(0);
-    } else if (row >= 0 && row < m_model->rowCount() - 1) {
+    if (row < 0) {
+        selectFirstRowIf(withoutSelection);
+    } else if (row < m_model->rowCount() - 1) {
         selectRow(row + 1);
     }
 }
 
-void HistoryListViewController::selectPreviousRow()
+void HistoryListViewController::selectPreviousRow(WithoutSelection withoutSelection)
 {
     const int row = m_targets->selectedRow();
-    if (row < 0 && m_model->rowCount() > 0) {
-        selectRow(0);
+    if (row < 0) {
+        selectFirstRowIf(withoutSelection);
     } else if (row >= 1) {
         selectRow(row - 1);
+    }
+}
+
+void HistoryListViewController::selectFirstRowIf(WithoutSelection withoutSelection)
+{
+    if (withoutSelection == WithoutSelection::SelectFirstRow && m_model->rowCount() > 0) {
+        selectRow(0);
     }
 }
 
 void HistoryListViewController::selectRow(int row)
 {
     selectRowsAndCenter(m_table, { row }, false);
-    // Not through the view: it would read the modifiers held (Ctrl of Ctrl+N toggles the row off again).
-    m_table->selectionModel()->setCurrentIndex(m_model->index(row), QItemSelectionModel::NoUpdate);
+    m_table->selectOnly(m_model->index(row));
 }
 
 void HistoryListViewController::convertToSnippets(const std::optional<QUuid>& folderID)

@@ -61,9 +61,11 @@ public:
     void perform(HistoryVerb action);
     // Return and double click.
     void openOrCopy();
-    // Move the selection one row down or up; with none selected, both select the first row.
-    void selectNextRow();
-    void selectPreviousRow();
+    enum class WithoutSelection { Stay, SelectFirstRow };
+    // Move the selection one row down or up, from the row the user goes on from (a later Shift+arrow extends
+    // from the row selected here); with none selected, nothing moves unless asked to select the first row.
+    void selectNextRow(WithoutSelection withoutSelection = WithoutSelection::Stay);
+    void selectPreviousRow(WithoutSelection withoutSelection = WithoutSelection::Stay);
     // Converts into that folder (none: into no folder).
     void convertToSnippets(const std::optional<QUuid>& folderID);
     void showPreview(int row, Qt::Edge edge);
@@ -86,6 +88,9 @@ public:
 
     void clearSelection();
 
+    // An edit replaced the history by a new one: once the list shows the new one, it is selected in its place.
+    void historyReplaced(const QUuid& old, const QUuid& replacement);
+
 signals:
     // The number of listed histories, after each applied change of the rows.
     void itemCountChanged(qint64 count);
@@ -105,8 +110,11 @@ private:
 
     // Selects the row alone, makes it current and centres it.
     void selectRow(int row);
+    void selectFirstRowIf(WithoutSelection withoutSelection);
     // Selects the history's row when the model has one.
     bool selectListedHistory(const QUuid& id);
+    // Once the rows named by selectAfterRemoval have left the list, selects what took their place.
+    void selectInPlaceOfRemovedRows();
 
     HistoryListServices m_services;
     const SelectedList& m_selectedList;
@@ -128,6 +136,15 @@ private:
     QString m_listName;
     QString m_appliedListName;
     std::optional<SelectionRequest> m_pendingSelection;
+    // Histories on their way out of the list (deleted, or replaced by an edit). When they are gone and the
+    // selection went with them, the row that took the first one's place is selected (the replacement, when
+    // there is one), so that keys go on acting on the list.
+    struct SelectionAfterRemoval {
+        QList<QUuid> removed;
+        int row = 0;
+        std::optional<QUuid> replacement;
+    };
+    std::optional<SelectionAfterRemoval> m_selectAfterRemoval;
     QTimer m_relativeDateTimer;
     QTimer m_searchTimer;
     QString m_searchText;

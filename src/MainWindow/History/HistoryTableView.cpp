@@ -182,7 +182,7 @@ void HistoryTableView::selectCurrentRowUnlessSelected()
     }
     const QModelIndex current = currentIndex();
     const QModelIndex row = current.isValid() ? current : model()->index(0, 0);
-    selectionModel()->setCurrentIndex(row, QItemSelectionModel::ClearAndSelect);
+    selectOnly(row);
     scrollTo(row);
 }
 

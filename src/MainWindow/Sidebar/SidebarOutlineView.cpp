@@ -31,15 +31,18 @@ SidebarOutlineView::SidebarOutlineView(QWidget* parent)
 
 void SidebarOutlineView::mousePressEvent(QMouseEvent* event)
 {
+    // Only the primary button chooses a list: a secondary press opens the context menu of the row under it (a
+    // context menu event of its own) and leaves the window on the list it shows.
+    if (event->button() != Qt::LeftButton) {
+        event->accept();
+        return;
+    }
     const QModelIndex row = indexAt(event->position().toPoint());
     if (!row.data(SidebarModel::IsSectionRole).toBool()) {
         QTreeView::mousePressEvent(event);
         return;
     }
     event->accept();
-    if (event->button() != Qt::LeftButton) {
-        return;
-    }
     if (SidebarRowDelegate::addButtonRect(visualRect(row)).contains(event->position().toPoint()) && addFromSection) {
         addFromSection(row);
         return;
@@ -47,8 +50,21 @@ void SidebarOutlineView::mousePressEvent(QMouseEvent* event)
     setExpanded(row, !isExpanded(row));
 }
 
+void SidebarOutlineView::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) {
+        event->accept();
+        return;
+    }
+    QTreeView::mouseReleaseEvent(event);
+}
+
 void SidebarOutlineView::mouseDoubleClickEvent(QMouseEvent* event)
 {
+    if (event->button() != Qt::LeftButton) {
+        event->accept();
+        return;
+    }
     // A second press on a header toggles it again rather than doing what a double click on a row does.
     if (indexAt(event->position().toPoint()).data(SidebarModel::IsSectionRole).toBool()) {
         mousePressEvent(event);

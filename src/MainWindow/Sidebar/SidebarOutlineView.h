@@ -8,9 +8,10 @@
 class QMimeData;
 
 // The sidebar's outline. A press on a section header expands or collapses it, or, on its add button, asks
-// for a new item of that section; the headers are never selected. Drags are offered to `canDrop` row by
-// row (the row under the pointer, never between rows) and dropped through `acceptDrop`; a refused drop ends
-// the drag as refused. Tab reaches it; it shows a focus ring while it has the focus. Main thread only.
+// for a new item of that section; the headers are never selected. Only the primary button selects a row. Drags are
+// offered to `canDrop` row by row (the row under the pointer, never between rows) and dropped through `acceptDrop`; a
+// refused drop ends the drag as refused. Tab reaches it; it shows a focus ring while it has the focus. Main thread
+// only.
 class SidebarOutlineView final : public QTreeView {
     Q_OBJECT
 
@@ -28,6 +29,7 @@ public:
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;

@@ -14,6 +14,7 @@
 #include "Store/Sidebar/SidebarCounts.h"
 #include "Store/Snippet/SnippetActions.h"
 #include "Widgets/ActionValidation.h"
+#include "Widgets/MenuPopup.h"
 #include "Widgets/SymbolIcon.h"
 
 #include <QMenu>
@@ -273,7 +274,19 @@ void SidebarViewController::showContextMenu(const QModelIndex& clickedRow, const
 {
     const SidebarNode* clicked = m_model->nodeOf(clickedRow);
     m_clickedRow = clicked ? std::optional(clicked->rowType().identifier()) : std::nullopt;
-    m_menu->popup(m_outline->viewport()->mapToGlobal(position));
+    connect(
+        m_menu, &QMenu::aboutToHide, this,
+        [this] {
+            // The chosen item's action runs right after the menu hides; it still acts on the clicked row. A menu
+            // opened again meanwhile (a right-click that closed this one) keeps its own row.
+            QTimer::singleShot(0, this, [this] {
+                if (!m_menu->isVisible()) {
+                    m_clickedRow.reset();
+                }
+            });
+        },
+        Qt::SingleShotConnection);
+    popUpMenu(*m_menu, m_outline->viewport()->mapToGlobal(position));
 }
 
 std::optional<Folder> SidebarViewController::targetFolder() const

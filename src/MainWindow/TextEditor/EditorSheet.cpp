@@ -95,12 +95,16 @@ bool EditorSheet::save()
     if (!content) {
         return false;
     }
-    const bool saved = m_services.database
-        && replaceHistoryContent(
-            HistoryEditStore{ *m_services.database, m_services.persistence, m_services.favicons }, m_history, *content);
+    const std::optional<History> saved = m_services.database
+        ? replaceHistoryContent(
+            HistoryEditStore{ *m_services.database, m_services.persistence, m_services.favicons }, m_history, *content)
+        : std::nullopt;
     if (!saved) {
         showSaveFailure(tr("The history was left as it was."));
         return false;
+    }
+    if (m_services.replaced) {
+        m_services.replaced(m_history.id, saved->id);
     }
     accept();
     return true;

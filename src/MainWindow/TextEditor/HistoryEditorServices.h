@@ -2,6 +2,9 @@
 
 #include "Actions/ActionAlert.h"
 
+#include <QUuid>
+
+#include <functional>
 #include <memory>
 
 class DatabaseWriter;
@@ -17,4 +20,6 @@ struct HistoryEditorServices {
     const FaviconFiles& favicons;
     // How "Failed to Save" is shown.
     ActionAlert alert = showActionAlert;
+    // Told once a save replaced the edited history (its id first) by a new one (its id second); may be empty.
+    std::function<void(const QUuid& edited, const QUuid& replacement)> replaced;
 };

@@ -2,6 +2,7 @@
 
 #include "Platform/Workspace/ApplicationIcon.h"
 #include "Platform/Workspace/Workspace.h"
+#include "Widgets/LiteralText.h"
 
 #include <QDialogButtonBox>
 #include <QLineEdit>
@@ -83,7 +84,7 @@ void IgnoreAppPicker::addApplication(const IgnoreApp& app, const QIcon& icon)
 {
     // The id tells apart two applications of one name.
     auto* item = new QListWidgetItem(icon, app.name, m_list);
-    item->setToolTip(app.id);
+    item->setToolTip(literalToolTip(app.id));
     item->setData(idRole, app.id);
     item->setData(nameRole, app.name);
 }

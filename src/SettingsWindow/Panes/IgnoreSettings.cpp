@@ -6,6 +6,7 @@
 #include "SettingsWindow/Panes/SettingsFileProblem.h"
 #include "SharedValues/ObservationLoop.h"
 #include "SharedValues/Shared.h"
+#include "Widgets/LiteralText.h"
 #include "Widgets/SecondaryText.h"
 #include "Widgets/SymbolIcon.h"
 
@@ -81,7 +82,7 @@ void IgnoreSettings::reload()
     m_list->clear();
     for (const IgnoreApp& app : std::as_const(m_shown)) {
         auto* item = new QListWidgetItem(iconFor(m_workspace, app.id), app.name, m_list);
-        item->setToolTip(app.id);
+        item->setToolTip(literalToolTip(app.id));
     }
     updateButtons();
 }

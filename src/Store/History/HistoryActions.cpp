@@ -1,7 +1,10 @@
 #include "Store/History/HistoryActions.h"
 
+#include "Core/AppPaths.h"
 #include "Core/Clock.h"
 #include "Core/ErrorReporting.h"
+#include "Core/Logging.h"
+#include "Core/SavedFile.h"
 #include "Database/Database.h"
 #include "Database/DatabaseWriter.h"
 #include "Database/Row.h"
@@ -14,6 +17,8 @@
 #include "Store/RowCoding.h"
 #include "Store/UUIDText.h"
 
+#include <QBuffer>
+#include <QImage>
 #include <QSet>
 
 #include <functional>
@@ -202,6 +207,55 @@ std::optional<QUrl> openableLink(const QString& title)
     return openable ? url : std::nullopt;
 }
 
+namespace {
+
+// The history's image as PNG bytes: the first image row decides, as for its picture; a PNG is taken as stored,
+// any other image type is converted.
+std::optional<QByteArray> pngOfImageRows(const QList<PasteboardItem>& rows, const Persistence& persistence)
+{
+    for (const PasteboardItem& row : rows) {
+        if (!PasteboardType::imageTypes().contains(row.type)) {
+            continue;
+        }
+        const std::optional<QByteArray> payload = storedPayload(row, persistence);
+        QImage image;
+        if (!payload || !image.loadFromData(*payload)) {
+            return std::nullopt;
+        }
+        if (row.type == PasteboardType::png) {
+            return payload;
+        }
+        QByteArray png;
+        QBuffer buffer(&png);
+        return buffer.open(QIODevice::WriteOnly) && image.save(&buffer, "PNG") ? std::optional(png) : std::nullopt;
+    }
+    return std::nullopt;
+}
+
+std::optional<QUrl> sharedImageFile(
+    const QUuid& historyID, const QList<PasteboardItem>& rows, const Persistence& persistence)
+{
+    const std::optional<QByteArray> png = pngOfImageRows(rows, persistence);
+    if (!png) {
+        qCWarning(lcPersistence, "The image of history %s cannot be read to be shared",
+            qUtf8Printable(UUIDText::uppercase(historyID)));
+        return std::nullopt;
+    }
+    const QString folder = AppPaths::sharedImagesDirectory() + u'/' + UUIDText::uppercase(historyID);
+    const QString path = folder + QStringLiteral("/Image.png");
+    std::optional<QString> failure = makeFolder(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    if (!failure) {
+        failure = saveFileWhole(path, *png, QFile::ReadOwner | QFile::WriteOwner);
+    }
+    if (failure) {
+        qCWarning(lcPersistence, "Cannot write %s to share it: %s", qUtf8Printable(path), qUtf8Printable(*failure));
+        return std::nullopt;
+    }
+    return QUrl::fromLocalFile(path);
+}
+
+} // namespace
+
 QString SharingItems::plainText() const
 {
     QStringList lines = texts;
@@ -235,7 +289,11 @@ SharingItems sharingItems(DatabaseWriter& reader, const QList<History>& historie
         case ContentType::File:
             items.fileURLs.append(fileURLs(rowsOrNone(reader, history.id)));
             break;
-        case ContentType::Image: // a mail takes no image without a file
+        case ContentType::Image:
+            if (const auto file = sharedImageFile(history.id, rowsOrNone(reader, history.id), persistence)) {
+                items.imageFiles.append(*file);
+            }
+            break;
         case ContentType::Data:
         case ContentType::Color:
             break;

@@ -63,18 +63,26 @@ bool copyAsPlainText(
 // file or any other kind of URL gives none: opening it could start a program or show a local file.
 std::optional<QUrl> openableLink(const QString& title);
 
-// What the histories hand to sharing, by content type: only what a shared mail carries, so an image history,
-// which has no file to attach, is not read at all.
+// What the histories hand to sharing, by content type: only what a shared mail carries. A mail attaches files,
+// so an image history's image is written as a PNG file under the cache folder (AppPaths::sharedImagesDirectory(),
+// one folder per history, replaced by the next share of that history); an image that cannot be read or written
+// is left out, with the reason logged. Reads and may write files: not on the interface thread.
 struct SharingItems {
     QStringList texts; // plain-text histories
     QList<QUrl> urls; // link histories
     std::vector<std::unique_ptr<QTextDocument>> documents; // rich-text histories
     QList<QUrl> fileURLs; // file histories
+    QList<QUrl> imageFiles; // image histories, as the PNG files written for them
 
     // The texts, links and documents' plain text, one per line, for a mail body.
     QString plainText() const;
+    // The files to attach: the file histories' files, then the images' files.
+    QList<QUrl> attachments() const { return fileURLs + imageFiles; }
     // Whether there is neither text nor a file to share.
-    bool isEmpty() const { return texts.isEmpty() && urls.isEmpty() && documents.empty() && fileURLs.isEmpty(); }
+    bool isEmpty() const
+    {
+        return texts.isEmpty() && urls.isEmpty() && documents.empty() && fileURLs.isEmpty() && imageFiles.isEmpty();
+    }
 };
 SharingItems sharingItems(DatabaseWriter& reader, const QList<History>& histories, const Persistence& persistence);
 

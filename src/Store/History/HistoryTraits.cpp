@@ -1,7 +1,6 @@
 #include "Store/History/HistoryTraits.h"
 
 #include "Extensions/LenientURL.h"
-#include "Store/History/HistoryActions.h"
 
 #include <algorithm>
 #include <climits>
@@ -44,7 +43,6 @@ HistoryTraits HistoryTraits::of(
 {
     return { .kind = kind,
         .hasPlainText = hasPlainTextForm(kind) && !(kind == ContentType::Color && title.isEmpty()),
-        .titleIsLink = !title.isEmpty() && openableLink(title).has_value(),
         .hasWebSource = isCopiedFromWebPage(sourceURL),
         .fileCount = kind == ContentType::File ? static_cast<int>(std::min<qsizetype>(fileCount, INT_MAX)) : 0 };
 }

@@ -11,8 +11,6 @@ struct HistoryTraits {
     ContentType kind = ContentType::Data;
     // A plain text to copy or paste: every text, link and rich text, and a colour that has a title (its code).
     bool hasPlainText = false;
-    // The title is a link the program opens (an http, https or mailto address; see openableLink).
-    bool titleIsLink = false;
     // Copied from a web page whose address is known (an http or https source address).
     bool hasWebSource = false;
     // The files a file history names (an int: a list holds these for every history it shows).

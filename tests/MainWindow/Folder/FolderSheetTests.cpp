@@ -2,6 +2,7 @@
 #include "Store/StoreTestSupport.h"
 
 #include "Database/Database.h"
+#include "LiteralTextChecks.h"
 #include "MainWindow/Folder/ActionForm.h"
 #include "MainWindow/Folder/FolderWindowController.h"
 #include "MainWindow/Folder/FormActions.h"
@@ -92,12 +93,18 @@ TEST_F(FolderSheetTest, RenamingStartsFromTheTitleAndChangesOnlyTheTitleAndUpdat
     EXPECT_EQ(after.updatedAt, clock.currentTime());
 }
 
-TEST_F(FolderSheetTest, TheWindowTitleShowsTheFolderTitleAsWritten)
+TEST_F(FolderSheetTest, TheWindowTitleHeadingAndTooltipShowTheFolderTitleAsWritten)
 {
-    const QUuid id = db->write([](Database& d) { return createFolder(d, QStringLiteral("Drafts [*] & notes")); });
-    auto sheet = open(*db->read([&](Database& d) { return fetchFolder(d, id); }));
-    ASSERT_TRUE(sheet->windowHandle());
-    EXPECT_EQ(sheet->windowHandle()->title(), QStringLiteral("Drafts [*] & notes"));
+    for (const QString& title : { QStringLiteral("Drafts [*] & notes"), LiteralTextChecks::markupTitle }) {
+        SCOPED_TRACE(title.toStdString());
+        const QUuid id = db->write([&](Database& d) { return createFolder(d, title); });
+        auto sheet = open(*db->read([&](Database& d) { return fetchFolder(d, id); }));
+        ASSERT_TRUE(sheet->windowHandle());
+        EXPECT_EQ(sheet->windowHandle()->title(), title);
+        const QString heading = QStringLiteral("Rename Folder “%1”").arg(title);
+        EXPECT_EQ(sheet->form()->titleLabel()->textFormat(), Qt::PlainText);
+        EXPECT_EQ(LiteralTextChecks::shownAsAutoText(sheet->form()->titleLabel()->toolTip()), heading);
+    }
 }
 
 TEST_F(FolderSheetTest, CancelAndEscapeWriteNothing)

@@ -19,6 +19,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QImage>
+#include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -376,14 +378,21 @@ TEST_F(HistoryActionsTest, ShareOffersAMailOfTheTextsAndFiles)
     EXPECT_EQ(QApplication::activePopupWidget()->pos(), list().tableView()->viewport()->mapToGlobal(row.bottomLeft()));
     QApplication::activePopupWidget()->close();
 
-    // An image has nothing a mail carries: no menu opens.
+    // An image is mailed as a file of its own, written off the interface thread.
     const History image = add(ContentType::Image, "", { { png, ImageFixtures::pngBytes(4, 4) } });
     select({ image }, 3);
-    list().menus().loadShareMenuForSelection(holder);
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return menuTitles(holder) == QStringList{ "Nothing Available" }; }));
     list().perform(HistoryVerb::Share);
-    finishBackgroundWork();
-    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    ASSERT_TRUE(TestSupport::waitUntil([] { return QApplication::activePopupWidget() != nullptr; }));
+    auto* imageMenu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(imageMenu, nullptr);
+    ASSERT_EQ(menuTitles(*imageMenu), QStringList{ "Email" });
+    imageMenu->actions().first()->trigger();
+    imageMenu->close();
+    ASSERT_EQ(desktop.emails().size(), 2);
+    ASSERT_EQ(desktop.emails().last().files.size(), 1);
+    QImage attached(desktop.emails().last().files.first().toLocalFile(), "PNG");
+    EXPECT_EQ(attached.size(), QSize(4, 4));
+    EXPECT_TRUE(desktop.emails().last().text.isEmpty());
 }
 
 TEST_F(HistoryActionsTest, ADeleteOfHistoriesDeletedMeanwhileLeavesEveryOtherHistoryAndFileAlone)

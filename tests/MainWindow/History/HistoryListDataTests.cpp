@@ -282,9 +282,8 @@ TEST_F(HistoryListDataTest, EntriesHoldTheTraitsOfTheWholeHistories)
     for (const HistoryListEntry& entry : entries) {
         EXPECT_EQ(entry.traits, expected.value(entry.id)) << names.value(entry.id);
     }
-    // The cases mean something: links, plain texts, files and web sources all occur.
+    // The cases mean something: plain texts, files and web sources all occur.
     const QList<HistoryTraits> all = expected.values();
-    EXPECT_TRUE(std::any_of(all.begin(), all.end(), [](const HistoryTraits& t) { return t.titleIsLink; }));
     EXPECT_TRUE(std::any_of(all.begin(), all.end(), [](const HistoryTraits& t) { return t.hasWebSource; }));
     EXPECT_TRUE(std::any_of(all.begin(), all.end(), [](const HistoryTraits& t) { return t.fileCount == 2; }));
 }

@@ -391,6 +391,104 @@ TEST_F(HistoryListTest, KeysMoveTheSelectionOpenAndCopy)
     EXPECT_TRUE(pasteboard.writes().first().first().hasType(ActionsTest::transient));
 }
 
+TEST_F(HistoryListTest, CtrlNAndCtrlPMoveNothingWhileNothingIsSelected)
+{
+    addTexts(3);
+    ASSERT_TRUE(waitForRows(list(), 3));
+    list().tableView()->selectionModel()->setCurrentIndex(list().model()->index(1), QItemSelectionModel::NoUpdate);
+    sendKey(Qt::Key_N, Qt::ControlModifier);
+    sendKey(Qt::Key_P, Qt::ControlModifier);
+    EXPECT_TRUE(selected().isEmpty());
+}
+
+// Whatever moved the selection (the list's keys, the search field, a link), Shift+arrow and Shift+click extend
+// from the row it moved to, not from the row clicked before.
+TEST_F(HistoryListTest, ShiftExtendsFromTheRowTheSelectionWasMovedTo)
+{
+    const QList<History> histories = addTexts(10);
+    ASSERT_TRUE(waitForRows(list(), 10));
+    HistoryTableView& table = *list().tableView();
+    const auto click = [&](int row, Qt::KeyboardModifiers modifiers) {
+        table.scrollTo(list().model()->index(row));
+        const QRect rect = table.visualRect(list().model()->index(row));
+        QTest::mouseClick(table.viewport(), Qt::LeftButton, modifiers, QPoint(rect.center().x(), rect.center().y()));
+    };
+    const auto searchFieldUp
+        = [&] { list().selectPreviousRow(HistoryListViewController::WithoutSelection::SelectFirstRow); };
+    struct Case {
+        const char* name;
+        std::function<void()> move;
+        std::function<void()> extend;
+        QList<int> expected;
+    };
+    const Case cases[] = {
+        { "Ctrl+P twice, Shift+Up",
+            [&] {
+                sendKey(Qt::Key_P, Qt::ControlModifier);
+                sendKey(Qt::Key_P, Qt::ControlModifier);
+            },
+            [&] { sendKey(Qt::Key_Up, Qt::ShiftModifier); }, { 5, 6 } },
+        { "Ctrl+N, Shift+Up", [&] { sendKey(Qt::Key_N, Qt::ControlModifier); },
+            [&] { sendKey(Qt::Key_Up, Qt::ShiftModifier); }, { 8, 9 } },
+        { "the search field's Up twice, Shift+click",
+            [&] {
+                searchFieldUp();
+                searchFieldUp();
+            },
+            [&] { click(4, Qt::ShiftModifier); }, { 4, 5, 6 } },
+        { "a link's selection, Shift+Down",
+            [&] {
+                list().selectHistoryIfPossible({ QStringLiteral("History"), histories[3].id });
+            },
+            [&] { sendKey(Qt::Key_Down, Qt::ShiftModifier); }, { 3, 4 } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        click(8, Qt::NoModifier);
+        ASSERT_EQ(selected(), QList<int>{ 8 });
+        c.move();
+        c.extend();
+        EXPECT_EQ(selected(), c.expected);
+    }
+}
+
+// Deleted rows leave the row that took the first one's place selected, so that the keys go on acting; the
+// last rows leave the new last one; a selection the deletion did not take is kept.
+TEST_F(HistoryListTest, DeletingSelectsTheRowThatTookTheDeletedRowsPlace)
+{
+    addTexts(5);
+    ASSERT_TRUE(waitForRows(list(), 5));
+    HistoryTableView& table = *list().tableView();
+    const auto deleteRows = [&](const QList<int>& rows, int remaining) {
+        table.clearSelection();
+        for (const int row : rows) {
+            table.selectionModel()->select(list().model()->index(row), QItemSelectionModel::Select);
+        }
+        list().perform(HistoryVerb::Delete);
+        return waitForRows(list(), remaining);
+    };
+    ASSERT_TRUE(deleteRows({ 1, 2 }, 3)); // h0 h3 h4 are left
+    EXPECT_EQ(selected(), QList<int>{ 1 });
+    EXPECT_EQ(list().model()->idAt(1), list().model()->idAt(table.currentIndex().row()));
+    sendKey(Qt::Key_N, Qt::ControlModifier);
+    EXPECT_EQ(selected(), QList<int>{ 2 });
+
+    ASSERT_TRUE(deleteRows({ 2 }, 2));
+    EXPECT_EQ(selected(), QList<int>{ 1 });
+
+    // A row deleted from its row button while another row is selected: the selection stays where it was.
+    table.clearSelection();
+    table.selectionModel()->select(list().model()->index(0), QItemSelectionModel::Select);
+    const QUuid kept = list().model()->idAt(0);
+    list().interaction().performRowButton(1, 1); // the second button of a text's row: Delete
+    ASSERT_TRUE(waitForRows(list(), 1));
+    EXPECT_EQ(selected(), QList<int>{ 0 });
+    EXPECT_EQ(list().model()->idAt(0), kept);
+
+    ASSERT_TRUE(deleteRows({ 0 }, 0));
+    EXPECT_TRUE(selected().isEmpty());
+}
+
 TEST_F(HistoryListTest, PreviewOpensBesideTheRowTogglesAndFollowsTheSelection)
 {
     addTexts(3);

@@ -2,6 +2,7 @@
 // submenus, the targets of a right click, and the toolbar.
 #include "MainWindow/History/MainWindowTestSupport.h"
 
+#include "LiteralTextChecks.h"
 #include "MainWindow/History/HistoryContextMenu.h"
 #include "MainWindow/History/HistoryValidation.h"
 #include "Store/Folder/Folder.h"
@@ -51,9 +52,12 @@ TEST(HistoryValidation, ToolbarItemsNeedASelection)
         { "nothing", {}, {} },
         { "image", { history(ContentType::Image) },
             { ToolbarItem::New, ToolbarItem::Copy, ToolbarItem::QuickLook, ToolbarItem::Share, ToolbarItem::Search } },
+        // Open follows the context menu's rule: a link or a file history, whatever its title or scheme.
         { "image titled with a link", { webImage },
-            { ToolbarItem::New, ToolbarItem::Copy, ToolbarItem::Open, ToolbarItem::QuickLook, ToolbarItem::Share,
-                ToolbarItem::Search } },
+            { ToolbarItem::New, ToolbarItem::Copy, ToolbarItem::QuickLook, ToolbarItem::Share, ToolbarItem::Search } },
+        { "link the program does not open", { history(ContentType::URL, QStringLiteral("ftp://example.com/file")) },
+            { ToolbarItem::New, ToolbarItem::Copy, ToolbarItem::CopyAsPlainText, ToolbarItem::Open,
+                ToolbarItem::QuickLook, ToolbarItem::Share, ToolbarItem::Search } },
         { "file", { history(ContentType::File) },
             { ToolbarItem::New, ToolbarItem::Copy, ToolbarItem::Open, ToolbarItem::ShowInFinder, ToolbarItem::QuickLook,
                 ToolbarItem::Share, ToolbarItem::Search } },
@@ -235,6 +239,50 @@ TEST_F(HistoryContextMenuTest, ConvertToSnippetOffersTheFoldersInTheirOrder)
         folders.append(folderItem->text());
     }
     EXPECT_EQ(folders, QStringList({ "First", "Second" }));
+}
+
+// An application's or a folder's name is text of others: a "&" in it is no mnemonic, and markup stays text.
+TEST_F(HistoryContextMenuTest, ApplicationAndFolderNamesShowAsWritten)
+{
+    using LiteralTextChecks::markupTitle;
+    using LiteralTextChecks::shownInMenu;
+    const DesktopApplication named = application(QStringLiteral("named.desktop"), markupTitle);
+    desktop.setDefaultApplicationForURL(QUrl(QStringLiteral("https://example.com/")), named);
+    const QUrl file = makeFile("a.txt");
+    desktop.setApplicationsForFile(
+        file.toLocalFile(), { application(QStringLiteral("editor.desktop"), QStringLiteral("Editor")), named });
+    const History link = add(ContentType::URL, "https://example.com/", { { text, "https://example.com/" } });
+    const History stored = add(ContentType::File, "a.txt", { fileRow(file) });
+    HistoryMetadata oneFile;
+    oneFile.files = QStringList{ file.toLocalFile() };
+    db->write([&](Database& d) {
+        d.execute(QStringLiteral("UPDATE histories SET metadata = ? WHERE id = ?"),
+            { SqlValue(QString::fromUtf8(oneFile.toJson())), SqlValue(UUIDText::lowercase(stored.id)) });
+        Folder::Draft draft;
+        draft.id = QUuid::createUuid();
+        draft.title = markupTitle;
+        insertDrafts(d, QList<Folder::Draft>{ draft });
+    });
+    ASSERT_TRUE(waitForRows(list(), 2));
+
+    shownItems(list().model()->rowOf(link.id));
+    EXPECT_TRUE(TestSupport::waitUntil(
+        [&] { return shownInMenu(item(HistoryVerb::Open)->text()) == QStringLiteral("Open With ") + markupTitle; }));
+    ASSERT_TRUE(TestSupport::waitUntil([&] {
+        shownItems(list().model()->rowOf(link.id));
+        return item(HistoryVerb::ConvertToSnippet)->menu() != nullptr;
+    }));
+    EXPECT_EQ(shownInMenu(item(HistoryVerb::ConvertToSnippet)->menu()->actions().first()->text()), markupTitle);
+
+    ASSERT_TRUE(TestSupport::waitUntil(
+        [&] { return shownItems(list().model()->rowOf(stored.id)).contains(QStringLiteral("openWith")); }));
+    QMenu* openWith = item(HistoryVerb::OpenWith)->menu();
+    ASSERT_NE(openWith, nullptr);
+    emit openWith->aboutToShow();
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return menuTitles(*openWith) != QStringList{ "Loading…" }; }));
+    ASSERT_EQ(menuTitles(*openWith).size(), 1);
+    EXPECT_EQ(shownInMenu(menuTitles(*openWith).first()), markupTitle);
+    emit openWith->aboutToHide();
 }
 
 TEST_F(HistoryContextMenuTest, AnItemOutsideTheContextMenuIsDisabledButNeverHidden)

@@ -1,6 +1,8 @@
 // What the sidebar's rows stand for, and the sidebar choosing the list the window shows.
 #include "Store/ActionsTestSupport.h"
 
+#include "ContextClicks.h"
+
 #include "MainWindow/Folder/FolderWindowController.h"
 #include "MainWindow/Sidebar/RowType.h"
 #include "MainWindow/Sidebar/SelectedList.h"
@@ -326,40 +328,55 @@ TEST_F(SidebarControllerTest, DeletingTheSelectedFolderAfterConfirmationUnsortsI
     EXPECT_EQ(selected(), QStringLiteral("History"));
 }
 
-TEST_F(SidebarControllerTest, TheContextMenuOffersItsCommandsOnFoldersOnlyAndActsOnTheClickedRow)
+// Right-clicks as the window system delivers them: a press on the row, then its context menu event.
+TEST_F(SidebarControllerTest, ARightClickOpensTheFolderMenuOnFoldersOnlyAndLeavesTheSelection)
 {
     const Folder work = addFolder(QStringLiteral("Work"));
     const Folder home = addFolder(QStringLiteral("Home"));
     make();
+    sidebar->resize(240, 600);
+    sidebar->show();
     ASSERT_TRUE(TestSupport::waitUntil([&] { return folderTitles().size() == 2; }));
-    Shared<QString>(selectedListKey).set(UUIDText::uppercase(home.id));
-    const auto shownItems = [&](const QString& identifier) {
-        sidebar->showContextMenu(row(identifier), {});
-        QStringList shown;
-        for (QAction* action : sidebar->contextMenu()->actions()) {
-            if (action->isVisible() && !action->isSeparator()) {
-                shown.append(action->text());
-            }
-        }
-        sidebar->contextMenu()->hide();
-        return shown;
+    const QString homeList = UUIDText::uppercase(home.id);
+    Shared<QString>(selectedListKey).set(homeList);
+    const auto rightClickRow = [&](const QString& identifier) {
+        TestSupport::rightClick(*sidebar->outlineView(), sidebar->outlineView()->visualRect(row(identifier)).center());
     };
-    for (const QString& other : { QStringLiteral("History"), QStringLiteral("Snippets"), QStringLiteral("Unsorted"),
-             QStringLiteral("ClipboardSection") }) {
-        EXPECT_TRUE(shownItems(other).isEmpty()) << other.toStdString();
-    }
-    EXPECT_EQ(shownItems(UUIDText::uppercase(work.id)),
-        (QStringList{ QStringLiteral("Rename Folder…"), QStringLiteral("Delete Folder…") }));
 
-    // The right-clicked folder, not the selected one, is renamed; the sheet starts with its title.
-    sidebar->renameFolder();
+    // No command applies: nothing opens, so nothing is left to take the next click.
+    for (const QString& other : { QStringLiteral("History"), QStringLiteral("Snippets"), QStringLiteral("Unsorted"),
+             QStringLiteral("ClipboardSection"), QStringLiteral("FolderSection") }) {
+        SCOPED_TRACE(other.toStdString());
+        rightClickRow(other);
+        EXPECT_EQ(TestSupport::openMenu(), nullptr);
+        EXPECT_FALSE(sidebar->contextMenu()->isVisible());
+        EXPECT_EQ(selected(), homeList);
+        EXPECT_EQ(Shared<QString>(selectedListKey).get(), homeList);
+    }
+
+    // On another folder: both commands, for that folder, while the window stays on the list it shows.
+    rightClickRow(UUIDText::uppercase(work.id));
+    QMenu* menu = TestSupport::openMenu();
+    ASSERT_EQ(menu, sidebar->contextMenu());
+    EXPECT_EQ(TestSupport::visibleItems(*menu),
+        (QStringList{ QStringLiteral("Rename Folder…"), QStringLiteral("Delete Folder…") }));
+    EXPECT_EQ(selected(), homeList);
+    EXPECT_EQ(Shared<QString>(selectedListKey).get(), homeList);
+    menu->hide(); // a menu closes before its item acts
+    sidebar->menuAction(SidebarAction::RenameFolder)->trigger();
     QPointer<FolderWindowController> sheet = sidebar->folderWindowController();
     ASSERT_TRUE(sheet);
     EXPECT_EQ(sheet->folder()->id, work.id);
     EXPECT_EQ(sheet->titleField()->text(), QStringLiteral("Work"));
+
+    // Once that menu is gone, the commands are the selected folder's again.
+    rightClickRow(UUIDText::uppercase(work.id));
+    TestSupport::openMenu()->hide();
+    TestSupport::spin(std::chrono::milliseconds(50));
     sidebar->renameFolder(); // a second rename replaces the sheet
     EXPECT_FALSE(sheet);
-    EXPECT_TRUE(sidebar->folderWindowController());
+    ASSERT_TRUE(sidebar->folderWindowController());
+    EXPECT_EQ(sidebar->folderWindowController()->folder()->id, home.id);
 }
 
 TEST_F(SidebarControllerTest, AddButtonsOfTheSnippetsAndFoldersHeadersCreateItems)

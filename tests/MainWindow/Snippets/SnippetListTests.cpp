@@ -1,6 +1,8 @@
 // The snippet list: what it lists and in which order, its rows, its selection and its commands.
 #include "MainWindow/Snippets/SnippetsTestSupport.h"
 
+#include "ContextClicks.h"
+
 #include "Actions/SnippetCommands.h"
 #include "Core/NotificationCenter.h"
 #include "Extensions/PasteboardType.h"
@@ -305,6 +307,30 @@ TEST_F(SnippetListTest, MenuItemsFollowTheTargetsAndTheFolders)
     QMenu* moveTo = list->menuAction(SnippetAction::MoveTo)->menu();
     ASSERT_EQ(moveTo->actions().size(), 1);
     EXPECT_EQ(moveTo->actions().first()->text(), QStringLiteral("Work"));
+}
+
+// A right-click below the rows acts on the selection; without one no command applies and nothing opens, so
+// nothing is left to take the next click.
+TEST_F(SnippetListTest, ARightClickBelowTheRowsOpensAMenuOnlyForASelection)
+{
+    addSnippet(QStringLiteral("first"), QString(), 1);
+    Shared<QString>(selectedListKey).set(QStringLiteral("Snippets"));
+    make().show();
+    ASSERT_TRUE(waitForTitles({ QStringLiteral("first") }));
+    const QPoint below(20, list->tableView()->viewport()->height() - 5);
+    ASSERT_FALSE(list->tableView()->indexAt(below).isValid());
+
+    TestSupport::rightClick(*list->tableView(), below);
+    EXPECT_EQ(TestSupport::openMenu(), nullptr);
+    EXPECT_FALSE(list->contextMenu()->isVisible());
+
+    select({ 0 });
+    TestSupport::rightClick(*list->tableView(), below);
+    QMenu* menu = TestSupport::openMenu();
+    ASSERT_EQ(menu, list->contextMenu());
+    EXPECT_EQ(TestSupport::visibleItems(*menu),
+        (QStringList{ QStringLiteral("Copy"), QStringLiteral("Duplicate"), QStringLiteral("Delete") }));
+    menu->hide();
 }
 
 TEST_F(SnippetListTest, MoveToFromARightClickOutsideTheSelectionMovesTheClickedSnippet)

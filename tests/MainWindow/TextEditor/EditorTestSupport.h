@@ -19,15 +19,22 @@ struct Alert {
 class EditorFixture : public ::testing::Test, protected TemporaryStore {
 protected:
     QList<Alert> alerts;
+    // Each save's edited history and the new one that replaced it.
+    QList<std::pair<QUuid, QUuid>> replacements;
 
     HistoryEditorServices services()
     {
         return HistoryEditorServices{ .database = db,
             .persistence = persistence,
             .favicons = favicons,
-            .alert = [this](QWidget*, const QString& message, const QString& informative) {
-                alerts.append({ message, informative });
-            } };
+            .alert =
+                [this](QWidget*, const QString& message, const QString& informative) {
+                    alerts.append({ message, informative });
+                },
+            .replaced =
+                [this](const QUuid& edited, const QUuid& replacement) {
+                    replacements.append({ edited, replacement });
+                } };
     }
 
     // A history of that type and title with one row of each (type, data).

@@ -92,6 +92,7 @@ TEST_F(TextEditorTest, SaveReplacesTheHistoryAndClosesTheSheet)
     EXPECT_EQ(rows[0].type, text);
     EXPECT_EQ(rows[0].data, QByteArray("https://a.test/b"));
     EXPECT_TRUE(alerts.isEmpty());
+    EXPECT_EQ(replacements, (QList<std::pair<QUuid, QUuid>>{ { history.id, stored[0].id } }));
 }
 
 TEST_F(TextEditorTest, CancelAndEscapeCloseWithoutWriting)
@@ -125,6 +126,7 @@ TEST_F(TextEditorTest, AFailedSaveKeepsTheSheetOpenWithTheEditedText)
 
     ASSERT_EQ(alerts.size(), 1);
     EXPECT_EQ(alerts[0].message, QStringLiteral("Failed to Save"));
+    EXPECT_TRUE(replacements.isEmpty());
     EXPECT_TRUE(editor->isVisible());
     EXPECT_EQ(editor->plainTextView()->toPlainText(), QStringLiteral("edited keep"));
     EXPECT_TRUE(editor->saveButton()->isEnabled()); // the user may try again

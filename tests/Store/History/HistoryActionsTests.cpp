@@ -1,10 +1,12 @@
 #include "Store/ActionsTestSupport.h"
 
+#include "Core/AppPaths.h"
 #include "Database/DatabaseError.h"
 #include "Platform/Pasteboard/FakePasteboard.h"
 #include "Platform/Pasteboard/Pasteboard.h"
 #include "Store/Favicons/FaviconFiles.h"
 #include "Store/History/HistoryActions.h"
+#include "Store/UUIDText.h"
 
 #include <gtest/gtest.h>
 
@@ -239,8 +241,56 @@ TEST_F(HistoryActionsTest, SharingItemsFollowTheContentType)
 
     EXPECT_EQ(items.plainText(), "hello\nagain\nhttps://example.com\nRich") << "the body of a shared mail";
     EXPECT_FALSE(items.isEmpty());
-    // Images, colours and private data have nothing a mail can carry.
-    EXPECT_TRUE(sharingItems(*db, { histories[0], histories[1], histories[5] }, Persistence::shared()).isEmpty());
+    // The image goes as a file the mail attaches after the file histories' files.
+    ASSERT_EQ(items.imageFiles.size(), 1);
+    EXPECT_EQ(items.attachments(), QList<QUrl>({ file, items.imageFiles.first() }));
+    // Colours and private data have nothing a mail can carry.
+    EXPECT_TRUE(sharingItems(*db, { histories[0], histories[1] }, Persistence::shared()).isEmpty());
+}
+
+// A mail attaches files only: an image history is shared as a PNG file written under the cache folder for it, from
+// its first image row, whether stored in the row or as an asset file; an image that cannot be read is left out.
+TEST_F(HistoryActionsTest, AnImageIsSharedAsAPngFileOfItsOwn)
+{
+    const QByteArray pngBytes(imageBytes("PNG"));
+    struct Case {
+        const char* name;
+        QList<StoredRow> rows;
+        std::optional<QByteArray> shared; // the file's bytes, or a converted image (empty) or none
+    };
+    const Case cases[] = {
+        { "png in its row", { { text, "caption" }, { png, pngBytes } }, pngBytes },
+        { "png in an asset file", { { png, pngBytes, 0, true } }, pngBytes },
+        { "jpeg only", { { QString(PasteboardType::jpeg), imageBytes("JPEG") } }, QByteArray() },
+        { "first image row unreadable", { { png, "not an image" }, { QString(PasteboardType::tiff), pngBytes } },
+            std::nullopt },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const History image = add(ContentType::Image, "", c.rows);
+        const QList<QUrl> files = sharingItems(*db, { image }, Persistence::shared()).imageFiles;
+        if (!c.shared) {
+            EXPECT_TRUE(files.isEmpty());
+            continue;
+        }
+        ASSERT_EQ(files.size(), 1);
+        const QString path = files.first().toLocalFile();
+        EXPECT_EQ(path,
+            AppPaths::sharedImagesDirectory() + u'/' + UUIDText::uppercase(image.id) + QStringLiteral("/Image.png"));
+        QFile written(path);
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+        const QByteArray bytes = written.readAll();
+        if (c.shared->isEmpty()) {
+            QImage decoded;
+            EXPECT_TRUE(decoded.loadFromData(bytes, "PNG"));
+            EXPECT_EQ(decoded.size(), QSize(4, 3));
+        } else {
+            EXPECT_EQ(bytes, *c.shared);
+        }
+        EXPECT_EQ(written.permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
+        // Sharing it again replaces the file instead of adding one.
+        EXPECT_EQ(sharingItems(*db, { image }, Persistence::shared()).imageFiles, files);
+    }
 }
 
 TEST_F(HistoryActionsTest, DeleteRemovesRowsAndLeavesFilesUntilTheCallerCommits)

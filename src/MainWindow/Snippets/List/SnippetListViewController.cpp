@@ -23,6 +23,7 @@
 #include "Widgets/ActionValidation.h"
 #include "Widgets/LiteralText.h"
 #include "Widgets/MenuHighlighting.h"
+#include "Widgets/MenuPopup.h"
 #include "Widgets/SymbolIcon.h"
 
 #include <QMenu>
@@ -223,11 +224,10 @@ bool SnippetListViewController::selectListedSnippet(const QUuid& id, SelectionSt
         return false;
     }
     const QModelIndex index = m_model->index(row);
-    m_table->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect);
+    m_table->selectOnly(index);
     if (style == SelectionStyle::SelectOnly) {
         return true;
     }
-    m_table->selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
     m_table->scrollTo(index, QAbstractItemView::PositionAtCenter);
     emit snippetSelectedOnRequest();
     return true;
@@ -390,7 +390,7 @@ void SnippetListViewController::showContextMenu(int clickedRow, const QPoint& po
     if (clickedRow >= 0) {
         m_table->menuHighlighting().highlightRowWhileMenuShows(clickedRow, *m_menu);
     }
-    m_menu->popup(m_table->viewport()->mapToGlobal(position));
+    popUpMenu(*m_menu, m_table->viewport()->mapToGlobal(position));
 }
 
 void SnippetListViewController::rebuildMoveToMenu()

@@ -1,4 +1,4 @@
-#include "HistoryRow/HistoryPanelActions.h"
+#include "HistoryPanel/HistoryPanelActions.h"
 
 #include "Actions/FrontApplicationPaster.h"
 #include "Actions/HistoryCommands.h"

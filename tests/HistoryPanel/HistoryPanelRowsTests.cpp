@@ -1,9 +1,8 @@
 // What the rows of the paste stack and the recent histories show, and which context-menu items they offer.
 #include "Extensions/NamedColor.h"
-#include "HistoryRow/HistoryRowDelegate.h"
-#include "HistoryRow/HistoryRowModel.h"
-#include "HistoryRow/HistoryRowText.h"
-#include "HistoryRow/PasteStackAction.h"
+#include "HistoryPanel/HistoryRowDelegate.h"
+#include "HistoryPanel/HistoryRowModel.h"
+#include "HistoryPanel/PasteStackAction.h"
 #include "PasteStack/PanelTestKit.h"
 #include "Preview/PreviewTestSupport.h"
 #include "Store/Favicons/FaviconFiles.h"
@@ -30,22 +29,6 @@
 
 using namespace PanelTestKit;
 using PreviewTestSupport::makeHistory;
-
-TEST(HistoryRowText, KeepsTheFirst500CharactersTrimmedWithBlankLinesCollapsed)
-{
-    const struct {
-        QString title;
-        QString expected;
-    } cases[] = {
-        { QString(), QString() },
-        { QStringLiteral("\n\nHello\n\n\nWorld  "), QStringLiteral("Hello\nWorld") },
-        { QStringLiteral("a\r\n\r\nb\nc"), QStringLiteral("a\nb\nc") },
-        { QStringLiteral("  ") + QString(600, u'x'), QString(498, u'x') },
-    };
-    for (const auto& [title, expected] : cases) {
-        EXPECT_EQ(historyRowText(title), expected) << title.left(20).toStdString();
-    }
-}
 
 TEST(HistoryRowText, ShowsAtMostTwoLinesAndElidesTheRest)
 {

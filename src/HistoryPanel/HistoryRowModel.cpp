@@ -1,4 +1,4 @@
-#include "HistoryRow/HistoryRowModel.h"
+#include "HistoryPanel/HistoryRowModel.h"
 
 #include "HistoryRow/HistoryRowText.h"
 #include "HistoryRow/HistoryThumbnail.h"

@@ -1,7 +1,7 @@
-#include "HistoryRow/HistoryRowDelegate.h"
+#include "HistoryPanel/HistoryRowDelegate.h"
 
 #include "Extensions/NamedColor.h"
-#include "HistoryRow/HistoryRowModel.h"
+#include "HistoryPanel/HistoryRowModel.h"
 
 #include <QApplication>
 #include <QFontMetrics>

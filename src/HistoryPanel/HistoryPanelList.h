@@ -1,8 +1,8 @@
 #pragma once
 
-#include "HistoryRow/HistoryPanelActions.h"
-#include "HistoryRow/HistoryRowDelegate.h"
-#include "HistoryRow/PasteStackAction.h"
+#include "HistoryPanel/HistoryPanelActions.h"
+#include "HistoryPanel/HistoryRowDelegate.h"
+#include "HistoryPanel/PasteStackAction.h"
 
 #include <QObject>
 #include <QSet>

@@ -1,11 +1,12 @@
-#include "HistoryRow/HistoryPanelList.h"
+#include "HistoryPanel/HistoryPanelList.h"
 
 #include "Actions/OpenWithHistories.h"
 #include "Database/DatabaseWriter.h"
-#include "HistoryRow/HistoryPreviewPresenter.h"
-#include "HistoryRow/HistoryRowModel.h"
+#include "HistoryPanel/HistoryPreviewPresenter.h"
+#include "HistoryPanel/HistoryRowModel.h"
 #include "Widgets/ActionTargets.h"
 #include "Widgets/MenuHighlighting.h"
+#include "Widgets/MenuPopup.h"
 #include "Widgets/MouseSelectionTableView.h"
 
 #include <QAction>
@@ -198,5 +199,5 @@ void HistoryPanelList::showContextMenu(const QPoint& viewportPosition)
     m_menuRow = m_table->indexAt(viewportPosition).row();
     validateContextMenu(m_menuRow);
     m_table->menuHighlighting().highlightRowWhileMenuShows(m_menuRow, *m_contextMenu);
-    m_contextMenu->popup(m_table->viewport()->mapToGlobal(viewportPosition));
+    popUpMenu(*m_contextMenu, m_table->viewport()->mapToGlobal(viewportPosition));
 }

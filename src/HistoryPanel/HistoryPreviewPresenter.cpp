@@ -1,6 +1,6 @@
-#include "HistoryRow/HistoryPreviewPresenter.h"
+#include "HistoryPanel/HistoryPreviewPresenter.h"
 
-#include "HistoryRow/HistoryRowModel.h"
+#include "HistoryPanel/HistoryRowModel.h"
 #include "HistoryRow/PreviewPresentation.h"
 #include "Preview/PreviewCache.h"
 

@@ -1,4 +1,4 @@
-#include "HistoryRow/PasteStackAction.h"
+#include "HistoryPanel/PasteStackAction.h"
 
 #include <QAction>
 

@@ -1,4 +1,4 @@
-#include "HistoryRow/HistoryPanelFrame.h"
+#include "HistoryPanel/HistoryPanelFrame.h"
 
 #include "Extensions/NamedColor.h"
 #include "Widgets/WindowBackgroundDrag.h"
