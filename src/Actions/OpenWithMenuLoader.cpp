@@ -3,6 +3,7 @@
 #include "Core/BackgroundWork.h"
 #include "Core/ErrorReporting.h"
 #include "Database/DatabaseWriter.h"
+#include "Store/History/HistoriesByID.h"
 #include "Widgets/MenuMadeOnShow.h"
 
 #include <QMenu>

@@ -4,6 +4,36 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
+#include <mutex>
+
+namespace {
+
+// A preparation only reads the flag while no one observes.
+std::atomic<bool> preparationsObserved{ false };
+std::mutex preparationObserverMutex;
+Statement::PreparationObserver preparationObserver;
+
+void notePreparation(const QString& sql, int parameterCount)
+{
+    if (!preparationsObserved.load(std::memory_order_acquire)) {
+        return;
+    }
+    const std::lock_guard lock(preparationObserverMutex);
+    if (preparationObserver) {
+        preparationObserver(sql, parameterCount);
+    }
+}
+
+} // namespace
+
+void Statement::setPreparationObserver(PreparationObserver observer)
+{
+    const std::lock_guard lock(preparationObserverMutex);
+    preparationsObserved.store(bool(observer), std::memory_order_release);
+    preparationObserver = std::move(observer);
+}
+
 Statement::Statement(Connection& connection, const char* begin, const char* end, const char** tail)
     : m_connection(connection)
 {
@@ -15,6 +45,7 @@ Statement::Statement(Connection& connection, const char* begin, const char* end,
     }
     if (m_handle != nullptr) {
         m_sql = QString::fromUtf8(sqlite3_sql(m_handle));
+        notePreparation(m_sql, sqlite3_bind_parameter_count(m_handle));
     }
 }
 

@@ -6,6 +6,8 @@
 #include <QSet>
 #include <QString>
 
+#include <functional>
+
 struct sqlite3_stmt;
 class Connection;
 
@@ -16,6 +18,12 @@ public:
     // text starts. Text holding only white space or comments gives an empty statement. Throws DatabaseError.
     Statement(Connection& connection, const char* begin, const char* end, const char** tail);
     ~Statement();
+
+    // Called with the SQL and the number of parameters of every statement prepared from then on, on the thread
+    // preparing it; empty to stop. One at a time, for the whole process: a check of the queries the program
+    // really runs records them so.
+    using PreparationObserver = std::function<void(const QString& sql, int parameterCount)>;
+    static void setPreparationObserver(PreparationObserver observer);
 
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;

@@ -4,7 +4,9 @@
 #include "Actions/HistoryCommands.h"
 #include "Actions/HistoryPaste.h"
 #include "Database/DatabaseWriter.h"
+#include "Extensions/PasteboardType.h"
 #include "Store/History/HistoryActions.h"
+#include "Store/History/HistoryTraits.h"
 
 HistoryPanelActions::HistoryPanelActions(DatabaseSource database, Pasteboard& pasteboard, Desktop& desktop,
     FrontApplicationPaster& paster, AccessibilitySource panel, const Persistence& persistence,

@@ -65,14 +65,6 @@ std::optional<QImage> fileThumbnail(
 
 } // namespace
 
-bool isSingleMediaFile(const History& history)
-{
-    const auto& files = history.metadata.files;
-    const auto& type = history.metadata.uti;
-    return history.contentType == ContentType::File && files && files->size() == 1 && type
-        && TypeRegistry::mimeTypeForIdentifier(*type).has_value() && TypeRegistry::isMedia(*type);
-}
-
 std::optional<QImage> historyThumbnail(
     const History& history, const HistoryThumbnailSources& sources, const QSize& maximumPixels, int faviconPixels)
 {

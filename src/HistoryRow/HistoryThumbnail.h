@@ -34,10 +34,6 @@ struct HistoryThumbnailSources {
 std::optional<QImage> historyThumbnail(
     const History& history, const HistoryThumbnailSources& sources, const QSize& maximumPixels, int faviconPixels);
 
-// A file history of exactly one file whose recorded type is a known media type (an image, a drawing, a video or
-// a sound): the histories whose rows show a picture of their file.
-bool isSingleMediaFile(const History& history);
-
 // The parts, for lists that hold only the ids of the histories that need them.
 // The history's first stored image (its first row of an image type) fitted into `maximumPixels`.
 std::optional<QImage> storedImageThumbnail(

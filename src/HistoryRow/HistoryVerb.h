@@ -1,6 +1,6 @@
 #pragma once
 
-#include "HistoryRow/HistoryTraits.h"
+#include "Store/History/HistoryTraits.h"
 
 #include <QList>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "PasteList/PasteRowLayout.h"
 
-#include "HistoryRow/HistoryThumbnail.h"
 #include "Platform/Pasteboard/TypeRegistry.h"
+#include "Store/History/HistoryRowPicture.h"
 
 #include <algorithm>
 #include <cmath>

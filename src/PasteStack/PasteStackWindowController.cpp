@@ -5,7 +5,6 @@
 #include "Database/DatabaseQueue.h"
 #include "HistoryPanel/HistoryPanelList.h"
 #include "HistoryPanel/HistoryRowModel.h"
-#include "HistoryRow/HistoryTraits.h"
 #include "PasteStack/ActionPanelWindowController.h"
 #include "PasteStack/PasteStackPanel.h"
 #include "PasteboardMonitor/PasteboardMonitor.h"
@@ -18,6 +17,7 @@
 #include "SharedValues/ObservationLoop.h"
 #include "SharedValues/Shared.h"
 #include "Store/Favicons/FaviconFiles.h"
+#include "Store/History/HistoryTraits.h"
 #include "Store/RecordQueries.h"
 #include "Widgets/MouseSelectionTableView.h"
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 #include <QUuid>
 
@@ -11,6 +12,9 @@
 namespace UUIDText {
 
 std::optional<QUuid> parse(QStringView text);
+// The same from the bytes of a stored id, without making a QString first: every listed row's id goes through
+// here, so the digits are read once, straight into the id's bytes.
+std::optional<QUuid> parseBytes(QByteArrayView text);
 bool isCanonical(QStringView text);
 
 QString lowercase(const QUuid& uuid); // how the store writes ids

@@ -5,6 +5,7 @@
 #include "Database/DatabasePool.h"
 #include "Database/DatabaseQueue.h"
 #include "Database/DatabaseWriter.h"
+#include "Database/Statement.h"
 #include "DiskFaults.h"
 #include "Extensions/PasteboardType.h"
 #include "HistoryPanel/HistoryPanelList.h"
@@ -30,6 +31,7 @@
 #include "Platform/Pasteboard/FakePasteboard.h"
 #include "Platform/Workspace/FakeWorkspace.h"
 #include "RecentHistories/RecentHistoriesWindowController.h"
+#include "Settings/HistoryList.h"
 #include "Settings/InMemoryKeys.h"
 #include "Settings/SettingsKeys.h"
 #include "SettingsWindow/SettingsWindowController.h"
@@ -38,6 +40,9 @@
 #include "Store/Favicons/FaviconFiles.h"
 #include "Store/History/History.h"
 #include "Store/History/HistoryCount.h"
+#include "Store/History/HistoryListEntries.h"
+#include "Store/History/HistorySearchTexts.h"
+#include "Store/History/NewestHistories.h"
 #include "Store/PasteboardItem/PasteboardItem.h"
 #include "Store/Persistence.h"
 #include "Store/RecordQueries.h"
@@ -56,11 +61,15 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QKeySequence>
 #include <QMessageBox>
+#include <QRegularExpression>
+#include <QSet>
+#include <mutex>
 
 #include <algorithm>
 #include <cerrno>
@@ -69,6 +78,66 @@
 #include <system_error>
 
 namespace {
+
+constexpr int manyHistories = 100'000;
+
+// Every statement prepared while it lives, on any thread: its SQL with as many NULLs as it takes parameters.
+class PreparedStatements {
+public:
+    PreparedStatements()
+    {
+        Statement::setPreparationObserver([this](const QString& sql, int parameterCount) {
+            const std::lock_guard lock(m_mutex);
+            m_statements.insert(sql, parameterCount);
+        });
+    }
+    ~PreparedStatements() { Statement::setPreparationObserver({}); }
+
+    PreparedStatements(const PreparedStatements&) = delete;
+    PreparedStatements& operator=(const PreparedStatements&) = delete;
+
+    QList<SqlStatement> statements() const
+    {
+        const std::lock_guard lock(m_mutex);
+        QList<SqlStatement> statements;
+        for (auto it = m_statements.cbegin(); it != m_statements.cend(); ++it) {
+            statements.append({ it.key(), QList<SqlValue>(it.value(), SqlValue()) });
+        }
+        return statements;
+    }
+
+private:
+    mutable std::mutex m_mutex;
+    QHash<QString, int> m_statements;
+};
+
+// Histories as the capture stores them (one text row each), one second apart and ending a second before `now`;
+// every tenth a link. Written by SQLite itself, so that making 100,000 takes a moment.
+void storeManyHistories(DatabaseWriter& database, qint64 now)
+{
+    database.write([&](Database& db) {
+        db.execute(QStringLiteral(R"(
+            WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?)
+            INSERT INTO "histories" ("title", "createdAt", "copiedAt", "appID", "hash", "contentType", "metadata")
+            SELECT CASE WHEN i % 10 = 0 THEN 'https://example.com/' || i
+                        ELSE 'copy ' || i || ' of the invoice batch ' || (i % 97) END,
+                   ? - ? + i - 1, ? - ? + i - 1, NULL, 'hash' || i, CASE WHEN i % 10 = 0 THEN 2 ELSE 1 END,
+                   '{"itemCount":1,"itemSizes":[40]}'
+            FROM n)"),
+            { SqlValue(qint64(manyHistories)), SqlValue(now), SqlValue(qint64(manyHistories)), SqlValue(now),
+                SqlValue(qint64(manyHistories)) });
+        db.execute(QStringLiteral(R"(
+            INSERT INTO "pasteboardItems" ("historyID", "type", "data")
+            SELECT "id", 'public.utf8-plain-text', CAST("title" AS BLOB) FROM "histories")"));
+    });
+}
+
+// A line of a plan that reads a whole table of histories or their rows without an index.
+bool scansTheHistories(const QString& line)
+{
+    static const QRegularExpression scan(QStringLiteral(R"(^SCAN (histories|pasteboardItems)$)"));
+    return scan.match(line).hasMatch();
+}
 
 class AppDelegateTest : public ::testing::Test {
 protected:
@@ -105,13 +174,19 @@ protected:
     void storeHistories(int count)
     {
         for (int i = 0; i < count; ++i) {
-            PasteboardItemData item;
-            item.setString(QString(PasteboardType::string), QStringLiteral("history %1").arg(i));
-            pasteboard.setContent({ item });
-            delegate->launch().monitor().checkForChangesInPasteboard();
-            ASSERT_TRUE(TestSupport::waitUntil([&] { return !delegate->launch().monitor().isCapturing(); }));
+            copy(QStringLiteral("history %1").arg(i));
             clock.advance(std::chrono::seconds(1)); // distinct copiedAt seconds
         }
+    }
+
+    // Another program copies the text and the monitor records it.
+    void copy(const QString& text)
+    {
+        PasteboardItemData item;
+        item.setString(QString(PasteboardType::string), text);
+        pasteboard.setContent({ item });
+        delegate->launch().monitor().checkForChangesInPasteboard();
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return !delegate->launch().monitor().isCapturing(); }));
     }
 
     std::optional<QString> pastedText() { return pasteboard.items().first().string(QString(PasteboardType::string)); }
@@ -296,6 +371,19 @@ TEST_F(AppDelegateTest, PastingARecentHistoryNeedsEnoughHistoriesAndASuccessfulW
     pasteboard.setFailWrites(true);
     EXPECT_FALSE(app.pasteRecentHistory(1));
     EXPECT_EQ(poster.posted().size(), 1u);
+}
+
+// Two copies within one second: the paste-the-latest shortcut pastes the one made last.
+TEST_F(AppDelegateTest, ThePasteTheLatestShortcutPastesTheLaterOfTwoCopiesOfOneSecond)
+{
+    set(isFirstLaunchKey, false);
+    AppDelegate& app = launch(true);
+    copy(QStringLiteral("older"));
+    copy(QStringLiteral("newer"));
+    ASSERT_TRUE(app.pasteRecentHistory(1));
+    EXPECT_EQ(pastedText(), QStringLiteral("newer"));
+    ASSERT_TRUE(app.pasteRecentHistory(2));
+    EXPECT_EQ(pastedText(), QStringLiteral("older"));
 }
 
 // The windows are handed the database the launch opened: what its monitor records is what the main window lists,
@@ -665,5 +753,105 @@ TEST_F(AppDelegateTest, AFullDiskIsToldOnceAndRecordingGoesOnOnceThereIsRoom)
     EXPECT_EQ(check, QStringLiteral("ok"));
     for (QMessageBox* alert : alerts) {
         delete alert;
+    }
+}
+
+// Every statement the program prepares while its windows, its shortcuts and its capture work on 100,000
+// histories finds its rows through an index: the statements are those the running code really prepares, so a
+// query that changes shape, a new query, or an index that goes missing fails here rather than turning into a
+// scan of the table on every copy or keystroke.
+
+TEST_F(AppDelegateTest, EveryStatementTheProgramPreparesSeeksTheHistoriesItReads)
+{
+    probe.setTrusted(true);
+    set(isFirstLaunchKey, false);
+    set(historyLimitKey, 2 * manyHistories); // every copy keeps them all
+    storeManyHistories(*StoreSchema::openDatabase(Persistence::shared()), clock.currentTime().toSecsSinceEpoch());
+    const PreparedStatements prepared;
+    AppDelegate& app = launch(true);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !app.launch().isCheckingStore(); }));
+
+    // The main window with its sidebar's counts: the list of every history, searches the index narrows and
+    // searches of terms too short for it, a filter and the other order.
+    WindowController& main = app.windows().windowController();
+    main.show();
+    HistoryListViewController& list = *main.historyListViewController();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return list.itemCount() == manyHistories; }, std::chrono::seconds(60)));
+    const auto search = [&](const QString& text, const std::function<bool(qint64)>& listed) {
+        set(mainWindowSearchQueryKey, text);
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return listed(list.itemCount()); }, std::chrono::seconds(30)))
+            << text.toStdString();
+    };
+    search(QStringLiteral("copy 4242"), [](qint64 count) { return count > 0 && count < 100; });
+    search(QStringLiteral("of 7"), [](qint64 count) { return count > 1000 && count < manyHistories; });
+    search(QString(), [](qint64 count) { return count == manyHistories; });
+    set(selectedListKey, rawValue(HistoryList::Link));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return list.itemCount() == manyHistories / 10; }));
+    set(historiesSortOrderKey, HistorySortOrder::DateCreated);
+    set(selectedListKey, rawValue(HistoryList::All));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return list.itemCount() == manyHistories; }));
+
+    // A copy while the window is open, then the window's Copy of it.
+    copy(QStringLiteral("a copy made while the window is open"));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return list.itemCount() == manyHistories + 1; }));
+    list.tableView()->setCurrentIndex(list.model()->index(0));
+    list.perform(HistoryVerb::Copy);
+    ASSERT_TRUE(TestSupport::waitUntil([&] {
+        return pasteboard.items().size() == 1
+            && pasteboard.items().first().string(QString(PasteboardType::string))
+            == QStringLiteral("a copy made while the window is open");
+    }));
+    // The copy's own write-back is not recorded again; a second copy is.
+    copy(QStringLiteral("a second copy"));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return list.itemCount() == manyHistories + 2; }));
+
+    // The paste list, without a search and with searches of few and of many matches and of short terms.
+    PasteListWindowController& pasteList = app.windows().pasteListWindowController();
+    pasteList.showPanel();
+    const auto pasteListShows = [&](const QString& text, bool many) {
+        set(pasteListQueryKey, text);
+        ASSERT_TRUE(TestSupport::waitUntil([&] {
+            const int rows = pasteList.model()->rowCount();
+            return many ? rows >= 500 : rows > 0 && rows < 100;
+        })) << text.toStdString();
+    };
+    pasteListShows(QString(), true);
+    pasteListShows(QStringLiteral("copy 4242"), false);
+    pasteListShows(QStringLiteral("invoice batch"), true);
+    pasteListShows(QStringLiteral("copy 4243"), false);
+    pasteListShows(QStringLiteral("of 4"), true);
+    pasteList.hidePanel();
+
+    // The recent histories and the paste-the-N-th shortcut.
+    RecentHistoriesWindowController& recents = app.windows().recentHistoriesWindowController();
+    recents.showPanel();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return recents.list()->model().rowCount() > 0; }));
+    EXPECT_TRUE(app.pasteRecentHistory(3));
+    TestSupport::spin(std::chrono::milliseconds(100)); // what the paste's write sets off
+
+    // Reading the whole table when the list first opens is the one scan: every later change reads its rows.
+    const QSet<QString> listedScans{ historyListEntriesStatement().sql, HistorySearchTexts::statement().sql };
+    const QList<SqlStatement> statements = prepared.statements();
+    QSet<QString> sql;
+    for (const SqlStatement& statement : statements) {
+        sql.insert(statement.sql);
+    }
+    // What the paste-the-N-th shortcut reads, and the list's whole read, were among them.
+    EXPECT_TRUE(sql.contains(newestHistoriesRequest(HistorySortOrder::DateCopied, 3).selectStatement().sql));
+    EXPECT_TRUE(sql.contains(historyListEntriesStatement().sql));
+    // Settings of the connection and transactions read no table.
+    static const QRegularExpression readsRows(QStringLiteral(R"(^\s*(SELECT|WITH|INSERT|UPDATE|DELETE|REPLACE)\b)"),
+        QRegularExpression::CaseInsensitiveOption);
+    for (const SqlStatement& statement : statements) {
+        if (listedScans.contains(statement.sql) || !readsRows.match(statement.sql).hasMatch()) {
+            continue;
+        }
+        const QStringList plan = app.windows().database()->read([&](Database& db) {
+            return db.fetchAll<QString>({ QStringLiteral("EXPLAIN QUERY PLAN ") + statement.sql, statement.arguments },
+                [](const Row& row) { return row.text(3); });
+        });
+        EXPECT_TRUE(std::none_of(plan.begin(), plan.end(), scansTheHistories))
+            << plan.join(QLatin1String(" | ")).toStdString() << "\n"
+            << statement.sql.toStdString();
     }
 }

@@ -1,6 +1,7 @@
 #include "Database/DatabaseQueue.h"
 #include "Store/App/App.h"
 #include "Store/History/History.h"
+#include "Store/History/HistoryListEntries.h"
 #include "Store/History/HistoryListQueries.h"
 #include "Store/History/HistorySearchTexts.h"
 #include "Store/History/NewestHistories.h"
@@ -60,7 +61,9 @@ QList<PlanCase> lookups()
             newestHistoriesRequest(HistorySortOrder::DateCopied, 12).selectStatement(), true },
         { "recent histories panel by creation date",
             newestHistoriesRequest(HistorySortOrder::DateCreated, 12).selectStatement(), true },
-        { "main window's list", historiesQuery({}, HistoryList::All, HistorySortOrder::DateCopied).selectStatement(),
+        { "main window's first page by copy date", firstListedEntriesStatement(HistorySortOrder::DateCopied, 60),
+            true },
+        { "main window's first page by creation date", firstListedEntriesStatement(HistorySortOrder::DateCreated, 60),
             true },
         { "oldest to trim", History::leastRecentlyCopied(id, 10).selectStatement(), true },
         { "history count", Request(History::table()).countStatement(), false },
@@ -75,8 +78,7 @@ QList<PlanCase> lookups()
         { "paste list search over all by creation date", pasteList(HistorySortOrder::DateCreated).all, false },
         { "paste list search of short terms, in the date's order",
             newestHistoriesStatements(QStringLiteral("er in"), HistorySortOrder::DateCopied, 500, false).all, true },
-        { "main window search",
-            historiesQuery(twoTerms, HistoryList::All, HistorySortOrder::DateCopied).selectStatement(), false },
+        { "main window search", matchingHistoryIDsStatement(twoTerms, true, std::nullopt), false },
         { "main window search of the histories its held texts cannot decide",
             matchingHistoryIDsStatement(QStringLiteral("er in"), true, QList<QUuid>{ id, QUuid::createUuid() }),
             false },

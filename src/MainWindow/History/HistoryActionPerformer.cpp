@@ -8,10 +8,10 @@
 #include "Core/ErrorReporting.h"
 #include "Core/Logging.h"
 #include "Database/DatabaseWriter.h"
-#include "MainWindow/History/HistoryListData.h"
 #include "MainWindow/History/HistoryListModel.h"
 #include "MainWindow/History/HistorySaveAs.h"
 #include "MainWindow/History/SaveFileChooser.h"
+#include "Store/History/HistoriesByID.h"
 #include "Store/History/HistoryActions.h"
 #include "Store/History/HistorySnippetConversion.h"
 

@@ -8,6 +8,7 @@
 #include "MainWindow/History/HistoryRowLayout.h"
 #include "Store/App/AppIconCache.h"
 #include "Store/Favicons/FaviconFiles.h"
+#include "Store/History/HistoriesByID.h"
 #include "Store/Persistence.h"
 
 #include <QtMath>

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "MainWindow/History/HistoryListData.h"
+#include "MainWindow/History/HistoryRowContent.h"
+#include "Store/History/HistoryListEntries.h"
 #include "Widgets/AsyncRowCache.h"
 #include "Widgets/DiffableListModel.h"
 

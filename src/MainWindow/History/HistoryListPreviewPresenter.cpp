@@ -2,10 +2,10 @@
 
 #include "Database/DatabaseWriter.h"
 #include "HistoryRow/PreviewPresentation.h"
-#include "MainWindow/History/HistoryListData.h"
 #include "MainWindow/History/HistoryListModel.h"
 #include "MainWindow/History/HistoryTableView.h"
 #include "Preview/PreviewCache.h"
+#include "Store/History/HistoriesByID.h"
 #include "Widgets/PreviewPopover.h"
 
 #include <QTimer>

@@ -1,9 +1,10 @@
 #pragma once
 
 #include "Database/DatabaseObservation.h"
-#include "MainWindow/History/HistoryListData.h"
 #include "Settings/HistoryList.h"
 #include "Settings/HistorySortOrder.h"
+#include "Store/History/HistoryListEntries.h"
+#include "Store/History/HistoryListSearch.h"
 
 #include <QList>
 #include <QSet>

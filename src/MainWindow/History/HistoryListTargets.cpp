@@ -1,8 +1,8 @@
 #include "MainWindow/History/HistoryListTargets.h"
 
-#include "MainWindow/History/HistoryListData.h"
 #include "MainWindow/History/HistoryListModel.h"
 #include "MainWindow/History/HistoryTableView.h"
+#include "Store/History/HistoriesByID.h"
 #include "Widgets/ActionTargets.h"
 
 #include <QItemSelectionModel>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "HistoryRow/HistoryTraits.h"
 #include "Store/History/History.h"
+#include "Store/History/HistoryTraits.h"
 
 #include <QList>
 #include <QUuid>

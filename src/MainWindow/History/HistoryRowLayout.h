@@ -1,29 +1,8 @@
 #pragma once
 
-#include "Store/History/History.h"
+#include "Store/History/HistoryRowPicture.h"
 
 #include <QSize>
-
-// What makes a row of the main window's history list taller than its two lines of text: an image history shows
-// its picture in place of the text, a single media file shows one under its name. Known from the history's
-// metadata alone, so that every row's height is known before its content is read. Any thread.
-enum class HistoryRowMedia : quint8 {
-    None,
-    Image, // an image history
-    ImageFile, // one image file
-    DrawingFile, // one SVG drawing
-    MediaFile, // one video or sound file
-};
-
-// The kind of picture the history's row shows, and the recorded pixel size it is shown by (empty when the metadata
-// records none).
-struct HistoryRowPicture {
-    HistoryRowMedia media = HistoryRowMedia::None;
-    QSize recorded;
-
-    static HistoryRowPicture of(const History& history);
-    bool operator==(const HistoryRowPicture&) const = default;
-};
 
 namespace HistoryRowLayout {
 

@@ -3,7 +3,6 @@
 #include "Core/BackgroundWork.h"
 #include "Core/ErrorReporting.h"
 #include "Database/DatabaseWriter.h"
-#include "Extensions/PasteboardType.h"
 #include "MainWindow/History/SaveFileChooser.h"
 #include "Platform/Pasteboard/TypeRegistry.h"
 #include "Store/History/HistoryActions.h"
@@ -38,16 +37,6 @@ std::optional<QString> writeImage(const PasteboardItem& row, const Persistence& 
 }
 
 } // namespace
-
-std::optional<PasteboardItem> imageRowToSave(const QList<PasteboardItem>& rows)
-{
-    for (const PasteboardItem& row : rows) {
-        if (PasteboardType::imageTypes().contains(row.type)) {
-            return row;
-        }
-    }
-    return std::nullopt;
-}
 
 QString proposedImageFileName(const QString& type)
 {
@@ -89,8 +78,7 @@ void saveHistoryImage(const QUuid& historyID, const std::shared_ptr<DatabaseWrit
         [database, historyID] {
             // Unreadable rows: nothing to save.
             return withErrorReporting([&] {
-                return imageRowToSave(
-                    database->read([&](Database& db) { return fetchPasteboardItems(db, historyID); }));
+                return database->read([&](Database& db) { return fetchImageRowToSave(db, historyID); });
             }).value_or(std::nullopt);
         },
         [&persistence, &chooser, guardedWindow = QPointer<QWidget>(window), alert, context](

@@ -20,10 +20,6 @@ class QWidget;
 // Saving an image history to a file of the user's choice. Main thread only; the rows and the image are read
 // and the file written on the global thread pool.
 
-// The row that is saved: the first of the history's rows, in stored order, of an image type; none without
-// one.
-std::optional<PasteboardItem> imageRowToSave(const QList<PasteboardItem>& rows);
-
 // The name offered: eight hexadecimal digits of a new UUID, a dot and the extension of the row's type
 // ("png" when the type has none).
 QString proposedImageFileName(const QString& type);

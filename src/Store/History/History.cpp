@@ -120,8 +120,9 @@ size_t qHash(const History& history, size_t seed)
     return qHashMulti(seed, history.id, history.metadata);
 }
 
-Ordering historyOrdering(HistoryOrderingKey key)
+QList<Ordering> historyOrdering(HistoryOrderingKey key)
 {
-    return key == HistoryOrderingKey::CopiedAt ? History::TableColumns::copiedAt.desc()
-                                               : History::TableColumns::createdAt.desc();
+    return { key == HistoryOrderingKey::CopiedAt ? History::TableColumns::copiedAt.desc()
+                                                 : History::TableColumns::createdAt.desc(),
+        Ordering{ QStringLiteral("\"rowid\" DESC") } };
 }

@@ -399,6 +399,16 @@ QList<PasteboardItem> fetchPasteboardItems(Database& db, const QUuid& historyID)
     return fetchAll<PasteboardItem>(db, pasteboardItemsOfHistory(historyID));
 }
 
+std::optional<PasteboardItem> fetchImageRowToSave(Database& db, const QUuid& historyID)
+{
+    for (PasteboardItem& row : fetchPasteboardItems(db, historyID)) {
+        if (PasteboardType::imageTypes().contains(row.type)) {
+            return std::move(row);
+        }
+    }
+    return std::nullopt;
+}
+
 QList<QUrl> historiesFileURLs(DatabaseWriter& reader, const QList<History>& histories)
 {
     QList<QUrl> urls;

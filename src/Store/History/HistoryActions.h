@@ -116,6 +116,9 @@ QList<History> fetchHistories(DatabaseWriter& reader, const QList<QUuid>& ids);
 
 // The history's rows, group then index. Throws DatabaseError or RowDecodingError.
 QList<PasteboardItem> fetchPasteboardItems(Database& db, const QUuid& historyID);
+// The row an image history is saved to a file from: the first of its rows, in stored order, of an image type;
+// none without one. Throws DatabaseError or RowDecodingError.
+std::optional<PasteboardItem> fetchImageRowToSave(Database& db, const QUuid& historyID);
 
 // The files of the histories' file rows that still exist, in history order. A history whose rows cannot be
 // read has none.

@@ -68,5 +68,5 @@ Request historiesQuery(const QString& text, HistoryList list, HistorySortOrder o
         = order == HistorySortOrder::DateCopied ? HistoryOrderingKey::CopiedAt : HistoryOrderingKey::CreatedAt;
     return Request(History::table())
         .filter(historyListFilter(list) && historySearchFilter(text))
-        .order({ historyOrdering(key) });
+        .order(historyOrdering(key));
 }

@@ -13,7 +13,7 @@
 
 namespace {
 
-Ordering orderingOf(HistorySortOrder order)
+QList<Ordering> orderingOf(HistorySortOrder order)
 {
     return historyOrdering(
         order == HistorySortOrder::DateCopied ? HistoryOrderingKey::CopiedAt : HistoryOrderingKey::CreatedAt);
@@ -39,19 +39,17 @@ Request shownPart(const Request& request, std::optional<qsizetype> titleLength)
 
 Request newestHistoriesRequest(HistorySortOrder order, qint64 limit)
 {
-    return Request(History::table())
-        .order({ orderingOf(order), Ordering{ QStringLiteral("\"rowid\" DESC") } })
-        .limit(limit);
+    return Request(History::table()).order(orderingOf(order)).limit(limit);
 }
 
 NewestHistoriesStatements newestHistoriesStatements(const QString& text, HistorySortOrder order, qint64 limit,
     bool extractTextFromImages, std::optional<qsizetype> titleLength)
 {
-    const Ordering ordering = orderingOf(order);
+    const QList<Ordering> ordering = orderingOf(order);
     NewestHistoriesStatements statements;
     statements.all = shownPart(Request(History::table())
                                    .filter(historySearchFilter(text, extractTextFromImages))
-                                   .order({ ordering })
+                                   .order(ordering)
                                    .limit(limit),
         titleLength)
                          .selectStatement();
@@ -63,7 +61,7 @@ NewestHistoriesStatements newestHistoriesStatements(const QString& text, History
     statements.walk = shownPart(
         Request(History::table())
             .filter(HistorySearchIndex::candidatesTestedInOrder(terms) && historyTextMatch(text, extractTextFromImages))
-            .order({ ordering })
+            .order(ordering)
             .limit(limit),
         titleLength)
                           .selectStatement();

@@ -76,10 +76,10 @@ const char* const createFolders = R"(CREATE TABLE "folders" (
 ) STRICT)";
 
 // The lookups the program makes: a copy's duplicate by hash; the latest histories by either date, which
-// also gives the oldest ones to trim and a cheap COUNT(*) (newest first, histories of the same second in
-// the order they were recorded: the order the lists showed before there were indexes); a history's pasteboard items in
-// order, which the cascade from histories uses too; an application by its identifier; a snippet by its abbreviation,
-// compared without case.
+// also gives the oldest ones to trim and a cheap COUNT(*) (an index ends in the rowid, so the histories of one
+// second come in the order they were recorded, and the lists sort only those among themselves); a history's
+// pasteboard items in order, which the cascade from histories uses too; an application by its identifier; a snippet by
+// its abbreviation, compared without case.
 const char* const createIndexes[] = {
     R"(CREATE INDEX "histories_hash" ON "histories" ("hash"))",
     R"(CREATE INDEX "histories_copiedAt" ON "histories" ("copiedAt" DESC))",

@@ -3,12 +3,15 @@
 #include "Store/ActionsTestSupport.h"
 
 #include "Database/RowChangeJournal.h"
-#include "MainWindow/History/HistoryListData.h"
 #include "MainWindow/History/HistoryListQuery.h"
+#include "MainWindow/History/HistoryRowContent.h"
 #include "Settings/SettingsKeys.h"
 #include "SharedValues/Shared.h"
+#include "Store/History/HistoriesByID.h"
 #include "Store/History/HistoryActions.h"
+#include "Store/History/HistoryListEntries.h"
 #include "Store/History/HistoryListQueries.h"
+#include "Store/History/HistoryListSearch.h"
 #include "Store/UUIDText.h"
 
 #include <gtest/gtest.h>
@@ -623,6 +626,29 @@ TEST_F(HistoryListDataTest, TheFirstPageIsTheStartOfTheWholeListing)
         EXPECT_FALSE(db->read([&](Database& d) { return fetchFirstListedEntries(d, order, 10, 41); }))
             << "a history this small is read whole at once";
     }
+}
+
+// Two copies of one second: the one recorded last is listed on top, whether the list was read whole, read as its
+// first page, or had the copy put in among what it held.
+TEST_F(HistoryListDataTest, HistoriesOfOneSecondAreListedLatestRecordedFirst)
+{
+    const History earlier = addHistory(QStringLiteral("earlier"), ContentType::PlainText, 100, 100);
+    const History older = addHistory(QStringLiteral("older"), ContentType::PlainText, 200, 200);
+    const History newer = addHistory(QStringLiteral("newer"), ContentType::PlainText, 200, 200);
+    for (const HistorySortOrder order : { HistorySortOrder::DateCopied, HistorySortOrder::DateCreated }) {
+        SCOPED_TRACE(int(order));
+        EXPECT_EQ(listed({}, HistoryList::All, order), QStringList({ "newer", "older", "earlier" }));
+        const auto page = db->read([&](Database& d) { return fetchFirstListedEntries(d, order, 2, 0); });
+        ASSERT_TRUE(page);
+        EXPECT_EQ(idsOf(page->entries), QList<QUuid>({ newer.id, older.id }));
+    }
+
+    HistoryListQuery query(db, {});
+    query.setQuery(HistoryList::All, HistorySortOrder::DateCopied, std::nullopt);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return query.listed().size() == 3; }));
+    const History newest = addHistory(QStringLiteral("newest"), ContentType::PlainText, 200, 200);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return query.listed().size() == 4; }));
+    EXPECT_EQ(idsOf(query.listed()), QList<QUuid>({ newest.id, newer.id, older.id, earlier.id }));
 }
 
 // However the first page and the whole read arrive, every listing given is the start of the final one, counts

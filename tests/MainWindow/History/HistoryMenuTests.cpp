@@ -200,11 +200,12 @@ TEST_F(HistoryContextMenuTest, OpenWithListsTheOtherApplicationsThatOpenEveryFil
     ASSERT_EQ(desktop.openedWithApplication().size(), 1);
     EXPECT_EQ(desktop.openedWithApplication().first().application.desktopId, QStringLiteral("viewer.desktop"));
 
-    // Both files: only applications that open both remain, and the first of them is left out.
+    // Both files: only applications that open both remain, and the first of them is left out. Both were recorded
+    // in one second, so b.txt, recorded last, is listed first and gives the order (its default, Viewer, first).
     selectRows({ 0, 1 });
     EXPECT_TRUE(shownItems(-1).contains(QStringLiteral("openWith")));
     EXPECT_EQ(item(HistoryVerb::Open)->text(), QStringLiteral("Open"));
-    EXPECT_EQ(openWithTitles(), QStringList{ "Viewer" });
+    EXPECT_EQ(openWithTitles(), QStringList{ "Editor" });
 
     // Files no application other than the default opens: the submenu says so.
     desktop.setApplicationsForFile(first.toLocalFile(), { editor });

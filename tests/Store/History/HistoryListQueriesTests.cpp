@@ -2,6 +2,7 @@
 
 #include "SharedValues/Shared.h"
 #include "Store/History/HistoryListQueries.h"
+#include "Store/History/NewestHistories.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -114,6 +115,33 @@ TEST_F(HistoryListQueriesTest, ListFilterSearchAndOrderCombine)
     EXPECT_EQ(titles(historiesQuery("", HistoryList::RichText, HistorySortOrder::DateCopied)), QStringList({ "rich" }));
     EXPECT_EQ(
         titles(historiesQuery("text", HistoryList::Link, HistorySortOrder::DateCopied)), QStringList({ "link text" }));
+}
+
+// Dates are whole seconds: of two copies made in one second, every newest-first list shows the one recorded last
+// on top, with or without a search, in either order.
+TEST_F(HistoryListQueriesTest, HistoriesOfOneSecondComeLatestRecordedFirst)
+{
+    add("invoice earlier", {}, ContentType::PlainText, 100, 100);
+    add("invoice older", {}, ContentType::PlainText, 200, 200);
+    add("invoice newer", {}, ContentType::PlainText, 200, 200);
+    const QStringList newestFirst{ "invoice newer", "invoice older", "invoice earlier" };
+    const auto newest = [&](const QString& text, HistorySortOrder order) {
+        QStringList result;
+        for (const History& history : db->read([&](Database& d) { return fetchNewestHistories(d, text, order, 10); })) {
+            result.append(history.title);
+        }
+        return result;
+    };
+    for (const HistorySortOrder order : { HistorySortOrder::DateCopied, HistorySortOrder::DateCreated }) {
+        SCOPED_TRACE(int(order));
+        EXPECT_EQ(titles(historiesQuery("", HistoryList::All, order)), newestFirst);
+        EXPECT_EQ(titles(historiesQuery("invoice", HistoryList::PlainText, order)), newestFirst);
+        EXPECT_EQ(titles(newestHistoriesRequest(order, 10)), newestFirst) << "the recent histories";
+        EXPECT_EQ(titles(newestHistoriesRequest(order, 1)), QStringList{ "invoice newer" });
+        EXPECT_EQ(newest("", order), newestFirst) << "the paste list";
+        EXPECT_EQ(newest("invoice", order), newestFirst) << "the paste list's search";
+        EXPECT_EQ(newest("vo", order), newestFirst) << "the paste list's search of a short term";
+    }
 }
 
 TEST(HistoryListFilter, MapsEachListToItsContentType)

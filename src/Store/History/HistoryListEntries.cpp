@@ -1,77 +1,44 @@
-#include "MainWindow/History/HistoryListData.h"
+#include "Store/History/HistoryListEntries.h"
 
-#include "Core/ErrorReporting.h"
 #include "Database/Database.h"
 #include "Database/DatabaseWriter.h"
-#include "Extensions/SearchTokens.h"
-#include "HistoryRow/HistoryThumbnail.h"
-#include "Settings/SettingsKeys.h"
-#include "SharedValues/Shared.h"
+#include "Database/RowChangeJournal.h"
+#include "Store/History/HistoriesByID.h"
 #include "Store/History/HistoryCount.h"
 #include "Store/History/HistoryListQueries.h"
-#include "Store/History/HistoryMetadataText.h"
 #include "Store/History/HistoryRevision.h"
-#include "Store/History/HistorySearchIndex.h"
-#include "Store/History/HistoryTypeDescription.h"
 #include "Store/History/NewestHistories.h"
-#include "Store/RecordQueries.h"
 #include "Store/UUIDText.h"
 
+#include <QHash>
+#include <QStringList>
+
 #include <algorithm>
-#include <array>
 
 namespace {
 
-// SQLite takes far more parameters than this; smaller statements keep each read short.
-constexpr qsizetype idsPerStatement = 400;
 
-// Past this many histories whose held texts cannot decide a search, reading them by id costs more than one
-// pass over every row.
-constexpr qsizetype maximumUndecidedLookups = 4000;
-
-// A stored id read as its bytes: the canonical form only (see UUIDText), without making a QString first. Every
-// listed row's id goes through here, so the digits are read once, straight into the id's bytes.
-std::optional<QUuid> parseID(QByteArrayView text)
+HistoryOrderingKey orderingKey(HistorySortOrder order)
 {
-    if (text.size() != 36) {
-        return std::nullopt;
-    }
-    std::array<char, 16> bytes{};
-    int digits = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (i == 8 || i == 13 || i == 18 || i == 23) {
-            if (c != '-') {
-                return std::nullopt;
-            }
-            continue;
-        }
-        const int value = c >= '0' && c <= '9' ? c - '0'
-            : c >= 'a' && c <= 'f'             ? c - 'a' + 10
-            : c >= 'A' && c <= 'F'             ? c - 'A' + 10
-                                               : -1;
-        if (value < 0) {
-            return std::nullopt;
-        }
-        bytes[digits / 2] = static_cast<char>(digits % 2 == 0 ? value << 4 : bytes[digits / 2] | value);
-        ++digits;
-    }
-    return QUuid::fromRfc4122(QByteArrayView(bytes.data(), bytes.size()));
+    return order == HistorySortOrder::DateCopied ? HistoryOrderingKey::CopiedAt : HistoryOrderingKey::CreatedAt;
 }
 
-bool hasThumbnail(const History& history)
-{
-    switch (history.contentType) {
-    case ContentType::Image:
-        return true;
-    case ContentType::URL:
-        return history.metadata.faviconUrl.has_value();
-    case ContentType::File: // a picture is made of a single media file
-        return isSingleMediaFile(history);
-    default:
-        return false;
+// historyOrdering() in memory: the newer date first, and of one date the later row.
+class NewerFirst {
+public:
+    explicit NewerFirst(HistorySortOrder order)
+        : m_date(order == HistorySortOrder::DateCopied ? &HistoryListEntry::copiedAt : &HistoryListEntry::createdAt)
+    {
     }
-}
+
+    bool operator()(const HistoryListEntry& a, const HistoryListEntry& b) const
+    {
+        return a.*m_date != b.*m_date ? a.*m_date > b.*m_date : a.rowID > b.rowID;
+    }
+
+private:
+    qint64 HistoryListEntry::*m_date;
+};
 
 // Only images and files show a picture: the metadata of the other histories is not decoded.
 HistoryRowPicture rowPicture(ContentType type, QByteArrayView metadata)
@@ -83,22 +50,6 @@ HistoryRowPicture rowPicture(ContentType type, QByteArrayView metadata)
     history.contentType = type;
     history.metadata = HistoryMetadata::fromJson(metadata.toByteArray()).value_or(HistoryMetadata());
     return HistoryRowPicture::of(history);
-}
-
-std::shared_ptr<const HistoryRowContent> makeRow(History history)
-{
-    auto row = std::make_shared<HistoryRowContent>();
-    row->typeDescription = typeDescription(history);
-    row->details = metadataText(history);
-    row->hasThumbnail = hasThumbnail(history);
-    if (history.contentType == ContentType::URL && history.metadata.urlName) {
-        row->linkTitle = history.metadata.urlName->trimmed();
-    }
-    row->text = row->linkTitle.isEmpty() ? historyRowText(history.title) : history.title.left(maximumTitleLength);
-    history.title.truncate(maximumTitleLength);
-    history.textContent.clear();
-    row->history = std::move(history);
-    return row;
 }
 
 // The traits of the history a row of the entry columns names (from column `first` on), as HistoryTraits::of()
@@ -141,25 +92,15 @@ private:
     QSet<QUuid> m_set;
 };
 
-template <typename Body> void forEachChunk(const QList<QUuid>& ids, Body body)
-{
-    for (qsizetype start = 0; start < ids.size(); start += idsPerStatement) {
-        QList<SqlValue> values;
-        for (const QUuid& id : ids.mid(start, idsPerStatement)) {
-            values.append(SqlValue(UUIDText::lowercase(id)));
-        }
-        body(History::TableColumns::id.in(values));
-    }
-}
-
 } // namespace
 
 namespace {
 
-// An entry from a row of the entry columns, from column `first` on; none for a row no list can show.
-std::optional<HistoryListEntry> entryOfRow(const Row& row, int first)
+// An entry from a row of entriesStatement(); none for a row no list can show.
+std::optional<HistoryListEntry> entryOfRow(const Row& row)
 {
-    const auto id = parseID(row.bytes(first));
+    constexpr int first = 1; // after the rowid
+    const auto id = UUIDText::parseBytes(row.bytes(first));
     if (!id) {
         return std::nullopt; // not one of ours: no row can show it
     }
@@ -167,26 +108,25 @@ std::optional<HistoryListEntry> entryOfRow(const Row& row, int first)
     const ContentType type = ContentTypes::fromRawValue(row.int64(first + 3)).value_or(ContentType::Data);
     const QByteArrayView metadata = row.bytes(first + 4);
     return HistoryListEntry{ *id, historyRevision(copiedAt, qHash(metadata)), entryTraits(type, row, first), copiedAt,
-        row.int64(first + 2), rowPicture(type, metadata) };
+        row.int64(first + 2), rowPicture(type, metadata), row.int64(0) };
 }
 
-// The entry columns, after the rowid when `withRowID`, of every history or of the rows named.
+// The rowid and the entry columns of every history or of the rows named.
 // The title is read only where it may be a link the program opens (which starts with one of its schemes, in any
 // case) or is a colour's code, and then only its start: a long text is not copied to learn that. The source
 // address is the one member of the metadata every row needs; the metadata of files is read whole (fileCount).
 SqlStatement entriesStatement(
-    bool withRowID, const std::optional<QList<qint64>>& rowIDs = std::nullopt, const QString& orderAndLimit = {})
+    const std::optional<QList<qint64>>& rowIDs = std::nullopt, const QString& orderAndLimit = {})
 {
     using C = History::TableColumns;
     QString sql
         = QStringLiteral(
-            "SELECT %8%1, %2, %3, %4, %5, "
+            "SELECT rowid, %1, %2, %3, %4, %5, "
             "CASE WHEN %4 = ? THEN %6 WHEN %6 LIKE ? OR %6 LIKE ? OR %6 LIKE ? THEN substr(%6, 1, ?) END, "
             "CASE WHEN instr(%5, ?) > 0 AND json_valid(%5) AND json_type(%5, ?) = 'text' THEN json_extract(%5, ?) END "
             "FROM %7")
               .arg(C::id.quotedName(), C::copiedAt.quotedName(), C::createdAt.quotedName(), C::contentType.quotedName(),
-                  C::metadata.quotedName(), C::title.quotedName(), Column::quotedIdentifier(History::table().name),
-                  withRowID ? QStringLiteral("rowid, ") : QString());
+                  C::metadata.quotedName(), C::title.quotedName(), Column::quotedIdentifier(History::table().name));
     const QString sourcePath = QStringLiteral("$.sourceURL");
     QList<SqlValue> arguments{ SqlValue(ContentTypes::rawValue(ContentType::Color)), SqlValue(QStringLiteral("http:%")),
         SqlValue(QStringLiteral("https:%")), SqlValue(QStringLiteral("mailto:%")), SqlValue(qint64(linkTitleLength)),
@@ -196,6 +136,11 @@ SqlStatement entriesStatement(
         for (const qint64 rowID : *rowIDs) {
             marks.append(QStringLiteral("?"));
             arguments.append(SqlValue(rowID));
+        }
+        if (marks.isEmpty()) {
+            // No row: a lookup of none, where "IN ()" would be planned as a pass over the table.
+            marks.append(QStringLiteral("?"));
+            arguments.append(SqlValue());
         }
         sql += QStringLiteral(" WHERE rowid IN (%1)").arg(marks.join(QStringLiteral(", ")));
     }
@@ -258,14 +203,14 @@ QList<QUuid> takeRows(RowIDs& rows, const QList<qint64>& sortedRowIDs)
 
 SqlStatement historyListEntriesStatement()
 {
-    return entriesStatement(false);
+    return entriesStatement();
 }
 
 QList<HistoryListEntry> fetchHistoryListEntries(Database& db, const SqlStatement& statement)
 {
     QList<HistoryListEntry> entries;
     db.forEachRow(statement.sql, statement.arguments, [&](const Row& row) {
-        if (auto entry = entryOfRow(row, 0)) {
+        if (auto entry = entryOfRow(row)) {
             entries.append(*entry);
         }
     });
@@ -279,13 +224,18 @@ std::optional<HistoryEntriesPage> fetchFirstListedEntries(
     if (total < minimumTotal || count <= 0) {
         return std::nullopt;
     }
-    // Within a date the whole listing keeps the order of the row numbers; the date's index holds the rows of a
-    // date in that order, so the first rows are read from the index without sorting the table.
-    const auto& date
-        = order == HistorySortOrder::DateCopied ? History::TableColumns::copiedAt : History::TableColumns::createdAt;
-    const SqlStatement statement = entriesStatement(false, std::nullopt,
-        QStringLiteral("ORDER BY %1 DESC, rowid LIMIT %2").arg(date.quotedName()).arg(qint64(count)));
-    return HistoryEntriesPage{ fetchHistoryListEntries(db, statement), total };
+    return HistoryEntriesPage{ fetchHistoryListEntries(db, firstListedEntriesStatement(order, count)), total };
+}
+
+SqlStatement firstListedEntriesStatement(HistorySortOrder order, qsizetype count)
+{
+    // The date's index is walked in order; only the rows of one second are sorted among themselves.
+    QStringList terms;
+    for (const Ordering& ordering : historyOrdering(orderingKey(order))) {
+        terms.append(ordering.sql);
+    }
+    return entriesStatement(
+        std::nullopt, QStringLiteral("ORDER BY %1 LIMIT %2").arg(terms.join(QStringLiteral(", "))).arg(qint64(count)));
 }
 
 HistoryEntriesFeed::HistoryEntriesFeed(DatabaseWriter& database)
@@ -310,12 +260,12 @@ HistoryEntriesUpdate HistoryEntriesFeed::read(Database& db)
     QList<QUuid> replaced; // ids whose row now holds another history
     qsizetype newRows = 0; // rows not held before
     // Even without a change the table is read, so that the observation keeps following it.
-    for (qsizetype start = 0; start == 0 || start < rows.size(); start += idsPerStatement) {
-        const SqlStatement statement = entriesStatement(true, rows.mid(start, idsPerStatement));
+    for (qsizetype start = 0; start == 0 || start < rows.size(); start += historyIDsPerStatement) {
+        const SqlStatement statement = entriesStatement(rows.mid(start, historyIDsPerStatement));
         db.forEachRow(statement.sql, statement.arguments, [&](const Row& row) {
             const qint64 rowID = row.int64(0);
             gone.remove(rowID);
-            const auto entry = entryOfRow(row, 1);
+            const auto entry = entryOfRow(row);
             if (!entry) {
                 return;
             }
@@ -359,9 +309,9 @@ HistoryEntriesUpdate HistoryEntriesFeed::readAll(Database& db)
     const qint64 expected = std::clamp<qint64>(HistoryCount::fetch(db).value_or(0), 0, 10'000'000);
     m_idOfRow.reserve(expected);
     update.entries.reserve(expected);
-    const SqlStatement statement = entriesStatement(true);
+    const SqlStatement statement = entriesStatement();
     db.forEachRow(statement.sql, statement.arguments, [&](const Row& row) {
-        if (auto entry = entryOfRow(row, 1)) {
+        if (auto entry = entryOfRow(row)) {
             m_idOfRow.emplace_back(row.int64(0), entry->id);
             update.entries.append(*entry);
         }
@@ -429,74 +379,6 @@ void applyEntriesUpdate(QList<HistoryListEntry>& entries, HistoryEntriesUpdate u
     }
 }
 
-std::shared_ptr<const HistorySearchTexts> fetchHistorySearchTexts(Database& db, const SqlStatement& statement)
-{
-    auto texts = std::make_shared<HistorySearchTexts>();
-    db.forEachRow(statement.sql, statement.arguments, [&](const Row& row) {
-        if (const auto id = parseID(row.bytes(0))) {
-            texts->append(*id, row.bytes(1), row.bytes(2));
-        }
-    });
-    texts->squeeze();
-    return texts;
-}
-
-std::optional<HistoryListSearch> HistoryListSearch::make(const QString& text)
-{
-    return make(text, Shared<bool>(extractTextFromImagesKey).get());
-}
-
-std::optional<HistoryListSearch> HistoryListSearch::make(const QString& text, bool extractTextFromImages)
-{
-    HistoryListSearch search;
-    search.m_tokens = searchTokens(text);
-    if (search.m_tokens.isEmpty()) {
-        return std::nullopt;
-    }
-    search.m_text = text;
-    search.m_extractTextFromImages = extractTextFromImages;
-    if (HistorySearchIndex::matchExpression(search.m_tokens).isEmpty()) {
-        search.m_terms = HistorySearchTexts::termsOf(text);
-    }
-    return search;
-}
-
-QSet<QUuid> HistoryListSearch::fetchIDs(Database& db, const HistorySearchTexts* texts) const
-{
-    if (!m_terms || !texts) {
-        return fetchIDs(db, std::nullopt);
-    }
-    QSet<QUuid> ids;
-    QList<QUuid> undecided;
-    for (qsizetype i = 0; i < texts->size(); ++i) {
-        const std::optional<bool> found = texts->matches(i, *m_terms, m_extractTextFromImages);
-        if (!found) {
-            undecided.append(texts->idAt(i));
-        } else if (*found) {
-            ids.insert(texts->idAt(i));
-        }
-    }
-    if (undecided.size() > maximumUndecidedLookups) {
-        return fetchIDs(db, std::nullopt); // one pass over every row costs less
-    }
-    for (qsizetype start = 0; start < undecided.size(); start += idsPerStatement) {
-        ids.unite(fetchIDs(db, undecided.mid(start, idsPerStatement)));
-    }
-    return ids;
-}
-
-QSet<QUuid> HistoryListSearch::fetchIDs(Database& db, const std::optional<QList<QUuid>>& among) const
-{
-    const SqlStatement statement = matchingHistoryIDsStatement(m_text, m_extractTextFromImages, among);
-    QSet<QUuid> ids;
-    db.forEachRow(statement.sql, statement.arguments, [&](const Row& row) {
-        if (const auto id = parseID(row.bytes(0))) {
-            ids.insert(*id);
-        }
-    });
-    return ids;
-}
-
 QList<HistoryListEntry> listedHistoryEntries(
     const QList<HistoryListEntry>& entries, HistoryList list, HistorySortOrder order, const QSet<QUuid>* matches)
 {
@@ -508,9 +390,7 @@ QList<HistoryListEntry> listedHistoryEntries(
             listed.append(entry);
         }
     }
-    const auto key = order == HistorySortOrder::DateCopied ? &HistoryListEntry::copiedAt : &HistoryListEntry::createdAt;
-    std::stable_sort(listed.begin(), listed.end(),
-        [key](const HistoryListEntry& a, const HistoryListEntry& b) { return a.*key > b.*key; });
+    std::sort(listed.begin(), listed.end(), NewerFirst(order));
     return listed;
 }
 
@@ -526,53 +406,12 @@ void relistHistoryEntries(QList<HistoryListEntry>& listed, const HistoryEntriesU
         listed.removeIf([&](const HistoryListEntry& entry) { return leaving.contains(entry.id); });
     }
     const std::optional<ContentType> type = historyListContentType(list);
-    const auto key = order == HistorySortOrder::DateCopied ? &HistoryListEntry::copiedAt : &HistoryListEntry::createdAt;
+    const NewerFirst newerFirst(order);
     for (const HistoryListEntry& entry : update.entries) {
         if ((type && entry.contentType() != *type) || (matches && !matches->contains(entry.id))) {
             continue;
         }
-        // After every entry at least as new.
-        const auto place = std::upper_bound(listed.begin(), listed.end(), entry,
-            [key](const HistoryListEntry& a, const HistoryListEntry& b) { return a.*key > b.*key; });
+        const auto place = std::upper_bound(listed.begin(), listed.end(), entry, newerFirst);
         listed.insert(place, entry);
     }
-}
-
-QHash<QUuid, std::shared_ptr<const HistoryRowContent>> loadHistoryRows(DatabaseWriter& reader, const QList<QUuid>& ids)
-{
-    QHash<QUuid, std::shared_ptr<const HistoryRowContent>> rows;
-    for (History& history : reader.read([&](Database& db) { return fetchHistoriesByID(db, ids); })) {
-        const QUuid id = history.id;
-        rows.insert(id, makeRow(std::move(history)));
-    }
-    return rows;
-}
-
-QList<History> fetchHistoriesByID(Database& db, const QList<QUuid>& ids)
-{
-    QHash<QUuid, History> found;
-    forEachChunk(ids, [&](const SqlExpression& condition) {
-        for (History& history : fetchAll<History>(db, Request(History::table()).filter(condition))) {
-            found.insert(history.id, std::move(history));
-        }
-    });
-    QList<History> histories;
-    histories.reserve(found.size());
-    for (const QUuid& id : ids) {
-        if (auto it = found.find(id); it != found.end()) {
-            histories.append(std::move(*it));
-            found.erase(it);
-        }
-    }
-    return histories;
-}
-
-QList<History> fetchHistoriesByID(DatabaseWriter* reader, const QList<QUuid>& ids)
-{
-    if (!reader || ids.isEmpty()) {
-        return {};
-    }
-    return withErrorReporting([&] {
-        return reader->read([&](Database& db) { return fetchHistoriesByID(db, ids); });
-    }).value_or(QList<History>());
 }

@@ -1,4 +1,4 @@
-#include "HistoryRow/HistoryTraits.h"
+#include "Store/History/HistoryTraits.h"
 
 #include "Extensions/LenientURL.h"
 

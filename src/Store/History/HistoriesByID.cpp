@@ -1,0 +1,53 @@
+#include "Store/History/HistoriesByID.h"
+
+#include "Core/ErrorReporting.h"
+#include "Database/Database.h"
+#include "Database/DatabaseWriter.h"
+#include "Store/RecordQueries.h"
+#include "Store/UUIDText.h"
+
+#include <QHash>
+
+namespace {
+
+template <typename Body> void forEachChunk(const QList<QUuid>& ids, Body body)
+{
+    for (qsizetype start = 0; start < ids.size(); start += historyIDsPerStatement) {
+        QList<SqlValue> values;
+        for (const QUuid& id : ids.mid(start, historyIDsPerStatement)) {
+            values.append(SqlValue(UUIDText::lowercase(id)));
+        }
+        body(History::TableColumns::id.in(values));
+    }
+}
+
+} // namespace
+
+QList<History> fetchHistoriesByID(Database& db, const QList<QUuid>& ids)
+{
+    QHash<QUuid, History> found;
+    forEachChunk(ids, [&](const SqlExpression& condition) {
+        for (History& history : fetchAll<History>(db, Request(History::table()).filter(condition))) {
+            found.insert(history.id, std::move(history));
+        }
+    });
+    QList<History> histories;
+    histories.reserve(found.size());
+    for (const QUuid& id : ids) {
+        if (auto it = found.find(id); it != found.end()) {
+            histories.append(std::move(*it));
+            found.erase(it);
+        }
+    }
+    return histories;
+}
+
+QList<History> fetchHistoriesByID(DatabaseWriter* reader, const QList<QUuid>& ids)
+{
+    if (!reader || ids.isEmpty()) {
+        return {};
+    }
+    return withErrorReporting([&] {
+        return reader->read([&](Database& db) { return fetchHistoriesByID(db, ids); });
+    }).value_or(QList<History>());
+}
