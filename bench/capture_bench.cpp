@@ -153,7 +153,7 @@ int main(int argc, char** argv)
     FakeWorkspace workspace;
     workspace.setFrontmostApplication(
         RunningApplication{ QStringLiteral("org.example.Editor"), QStringLiteral("Editor"), {}, 1 });
-    PasteboardMonitor monitor(db, store.persistence(), pasteboard, workspace);
+    PasteboardMonitor monitor(db, store.persistence(), store.faviconFiles(), pasteboard, workspace);
     timeCaptures(monitor, pasteboard, QString(PasteboardType::string), "warm-up", 1);
 
     const CaptureTimes text

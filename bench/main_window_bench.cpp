@@ -346,7 +346,7 @@ int main(int argc, char** argv)
     // Above the history limit every capture would delete the oldest histories first.
     Shared<int>(historyLimitKey).set(1'000'000);
     FakeWorkspace workspace;
-    PasteboardMonitor monitor(db, store.persistence(), pasteboard, workspace);
+    PasteboardMonitor monitor(db, store.persistence(), store.faviconFiles(), pasteboard, workspace);
     if (measures("idle")) {
         const double before = processCPUMilliseconds();
         QElapsedTimer idle;

@@ -40,7 +40,7 @@ public:
     const GlobalShortcutTable& shortcutTable() const { return m_shortcutTable; }
 
     // Pastes the n-th most recently copied history (1 = the latest) into the application in front.
-    bool pasteRecentHistory(int n) { return m_recentHistoryPaster.paste(n); }
+    void pasteRecentHistory(int n, HistoriesPasted pasted = {}) { m_recentHistoryPaster.paste(n, std::move(pasted)); }
 
     // The update checker, made on first use. It only tells of new releases; it never downloads anything.
     UpdateChecker& updaterController();

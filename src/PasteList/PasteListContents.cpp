@@ -3,6 +3,7 @@
 #include "Core/Logging.h"
 #include "Database/DatabaseWriter.h"
 #include "Extensions/SearchTokens.h"
+#include "HistoryRow/HistoryRowText.h"
 #include "PasteList/PasteRowLayout.h"
 #include "Settings/SettingsKeys.h"
 #include "SharedValues/Shared.h"
@@ -53,8 +54,8 @@ PasteListRequest pasteListRequest(const QString& query, PasteListFilterType filt
     const QString trimmed = trimmedPasteListQuery(query);
     PasteListRequest request;
     if (filter != PasteListFilterType::Snippets) {
-        request.histories = newestHistoriesStatements(trimmed, order, pasteListHistoryLimit,
-            Shared<bool>(extractTextFromImagesKey).get(), PasteRowLayout::historyTextLimit);
+        request.histories = newestHistoriesStatements(
+            trimmed, order, pasteListHistoryLimit, Shared<bool>(extractTextFromImagesKey).get(), historyRowTextLength);
     }
     if (filter != PasteListFilterType::History) {
         request.snippets = Request(Snippet::table())

@@ -34,7 +34,7 @@ struct PasteListRequest {
 };
 // Up to 500 histories whose title holds every term of the query (or, when text is taken from images, whose
 // title or recognised text does), in the sort order, read only as far as the rows show them (the first
-// PasteRowLayout::historyTextLimit characters of the title; none of the recognised text); and up to 100
+// historyRowTextLength characters of the title; none of the recognised text); and up to 100
 // snippets holding every term in their title, text or abbreviation, last used first. The filter leaves out
 // one of the two reads.
 PasteListRequest pasteListRequest(const QString& query, PasteListFilterType filter, HistorySortOrder order);

@@ -99,14 +99,16 @@ TEST_F(HistoryCommandsTest, OpeningALinkOfAnotherKindSaysSo)
     const History ftp = add(ContentType::URL, "ftp://example.com/file", {});
     const History web = add(ContentType::URL, "https://example.com/", {});
 
-    openHistories(*db, nullptr, countBeforeOpen(), { ftp }, desktop, recordAlert());
+    openHistories(db, nullptr, countBeforeOpen(), { ftp }, desktop, recordAlert());
+    finishBackgroundWork();
     ASSERT_EQ(alerts.size(), 1);
     EXPECT_EQ(alerts[0].message, "Failed to Open");
     EXPECT_EQ(alerts[0].informativeText,
         "Quorvane opens only web and mail links (http, https and mailto), and “ftp://example.com/file” is not one.");
 
     // With something else to open, that is opened and the refused link is passed over.
-    openHistories(*db, nullptr, countBeforeOpen(), { ftp, web }, desktop, recordAlert());
+    openHistories(db, nullptr, countBeforeOpen(), { ftp, web }, desktop, recordAlert());
+    finishBackgroundWork();
     EXPECT_EQ(alerts.size(), 1);
     EXPECT_EQ(desktop.openedURLs(), QList<QUrl>({ QUrl("https://example.com/") }));
     EXPECT_EQ(beforeOpenCount, 1);

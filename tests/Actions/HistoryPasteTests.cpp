@@ -33,7 +33,7 @@ protected:
     AppHotKeys hotKeys{ grabber };
     FakeAccessibilityProbe probe;
     PermissionHelper permission{ probe };
-    FrontApplicationPaster paster{ workspace, keyboard, hotKeys, permission, {} };
+    FrontApplicationPaster paster{ workspace, keyboard, hotKeys, pasteboard, permission, {} };
 
     struct Ending {
         PasteOutcome outcome;

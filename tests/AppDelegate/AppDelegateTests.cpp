@@ -81,6 +81,14 @@ namespace {
 
 constexpr int manyHistories = 100'000;
 
+// A paste-history shortcut pressed, waited for until its read on a worker has ended: whether it pasted.
+bool pasteRecentHistory(AppDelegate& app, int n)
+{
+    const auto outcome = std::make_shared<std::optional<PasteOutcome>>();
+    app.pasteRecentHistory(n, [outcome](PasteOutcome result, const QList<History>&) { *outcome = result; });
+    return TestSupport::waitUntil([&] { return outcome->has_value(); }) && **outcome == PasteOutcome::Pasted;
+}
+
 // Every statement prepared while it lives, on any thread: its SQL with as many NULLs as it takes parameters.
 class PreparedStatements {
 public:
@@ -360,16 +368,16 @@ TEST_F(AppDelegateTest, PastingARecentHistoryNeedsEnoughHistoriesAndASuccessfulW
     set(isFirstLaunchKey, false);
     AppDelegate& app = launch(true);
     storeHistories(2);
-    EXPECT_FALSE(app.pasteRecentHistory(3));
+    EXPECT_FALSE(pasteRecentHistory(app, 3));
     EXPECT_TRUE(poster.posted().empty());
 
-    ASSERT_TRUE(app.pasteRecentHistory(2));
+    ASSERT_TRUE(pasteRecentHistory(app, 2));
     ASSERT_EQ(poster.posted().size(), 1u);
     EXPECT_EQ(pastedText(), QStringLiteral("history 0"));
     EXPECT_TRUE(pasteboard.items().first().hasType(QString(PasteboardType::transient)));
 
     pasteboard.setFailWrites(true);
-    EXPECT_FALSE(app.pasteRecentHistory(1));
+    EXPECT_FALSE(pasteRecentHistory(app, 1));
     EXPECT_EQ(poster.posted().size(), 1u);
 }
 
@@ -380,9 +388,9 @@ TEST_F(AppDelegateTest, ThePasteTheLatestShortcutPastesTheLaterOfTwoCopiesOfOneS
     AppDelegate& app = launch(true);
     copy(QStringLiteral("older"));
     copy(QStringLiteral("newer"));
-    ASSERT_TRUE(app.pasteRecentHistory(1));
+    ASSERT_TRUE(pasteRecentHistory(app, 1));
     EXPECT_EQ(pastedText(), QStringLiteral("newer"));
-    ASSERT_TRUE(app.pasteRecentHistory(2));
+    ASSERT_TRUE(pasteRecentHistory(app, 2));
     EXPECT_EQ(pastedText(), QStringLiteral("older"));
 }
 
@@ -411,7 +419,7 @@ TEST_F(AppDelegateTest, WithoutKeyboardAccessAPasteHistoryShortcutWritesBackAndE
     app.launch().permissionHelper().recheck();
     set(accessibilitySourceKey, AccessibilitySource::PasteStack);
 
-    EXPECT_FALSE(app.pasteRecentHistory(2));
+    EXPECT_FALSE(pasteRecentHistory(app, 2));
     EXPECT_EQ(pastedText(), QStringLiteral("history 0")); // on the clipboard, to be pasted by hand
     EXPECT_TRUE(poster.posted().empty());
     // Worded as the settings group these shortcuts.
@@ -462,7 +470,7 @@ TEST_F(AppDelegateTest, WhileTheStackHoldsAnItemEveryOtherPasteSendsItsCtrlVPast
     workspace.setActiveWindow(4242); // the window the user types in
 
     const std::pair<const char*, std::function<void()>> pastes[] = {
-        { "a paste-history shortcut", [&] { EXPECT_TRUE(app.pasteRecentHistory(2)); } },
+        { "a paste-history shortcut", [&] { EXPECT_TRUE(pasteRecentHistory(app, 2)); } },
         { "a recent history clicked",
             [&] {
                 RecentHistoriesWindowController& recents = windows.recentHistoriesWindowController();
@@ -512,8 +520,9 @@ TEST_F(AppDelegateTest, WhileTheStackHoldsAnItemEveryOtherPasteSendsItsCtrlVPast
     // The user's own Ctrl+V still pastes the stack's item.
     TestSupport::spin(std::chrono::milliseconds(400)); // text expansion puts the user's clipboard back
     grabber.press(ctrlV);
-    EXPECT_EQ(pastedText(), QStringLiteral("stacked"));
-    EXPECT_TRUE(stack.items().isEmpty());
+    // The stack's item is read on a worker before it is pasted.
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return pastedText() == QStringLiteral("stacked"); }));
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return stack.items().isEmpty(); }));
 }
 
 TEST_F(AppDelegateTest, ShowingAnOpenPasteStackKeepsOneCtrlVGrab)
@@ -544,7 +553,7 @@ TEST_F(AppDelegateTest, AnUnopenableDatabaseIsReportedAndNothingIsRecorded)
     EXPECT_FALSE(app.launch().isDatabaseOpen());
     EXPECT_EQ(databaseAlerts().size(), 1);
     EXPECT_FALSE(app.windows().database());
-    EXPECT_FALSE(app.pasteRecentHistory(1));
+    EXPECT_FALSE(pasteRecentHistory(app, 1));
     QFile unchanged(AppPaths::dataDirectory());
     ASSERT_TRUE(unchanged.open(QIODevice::ReadOnly));
     EXPECT_EQ(unchanged.readAll(), QByteArray("not a folder"));
@@ -694,8 +703,10 @@ TEST_F(AppDelegateTest, EachGlobalShortcutRunsTheActionOfItsName)
     for (int n = 1; n <= 8; ++n) {
         const QString name = QStringLiteral("pasteHistory%1").arg(n);
         grabber.release(keys.at(name));
+        // The histories are read on a worker before the paste.
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return poster.posted().size() == static_cast<std::size_t>(n); }))
+            << qPrintable(name);
         EXPECT_EQ(pastedText(), QStringLiteral("history %1").arg(8 - n)) << qPrintable(name);
-        EXPECT_EQ(poster.posted().size(), static_cast<std::size_t>(n)) << qPrintable(name);
         clock.advance(std::chrono::seconds(1));
     }
     EXPECT_FALSE(app.shortcutTable().handler(QStringLiteral("pasteHistory9")));
@@ -826,7 +837,7 @@ TEST_F(AppDelegateTest, EveryStatementTheProgramPreparesSeeksTheHistoriesItReads
     RecentHistoriesWindowController& recents = app.windows().recentHistoriesWindowController();
     recents.showPanel();
     ASSERT_TRUE(TestSupport::waitUntil([&] { return recents.list()->model().rowCount() > 0; }));
-    EXPECT_TRUE(app.pasteRecentHistory(3));
+    EXPECT_TRUE(pasteRecentHistory(app, 3));
     TestSupport::spin(std::chrono::milliseconds(100)); // what the paste's write sets off
 
     // Reading the whole table when the list first opens is the one scan: every later change reads its rows.

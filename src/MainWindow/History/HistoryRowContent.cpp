@@ -3,8 +3,8 @@
 #include "Database/DatabaseWriter.h"
 #include "Store/History/HistoriesByID.h"
 #include "Store/History/HistoryMetadataText.h"
-#include "Store/History/HistoryPresentation.h"
 #include "Store/History/HistoryRowPicture.h"
+#include "Store/History/HistoryTypeDescription.h"
 
 namespace {
 

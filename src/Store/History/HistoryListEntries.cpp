@@ -17,7 +17,6 @@
 
 namespace {
 
-
 HistoryOrderingKey orderingKey(HistorySortOrder order)
 {
     return order == HistorySortOrder::DateCopied ? HistoryOrderingKey::CopiedAt : HistoryOrderingKey::CreatedAt;

@@ -47,10 +47,8 @@ NewestHistoriesStatements newestHistoriesStatements(const QString& text, History
 {
     const QList<Ordering> ordering = orderingOf(order);
     NewestHistoriesStatements statements;
-    statements.all = shownPart(Request(History::table())
-                                   .filter(historySearchFilter(text, extractTextFromImages))
-                                   .order(ordering)
-                                   .limit(limit),
+    statements.all = shownPart(
+        Request(History::table()).filter(historySearchFilter(text, extractTextFromImages)).order(ordering).limit(limit),
         titleLength)
                          .selectStatement();
     const QStringList terms = searchTokens(text);

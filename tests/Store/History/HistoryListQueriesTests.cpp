@@ -125,9 +125,10 @@ TEST_F(HistoryListQueriesTest, HistoriesOfOneSecondComeLatestRecordedFirst)
     add("invoice older", {}, ContentType::PlainText, 200, 200);
     add("invoice newer", {}, ContentType::PlainText, 200, 200);
     const QStringList newestFirst{ "invoice newer", "invoice older", "invoice earlier" };
-    const auto newest = [&](const QString& text, HistorySortOrder order) {
+    const auto newest = [&](const QString& search, HistorySortOrder order) {
         QStringList result;
-        for (const History& history : db->read([&](Database& d) { return fetchNewestHistories(d, text, order, 10); })) {
+        for (const History& history :
+            db->read([&](Database& d) { return fetchNewestHistories(d, search, order, 10); })) {
             result.append(history.title);
         }
         return result;
