@@ -327,11 +327,11 @@ TEST_F(PasteRowsTest, ASelectedRowDrawsItsKindsIconInTheHighlightedTextColour)
 {
     auto model = makeModel();
     PasteItemDelegate delegate(*model);
-    History text;
-    text.id = QUuid::createUuid();
-    text.title = QStringLiteral("a text");
-    text.contentType = ContentType::PlainText;
-    model->applyRows({ row(text, 1) });
+    History plain;
+    plain.id = QUuid::createUuid();
+    plain.title = QStringLiteral("a text");
+    plain.contentType = ContentType::PlainText;
+    model->applyRows({ row(plain, 1) });
     const QPalette before = QApplication::palette();
     QPalette palette = before;
     const QColor highlightedText(0, 220, 0);
