@@ -99,7 +99,7 @@ void HistoryListPreviewPresenter::present(int row, Qt::Edge edge, quint64 reques
     const auto anchor = [this, id = histories.first().id, request]() -> std::optional<PreviewAnchor> {
         return request == m_request ? previewAnchor(m_table, m_model.rowOf(id)) : std::nullopt;
     };
-    presentHistoryPreview(popoverOnFirstUse(), histories.first(), m_services.database.get(),
+    presentHistoryPreview(popoverOnFirstUse(), histories.first(), ListedTitle::Whole, m_services.database,
         { m_services.persistence, m_services.favicons }, PreviewCache::mainWindow(), true, m_services.desktop, this,
         anchor, edge, [this](int shownRow) {
             m_table.setFocus();
