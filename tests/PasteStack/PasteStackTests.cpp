@@ -560,4 +560,5 @@ TEST_F(PasteStackTest, PreviewingAndPastingReadOnWorkers)
     EXPECT_TRUE(waitUntil([&] { return stack->items().isEmpty(); })) << "each item leaves once pasted";
     EXPECT_GT(gated.reads(), 0);
     EXPECT_FALSE(gated.readOnMainThread());
+    stack.reset(); // before the asset files it reads go
 }
