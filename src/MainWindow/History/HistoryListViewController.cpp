@@ -29,22 +29,6 @@
 #include <algorithm>
 #include <utility>
 
-namespace {
-
-// The first row, in the list's order, of those histories; -1 when none is listed.
-int firstListedRow(const HistoryListModel& model, const QList<QUuid>& ids)
-{
-    int first = -1;
-    for (const QUuid& id : ids) {
-        if (const int row = model.rowOf(id); row >= 0 && (first < 0 || row < first)) {
-            first = row;
-        }
-    }
-    return first;
-}
-
-} // namespace
-
 HistoryListViewController::HistoryListViewController(
     const HistoryListServices& services, const SelectedList& selectedList, QWidget* parent)
     : QWidget(parent)
@@ -281,7 +265,7 @@ void HistoryListViewController::performOn(HistoryVerb action, const QList<QUuid>
         m_performer.convertToSnippets(targets, std::nullopt);
         break;
     case HistoryVerb::Delete:
-        if (const int first = firstListedRow(*m_model, targets); first >= 0) {
+        if (const int first = m_model->firstRowOf(targets); first >= 0) {
             m_selectAfterRemoval = SelectionAfterRemoval{ targets, first, std::nullopt };
         }
         m_performer.remove(targets);

@@ -430,6 +430,44 @@ TEST_F(SnippetListTest, DeleteRemovesTheTargetsAtOnce)
     EXPECT_TRUE(waitForTitles({ QStringLiteral("second") }));
 }
 
+// The row that took the first deleted row's place is selected, so that the keys go on acting on the list; the
+// last rows leave the new last one selected.
+TEST_F(SnippetListTest, DeletingSelectsTheRowThatTookTheDeletedRowsPlace)
+{
+    for (int i = 0; i < 5; ++i) {
+        addSnippet(QStringLiteral("s%1").arg(i), QString(), i);
+    }
+    Shared<QString>(selectedListKey).set(QStringLiteral("Snippets"));
+    make();
+    list->show();
+    ASSERT_TRUE(waitForTitles({ "s0", "s1", "s2", "s3", "s4" }));
+    const auto selectedTitles = [&] {
+        QStringList shown;
+        for (const Snippet& snippet : Shared<QList<Snippet>>(currentSnippetsKey).get()) {
+            shown.append(snippet.title);
+        }
+        return shown;
+    };
+
+    select({ 1, 2 });
+    list->deleteSelection();
+    ASSERT_TRUE(waitForTitles({ "s0", "s3", "s4" }));
+    EXPECT_EQ(selectedTitles(), QStringList{ "s3" });
+    QTest::keyClick(list->tableView(), Qt::Key_Down);
+    EXPECT_EQ(selectedTitles(), QStringList{ "s4" });
+
+    list->deleteSelection(); // the last row
+    ASSERT_TRUE(waitForTitles({ "s0", "s3" }));
+    EXPECT_EQ(selectedTitles(), QStringList{ "s3" });
+    QTest::keyClick(list->tableView(), Qt::Key_Up);
+    EXPECT_EQ(selectedTitles(), QStringList{ "s0" });
+
+    select({ 0, 1 });
+    list->deleteSelection();
+    ASSERT_TRUE(waitForTitles({}));
+    EXPECT_TRUE(selectedTitles().isEmpty());
+}
+
 TEST_F(SnippetListTest, ToolbarItemsNeedASelection)
 {
     addSnippet(QStringLiteral("first"), QString());

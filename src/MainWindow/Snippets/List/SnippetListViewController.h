@@ -100,6 +100,7 @@ private:
     enum class SelectionStyle { Reveal, SelectOnly };
     void selectWhenListed(const SelectionRequest& request, SelectionStyle style);
     bool selectListedSnippet(const QUuid& id, SelectionStyle style);
+    void selectInPlaceOfRemovedRows();
     void publishSelection();
     bool validateMenuItem(QAction& action);
     void rebuildMoveToMenu();
@@ -125,6 +126,13 @@ private:
         SelectionStyle style;
     };
     std::optional<PendingSelection> m_pendingSelection;
+    // Deleted snippets still listed, and the row the first of them was on: once they are gone and the selection
+    // went with them, that row (or the new last one) is selected, so that keys go on acting on the list.
+    struct SelectionAfterRemoval {
+        QList<QUuid> removed;
+        int row = 0;
+    };
+    std::optional<SelectionAfterRemoval> m_selectAfterRemoval;
     QList<Folder> m_folders;
     DatabaseObservation m_snippetQuery;
     DatabaseObservation m_folderQuery;
