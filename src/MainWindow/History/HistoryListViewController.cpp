@@ -86,8 +86,10 @@ void HistoryListViewController::connectSignals()
         }
     });
     connect(m_table, &QAbstractItemView::doubleClicked, this, [this] { openOrCopy(); });
-    connect(&NotificationCenter::shared(), &NotificationCenter::shouldSelectHistory, this,
-        &HistoryListViewController::selectHistoryIfPossible);
+    if (m_services.requests) {
+        connect(m_services.requests, &NotificationCenter::shouldSelectHistory, this,
+            &HistoryListViewController::selectHistoryIfPossible);
+    }
     connect(qApp, &QGuiApplication::focusWindowChanged, this, &HistoryListViewController::setFocusWindow);
 
     m_relativeDateTimer.setInterval(relativeDateRefreshInterval);
@@ -110,10 +112,11 @@ void HistoryListViewController::startObservations()
             m_appliedListName.clear(); // a hidden window's rows may be behind; a request waits for it to show
         }
     });
-    m_selectedHistoryObservation = observe([] {
+    m_selectedHistoryObservation = observe([this] {
         const auto text = Shared<std::optional<QString>>(selectedHistoryIDKey).get();
-        if (const auto id = text ? UUIDText::parse(*text) : std::nullopt) {
-            selectInMainWindow(*id);
+        const auto id = text ? UUIDText::parse(*text) : std::nullopt;
+        if (id && m_services.requests) {
+            selectInMainWindow(*m_services.requests, *id);
         }
     });
 }

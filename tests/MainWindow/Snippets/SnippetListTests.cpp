@@ -26,6 +26,7 @@ class SnippetListTest : public SnippetsFixture {
 protected:
     std::unique_ptr<SelectedList> selectedList;
     std::unique_ptr<SnippetListViewController> list;
+    NotificationCenter requests;
 
     SnippetListViewController& make()
     {
@@ -33,7 +34,7 @@ protected:
             selectedList = std::make_unique<SelectedList>(db);
         }
         list = std::make_unique<SnippetListViewController>(
-            SnippetListServices{ db, pasteboard, desktop }, *selectedList);
+            SnippetListServices{ db, pasteboard, desktop, &requests }, *selectedList);
         list->resize(300, 600);
         return *list;
     }
@@ -225,10 +226,10 @@ TEST_F(SnippetListTest, TheSelectionIsPublishedForTheEditorAndRequestsSelectASni
 
     select({ 0, 1 });
     EXPECT_EQ(Shared<QList<Snippet>>(currentSnippetsKey).get(), (QList<Snippet>{ first, second }));
-    emit NotificationCenter::shared().shouldSelectSnippet({ QStringLiteral("Snippets"), second.id });
+    emit requests.shouldSelectSnippet({ QStringLiteral("Snippets"), second.id });
     EXPECT_EQ(Shared<QList<Snippet>>(currentSnippetsKey).get(), QList<Snippet>{ second });
     // Not listed: the next rows are fetched to look for it, and nothing changes.
-    emit NotificationCenter::shared().shouldSelectSnippet({ QStringLiteral("Snippets"), QUuid::createUuid() });
+    emit requests.shouldSelectSnippet({ QStringLiteral("Snippets"), QUuid::createUuid() });
     TestSupport::spin(std::chrono::milliseconds(100));
     EXPECT_EQ(Shared<QList<Snippet>>(currentSnippetsKey).get(), QList<Snippet>{ second });
     list->deselectAll();
@@ -273,7 +274,7 @@ TEST_F(SnippetListTest, ARequestMadeBeforeTheListHasLoadedSelectsOnceItHas)
             list->selectSnippetIfPossible({ QStringLiteral("Snippets"), wanted->id }); // before any rows came
             EXPECT_TRUE(Shared<QList<Snippet>>(currentSnippetsKey).get().isEmpty());
         } else {
-            selectInMainWindow(wanted->id, folderID);
+            selectInMainWindow(requests, wanted->id, folderID);
         }
 
         EXPECT_TRUE(TestSupport::waitUntil(

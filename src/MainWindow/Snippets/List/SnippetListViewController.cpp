@@ -104,8 +104,10 @@ SnippetListViewController::SnippetListViewController(
     layout->addWidget(m_table);
     configureTableView();
 
-    connect(&NotificationCenter::shared(), &NotificationCenter::shouldSelectSnippet, this,
-        &SnippetListViewController::selectSnippetIfPossible);
+    if (m_services.requests) {
+        connect(m_services.requests, &NotificationCenter::shouldSelectSnippet, this,
+            &SnippetListViewController::selectSnippetIfPossible);
+    }
     if (m_services.database) {
         m_folderQuery = m_services.database->observe<QList<Folder>>(
             [](Database& db) { return fetchAll<Folder>(db, Request(Folder::table()).order({ folderOrdering() })); },
@@ -113,10 +115,11 @@ SnippetListViewController::SnippetListViewController(
     }
     m_applyObservation = observe([this] { applySnippetsSnapshot(); });
     m_reloadObservation = observe([this] { reloadSnippets(); });
-    m_selectedSnippetObservation = observe([] {
+    m_selectedSnippetObservation = observe([this] {
         const std::optional<QString> id = Shared<std::optional<QString>>(selectedSnippetIDKey).get();
-        if (const auto uuid = id ? UUIDText::parse(*id) : std::nullopt) {
-            selectInMainWindow(*uuid, std::nullopt);
+        const auto uuid = id ? UUIDText::parse(*id) : std::nullopt;
+        if (uuid && m_services.requests) {
+            selectInMainWindow(*m_services.requests, *uuid, std::nullopt);
         }
     });
 }

@@ -18,6 +18,7 @@
 class ActionValidation;
 class DatabaseWriter;
 class Desktop;
+class NotificationCenter;
 class Pasteboard;
 class QAction;
 class QMenu;
@@ -30,6 +31,9 @@ struct SnippetListServices {
     std::shared_ptr<DatabaseWriter> database;
     Pasteboard& pasteboard;
     Desktop& desktop;
+    // The window's channel of selection requests, through which the list is asked to select a snippet. Null:
+    // it never is.
+    NotificationCenter* requests = nullptr;
 };
 
 // The main window's snippet list: the snippets of the list "selectedList" names (all, the unsorted ones or one
