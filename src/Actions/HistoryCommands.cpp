@@ -183,10 +183,9 @@ void loadShareMenu(std::shared_ptr<DatabaseWriter> reader, QList<QUuid> ids, con
             const MailContent& mail) { show(ShareMenu::make(desktop, mail.files, mail.text)); });
 }
 
-void selectInMainWindow(const QUuid& historyID)
+void selectInMainWindow(NotificationCenter& window, const QUuid& historyID)
 {
-    NotificationCenter& center = NotificationCenter::shared();
-    asyncOnMain(&center, [&center, historyID] {
+    asyncOnMain(&window, [&center = window, historyID] {
         const Shared<QString> selectedList(selectedListKey);
         if (selectedList.get() != historyListName) {
             selectedList.set(historyListName);
