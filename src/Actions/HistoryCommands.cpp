@@ -160,10 +160,9 @@ std::unique_ptr<QMenu> shareMenu(const SharingItems& items, Desktop& desktop)
     return ShareMenu::make(desktop, items.attachments(), items.plainText());
 }
 
-void selectInMainWindow(const QUuid& historyID)
+void selectInMainWindow(NotificationCenter& window, const QUuid& historyID)
 {
-    NotificationCenter& center = NotificationCenter::shared();
-    asyncOnMain(&center, [&center, historyID] {
+    asyncOnMain(&window, [&center = window, historyID] {
         const Shared<QString> selectedList(selectedListKey);
         if (selectedList.get() != historyListName) {
             selectedList.set(historyListName);

@@ -12,6 +12,7 @@
 
 class DatabaseWriter;
 class Desktop;
+class NotificationCenter;
 class QMenu;
 class QWidget;
 struct SharingItems;
@@ -59,5 +60,5 @@ std::unique_ptr<QMenu> shareMenu(const SharingItems& items, Desktop& desktop);
 
 // Asks the main window to select the history in the list of all histories, switching to that list first when it
 // shows another. Returns at once; the switch and the request follow on the next turn of the event loop, and the
-// list selects the history once it has loaded (NotificationCenter::shouldSelectHistory).
-void selectInMainWindow(const QUuid& historyID);
+// list selects the history once it has loaded (the window's `shouldSelectHistory`).
+void selectInMainWindow(NotificationCenter& window, const QUuid& historyID);

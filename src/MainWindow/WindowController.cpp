@@ -108,6 +108,7 @@ void WindowController::setUpWindow()
 HistoryListServices WindowController::historyListServices()
 {
     HistoryListServices history = m_services.list;
+    history.requests = &m_requests;
     if (m_services.paster) {
         history.canPaste = [this] { return m_pasteTarget.has_value(); };
         history.paste = [this](PasteboardItemsRead read) { pasteIntoPreviousWindow(std::move(read)); };
@@ -121,9 +122,10 @@ HistoryListServices WindowController::historyListServices()
 void WindowController::makeContent()
 {
     auto* historyList = new HistoryListViewController(historyListServices(), *m_selectedList);
-    auto* snippets = new SnippetsSplitViewController(
-        SnippetListServices{ m_services.list.database, m_services.list.pasteboard, m_services.list.desktop },
-        *m_selectedList, m_services.list.alert);
+    auto* snippets
+        = new SnippetsSplitViewController(SnippetListServices{ m_services.list.database, m_services.list.pasteboard,
+                                              m_services.list.desktop, &m_requests },
+            *m_selectedList, m_services.list.alert);
     m_tabs = new TabViewController(historyList, snippets, *m_selectedList);
     m_sidebar = new SidebarViewController(SidebarServices{ .database = m_services.list.database,
         .newSnippet = [this] { newSnippet(); },
@@ -363,7 +365,7 @@ void WindowController::newSnippet()
         });
     });
     if (inserted) {
-        selectInMainWindow(*draft.id, folderID);
+        selectInMainWindow(m_requests, *draft.id, folderID);
     }
 }
 

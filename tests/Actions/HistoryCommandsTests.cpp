@@ -178,11 +178,11 @@ protected:
         SharedValueStore::shared().reset();
     }
 
-    QMetaObject::Connection connection = QObject::connect(&NotificationCenter::shared(),
-        &NotificationCenter::shouldSelectHistory, [this](const SelectionRequest& request) {
-            posted.append({ request, Shared<QString>(key).get() });
-        });
-    ~SelectInMainWindowTest() override { QObject::disconnect(connection); }
+    NotificationCenter window;
+    QMetaObject::Connection connection
+        = QObject::connect(&window, &NotificationCenter::shouldSelectHistory, [this](const SelectionRequest& request) {
+              posted.append({ request, Shared<QString>(key).get() });
+          });
 };
 
 // The request names the list of all histories and comes on the next turn of the event loop, after the window
@@ -194,7 +194,7 @@ TEST_F(SelectInMainWindowTest, SwitchesToAllHistoriesThenAsksForTheHistory)
         posted.clear();
         Shared<QString>(key).set(shown);
         const QUuid id = QUuid::createUuid();
-        selectInMainWindow(id);
+        selectInMainWindow(window, id);
         EXPECT_TRUE(posted.isEmpty()) << "the request is a task, not a call";
         EXPECT_EQ(Shared<QString>(key).get(), shown);
         QCoreApplication::processEvents();

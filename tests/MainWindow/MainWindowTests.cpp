@@ -1,7 +1,6 @@
 // The main window's controller: its visibility, title, window-wide commands, menus and toolbar.
 #include "MainWindow/History/MainWindowTestSupport.h"
 
-#include "Core/NotificationCenter.h"
 #include "Extensions/NamedColor.h"
 #include "ImageFixtures.h"
 #include "MainWindow/Folder/FolderWindowController.h"
@@ -404,25 +403,22 @@ TEST_F(MainWindowControllerTest, NewSnippetGoesIntoTheSelectedFolderElseIntoNone
     for (const Case& c : cases) {
         SCOPED_TRACE(c.selectedList.toStdString());
         Shared<QString>(selectedListKey).set(c.selectedList);
-        const qsizetype before = snippets().size();
-        QSignalSpy selected(&NotificationCenter::shared(), &NotificationCenter::shouldSelectSnippet);
+        const QList<Snippet> before = snippets();
         controller().newSnippet();
         const QList<Snippet> after = snippets();
-        ASSERT_EQ(after.size(), before + 1);
-        ASSERT_TRUE(selected.wait(2000));
-        const SelectionRequest request = selected.first().first().value<SelectionRequest>();
-        EXPECT_EQ(request.list, c.listAfter);
-        const auto snippet
-            = std::find_if(after.begin(), after.end(), [&](const Snippet& s) { return s.id == request.id; });
+        ASSERT_EQ(after.size(), before.size() + 1);
+        const auto snippet = std::find_if(after.begin(), after.end(), [&](const Snippet& s) {
+            return std::none_of(before.begin(), before.end(), [&](const Snippet& old) { return old.id == s.id; });
+        });
         ASSERT_NE(snippet, after.end());
         EXPECT_EQ(snippet->folderID, c.folder);
         EXPECT_TRUE(snippet->title.isEmpty());
-        EXPECT_EQ(Shared<QString>(selectedListKey).get(), c.listAfter);
         // The list the window switched to selects the new snippet once it has loaded, also when it showed already.
         EXPECT_TRUE(TestSupport::waitUntil([&] {
             const QList<Snippet> current = Shared<QList<Snippet>>(currentSnippetsKey).get();
-            return current.size() == 1 && current.first().id == request.id;
+            return current.size() == 1 && current.first().id == snippet->id;
         }));
+        EXPECT_EQ(Shared<QString>(selectedListKey).get(), c.listAfter);
     }
 }
 
