@@ -296,7 +296,9 @@ QWidget* WindowController::window() const
 
 // Paste goes to the window the user left for the main window, also when the program did not bring the main
 // window up: every window another program makes active is noted as it happens, since by the time the main
-// window is active the window manager no longer tells which one was active before.
+// window is active the window manager no longer tells which one was active before. The main window takes the
+// last one when Qt activates it and when the window manager reports it active: a busy moment can hide the way
+// out and back from Qt, which then tells of no activation at all.
 void WindowController::followActiveWindow()
 {
     if (!m_services.workspace) {
@@ -315,7 +317,12 @@ void WindowController::takePasteTarget()
 
 void WindowController::noteActiveWindow(std::optional<WindowID> window)
 {
-    if (window && !isOwnWindow(*window)) {
+    if (!window) {
+        return;
+    }
+    if (m_window->internalWinId() && WindowID(m_window->internalWinId()) == *window) {
+        takePasteTarget();
+    } else if (!isOwnWindow(*window)) {
         m_lastOtherWindow = window;
     }
 }

@@ -560,6 +560,22 @@ TEST_F(MainWindowControllerTest, PasteGoesToTheOtherWindowActiveJustBeforeTheMai
     EXPECT_EQ(workspace.activationRequests(), QList<WindowID>{ 5151 });
 }
 
+// Out to another window and back while the main thread was busy: Qt handles the focus leaving and coming back
+// together and tells of no activation. The window manager's report that the main window is active takes the target.
+TEST_F(MainWindowControllerTest, TheWindowManagerReportingTheMainWindowActiveTakesTheTargetWithoutQtActivatingIt)
+{
+    workspace.setActiveWindow(4242);
+    controller().show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(controller().mainWindow()));
+    const auto mainWindow = WindowID(controller().window()->winId());
+    workspace.setActiveWindow(mainWindow);
+
+    workspace.setActiveWindow(5151);
+    EXPECT_EQ(controller().pasteTarget(), std::optional<WindowID>(4242)); // the user is still away
+    workspace.setActiveWindow(mainWindow);
+    EXPECT_EQ(controller().pasteTarget(), std::optional<WindowID>(5151));
+}
+
 // Paste over asset files whose reads can be held.
 class MainWindowPasteTest : public MainWindowControllerTest {
 protected:
