@@ -20,6 +20,7 @@
 #include "Preview/PreviewCache.h"
 #include "SharedValues/ObservationLoop.h"
 #include "Store/Folder/Folder.h"
+#include "Store/History/HistoryEdits.h"
 #include "Store/Snippet/Snippet.h"
 #include "Store/Snippet/SnippetKeys.h"
 #include "Widgets/ActionValidation.h"
@@ -506,6 +507,27 @@ TEST_F(MainWindowControllerTest, SavingAnEditSelectsTheNewHistoryInTheEditedOnes
         = db->read([&](Database& d) { return fetchHistory(d, list.model()->idAt(1)); });
     ASSERT_TRUE(replacement);
     EXPECT_EQ(replacement->title, QStringLiteral("h1!"));
+}
+
+// The editor saves on a worker and tells the list when the write has ended; the list may have shown the change
+// already by then, and still selects the new history.
+TEST_F(MainWindowControllerTest, AnEditsReplacementShownBeforeTheListIsToldIsSelectedToo)
+{
+    addTexts(3);
+    controller().show();
+    HistoryListViewController& list = *controller().historyListViewController();
+    ASSERT_TRUE(waitForRows(list, 3));
+    list.tableView()->setCurrentIndex(list.model()->index(1));
+    const std::optional<History> edited = db->read([&](Database& d) { return fetchHistory(d, list.model()->idAt(1)); });
+    ASSERT_TRUE(edited);
+    const std::optional<History> saved = replaceHistoryContent(
+        HistoryEditStore{ *db, *assets, FaviconFiles::shared() }, *edited, plainTextEdit(QStringLiteral("h1!")));
+    ASSERT_TRUE(saved);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return list.model()->rowOf(saved->id) == 1; }));
+
+    list.historyReplaced(edited->id, saved->id);
+    EXPECT_EQ(selectedRows(*list.tableView()), QList<int>{ 1 });
+    EXPECT_EQ(list.tableView()->currentIndex().row(), 1);
 }
 
 TEST_F(MainWindowControllerTest, PasteGoesToTheWindowUsedBeforeTheMainWindowAndCopyAsPlainTextNeverPastes)

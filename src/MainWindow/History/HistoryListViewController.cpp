@@ -203,6 +203,12 @@ void HistoryListViewController::historyReplaced(const QUuid& old, const QUuid& r
     const int row = m_model->rowOf(old);
     if (row >= 0) {
         m_selectAfterRemoval = SelectionAfterRemoval{ { old }, row, replacement };
+        return;
+    }
+    // The editor tells once its write on a worker has ended, which may be after the list has shown the change:
+    // one transaction removed the old history and added the new one, so the new one is listed already.
+    if (const int replacementRow = m_model->rowOf(replacement); replacementRow >= 0) {
+        selectRow(replacementRow);
     }
 }
 

@@ -88,7 +88,8 @@ public:
 
     void clearSelection();
 
-    // An edit replaced the history by a new one: once the list shows the new one, it is selected in its place.
+    // An edit replaced the history by a new one: once the list shows the new one (also when it did before
+    // being told), it is selected in its place.
     void historyReplaced(const QUuid& old, const QUuid& replacement);
 
 signals:

@@ -1,5 +1,6 @@
 #include "MainWindow/RichTextEditor/RichTextEditorWindowController.h"
 
+#include "Core/BackgroundWork.h"
 #include "Core/ErrorReporting.h"
 #include "Database/DatabaseWriter.h"
 #include "MainWindow/RichTextEditor/RichTextView.h"
@@ -7,6 +8,32 @@
 #include "Store/PasteboardItem/PasteboardItemConversion.h"
 
 #include <QTextDocument>
+#include <QThread>
+
+namespace {
+
+// The result of the worker's read: a document that already belongs to the main thread, or null. A shared
+// holder, since a future's result is copied; the sheet takes the document out of it.
+struct StoredRichText {
+    std::unique_ptr<QTextDocument> document;
+};
+
+std::shared_ptr<StoredRichText> readStoredRichText(
+    DatabaseWriter& database, const QUuid& historyID, const Persistence& persistence, QThread* mainThread)
+{
+    auto stored = std::make_shared<StoredRichText>();
+    const auto rows = withErrorReporting(
+        [&] { return database.read([&](Database& db) { return fetchPasteboardItems(db, historyID); }); });
+    if (rows) {
+        stored->document = rtfAttributedString(*rows, persistence);
+    }
+    if (stored->document) {
+        stored->document->moveToThread(mainThread);
+    }
+    return stored;
+}
+
+} // namespace
 
 RichTextEditorWindowController::RichTextEditorWindowController(
     HistoryEditorServices services, History history, QWidget* parent)
@@ -15,29 +42,33 @@ RichTextEditorWindowController::RichTextEditorWindowController(
 {
     setObjectName(QStringLiteral("RichTextEditorWindowController"));
     setUpViews(m_richTextView, QString());
-    setUpTextView();
+    m_richTextView->setPlainText(this->history().title);
+    m_richTextView->setReadOnly(true);
+    showInitialText(this->history().title);
+    loadStoredRichText();
 }
 
-std::unique_ptr<QTextDocument> RichTextEditorWindowController::storedRichText() const
+void RichTextEditorWindowController::loadStoredRichText()
 {
     if (!services().database) {
-        return nullptr;
+        showStoredRichText(nullptr);
+        return;
     }
-    const auto rows = withErrorReporting([&] {
-        return services().database->read([&](Database& db) { return fetchPasteboardItems(db, history().id); });
-    });
-    return rows ? rtfAttributedString(*rows, services().persistence) : nullptr;
+    runInBackground(
+        this,
+        [database = services().database, id = history().id, &persistence = services().persistence,
+            mainThread = thread()] { return readStoredRichText(*database, id, persistence, mainThread); },
+        [this](const std::shared_ptr<StoredRichText>& stored) { showStoredRichText(std::move(stored->document)); });
 }
 
-void RichTextEditorWindowController::setUpTextView()
+void RichTextEditorWindowController::showStoredRichText(std::unique_ptr<QTextDocument> document)
 {
-    if (auto document = storedRichText()) {
+    if (document) {
         document->setParent(m_richTextView); // the view owns a document only when it is its parent
         m_richTextView->setDocument(document.release());
         m_richTextView->applyPadding();
+        m_richTextView->setReadOnly(false);
     } else {
-        m_richTextView->setPlainText(history().title);
-        m_richTextView->setReadOnly(true);
         refuseSaving(tr("The rich text of this history cannot be read, so it cannot be edited here."));
     }
     m_richTextView->moveCursor(QTextCursor::Start);
@@ -53,4 +84,9 @@ std::optional<EditedContent> RichTextEditorWindowController::editedContent()
         showSaveFailure(tr("The edited text cannot be written as rich text. The history was left as it was."));
     }
     return content;
+}
+
+void RichTextEditorWindowController::setTextReadOnly(bool readOnly)
+{
+    m_richTextView->setReadOnly(readOnly);
 }

@@ -1,5 +1,6 @@
 #include "MainWindow/TextEditor/EditorSheet.h"
 
+#include "Core/BackgroundWork.h"
 #include "Extensions/MetadataText.h"
 #include "Store/History/HistoryEdits.h"
 #include "Widgets/StyledTextLabel.h"
@@ -74,7 +75,7 @@ void EditorSheet::showInitialText(const QString& plainText)
 
 void EditorSheet::textDidChange(const QString& plainText)
 {
-    m_saveButton->setEnabled(!m_savingRefused && !plainText.isEmpty());
+    m_saveButton->setEnabled(!m_saving && !m_savingRefused && !plainText.isEmpty());
     showInitialText(plainText);
 }
 
@@ -91,23 +92,54 @@ bool EditorSheet::save()
     if (!m_saveButton->isEnabled()) {
         return false;
     }
-    const std::optional<EditedContent> content = editedContent();
+    std::optional<EditedContent> content = editedContent();
     if (!content) {
         return false;
     }
-    const std::optional<History> saved = m_services.database
-        ? replaceHistoryContent(
-            HistoryEditStore{ *m_services.database, m_services.persistence, m_services.favicons }, m_history, *content)
-        : std::nullopt;
-    if (!saved) {
+    if (!m_services.database) {
         showSaveFailure(tr("The history was left as it was."));
         return false;
+    }
+    setSaving(true);
+    // The persistence and favicon folders are the process's own and outlive the sheet; the task holds the
+    // database and copies of the rest, so a sheet closed meanwhile only loses the answer.
+    runInBackground(
+        this,
+        [database = m_services.database, &persistence = m_services.persistence, &favicons = m_services.favicons,
+            edited = m_history, content = std::move(*content)] {
+            return replaceHistoryContent(HistoryEditStore{ *database, persistence, favicons }, edited, content);
+        },
+        [this](const std::optional<History>& saved) { saveFinished(saved); });
+    return true;
+}
+
+void EditorSheet::saveFinished(const std::optional<History>& saved)
+{
+    setSaving(false);
+    if (!saved) {
+        showSaveFailure(tr("The history was left as it was."));
+        return;
     }
     if (m_services.replaced) {
         m_services.replaced(m_history.id, saved->id);
     }
     accept();
-    return true;
+}
+
+void EditorSheet::setSaving(bool saving)
+{
+    m_saving = saving;
+    // Save was enabled when the write started, and the text could not change since.
+    m_saveButton->setEnabled(!saving);
+    m_cancelButton->setEnabled(!saving);
+    setTextReadOnly(saving);
+}
+
+void EditorSheet::reject()
+{
+    if (!m_saving) {
+        QDialog::reject();
+    }
 }
 
 void EditorSheet::showSaveFailure(const QString& informativeText)

@@ -15,8 +15,10 @@ class StyledTextLabel;
 // The frame both history editors share: a sheet (window-modal on the main window) with the text view, the
 // line and character count, Cancel and Save. Save is enabled exactly when the text is not empty, so it stays
 // disabled until the first change; the count follows every change. Escape and Cancel close the sheet without
-// writing anything. Save replaces the history by one holding the edited content and closes the sheet; when
-// that fails it shows "Failed to Save" and the sheet stays open with the edited text. Main thread only.
+// writing anything. Save replaces the history by one holding the edited content on a worker, since the write
+// may put a large content into a file; meanwhile the text is read-only, Save and Cancel are disabled and
+// Escape does nothing. Once the write is done the sheet closes; when it failed, the sheet shows "Failed to
+// Save" and stays open with the edited text. Main thread only.
 class EditorSheet : public QDialog {
     Q_OBJECT
 
@@ -28,8 +30,11 @@ public:
     // A line saying why the text cannot be saved; hidden while it can.
     QLabel* noticeLabel() const { return m_noticeLabel; }
 
-    // What the Save button does: true when the history was replaced and the sheet closed.
+    // What the Save button does: true when the write was started; the sheet closes once it has succeeded.
     bool save();
+
+    // Escape and Cancel: closes the sheet, except while a save is writing.
+    void reject() override;
 
 protected:
     EditorSheet(HistoryEditorServices services, History history, QWidget* parent);
@@ -45,11 +50,16 @@ protected:
 
     // The content Save stores; none after showing the user why it cannot be stored.
     virtual std::optional<EditedContent> editedContent() = 0;
+    // While a save is writing the text cannot change.
+    virtual void setTextReadOnly(bool readOnly) = 0;
 
     const HistoryEditorServices& services() const { return m_services; }
     void showSaveFailure(const QString& informativeText);
 
 private:
+    void setSaving(bool saving);
+    void saveFinished(const std::optional<History>& saved);
+
     HistoryEditorServices m_services;
     History m_history;
     QPushButton* m_saveButton;
@@ -57,4 +67,5 @@ private:
     StyledTextLabel* m_textInfoLabel;
     QLabel* m_noticeLabel;
     bool m_savingRefused = false;
+    bool m_saving = false;
 };

@@ -12,7 +12,7 @@ class FaviconFiles;
 class Persistence;
 
 // What the history editors work with, handed in by the window that opens them. The references must outlive
-// the editor.
+// the editor and the reads and saves it runs on workers: the process's own asset and favicon folders.
 struct HistoryEditorServices {
     // The database the edited history is read from and replaced in; null: nothing can be saved.
     std::shared_ptr<DatabaseWriter> database;

@@ -25,3 +25,8 @@ std::optional<EditedContent> TextEditorWindowController::editedContent()
 {
     return plainTextEdit(m_plainTextView->toPlainText());
 }
+
+void TextEditorWindowController::setTextReadOnly(bool readOnly)
+{
+    m_plainTextView->setReadOnly(readOnly);
+}

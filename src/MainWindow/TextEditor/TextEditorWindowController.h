@@ -18,6 +18,7 @@ public:
 
 protected:
     std::optional<EditedContent> editedContent() override;
+    void setTextReadOnly(bool readOnly) override;
 
 private:
     void setUpTextView();

@@ -41,6 +41,7 @@ struct HistoryEditStore {
 // database); a failed write fails the save. One write transaction then deletes the old history and inserts
 // the new one. On any failure the new asset file is removed and the old history keeps its rows and files;
 // its asset and favicon files are removed only once the transaction has committed. Returns the new history;
-// none, after logging the cause, when nothing was saved. Main thread (the write blocks).
+// none, after logging the cause, when nothing was saved. Any thread; it blocks while it writes the
+// files and the database.
 std::optional<History> replaceHistoryContent(
     const HistoryEditStore& store, const History& edited, const EditedContent& content);

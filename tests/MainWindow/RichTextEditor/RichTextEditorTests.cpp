@@ -38,6 +38,9 @@ protected:
     {
         auto editor = std::make_unique<RichTextEditorWindowController>(services(), history);
         editor->open();
+        EXPECT_TRUE(TestSupport::waitUntil([&] {
+            return !editor->richTextView()->isReadOnly() || editor->noticeLabel()->isVisibleTo(editor.get());
+        })) << "the stored rich text never arrived";
         return editor;
     }
 
@@ -93,7 +96,9 @@ TEST_F(RichTextEditorTest, SavingKeepsTheFormattingAndStoresOnlyRtf)
     const QString plain = view->document()->toPlainText();
     QTest::mouseClick(editor->saveButton(), Qt::LeftButton);
 
+    ASSERT_TRUE(waitForSaveEnd(*editor));
     EXPECT_FALSE(editor->isVisible());
+    EXPECT_TRUE(alerts.isEmpty());
     const QList<History> stored = histories();
     ASSERT_EQ(stored.size(), 1);
     EXPECT_NE(stored[0].id, history.id);
@@ -163,10 +168,13 @@ TEST_F(RichTextEditorTest, AFailedWriteKeepsTheSheetOpen)
     failInserts();
     const auto editor = open(history);
     typeAtEnd(editor->richTextView(), QStringLiteral("!"));
-    EXPECT_FALSE(editor->save());
+    EXPECT_TRUE(editor->save()); // the write starts, and fails
+    ASSERT_TRUE(waitForSaveEnd(*editor));
     ASSERT_EQ(alerts.size(), 1);
     EXPECT_EQ(alerts[0].message, QStringLiteral("Failed to Save"));
     EXPECT_TRUE(editor->isVisible());
+    EXPECT_TRUE(editor->saveButton()->isEnabled());
+    EXPECT_FALSE(editor->richTextView()->isReadOnly());
     EXPECT_EQ(histories().size(), 1);
     EXPECT_EQ(rowsOf(history.id).size(), 2);
 }

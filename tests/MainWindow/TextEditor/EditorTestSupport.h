@@ -5,8 +5,12 @@
 #include "Store/History/HistoryActions.h"
 #include "Store/RecordQueries.h"
 #include "Store/TemporaryStore.h"
+#include "TestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <QThreadPool>
+#include <QWidget>
 
 namespace EditorTest {
 
@@ -21,11 +25,16 @@ protected:
     QList<Alert> alerts;
     // Each save's edited history and the new one that replaced it.
     QList<std::pair<QUuid, QUuid>> replacements;
+    // The asset files the editors read and write.
+    const Persistence* assets = &persistence;
+
+    // The editors read and write on workers, which must be done before the store goes.
+    ~EditorFixture() override { QThreadPool::globalInstance()->waitForDone(); }
 
     HistoryEditorServices services()
     {
         return HistoryEditorServices{ .database = db,
-            .persistence = persistence,
+            .persistence = *assets,
             .favicons = favicons,
             .alert =
                 [this](QWidget*, const QString& message, const QString& informative) {
@@ -68,6 +77,13 @@ protected:
     QList<PasteboardItem> rowsOf(const QUuid& id)
     {
         return db->read([&](Database& d) { return fetchPasteboardItems(d, id); });
+    }
+
+    // Waits until the save started has ended: the sheet closed or the alert shown.
+    bool waitForSaveEnd(const QWidget& sheet)
+    {
+        const qsizetype alertsBefore = alerts.size();
+        return TestSupport::waitUntil([&] { return !sheet.isVisible() || alerts.size() > alertsBefore; });
     }
 
     // Makes every insert of a history fail, so that a save rolls back.

@@ -80,6 +80,7 @@ TEST_F(TextEditorTest, SaveReplacesTheHistoryAndClosesTheSheet)
     QSignalSpy accepted(editor.get(), &QDialog::accepted);
     QTest::mouseClick(editor->saveButton(), Qt::LeftButton);
 
+    ASSERT_TRUE(waitForSaveEnd(*editor));
     EXPECT_EQ(accepted.count(), 1);
     EXPECT_FALSE(editor->isVisible());
     const QList<History> stored = histories();
@@ -124,12 +125,15 @@ TEST_F(TextEditorTest, AFailedSaveKeepsTheSheetOpenWithTheEditedText)
     QTest::keyClicks(editor->plainTextView(), QStringLiteral("edited "));
     QTest::mouseClick(editor->saveButton(), Qt::LeftButton);
 
+    ASSERT_TRUE(waitForSaveEnd(*editor));
     ASSERT_EQ(alerts.size(), 1);
     EXPECT_EQ(alerts[0].message, QStringLiteral("Failed to Save"));
     EXPECT_TRUE(replacements.isEmpty());
     EXPECT_TRUE(editor->isVisible());
     EXPECT_EQ(editor->plainTextView()->toPlainText(), QStringLiteral("edited keep"));
     EXPECT_TRUE(editor->saveButton()->isEnabled()); // the user may try again
+    EXPECT_TRUE(editor->cancelButton()->isEnabled());
+    EXPECT_FALSE(editor->plainTextView()->isReadOnly());
     const QList<History> stored = histories();
     ASSERT_EQ(stored.size(), 1);
     EXPECT_EQ(stored[0].id, history.id);
