@@ -29,13 +29,14 @@ HistoryListQuery::HistoryListQuery(std::shared_ptr<DatabaseWriter> database, std
 HistoryListQuery::~HistoryListQuery() = default;
 
 void HistoryListQuery::setQuery(
-    HistoryList list, HistorySortOrder order, const std::optional<HistoryListSearch>& search)
+    HistoryList list, HistorySortOrder order, const std::optional<HistoryListSearch>& search, bool rowsShown)
 {
     if (!m_database) {
         return;
     }
     m_list = list;
     m_order = order;
+    m_rowsShown = rowsShown;
     if (search != m_search) {
         m_search = search;
         m_matches.reset();
@@ -65,6 +66,12 @@ void HistoryListQuery::stop()
     m_listed.clear();
     m_changed.reset();
     m_loaded = true;
+}
+
+void HistoryListQuery::suspend()
+{
+    stop();
+    m_loaded = false;
 }
 
 void HistoryListQuery::observeEntries()
@@ -152,7 +159,7 @@ void HistoryListQuery::startSearchQuery()
 
 bool HistoryListQuery::wantsFirstPage(HistorySortOrder order) const
 {
-    return !m_entriesLoaded && m_list == HistoryList::All && !m_search && m_order == order;
+    return !m_entriesLoaded && !m_rowsShown && m_list == HistoryList::All && !m_search && m_order == order;
 }
 
 void HistoryListQuery::startFirstPage()

@@ -160,18 +160,27 @@ void HistoryListViewController::reloadHistories()
         // The snippets show: the list does no work for changes to the histories.
         const bool hadRows = !m_query->listed().isEmpty() || m_model->rowCount() > 0;
         m_query->stop();
+        m_listedQuery.reset();
         if (hadRows) {
             m_listings.didChange();
         }
         return;
     }
     const HistorySortOrder order = Shared<HistorySortOrder>(historiesSortOrderKey).get();
-    const std::optional<HistoryListSearch> search
-        = HistoryListSearch::make(Shared<QString>(mainWindowSearchQueryKey).get());
-    if (m_model->rowCount() > 0) {
+    const QString searchText = Shared<QString>(mainWindowSearchQueryKey).get();
+    if (!Shared<bool>(isMainWindowVisibleKey).get()) {
+        // A hidden window follows no change of the histories, which would cost every copy a pass over the
+        // entries held: its rows stay as they were, and are listed again from the database when it shows.
+        m_query->suspend();
+        return;
+    }
+    // Only a change of what is listed scrolls to the top, not the window shown again.
+    const ListedQuery listed{ m_listName, order, searchText };
+    if (m_model->rowCount() > 0 && listed != m_listedQuery) {
         m_table->scrollToTop();
     }
-    m_query->setQuery(row.historyList(), order, search);
+    m_listedQuery = listed;
+    m_query->setQuery(row.historyList(), order, HistoryListSearch::make(searchText), m_model->rowCount() > 0);
 }
 
 void HistoryListViewController::applyHistoriesSnapshot()
