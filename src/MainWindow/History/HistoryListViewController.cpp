@@ -1,6 +1,7 @@
 #include "MainWindow/History/HistoryListViewController.h"
 
 #include "Actions/HistoryCommands.h"
+#include "Core/FreedMemory.h"
 #include "Core/Logging.h"
 #include "Core/NotificationCenter.h"
 #include "MainWindow/History/HistoryListInteraction.h"
@@ -23,6 +24,7 @@
 #include "Widgets/ViewExtensions.h"
 
 #include <QGuiApplication>
+#include <QThreadPool>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -172,6 +174,7 @@ void HistoryListViewController::reloadHistories()
         // A hidden window follows no change of the histories, which would cost every copy a pass over the
         // entries held: its rows stay as they were, and are listed again from the database when it shows.
         m_query->suspend();
+        QThreadPool::globalInstance()->start(&releaseFreedMemory); // the entries it held
         return;
     }
     // Only a change of what is listed scrolls to the top, not the window shown again.
@@ -190,6 +193,10 @@ void HistoryListViewController::applyHistoriesSnapshot()
     }
     const auto changed = m_query->takeChanged();
     m_model->applyEntries(m_query->listed(), changed ? &*changed : nullptr);
+    if (!changed) {
+        // A whole listing leaves the one before it, and the read of every entry, freed.
+        QThreadPool::globalInstance()->start(&releaseFreedMemory);
+    }
     m_targets->selectionOrRowsChanged();
     // A history asked to be selected may be among the rows still to come: the request waits for them.
     m_appliedListName = m_query->isPartial() ? QString() : m_listName;
