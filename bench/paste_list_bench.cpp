@@ -1,6 +1,6 @@
 // Measures the paste list on a database of 100,000 histories (one in ten an image): from the toggle (what the
-// shortcut calls) until the panel has painted its rows; a committed search (what the search field does 0.3 s
-// after the last keystroke) until its rows are applied; and, while scrolling through the 500 rows with their
+// shortcut calls) until the panel has painted the rows it shows at once; a committed search (what the search field does
+// 0.3 s after the last keystroke) until its rows are applied; and, while scrolling through the 500 rows with their
 // thumbnails, the longest any frame kept the main thread. Each figure is the median of repeated runs with the
 // worst beside it. The reads' own share is printed beside the first two: they are the store's queries, and the
 // list's figures can be no better than the indexes behind them. Last, with one 50 MB text among the newest histories,
@@ -157,21 +157,23 @@ int main(int argc, char** argv)
             .favicons = store.faviconFiles(),
             .thumbnailCache = QString() } });
 
-    // From the toggle until the rows are painted: the list is fetched, merged, applied and laid out, the panel
-    // placed and shown, and every visible row drawn.
+    // From the toggle until the rows are painted: the panel placed and shown with the rows it listed last, and
+    // every visible row drawn; the read that replaces them runs on a worker meanwhile. The first toggle makes the
+    // panel, which has no rows yet.
     const double first = timed([&] {
         list.toggle();
         list.panel()->repaint();
     });
+    settle();
     QList<double> opens;
     for (int run = 0; run < runs; ++run) {
         list.toggle();
-        QCoreApplication::processEvents();
+        settle();
         opens.append(timed([&] {
             list.toggle();
             list.panel()->repaint();
         }));
-        QCoreApplication::processEvents();
+        settle();
     }
     QList<double> reads;
     for (int run = 0; run < runs; ++run) {

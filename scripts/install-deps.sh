@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake pkg-config ninja-build git clang-format ccache qt6-image-formats-plugins
+  build-essential cmake pkg-config ninja-build lld git clang-format ccache qt6-image-formats-plugins
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-qpa-plugins libqt6svg6 qt6-tools-dev qt6-l10n-tools
   libsqlite3-dev libssl-dev
   libtesseract-dev libleptonica-dev tesseract-ocr tesseract-ocr-eng

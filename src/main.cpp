@@ -4,7 +4,6 @@
 #include "AppDelegate/ApplicationCommands.h"
 #include "AppDelegate/CommandLine.h"
 #include "Core/AppPaths.h"
-#include "Core/NotificationCenter.h"
 #include "Core/ProcessInstance.h"
 #include "Core/Translations.h"
 #include "Extensions/AppVersion.h"
@@ -54,12 +53,10 @@ int main(int argc, char* argv[])
         break;
     }
 
-    // Process-wide objects: the shared values, the notification centre, and the store's persistence,
+    // Process-wide objects: the shared values and the store's persistence,
     // favicon files, icon cache and paste-stack database over the user's data folder.
     SharedValueStore sharedValues;
     const ProcessInstance<SharedValueStore> sharedValuesInstance(sharedValues);
-    NotificationCenter notifications;
-    const ProcessInstance<NotificationCenter> notificationsInstance(notifications);
     StoreInstances store(AppPaths::dataDirectory());
 
     // The desktop's facilities.

@@ -155,15 +155,37 @@ void revealFiles(QWidget* window, const std::function<void()>& beforeOpen, const
     desktop.revealInFileManager(localPaths(files));
 }
 
-std::unique_ptr<QMenu> shareMenu(const SharingItems& items, Desktop& desktop)
+namespace {
+
+// What a mail carries, read on a worker: a rich text's document is read there and only its text comes back.
+struct MailContent {
+    QList<QUrl> files;
+    QString text;
+};
+
+MailContent mailContent(DatabaseWriter& reader, const QList<QUuid>& ids, const Persistence& persistence)
 {
-    return ShareMenu::make(desktop, items.attachments(), items.plainText());
+    const SharingItems items = sharingItems(reader, fetchHistories(reader, ids), persistence);
+    return { items.attachments(), items.plainText() };
 }
 
-void selectInMainWindow(const QUuid& historyID)
+} // namespace
+
+void loadShareMenu(std::shared_ptr<DatabaseWriter> reader, QList<QUuid> ids, const Persistence& persistence,
+    Desktop& desktop, QObject* context, std::function<void(std::unique_ptr<QMenu>)> show)
 {
-    NotificationCenter& center = NotificationCenter::shared();
-    asyncOnMain(&center, [&center, historyID] {
+    runInBackground(
+        context,
+        [reader = std::move(reader), ids = std::move(ids), &persistence] {
+            return mailContent(*reader, ids, persistence);
+        },
+        [&desktop, show = std::move(show)](
+            const MailContent& mail) { show(ShareMenu::make(desktop, mail.files, mail.text)); });
+}
+
+void selectInMainWindow(NotificationCenter& window, const QUuid& historyID)
+{
+    asyncOnMain(&window, [&center = window, historyID] {
         const Shared<QString> selectedList(selectedListKey);
         if (selectedList.get() != historyListName) {
             selectedList.set(historyListName);

@@ -12,9 +12,11 @@
 
 class DatabaseWriter;
 class Desktop;
+class NotificationCenter;
+class Persistence;
 class QMenu;
+class QObject;
 class QWidget;
-struct SharingItems;
 
 // The commands every window applies to the selected histories: opening them, revealing their files, sharing
 // them and selecting one in the main window. What they read comes from Store/History/HistoryActions. Main
@@ -53,11 +55,14 @@ void showInFinder(std::shared_ptr<DatabaseWriter> reader, QWidget* window, std::
 void revealFiles(QWidget* window, const std::function<void()>& beforeOpen, const QList<QUrl>& files, Desktop& desktop,
     const ActionAlert& alert = showActionAlert);
 
-// The "Email" share menu for the items' text and files (the images' files among them).
-// The desktop must outlive the menu.
-std::unique_ptr<QMenu> shareMenu(const SharingItems& items, Desktop& desktop);
+// Reads on a worker what the histories share (sharingItems: their stored rows and files, an image written as a
+// PNG file) and hands `show` the "Email" share menu for its text and files, on the main thread and not at all once
+// `context` is gone; the item is disabled when there is nothing to share. A history gone meanwhile shares nothing.
+// The persistence and the desktop must outlive the menu.
+void loadShareMenu(std::shared_ptr<DatabaseWriter> reader, QList<QUuid> ids, const Persistence& persistence,
+    Desktop& desktop, QObject* context, std::function<void(std::unique_ptr<QMenu>)> show);
 
 // Asks the main window to select the history in the list of all histories, switching to that list first when it
 // shows another. Returns at once; the switch and the request follow on the next turn of the event loop, and the
-// list selects the history once it has loaded (NotificationCenter::shouldSelectHistory).
-void selectInMainWindow(const QUuid& historyID);
+// list selects the history once it has loaded (the window's `shouldSelectHistory`).
+void selectInMainWindow(NotificationCenter& window, const QUuid& historyID);

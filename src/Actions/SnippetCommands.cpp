@@ -6,10 +6,9 @@
 #include "SharedValues/Shared.h"
 #include "Store/UUIDText.h"
 
-void selectInMainWindow(const QUuid& snippetID, const std::optional<QUuid>& folderID)
+void selectInMainWindow(NotificationCenter& window, const QUuid& snippetID, const std::optional<QUuid>& folderID)
 {
-    NotificationCenter& center = NotificationCenter::shared();
-    asyncOnMain(&center, [&center, snippetID, folderID] {
+    asyncOnMain(&window, [&center = window, snippetID, folderID] {
         const QString list = folderID ? UUIDText::uppercase(*folderID) : QStringLiteral("Snippets");
         Shared<QString>(selectedListKey).set(list);
         emit center.shouldSelectSnippet(SelectionRequest{ list, snippetID });

@@ -34,11 +34,10 @@ void HistoryPreviewPresenter::showPreview(int row)
     if (!found) {
         return;
     }
-    const std::shared_ptr<DatabaseWriter> database = m_database();
     // Where the row is once the preview is made; none when it left the list meanwhile.
     const auto anchor = [this, id = found->id] { return previewAnchor(m_table, m_model.rowOf(id)); };
-    presentHistoryPreview(*m_popover, *found, database.get(), m_files, PreviewCache::pasteStack(), false, m_desktop,
-        this, anchor, Qt::RightEdge);
+    presentHistoryPreview(*m_popover, *found, ListedTitle::Whole, m_database(), m_files, PreviewCache::pasteStack(),
+        false, m_desktop, this, anchor, Qt::RightEdge);
 }
 
 bool HistoryPreviewPresenter::takePendingMove(int row)

@@ -1,5 +1,6 @@
 #include "HistoryRow/PreviewPresentation.h"
 
+#include "Core/BackgroundWork.h"
 #include "Core/Logging.h"
 #include "Database/DatabaseWriter.h"
 #include "Store/History/HistoryActions.h"
@@ -11,16 +12,28 @@
 
 namespace {
 
-QList<PasteboardItem> storedRows(DatabaseWriter* reader, const QUuid& historyID)
+struct PreviewRead {
+    History history;
+    QList<PasteboardItem> items;
+};
+
+// On a worker: the reads a preview needs before it is built.
+PreviewRead readForPreview(DatabaseWriter* reader, const History& listed, ListedTitle title)
 {
     if (!reader) {
-        return {};
+        return { listed, {} };
     }
     try {
-        return reader->read([&](Database& db) { return fetchPasteboardItems(db, historyID); });
+        return reader->read([&](Database& db) {
+            std::optional<History> whole;
+            if (title == ListedTitle::Cut) {
+                whole = fetchHistory(db, listed.id);
+            }
+            return PreviewRead{ whole.value_or(listed), fetchPasteboardItems(db, listed.id) };
+        });
     } catch (const std::exception& error) {
         qCInfo(lcInterface) << "A preview is made without the history's stored rows:" << error.what();
-        return {};
+        return { listed, {} };
     }
 }
 
@@ -62,12 +75,17 @@ void showPreviewBeside(PreviewPopover& popover, Preview preview, const PreviewAn
     popover.showRelativeTo(anchor.rect, edge);
 }
 
-void presentHistoryPreview(PreviewPopover& popover, const History& history, DatabaseWriter* reader,
-    const PreviewFiles& files, PreviewCache& cache, bool previewURL, Desktop& desktop, QObject* context,
-    PreviewAnchorLookup anchor, Qt::Edge edge, PreviewShown shown)
+void presentHistoryPreview(PreviewPopover& popover, const History& history, ListedTitle listed,
+    std::shared_ptr<DatabaseWriter> reader, const PreviewFiles& files, PreviewCache& cache, bool previewURL,
+    Desktop& desktop, QObject* context, PreviewAnchorLookup anchor, Qt::Edge edge, PreviewShown shown)
 {
-    makeHistoryPreview(history, storedRows(reader, history.id), files, cache, previewURL, desktop, context,
-        showWhereAnchored(popover, std::move(anchor), edge, std::move(shown)));
+    runInBackground(
+        context,
+        [reader = std::move(reader), history, listed] { return readForPreview(reader.get(), history, listed); },
+        [files, &cache, previewURL, &desktop, context,
+            show = showWhereAnchored(popover, std::move(anchor), edge, std::move(shown))](const PreviewRead& read) {
+            makeHistoryPreview(read.history, read.items, files, cache, previewURL, desktop, context, show);
+        });
 }
 
 void presentSnippetPreview(PreviewPopover& popover, const Snippet& snippet, Desktop& desktop, QObject* context,

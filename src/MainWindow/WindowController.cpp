@@ -108,6 +108,7 @@ void WindowController::setUpWindow()
 HistoryListServices WindowController::historyListServices()
 {
     HistoryListServices history = m_services.list;
+    history.requests = &m_requests;
     if (m_services.paster) {
         history.canPaste = [this] { return m_pasteTarget.has_value(); };
         history.paste = [this](PasteboardItemsRead read) { pasteIntoPreviousWindow(std::move(read)); };
@@ -121,9 +122,10 @@ HistoryListServices WindowController::historyListServices()
 void WindowController::makeContent()
 {
     auto* historyList = new HistoryListViewController(historyListServices(), *m_selectedList);
-    auto* snippets = new SnippetsSplitViewController(
-        SnippetListServices{ m_services.list.database, m_services.list.pasteboard, m_services.list.desktop },
-        *m_selectedList, m_services.list.alert);
+    auto* snippets
+        = new SnippetsSplitViewController(SnippetListServices{ m_services.list.database, m_services.list.pasteboard,
+                                              m_services.list.desktop, &m_requests },
+            *m_selectedList, m_services.list.alert);
     m_tabs = new TabViewController(historyList, snippets, *m_selectedList);
     m_sidebar = new SidebarViewController(SidebarServices{ .database = m_services.list.database,
         .newSnippet = [this] { newSnippet(); },
@@ -294,7 +296,9 @@ QWidget* WindowController::window() const
 
 // Paste goes to the window the user left for the main window, also when the program did not bring the main
 // window up: every window another program makes active is noted as it happens, since by the time the main
-// window is active the window manager no longer tells which one was active before.
+// window is active the window manager no longer tells which one was active before. The main window takes the
+// last one when Qt activates it and when the window manager reports it active: a busy moment can hide the way
+// out and back from Qt, which then tells of no activation at all.
 void WindowController::followActiveWindow()
 {
     if (!m_services.workspace) {
@@ -313,7 +317,12 @@ void WindowController::takePasteTarget()
 
 void WindowController::noteActiveWindow(std::optional<WindowID> window)
 {
-    if (window && !isOwnWindow(*window)) {
+    if (!window) {
+        return;
+    }
+    if (m_window->internalWinId() && WindowID(m_window->internalWinId()) == *window) {
+        takePasteTarget();
+    } else if (!isOwnWindow(*window)) {
         m_lastOtherWindow = window;
     }
 }
@@ -356,7 +365,7 @@ void WindowController::newSnippet()
         });
     });
     if (inserted) {
-        selectInMainWindow(*draft.id, folderID);
+        selectInMainWindow(m_requests, *draft.id, folderID);
     }
 }
 

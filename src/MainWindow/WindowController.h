@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Core/NotificationCenter.h"
 #include "MainWindow/Folder/FolderWindowController.h"
 #include "MainWindow/History/HistoryListVerbs.h"
 #include "MainWindow/MainMenu.h"
@@ -116,6 +117,8 @@ private:
     void windowClosed();
 
     MainWindowServices m_services;
+    // Before the window, whose lists listen to it and ask through it.
+    NotificationCenter m_requests;
     // Before the window: its parts read it as long as they live.
     std::unique_ptr<SelectedList> m_selectedList;
     std::unique_ptr<QMainWindow> m_window;

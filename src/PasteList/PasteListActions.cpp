@@ -282,10 +282,20 @@ void PasteListActions::share()
     if (row.isEmpty()) {
         return;
     }
+    const quint64 request = ++m_shareRequest;
     if (!records.histories.isEmpty()) {
-        m_shareMenu = shareMenu(sharingItems(*m_context.database, records.histories, m_context.services.persistence),
-            m_context.services.desktop);
-    } else if (!records.snippets.isEmpty()) {
+        // What histories share is read on a worker; the menu opens where the row was, once it is, unless the panel
+        // was hidden or another share asked for meanwhile.
+        loadShareMenu(m_context.database, historyIDs(records.histories), m_context.services.persistence,
+            m_context.services.desktop, this, [this, request, row](std::unique_ptr<QMenu> menu) {
+                if (request == m_shareRequest && m_context.panel.isVisible()) {
+                    m_shareMenu = std::move(menu);
+                    popUpMenu(*m_shareMenu, row.bottomLeft());
+                }
+            });
+        return;
+    }
+    if (!records.snippets.isEmpty()) {
         QStringList texts;
         for (const SnippetSharingItem& item : snippetSharingItems(records.snippets)) {
             texts.append(item.text);

@@ -97,6 +97,8 @@ private:
     };
     std::optional<Found> m_offersApplications;
     std::unique_ptr<QMenu> m_shareMenu;
+    // Numbers the shares asked for: only the last one's menu opens.
+    quint64 m_shareRequest = 0;
     ActionValidation* m_validation = nullptr;
     int m_clickedRow = -1;
 };

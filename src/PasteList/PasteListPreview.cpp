@@ -6,7 +6,6 @@
 #include "Preview/PreviewCache.h"
 #include "Settings/InMemoryKeys.h"
 #include "SharedValues/Shared.h"
-#include "Store/History/HistoryActions.h"
 #include "Widgets/ActionTargets.h"
 #include "Widgets/PreviewPopover.h"
 
@@ -44,9 +43,12 @@ bool PasteListPreview::toggle(int row)
     if (!item || rect.isEmpty() || !view->viewport()->rect().intersects(rect)) {
         return false;
     }
-    // Shown at the row it was asked for, unless the panel closed, or the row went, while it was being made.
-    const auto anchor = [this, row]() -> std::optional<PreviewAnchor> {
-        const auto place = m_context.panel.isVisible() ? previewAnchor(*m_context.panel.listView(), row) : std::nullopt;
+    // Shown at the row its record has once it is made, unless the panel closed, or the record left the list,
+    // meanwhile.
+    const auto anchor = [this, id = item->id()]() -> std::optional<PreviewAnchor> {
+        const auto place = m_context.panel.isVisible()
+            ? previewAnchor(*m_context.panel.listView(), m_context.model.rowOf(id))
+            : std::nullopt;
         if (!place) {
             m_context.state.previewPopoverIsAnimating = false;
         }
@@ -58,11 +60,7 @@ bool PasteListPreview::toggle(int row)
             *m_popover, *item->snippet, m_context.services.desktop, this, anchor, Qt::RightEdge, shown);
     } else {
         // The list holds only the start of each title; the preview shows the whole text.
-        const std::optional<History> whole = fetchHistory(*m_context.database, item->history->id);
-        if (!whole) {
-            return false;
-        }
-        presentHistoryPreview(*m_popover, *whole, m_context.database.get(),
+        presentHistoryPreview(*m_popover, *item->history, ListedTitle::Cut, m_context.database,
             { m_context.services.persistence, m_context.services.favicons }, PreviewCache::pasteList(), false,
             m_context.services.desktop, this, anchor, Qt::RightEdge, shown);
     }

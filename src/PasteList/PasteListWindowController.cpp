@@ -119,9 +119,9 @@ void PasteListWindowController::showPanel()
     }
     m_isWindowShown = true;
     m_state = PasteListState();
-    refresh({ QString(), Shared<PasteListFilterType>(selectedPasteListFilterTypeKey).get(),
-                Shared<HistorySortOrder>(historiesSortOrderKey).get() },
-        Selection::FirstRow);
+    const Listing listing{ QString(), Shared<PasteListFilterType>(selectedPasteListFilterTypeKey).get(),
+        Shared<HistorySortOrder>(historiesSortOrderKey).get() };
+    refresh(listing, Selection::FirstRow);
     place();
     m_pointerAtShow = QCursor::pos();
     m_pointerMoved = false;
@@ -290,39 +290,66 @@ void PasteListWindowController::startObservations()
     });
 }
 
-// Without a search the list is read at once, as far as its rows show it: up to 500 rows in the order of an index,
-// with the start of each title. A search tests whole titles, which may be megabytes: it reads on a worker, and only
-// the rows of the last refresh asked for are shown.
+// Every listing is read on a worker: a search tests whole titles, which may be megabytes, and even the rows
+// without one, cut to what they show, are read through SQLite, which loads a long title whole to cut it. Only the
+// rows of the last refresh asked for are shown, and none once the panel is hidden.
 void PasteListWindowController::refresh(const Listing& listing, Selection selection)
 {
     const Listing fetched{ trimmedPasteListQuery(listing.query), listing.filter, listing.order };
-    if (m_listed != fetched || selection == Selection::FirstRow) {
+    const bool another = m_listed != fetched;
+    if (another || selection == Selection::FirstRow) {
         m_startsAtTop = true; // another list than the one shown: start at its top
+    }
+    if (another) {
+        m_showsRemembered = false;
     }
     m_listed = fetched;
     const quint64 request = ++m_refreshRequest;
-    const PasteListRequest statements = pasteListRequest(listing.query, listing.filter, listing.order);
-    if (fetched.query.isEmpty()) {
-        show(fetchPasteListContents(*m_database, statements), listing.order);
-        return;
-    }
     runInBackground(
         this,
-        [database = m_database, statements] {
+        [database = m_database, statements = pasteListRequest(listing.query, listing.filter, listing.order)] {
             // Failed reads are logged and give empty lists: nothing escapes into the future.
             return fetchPasteListContents(*database, statements);
         },
-        [this, request, order = listing.order](const PasteListContents& contents) {
-            if (request == m_refreshRequest && m_isWindowShown) {
-                show(contents, order);
+        [this, request, fetched](const PasteListContents& contents) {
+            if (request != m_refreshRequest || !m_isWindowShown) {
+                return;
             }
+            m_shownRequest = request;
+            if (fetched.query.isEmpty()) {
+                m_remembered = Remembered{ fetched, contents };
+            }
+            show(contents, fetched.order);
         });
+    if (fetched.query.isEmpty() && (another || selection == Selection::FirstRow)) {
+        showRemembered(fetched, selection == Selection::FirstRow);
+    }
+}
+
+// An opening, or the end of a search, shows at once the rows last read for the same listing, with the first
+// selected, and the read it started replaces them when it comes. Without such rows an opening empties the list
+// until then (what it showed last may be a search), and other changes leave the rows shown as they are.
+void PasteListWindowController::showRemembered(const Listing& listing, bool opening)
+{
+    if (m_remembered && m_remembered->listing == listing && !m_state.animatingDifference) {
+        const QList<PasteListItem> items = makePasteListItems(m_remembered->contents, listing.order);
+        m_model->applyRows(items);
+        restoreSelection(int(items.size()), Selection::FirstRow, -1);
+        m_showsRemembered = true;
+    } else if (opening) {
+        m_model->applyRows({});
+    }
 }
 
 void PasteListWindowController::show(const PasteListContents& contents, HistorySortOrder order)
 {
-    const Selection selection = std::exchange(m_startsAtTop, false) ? Selection::FirstRow : Selection::KeepRecord;
     const int previousRow = PasteListKeyboard::selectedRow(*m_panel->listView());
+    Selection selection = std::exchange(m_startsAtTop, false) ? Selection::FirstRow : Selection::KeepRecord;
+    // Moving the selection on the rows shown at the opening was the user's choice, which new rows keep; left on
+    // the first row, the first of the rows read is selected, which a copy made meanwhile may have changed.
+    if (std::exchange(m_showsRemembered, false) && previousRow > 0) {
+        selection = Selection::KeepRecord;
+    }
     const QList<PasteListItem> items = makePasteListItems(contents, order);
     m_model->applyRows(items);
     restoreSelection(int(items.size()), selection, previousRow);

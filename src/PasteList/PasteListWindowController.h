@@ -31,10 +31,11 @@ class QWidget;
 //
 // Its panel is made by the first showPanel() and then only hidden and shown. isPasteListVisible is the
 // requested visibility: once the panel exists, every write of it shows (true) or hides (false) the panel, and
-// showing leaves it true, so the next toggle hides the panel. The list is fetched when the panel shows and
-// again while it is shown whenever the histories, the committed search text (0.3 s after the last keystroke),
-// the filter or the sort order change; a refresh that only brings new data keeps the selected record selected.
-// Losing the focus to another window hides the panel. Main thread only.
+// showing leaves it true, so the next toggle hides the panel. The list is fetched, on a worker, when the panel
+// shows (which meanwhile shows the rows it last read) and again while it is shown whenever the histories, the
+// committed search text (0.3 s after the last keystroke), the filter or the sort order change; a refresh that only
+// brings new data keeps the selected record selected. Losing the focus to another window hides the panel. Main
+// thread only.
 class PasteListWindowController final : public QObject, private MouseSelectionDelegate {
     Q_OBJECT
 
@@ -50,7 +51,8 @@ public:
     // The requested visibility (isPasteListVisible).
     bool isVisible() const;
 
-    // Makes the panel on first use; fetches the list with no search, selects its first row, places the panel
+    // Makes the panel on first use; fetches the list with no search (showing the rows last read for it until they
+    // come), selects its first row, places the panel
     // (where it last was, or near the pointer, as the setting says), shows it active and gives the list the
     // keyboard.
     void showPanel();
@@ -79,6 +81,8 @@ public:
     PasteListPreview* preview() const { return m_preview.get(); }
     QMenu* filterMenu() const { return m_filterMenu.get(); }
     const PasteListState& state() const { return m_state; }
+    // Whether the shown panel waits for rows a refresh reads.
+    bool isReading() const { return m_isWindowShown && m_shownRequest != m_refreshRequest; }
 
 private:
     struct Listing {
@@ -98,6 +102,7 @@ private:
     void makeFilterMenu();
     void startObservations();
     void refresh(const Listing& listing, Selection selection);
+    void showRemembered(const Listing& listing, bool opening);
     void show(const PasteListContents& contents, HistorySortOrder order);
     void restoreSelection(int count, Selection selection, int previousRow);
     void place();
@@ -128,8 +133,17 @@ private:
     std::optional<Listing> m_listed;
     // Numbers the refreshes: only the last one's rows are shown.
     quint64 m_refreshRequest = 0;
+    quint64 m_shownRequest = 0;
     // The next rows shown start with the first selected: a refresh that asked for that may have been replaced.
     bool m_startsAtTop = false;
+    // The rows last read without a search, which the next opening with the same filter and order shows at once.
+    struct Remembered {
+        Listing listing;
+        PasteListContents contents;
+    };
+    std::optional<Remembered> m_remembered;
+    // The list shows remembered rows and the read that replaces them has not come yet.
+    bool m_showsRemembered = false;
     std::optional<QPoint> m_lastPosition;
     QPoint m_pointerAtShow;
     bool m_pointerMoved = false;

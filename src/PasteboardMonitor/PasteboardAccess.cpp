@@ -51,17 +51,17 @@ std::optional<QSize> svgSize(const QString& path)
 // most of a second and a hundred megabytes on every capture.
 void fillImageMetadata(const PasteboardItems& items, HistoryMetadata& metadata)
 {
-    const auto imageType = firstImageType(firstItemTypes(items));
-    if (!imageType) {
+    const auto firstImage = firstImageType(firstItemTypes(items));
+    if (!firstImage) {
         return;
     }
-    const QByteArray data = items.first().data(*imageType).value_or(QByteArray());
+    const QByteArray data = items.first().data(*firstImage).value_or(QByteArray());
     const std::optional<QSize> size = imageDataPixelSize(data);
     if (!size) {
         return;
     }
     metadata.fileSizes = QList<qint64>{ data.size() };
-    metadata.uti = *imageType;
+    metadata.uti = *firstImage;
     metadata.width = size->width();
     metadata.height = size->height();
 }

@@ -1,6 +1,5 @@
 #include "RecentHistories/RecentHistoriesHotCorner.h"
 
-#include "Core/NotificationCenter.h"
 #include "RecentHistories/HotCornerGeometry.h"
 #include "RecentHistories/HotCornerHandleWindowController.h"
 
@@ -31,15 +30,8 @@ RecentHistoriesHotCorner::RecentHistoriesHotCorner(QWidget& panel, HeightSource 
     , m_panelHeight(std::move(panelHeight))
     , m_tracker([this](const QPoint& pointer) { return pointerIsInside(pointer); })
 {
-    NotificationCenter& notifications = NotificationCenter::shared();
-    connect(
-        &m_tracker, &HotCornerTracker::entered, &notifications, &NotificationCenter::shouldSlideToShowRecentHistories);
-    connect(
-        &m_tracker, &HotCornerTracker::exited, &notifications, &NotificationCenter::shouldSlideToHideRecentHistories);
-    connect(&notifications, &NotificationCenter::shouldSlideToShowRecentHistories, this,
-        &RecentHistoriesHotCorner::slideToShow);
-    connect(&notifications, &NotificationCenter::shouldSlideToHideRecentHistories, this,
-        &RecentHistoriesHotCorner::slideToHide);
+    connect(&m_tracker, &HotCornerTracker::entered, this, &RecentHistoriesHotCorner::slideToShow);
+    connect(&m_tracker, &HotCornerTracker::exited, this, &RecentHistoriesHotCorner::slideToHide);
 }
 
 RecentHistoriesHotCorner::~RecentHistoriesHotCorner() = default;

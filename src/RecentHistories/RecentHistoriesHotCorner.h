@@ -58,7 +58,7 @@ public:
     void slideOut(bool animated);
     void hideHandle();
 
-    // The notifications "shouldSlideToShowRecentHistories" and "shouldSlideToHideRecentHistories".
+    // The pointer entered the hot corner, or left it.
     void slideToShow();
     void slideToHide();
 

@@ -19,6 +19,10 @@ public:
     T get() const { return m_store->get(m_key); }
     void set(T value) const { m_store->set(m_key, std::move(value)); }
     void toggle() const requires std::same_as<T, bool> { set(!get()); }
+    // For a value kept in a file of its own: why that file did not read whole (none: it did), and reading it
+    // again from the file (see SharedValueStore).
+    std::optional<QString> readProblem() const { return m_store->readProblem(m_key); }
+    void reload() const { m_store->reload(m_key); }
 
     const SharedKey<T>& key() const { return m_key; }
 

@@ -446,6 +446,17 @@ int DiffableListModel::rowOf(const QUuid& id) const
     return found == m_rowOf.cend() ? -1 : *found + m_rowBase;
 }
 
+int DiffableListModel::firstRowOf(const QList<QUuid>& ids) const
+{
+    int first = -1;
+    for (const QUuid& id : ids) {
+        if (const int row = rowOf(id); row >= 0 && (first < 0 || row < first)) {
+            first = row;
+        }
+    }
+    return first;
+}
+
 QModelIndex DiffableListModel::indexOf(const QUuid& id) const
 {
     const int row = rowOf(id);

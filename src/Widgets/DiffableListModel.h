@@ -66,6 +66,8 @@ public:
     QUuid idAt(int row) const;
     // The row of an id; -1 when it is not listed.
     int rowOf(const QUuid& id) const;
+    // The first row that lists one of the ids; -1 when none is listed.
+    int firstRowOf(const QList<QUuid>& ids) const;
     QModelIndex indexOf(const QUuid& id) const;
 
     // Tells the views that a row's content arrived or changed (a thumbnail was made, a row was loaded);

@@ -149,21 +149,37 @@ TEST_F(HistoryCommandsTest, OpenSourceURLsOpensOnlyWebPages)
     EXPECT_EQ(desktop.openedURLs(), QList<QUrl>({ QUrl("https://example.com/page") }));
 }
 
-TEST_F(HistoryCommandsTest, TheShareMenuMailsTheTextsAndFiles)
+TEST_F(HistoryCommandsTest, TheShareMenuMailsTheTextsAndFilesReadOnAWorker)
 {
     const QUrl file = makeFile("shared.txt");
-    SharingItems items;
-    items.texts = QStringList({ "hello", "again" });
-    items.urls = QList<QUrl>({ QUrl("https://example.com") });
-    items.documents.push_back(std::make_unique<QTextDocument>("Rich"));
-    items.fileURLs = QList<QUrl>({ file });
+    const History hello = add(ContentType::PlainText, "hello", { { text, "hello" } });
+    const History link = add(ContentType::URL, "https://example.com", { { text, "https://example.com" } });
+    const History stored = add(ContentType::File, "shared.txt", { fileRow(file) });
+    const History colour = add(ContentType::Color, "#ff0000", { { text, "#ff0000" } });
+    QObject context;
+    std::unique_ptr<QMenu> menu;
+    const auto load = [&](const QList<History>& histories) {
+        menu.reset();
+        loadShareMenu(db, historyIDs(histories), Persistence::shared(), desktop, &context,
+            [&](std::unique_ptr<QMenu> made) { menu = std::move(made); });
+        EXPECT_FALSE(menu) << "the menu comes on a later turn of the event loop";
+        finishBackgroundWork();
+    };
 
-    std::unique_ptr<QMenu> menu = shareMenu(items, desktop);
+    load({ hello, link, stored });
     ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(menu->actions().first()->isEnabled());
     menu->actions().first()->trigger();
     ASSERT_EQ(desktop.emails().size(), 1);
-    EXPECT_EQ(desktop.emails()[0].text, "hello\nagain\nhttps://example.com\nRich");
+    EXPECT_EQ(desktop.emails()[0].text, "hello\nhttps://example.com");
     EXPECT_EQ(desktop.emails()[0].files, QList<QUrl>({ file }));
+
+    // A colour, and a history deleted before the read, share nothing.
+    History gone = hello;
+    gone.id = QUuid::createUuid();
+    load({ colour, gone });
+    ASSERT_NE(menu, nullptr);
+    EXPECT_FALSE(menu->actions().first()->isEnabled());
 }
 
 class SelectInMainWindowTest : public ::testing::Test {
@@ -178,11 +194,11 @@ protected:
         SharedValueStore::shared().reset();
     }
 
-    QMetaObject::Connection connection = QObject::connect(&NotificationCenter::shared(),
-        &NotificationCenter::shouldSelectHistory, [this](const SelectionRequest& request) {
-            posted.append({ request, Shared<QString>(key).get() });
-        });
-    ~SelectInMainWindowTest() override { QObject::disconnect(connection); }
+    NotificationCenter window;
+    QMetaObject::Connection connection
+        = QObject::connect(&window, &NotificationCenter::shouldSelectHistory, [this](const SelectionRequest& request) {
+              posted.append({ request, Shared<QString>(key).get() });
+          });
 };
 
 // The request names the list of all histories and comes on the next turn of the event loop, after the window
@@ -194,7 +210,7 @@ TEST_F(SelectInMainWindowTest, SwitchesToAllHistoriesThenAsksForTheHistory)
         posted.clear();
         Shared<QString>(key).set(shown);
         const QUuid id = QUuid::createUuid();
-        selectInMainWindow(id);
+        selectInMainWindow(window, id);
         EXPECT_TRUE(posted.isEmpty()) << "the request is a task, not a call";
         EXPECT_EQ(Shared<QString>(key).get(), shown);
         QCoreApplication::processEvents();

@@ -34,16 +34,15 @@ TEST_P(SelectInMainWindow, SwitchesTheListThenAsksForTheSnippetThere)
         = SharedKey<QString>::settings(QStringLiteral("selectedList"), QStringLiteral("History"));
     Shared<QString>(key).set(GetParam().previousList);
     QList<std::pair<SelectionRequest, QString>> posted;
-    const QMetaObject::Connection connection = QObject::connect(
-        &NotificationCenter::shared(), &NotificationCenter::shouldSelectSnippet, [&](const SelectionRequest& request) {
-            posted.append({ request, Shared<QString>(key).get() });
-        });
+    NotificationCenter window;
+    QObject::connect(&window, &NotificationCenter::shouldSelectSnippet, [&](const SelectionRequest& request) {
+        posted.append({ request, Shared<QString>(key).get() });
+    });
     const QUuid snippetID = QUuid::createUuid();
 
-    selectInMainWindow(snippetID, GetParam().folderID);
+    selectInMainWindow(window, snippetID, GetParam().folderID);
     EXPECT_TRUE(posted.isEmpty()) << "the request is a task, not a call";
     QCoreApplication::processEvents();
-    QObject::disconnect(connection);
 
     ASSERT_EQ(posted.size(), 1);
     EXPECT_EQ(posted.first().first, (SelectionRequest{ GetParam().expectedList, snippetID }));

@@ -1,7 +1,6 @@
 // The main window's controller: its visibility, title, window-wide commands, menus and toolbar.
 #include "MainWindow/History/MainWindowTestSupport.h"
 
-#include "Core/NotificationCenter.h"
 #include "Extensions/NamedColor.h"
 #include "ImageFixtures.h"
 #include "MainWindow/Folder/FolderWindowController.h"
@@ -404,25 +403,22 @@ TEST_F(MainWindowControllerTest, NewSnippetGoesIntoTheSelectedFolderElseIntoNone
     for (const Case& c : cases) {
         SCOPED_TRACE(c.selectedList.toStdString());
         Shared<QString>(selectedListKey).set(c.selectedList);
-        const qsizetype before = snippets().size();
-        QSignalSpy selected(&NotificationCenter::shared(), &NotificationCenter::shouldSelectSnippet);
+        const QList<Snippet> before = snippets();
         controller().newSnippet();
         const QList<Snippet> after = snippets();
-        ASSERT_EQ(after.size(), before + 1);
-        ASSERT_TRUE(selected.wait(2000));
-        const SelectionRequest request = selected.first().first().value<SelectionRequest>();
-        EXPECT_EQ(request.list, c.listAfter);
-        const auto snippet
-            = std::find_if(after.begin(), after.end(), [&](const Snippet& s) { return s.id == request.id; });
+        ASSERT_EQ(after.size(), before.size() + 1);
+        const auto snippet = std::find_if(after.begin(), after.end(), [&](const Snippet& s) {
+            return std::none_of(before.begin(), before.end(), [&](const Snippet& old) { return old.id == s.id; });
+        });
         ASSERT_NE(snippet, after.end());
         EXPECT_EQ(snippet->folderID, c.folder);
         EXPECT_TRUE(snippet->title.isEmpty());
-        EXPECT_EQ(Shared<QString>(selectedListKey).get(), c.listAfter);
         // The list the window switched to selects the new snippet once it has loaded, also when it showed already.
         EXPECT_TRUE(TestSupport::waitUntil([&] {
             const QList<Snippet> current = Shared<QList<Snippet>>(currentSnippetsKey).get();
-            return current.size() == 1 && current.first().id == request.id;
+            return current.size() == 1 && current.first().id == snippet->id;
         }));
+        EXPECT_EQ(Shared<QString>(selectedListKey).get(), c.listAfter);
     }
 }
 
@@ -562,6 +558,22 @@ TEST_F(MainWindowControllerTest, PasteGoesToTheOtherWindowActiveJustBeforeTheMai
     list.perform(HistoryVerb::Paste);
     ASSERT_TRUE(TestSupport::waitUntil([&] { return !poster.posted().empty(); }));
     EXPECT_EQ(workspace.activationRequests(), QList<WindowID>{ 5151 });
+}
+
+// Out to another window and back while the main thread was busy: Qt handles the focus leaving and coming back
+// together and tells of no activation. The window manager's report that the main window is active takes the target.
+TEST_F(MainWindowControllerTest, TheWindowManagerReportingTheMainWindowActiveTakesTheTargetWithoutQtActivatingIt)
+{
+    workspace.setActiveWindow(4242);
+    controller().show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(controller().mainWindow()));
+    const auto mainWindow = WindowID(controller().window()->winId());
+    workspace.setActiveWindow(mainWindow);
+
+    workspace.setActiveWindow(5151);
+    EXPECT_EQ(controller().pasteTarget(), std::optional<WindowID>(4242)); // the user is still away
+    workspace.setActiveWindow(mainWindow);
+    EXPECT_EQ(controller().pasteTarget(), std::optional<WindowID>(5151));
 }
 
 // Paste over asset files whose reads can be held.

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QMenu>
 
 using namespace PasteListTest;
@@ -220,8 +221,9 @@ TEST_F(PasteListActionsTest, OpenWithListsTheApplicationsOfTheFileAndShareOffers
     EXPECT_EQ(desktop.openedWithApplication().first().files, QList<QUrl>{ file });
 
     actions().share();
-    auto* share = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-    ASSERT_NE(share, nullptr);
+    QMenu* share = nullptr;
+    ASSERT_TRUE(TestSupport::waitUntil(
+        [&] { return (share = qobject_cast<QMenu*>(QApplication::activePopupWidget())) != nullptr; }));
     ASSERT_FALSE(share->actions().isEmpty());
     EXPECT_EQ(share->actions().first()->text(), "Email");
     share->actions().first()->trigger();
@@ -233,8 +235,7 @@ TEST_F(PasteListActionsTest, OpenWithListsTheApplicationsOfTheFileAndShareOffers
 namespace {
 
 // The list over a database that counts the reads asked for on the interface thread and asset files that record
-// the threads reading them: opening the list reads its rows at once (short indexed reads), and everything after
-// that reads on workers.
+// the threads reading them: everything the list does reads on workers.
 class PasteListOffTheInterfaceThreadTest : public PasteListActionsTest {
 protected:
     std::shared_ptr<RefusingDatabase> refusing = RefusingDatabase::open();
@@ -249,7 +250,7 @@ protected:
 
 } // namespace
 
-TEST_F(PasteListOffTheInterfaceThreadTest, PastingOpeningAndRefreshingReadOnWorkers)
+TEST_F(PasteListOffTheInterfaceThreadTest, ListingPreviewingSharingPastingAndOpeningReadOnWorkers)
 {
     const QUrl file = QUrl::fromLocalFile(folder.filePath("photo.png"));
     QFile(file.toLocalFile()).open(QIODevice::WriteOnly);
@@ -298,9 +299,34 @@ TEST_F(PasteListOffTheInterfaceThreadTest, PastingOpeningAndRefreshingReadOnWork
         EXPECT_EQ(refusing->readsOnInterfaceThread(), 0) << c.name;
     }
 
-    shown(); // an opening reads its rows at once
+    // An opening, the preview and Share of the image (which writes its PNG for the mail), then its paste.
     refusing->countReadsFromNow();
-    list().pasting()->pasteItem(2);
+    shown();
+    EXPECT_EQ(rowTexts().size(), 3);
+    EXPECT_EQ(refusing->readsOnInterfaceThread(), 0) << "opening";
+    const int imageRow = 2;
+    ASSERT_TRUE(list().preview()->toggle(imageRow));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return popover().isShown(); }));
+    EXPECT_EQ(refusing->readsOnInterfaceThread(), 0) << "preview";
+    popover().dismiss();
+
+    refusing->countReadsFromNow();
+    PasteListKeyboard::selectRow(view(), imageRow);
+    actions().share();
+    QMenu* share = nullptr;
+    ASSERT_TRUE(TestSupport::waitUntil(
+        [&] { return (share = qobject_cast<QMenu*>(QApplication::activePopupWidget())) != nullptr; }));
+    EXPECT_EQ(refusing->readsOnInterfaceThread(), 0) << "share";
+    share->actions().first()->trigger();
+    share->close();
+    ASSERT_EQ(desktop.emails().size(), 1);
+    ASSERT_EQ(desktop.emails().first().files.size(), 1);
+    QFile written(desktop.emails().first().files.first().toLocalFile());
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QImage::fromData(written.readAll()).size(), QSize(40, 30));
+
+    refusing->countReadsFromNow();
+    list().pasting()->pasteItem(imageRow);
     ASSERT_TRUE(waitForKeystroke());
     EXPECT_EQ(refusing->readsOnInterfaceThread(), 0) << "paste";
     ASSERT_FALSE(pasteboard.writes().isEmpty());

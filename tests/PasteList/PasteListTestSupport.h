@@ -124,14 +124,21 @@ protected:
     }
 
     // Shows the panel over the editor and waits until it is the active window, which the window manager then
-    // reports.
+    // reports, and the rows it reads on a worker are shown.
     PasteListWindowController& shown()
     {
         activateEditor();
         list().showPanel();
         EXPECT_TRUE(TestSupport::waitUntil([&] { return panel().isActiveWindow(); }));
         workspace.setActiveWindow(static_cast<WindowID>(panel().winId()));
+        waitForRows();
         return list();
+    }
+
+    // Waits until the rows the last refresh reads on a worker are shown.
+    void waitForRows()
+    {
+        EXPECT_TRUE(TestSupport::waitUntil([&] { return !list().isReading(); }));
     }
 
     // Waits for the paste keystroke, which follows once the window pasted into is active again.

@@ -53,6 +53,7 @@ TEST_F(PasteListWindowTest, TheFirstToggleShowsTheListAndLeavesItVisibleSoTheNex
     list().toggle();
     ASSERT_TRUE(isShown());
     ASSERT_TRUE(TestSupport::waitUntil([&] { return panel().isActiveWindow(); }));
+    waitForRows();
     EXPECT_TRUE(list().isVisible()) << "isPasteListVisible stays true while the panel is shown";
     EXPECT_EQ(rowTexts(), QStringList({ "gamma three", "beta two", "alpha one" }));
     EXPECT_EQ(selectedRow(), 0);
@@ -269,6 +270,45 @@ TEST_F(PasteListWindowTest, ARefreshWhileTheListIsOpenKeepsTheSelectedRecordSele
     EXPECT_EQ(lastWrittenText(), "beta two");
 }
 
+// The rows are read on a worker, which delivers on a later turn of the event loop: what the list shows right after
+// showPanel() is what it showed before the read.
+TEST_F(PasteListWindowTest, AnOpeningShowsTheRowsLastReadUntilItsOwnReadReplacesThem)
+{
+    addThreeTexts();
+    shown();
+    const auto reopen = [&] {
+        activateEditor();
+        list().showPanel();
+    };
+
+    list().toggle();
+    addHistory(QStringLiteral("copied while hidden"), 10);
+    reopen();
+    EXPECT_EQ(rowTexts(), QStringList({ "gamma three", "beta two", "alpha one" }));
+    EXPECT_EQ(selectedRow(), 0);
+    waitForRows();
+    EXPECT_EQ(rowTexts(), QStringList({ "copied while hidden", "gamma three", "beta two", "alpha one" }));
+    EXPECT_EQ(selectedRow(), 0) << "the newest copy is the one selected";
+
+    // A row the user moved to before the read came stays chosen.
+    list().toggle();
+    addHistory(QStringLiteral("copied later"), 11);
+    reopen();
+    press(view(), Qt::Key_Down, Qt::NoModifier, 116);
+    ASSERT_EQ(view().currentIndex().data().toString(), "gamma three");
+    waitForRows();
+    EXPECT_EQ(rowTexts().first(), "copied later");
+    EXPECT_EQ(view().currentIndex().data().toString(), "gamma three");
+
+    // Hidden before its read came, the list keeps what it showed.
+    list().toggle();
+    addHistory(QStringLiteral("never listed"), 12);
+    reopen();
+    list().toggle();
+    finishBackgroundWork();
+    EXPECT_EQ(rowTexts().first(), "copied later");
+}
+
 TEST_F(PasteListWindowTest, AnotherFilterOrSearchStartsAtTheTopWhileANewSortOrderKeepsTheRow)
 {
     addThreeTexts();
@@ -277,14 +317,17 @@ TEST_F(PasteListWindowTest, AnotherFilterOrSearchStartsAtTheTopWhileANewSortOrde
     press(view(), Qt::Key_Down, Qt::NoModifier, 116);
     press(view(), Qt::Key_Down, Qt::NoModifier, 116);
     list().changeFilterType(PasteListFilterType::Snippets);
+    waitForRows();
     EXPECT_EQ(rowTexts(), QStringList({ "from a snippet" }));
     EXPECT_EQ(selectedRow(), 0);
     EXPECT_EQ(panel().filterButton()->accessibleDescription(), "Snippets");
     list().switchFilterType();
+    waitForRows();
     EXPECT_EQ(rowTexts().size(), 4);
 
     press(view(), Qt::Key_Down, Qt::NoModifier, 116);
     list().updateSortOrder(HistorySortOrder::DateCreated);
+    waitForRows();
     EXPECT_EQ(selectedRow(), 1);
     EXPECT_EQ(SharedValueStore::shared().get(historiesSortOrderKey), HistorySortOrder::DateCreated);
 }

@@ -108,11 +108,13 @@ struct PanelFakes {
     }
 };
 
-// The paste stack's services over the fakes; keyboard-access requests are recorded.
-inline PasteStackServices pasteStackServices(PanelFakes& fakes)
+// The paste stack's services over the fakes, with the program's in-memory database and asset files unless others
+// are given; keyboard-access requests are recorded.
+inline PasteStackServices pasteStackServices(PanelFakes& fakes, std::shared_ptr<DatabaseWriter> database = nullptr,
+    const Persistence& persistence = Persistence::shared())
 {
-    return PasteStackServices{ .database = InMemoryDatabase::shared().database(),
-        .persistence = Persistence::shared(),
+    return PasteStackServices{ .database = database ? std::move(database) : InMemoryDatabase::shared().database(),
+        .persistence = persistence,
         .favicons = FaviconFiles::shared(),
         .pasteboard = fakes.pasteboard,
         .workspace = fakes.workspace,

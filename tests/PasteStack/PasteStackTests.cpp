@@ -5,6 +5,7 @@
 #include "HistoryPanel/HistoryPanelList.h"
 #include "HistoryPanel/HistoryPreviewPresenter.h"
 #include "HistoryPanel/HistoryRowModel.h"
+#include "ImageFixtures.h"
 #include "PasteStack/PanelTestKit.h"
 #include "PasteStack/PasteStackPanel.h"
 #include "PasteStack/PasteStackWindowController.h"
@@ -502,4 +503,62 @@ TEST_F(PasteStackTest, AClickOnTheRowWhosePreviewIsOpenPastesItAndOtherClosingsP
     QTest::mouseClick(table.viewport(), Qt::LeftButton, Qt::NoModifier, below);
     EXPECT_FALSE(preview.isShown());
     EXPECT_EQ(fakes.poster.pastes(), 3u);
+}
+
+// The stack over a database that counts the reads asked for on the interface thread and asset files that record
+// the threads reading them: its preview and every paste read on workers.
+TEST_F(PasteStackTest, PreviewingAndPastingReadOnWorkers)
+{
+    using namespace ActionsTest;
+    const std::shared_ptr<RefusingDatabase> refusing = RefusingDatabase::open();
+    GatedPersistence gated;
+    stack = std::make_unique<PasteStackWindowController>(pasteStackServices(fakes, refusing, gated));
+    Shared<PasteStackSortOption>(pasteStackSortOptionKey).set(PasteStackSortOption::OldestFirst);
+    const QByteArray pngData = ImageFixtures::pngBytes(40, 30);
+    insertHistory(*refusing, ContentType::Image, QString(), { { png, pngData, 0, true } },
+        QDateTime::fromSecsSinceEpoch(1'600'000'000, Qt::UTC));
+    insertHistory(*refusing, ContentType::PlainText, QStringLiteral("second"), { { text, "second" } },
+        QDateTime::fromSecsSinceEpoch(1'600'000'001, Qt::UTC));
+    insertHistory(*refusing, ContentType::PlainText, QStringLiteral("third"), { { text, "third" } },
+        QDateTime::fromSecsSinceEpoch(1'600'000'002, Qt::UTC));
+    stack->showPanel();
+    ASSERT_TRUE(waitUntil([&] { return stack->items().size() == 3; }));
+    HistoryPanelList& list = *stack->list();
+
+    struct Case {
+        const char* name;
+        std::function<void()> act;
+        std::function<bool()> done;
+    };
+    const Case cases[] = {
+        { "the image's preview", [&] { list.preview().showPreview(0); },
+            [&] { return list.preview().shownRow() == 0; } },
+        { "Ctrl+V of the image",
+            [&] {
+                list.preview().dismiss();
+                fakes.grabber.press(ctrlV);
+            },
+            [&] {
+                return fakes.poster.pastes() == 1u && !fakes.pasteboard.writes().isEmpty()
+                    && fakes.pasteboard.writes().last().first().data(png) == pngData;
+            } },
+        { "the next item as plain text", [&] { stack->pasteNextStackItem(true); },
+            [&] { return fakes.poster.pastes() == 2u && fakes.writtenText() == u"second"; } },
+        { "a click on a row",
+            [&] {
+                list.table().selectionModel()->select(list.model().index(0), QItemSelectionModel::ClearAndSelect);
+                list.clickRow(0, Qt::NoModifier);
+            },
+            [&] { return fakes.poster.pastes() == 3u && fakes.writtenText() == u"third"; } },
+    };
+    for (const Case& c : cases) {
+        refusing->countReadsFromNow();
+        c.act();
+        EXPECT_TRUE(waitUntil(c.done)) << c.name;
+        EXPECT_EQ(refusing->readsOnInterfaceThread(), 0) << c.name;
+    }
+    EXPECT_TRUE(waitUntil([&] { return stack->items().isEmpty(); })) << "each item leaves once pasted";
+    EXPECT_GT(gated.reads(), 0);
+    EXPECT_FALSE(gated.readOnMainThread());
+    stack.reset(); // before the asset files it reads go
 }

@@ -309,7 +309,7 @@ protected:
 
 } // namespace
 
-TEST_F(RecentHistoriesOffTheInterfaceThreadTest, PastingOpeningAndDraggingReadOnWorkers)
+TEST_F(RecentHistoriesOffTheInterfaceThreadTest, PastingOpeningPreviewingAndDraggingReadOnWorkers)
 {
     using namespace ActionsTest;
     DesktopApplication browser;
@@ -348,6 +348,8 @@ TEST_F(RecentHistoriesOffTheInterfaceThreadTest, PastingOpeningAndDraggingReadOn
             [&] { return fakes.desktop.openedURLs() == QList<QUrl>{ QUrl("https://example.com/") }; } },
         { "the Open item's application", [&] { list.validateContextMenu(0); },
             [&] { return openItem && openItem->text() == u"Open With Browser"; } },
+        { "the image's preview", [&] { list.preview().showPreview(1); },
+            [&] { return list.preview().shownRow() == 1; } },
     };
     for (const Case& c : cases) {
         refusing->countReadsFromNow();
@@ -355,6 +357,7 @@ TEST_F(RecentHistoriesOffTheInterfaceThreadTest, PastingOpeningAndDraggingReadOn
         EXPECT_TRUE(waitUntil(c.done)) << c.name;
         EXPECT_EQ(refusing->readsOnInterfaceThread(), 0) << c.name;
     }
+    list.preview().dismiss();
 
     // A press starts reading what a drag of the row carries; the drag then takes it without reading. The press
     // ends below the rows, so it is no click.

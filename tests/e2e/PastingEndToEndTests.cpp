@@ -174,9 +174,7 @@ TEST_F(PastingEndToEnd, WhileTheStackHoldsAnItemEveryOtherPastePastesItsOwnConte
 
 // The program brings the main window up over one field; the user then types in another and comes back to the main
 // window by a click on its title bar, which only the window manager sees. Paste goes to the field the user left.
-// Disabled: under Xvfb and openbox the paste still reaches the older field or none at all, so the second field's
-// activation is not seen before the click; MainWindowControllerTest covers the rule without a window manager.
-TEST_F(PastingEndToEnd, DISABLED_TheMainWindowReachedByAClickPastesIntoTheWindowLeftForIt)
+TEST_F(PastingEndToEnd, TheMainWindowReachedByAClickPastesIntoTheWindowLeftForIt)
 {
     PhysicalKeyboard keyboard;
     ASSERT_TRUE(keyboard.isValid()) << "no non-XTest keyboard on this display";

@@ -1,6 +1,5 @@
 // Shared main of every test executable: a private temporary home, then a QApplication with the
 // process-wide shared-value store and notification centre, as the program's main installs them.
-#include "Core/NotificationCenter.h"
 #include "Core/ProcessInstance.h"
 #include "Core/Translations.h"
 #include "SharedValues/SharedValueStore.h"
@@ -44,7 +43,5 @@ int main(int argc, char** argv)
     installTranslations();
     SharedValueStore sharedValues;
     const ProcessInstance<SharedValueStore> sharedValuesInstance(sharedValues);
-    NotificationCenter notifications;
-    const ProcessInstance<NotificationCenter> notificationsInstance(notifications);
     return RUN_ALL_TESTS();
 }

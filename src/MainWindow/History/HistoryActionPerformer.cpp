@@ -214,8 +214,8 @@ void HistoryActionPerformer::convertToSnippets(const QList<QUuid>& ids, const st
             if (!conversion.failure.isEmpty()) {
                 m_services.alert(window(),
                     QCoreApplication::translate("HistoryActions", "Failed to Convert to Snippet"), conversion.failure);
-            } else if (!conversion.snippetIDs.isEmpty()) {
-                selectInMainWindow(conversion.snippetIDs.first(), folderID);
+            } else if (!conversion.snippetIDs.isEmpty() && m_services.requests) {
+                selectInMainWindow(*m_services.requests, conversion.snippetIDs.first(), folderID);
             }
         });
 }

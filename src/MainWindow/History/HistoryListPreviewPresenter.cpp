@@ -5,7 +5,6 @@
 #include "MainWindow/History/HistoryListModel.h"
 #include "MainWindow/History/HistoryTableView.h"
 #include "Preview/PreviewCache.h"
-#include "Store/History/HistoriesByID.h"
 #include "Widgets/PreviewPopover.h"
 
 #include <QTimer>
@@ -91,15 +90,18 @@ void HistoryListPreviewPresenter::present(int row, Qt::Edge edge, quint64 reques
     if (!index.isValid() || !m_services.database || !m_table.viewport()->rect().intersects(m_table.visualRect(index))) {
         return;
     }
-    const auto histories = fetchHistoriesByID(m_services.database.get(), { m_model.idAt(row) });
-    if (histories.isEmpty()) {
-        return;
+    // What the row holds (its content once loaded, with a cut title; else only its id): the whole history is read
+    // on a worker.
+    History listed;
+    listed.id = m_model.idAt(row);
+    if (const std::shared_ptr<const HistoryRowContent> content = m_model.rowContent(row)) {
+        listed = content->history;
     }
     // Shown only while no other preview was asked for since, at the row the history has then.
-    const auto anchor = [this, id = histories.first().id, request]() -> std::optional<PreviewAnchor> {
+    const auto anchor = [this, id = listed.id, request]() -> std::optional<PreviewAnchor> {
         return request == m_request ? previewAnchor(m_table, m_model.rowOf(id)) : std::nullopt;
     };
-    presentHistoryPreview(popoverOnFirstUse(), histories.first(), m_services.database.get(),
+    presentHistoryPreview(popoverOnFirstUse(), listed, ListedTitle::Cut, m_services.database,
         { m_services.persistence, m_services.favicons }, PreviewCache::mainWindow(), true, m_services.desktop, this,
         anchor, edge, [this](int shownRow) {
             m_table.setFocus();

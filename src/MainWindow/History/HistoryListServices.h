@@ -16,6 +16,7 @@ class AppIconCache;
 class DatabaseWriter;
 class Desktop;
 class FaviconFiles;
+class NotificationCenter;
 class Pasteboard;
 class Persistence;
 class SaveFileChooser;
@@ -47,4 +48,7 @@ struct HistoryListServices {
     std::function<void(PasteboardItemsRead read)> paste = {};
     // Opens the editor of a text, link, rich-text or colour history. Empty: there is no Edit.
     std::function<void(const History& history)> edit = {};
+    // The window's channel of selection requests, through which the list is asked to select a history and asks
+    // the snippet list to select a snippet. Null: neither happens.
+    NotificationCenter* requests = nullptr;
 };

@@ -31,22 +31,6 @@
 #include <algorithm>
 #include <utility>
 
-namespace {
-
-// The first row, in the list's order, of those histories; -1 when none is listed.
-int firstListedRow(const HistoryListModel& model, const QList<QUuid>& ids)
-{
-    int first = -1;
-    for (const QUuid& id : ids) {
-        if (const int row = model.rowOf(id); row >= 0 && (first < 0 || row < first)) {
-            first = row;
-        }
-    }
-    return first;
-}
-
-} // namespace
-
 HistoryListViewController::HistoryListViewController(
     const HistoryListServices& services, const SelectedList& selectedList, QWidget* parent)
     : QWidget(parent)
@@ -104,8 +88,10 @@ void HistoryListViewController::connectSignals()
         }
     });
     connect(m_table, &QAbstractItemView::doubleClicked, this, [this] { openOrCopy(); });
-    connect(&NotificationCenter::shared(), &NotificationCenter::shouldSelectHistory, this,
-        &HistoryListViewController::selectHistoryIfPossible);
+    if (m_services.requests) {
+        connect(m_services.requests, &NotificationCenter::shouldSelectHistory, this,
+            &HistoryListViewController::selectHistoryIfPossible);
+    }
     connect(qApp, &QGuiApplication::focusWindowChanged, this, &HistoryListViewController::setFocusWindow);
 
     m_relativeDateTimer.setInterval(relativeDateRefreshInterval);
@@ -128,10 +114,11 @@ void HistoryListViewController::startObservations()
             m_appliedListName.clear(); // a hidden window's rows may be behind; a request waits for it to show
         }
     });
-    m_selectedHistoryObservation = observe([] {
+    m_selectedHistoryObservation = observe([this] {
         const auto text = Shared<std::optional<QString>>(selectedHistoryIDKey).get();
-        if (const auto id = text ? UUIDText::parse(*text) : std::nullopt) {
-            selectInMainWindow(*id);
+        const auto id = text ? UUIDText::parse(*text) : std::nullopt;
+        if (id && m_services.requests) {
+            selectInMainWindow(*m_services.requests, *id);
         }
     });
 }
@@ -297,7 +284,7 @@ void HistoryListViewController::performOn(HistoryVerb action, const QList<QUuid>
         m_performer.convertToSnippets(targets, std::nullopt);
         break;
     case HistoryVerb::Delete:
-        if (const int first = firstListedRow(*m_model, targets); first >= 0) {
+        if (const int first = m_model->firstRowOf(targets); first >= 0) {
             m_selectAfterRemoval = SelectionAfterRemoval{ targets, first, std::nullopt };
         }
         m_performer.remove(targets);

@@ -6,22 +6,19 @@
 #include "Platform/Keyboard/X11KeyboardMap.h"
 
 #include <xcb/xtest.h>
+#include <xkbcommon/xkbcommon-keysyms.h>
 
 #include <optional>
 #include <vector>
 
 namespace {
 
-constexpr quint32 XK_Shift_L = 0xffe1;
-constexpr quint32 XK_Control_L = 0xffe3;
-constexpr quint32 XK_Alt_L = 0xffe9;
-constexpr quint32 XK_Super_L = 0xffeb;
-
 // The left-hand modifier keys, in the order they are pressed.
 std::optional<std::vector<xcb_keycode_t>> modifierKeys(const X11KeyboardMap& map, Qt::KeyboardModifiers modifiers)
 {
-    const std::pair<Qt::KeyboardModifier, quint32> keys[] = { { Qt::ControlModifier, XK_Control_L },
-        { Qt::ShiftModifier, XK_Shift_L }, { Qt::AltModifier, XK_Alt_L }, { Qt::MetaModifier, XK_Super_L } };
+    const std::pair<Qt::KeyboardModifier, quint32> keys[]
+        = { { Qt::ControlModifier, XKB_KEY_Control_L }, { Qt::ShiftModifier, XKB_KEY_Shift_L },
+              { Qt::AltModifier, XKB_KEY_Alt_L }, { Qt::MetaModifier, XKB_KEY_Super_L } };
     std::vector<xcb_keycode_t> keycodes;
     for (const auto& [modifier, keysym] : keys) {
         if (!modifiers.testFlag(modifier)) {

@@ -3,19 +3,9 @@
 #include "Platform/Keyboard/KeyboardXcb.h"
 
 #include <xcb/xcb_keysyms.h>
+#include <xkbcommon/xkbcommon-keysyms.h>
 
 #include <algorithm>
-
-namespace {
-
-constexpr xcb_keysym_t XK_Num_Lock = 0xff7f;
-constexpr xcb_keysym_t XK_Alt_L = 0xffe9;
-constexpr xcb_keysym_t XK_Alt_R = 0xffea;
-constexpr xcb_keysym_t XK_Meta_L = 0xffe7;
-constexpr xcb_keysym_t XK_Super_L = 0xffeb;
-constexpr xcb_keysym_t XK_Super_R = 0xffec;
-
-} // namespace
 
 X11KeyboardMap::X11KeyboardMap(xcb_connection_t* connection)
     : m_connection(connection)
@@ -100,11 +90,11 @@ void X11KeyboardMap::readModifierMapping()
             m_modifierKeys.push_back(keycode);
             const xcb_keysym_t keysym = xcb_key_symbols_get_keysym(m_symbols, keycode, 0);
             const auto mask = static_cast<quint16>(1 << bit);
-            if (keysym == XK_Alt_L || keysym == XK_Alt_R || keysym == XK_Meta_L) {
+            if (keysym == XKB_KEY_Alt_L || keysym == XKB_KEY_Alt_R || keysym == XKB_KEY_Meta_L) {
                 m_altMask = mask;
-            } else if (keysym == XK_Super_L || keysym == XK_Super_R) {
+            } else if (keysym == XKB_KEY_Super_L || keysym == XKB_KEY_Super_R) {
                 m_superMask = mask;
-            } else if (keysym == XK_Num_Lock) {
+            } else if (keysym == XKB_KEY_Num_Lock) {
                 m_numLockMask = mask;
             }
         }

@@ -67,8 +67,9 @@ public:
 
     using ActiveWindowChanged = std::function<void(std::optional<WindowID>)>;
     // Calls `changed` on the main thread with the active window (none when no window is) each time the
-    // window manager reports another one active, for as long as `context` lives. Nothing comes without a
-    // display.
+    // window manager reports another one active, for as long as `context` lives: every change in its order, each
+    // with the window it made active, also those that came while the main thread was busy. Nothing comes without
+    // a display.
     void watchActiveWindow(QObject* context, ActiveWindowChanged changed);
 
 protected:

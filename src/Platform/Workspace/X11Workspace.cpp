@@ -1,11 +1,13 @@
 #include "Platform/Workspace/X11Workspace.h"
 
+#include "Core/Logging.h"
 #include "Platform/Workspace/ApplicationIcon.h"
 
-#include <QAbstractNativeEventFilter>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QSet>
+#include <QSocketNotifier>
+#include <QThread>
 
 #include <xcb/xcb.h>
 
@@ -51,6 +53,15 @@ QList<quint32> cardinals(const XcbReply<xcb_get_property_reply_t>& reply)
     return values;
 }
 
+// The window the root window's _NET_ACTIVE_WINDOW names; none when it names none.
+std::optional<WindowID> activeWindowOf(xcb_connection_t* connection, quint32 root, quint32 property)
+{
+    const quint32 active
+        = cardinals(propertyReply(connection, xcb_get_property(connection, 0, root, property, XCB_ATOM_WINDOW, 0, 1)))
+              .value(0);
+    return active == XCB_NONE ? std::nullopt : std::optional<WindowID>(active);
+}
+
 QString executableOfProcess(qint64 pid)
 {
     if (pid <= 0) {
@@ -70,41 +81,71 @@ RunningApplication applicationOfEntry(const DesktopEntry& entry, qint64 pid)
 
 } // namespace
 
-class X11Workspace::ActiveWindowFilter final : public QAbstractNativeEventFilter {
+// Reads _NET_ACTIVE_WINDOW as each change of it arrives, on an X connection and a thread of its own, and hands the
+// window to the main thread. Read later on the main thread, the property would already name the next window whenever
+// that thread was busy while the user passed through one: a few hundred milliseconds in another program and back is
+// enough, and that program's window would never be known.
+class X11Workspace::ActiveWindowFollower final : public QThread {
 public:
-    ActiveWindowFilter(X11Workspace& workspace, quint32 property)
+    // Takes the connection, on which the root window's property changes are already selected.
+    ActiveWindowFollower(X11Workspace& workspace, xcb_connection_t* connection, quint32 root, quint32 property)
         : m_workspace(workspace)
+        , m_connection(connection)
+        , m_root(root)
         , m_property(property)
     {
-        QCoreApplication::instance()->installNativeEventFilter(this);
+        start();
     }
-    ~ActiveWindowFilter() override
+    ~ActiveWindowFollower() override
     {
-        if (QCoreApplication::instance()) {
-            QCoreApplication::instance()->removeNativeEventFilter(this);
-        }
+        quit();
+        wait();
+        xcb_disconnect(m_connection);
     }
-    ActiveWindowFilter(const ActiveWindowFilter&) = delete;
-    ActiveWindowFilter& operator=(const ActiveWindowFilter&) = delete;
+    ActiveWindowFollower(const ActiveWindowFollower&) = delete;
+    ActiveWindowFollower& operator=(const ActiveWindowFollower&) = delete;
 
-    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override
+protected:
+    void run() override
     {
-        if (eventType != "xcb_generic_event_t") {
-            return false;
-        }
-        const auto* event = static_cast<const xcb_generic_event_t*>(message);
-        if ((event->response_type & ~0x80) != XCB_PROPERTY_NOTIFY) {
-            return false;
-        }
-        const auto* property = static_cast<const xcb_property_notify_event_t*>(message);
-        if (property->window == m_workspace.m_root && property->atom == m_property) {
-            m_workspace.reportActiveWindow(m_workspace.activeWindow());
-        }
-        return false; // Qt follows the root window's properties too
+        QSocketNotifier notifier(xcb_get_file_descriptor(m_connection), QSocketNotifier::Read);
+        QObject::connect(&notifier, &QSocketNotifier::activated, &notifier, [&] { readEvents(notifier); });
+        readEvents(notifier); // changes that came before the notifier
+        exec();
     }
 
 private:
+    void readEvents(QSocketNotifier& notifier)
+    {
+        // A reply waited for below can bring further events along, which the notifier does not announce: the loop
+        // takes them too.
+        for (;;) {
+            const XcbReply<xcb_generic_event_t> event(xcb_poll_for_event(m_connection));
+            if (!event) {
+                break;
+            }
+            const auto* change = reinterpret_cast<const xcb_property_notify_event_t*>(event.get());
+            if ((event->response_type & ~0x80) == XCB_PROPERTY_NOTIFY && change->window == m_root
+                && change->atom == m_property) {
+                report(activeWindowOf(m_connection, m_root, m_property));
+            }
+        }
+        if (xcb_connection_has_error(m_connection)) {
+            qCWarning(lcDesktop) << "Lost the display connection that follows the active window";
+            notifier.setEnabled(false);
+        }
+    }
+
+    // Queued to the follower, which lives on the main thread: calls still queued when it goes are dropped.
+    void report(std::optional<WindowID> window)
+    {
+        QMetaObject::invokeMethod(
+            this, [this, window] { m_workspace.reportActiveWindow(window); }, Qt::QueuedConnection);
+    }
+
     X11Workspace& m_workspace;
+    xcb_connection_t* m_connection;
+    quint32 m_root;
     quint32 m_property;
 };
 
@@ -123,18 +164,23 @@ X11Workspace::~X11Workspace() = default;
 
 void X11Workspace::startFollowingActiveWindow()
 {
-    if (!m_connection || m_activeWindowFilter) {
+    if (!m_connection || m_activeWindowFollower) {
         return;
     }
-    // Qt asks for the root window's property changes itself; the mask is only widened, never narrowed.
-    XcbReply<xcb_get_window_attributes_reply_t> attributes(
-        xcb_get_window_attributes_reply(m_connection, xcb_get_window_attributes(m_connection, m_root), nullptr));
-    if (attributes && !(attributes->your_event_mask & XCB_EVENT_MASK_PROPERTY_CHANGE)) {
-        const quint32 mask = attributes->your_event_mask | XCB_EVENT_MASK_PROPERTY_CHANGE;
-        xcb_change_window_attributes(m_connection, m_root, XCB_CW_EVENT_MASK, &mask);
-        xcb_flush(m_connection);
+    // The display Qt shows the windows on (DISPLAY): its root window and atoms are the same on every connection.
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(connection)) {
+        xcb_disconnect(connection);
+        qCWarning(lcDesktop) << "Cannot open a connection to the display to follow the active window";
+        return;
     }
-    m_activeWindowFilter = std::make_unique<ActiveWindowFilter>(*this, atom("_NET_ACTIVE_WINDOW"));
+    // Selected before the first watcher is told anything, and a round trip makes sure the server has it: no change
+    // after this call goes unseen.
+    const quint32 mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_change_window_attributes(connection, m_root, XCB_CW_EVENT_MASK, &mask);
+    std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+    m_activeWindowFollower
+        = std::make_unique<ActiveWindowFollower>(*this, connection, m_root, atom("_NET_ACTIVE_WINDOW"));
 }
 
 quint32 X11Workspace::atom(const char* name)
@@ -317,11 +363,7 @@ std::optional<QByteArray> X11Workspace::iconPNGData(const RunningApplication& ap
 
 std::optional<WindowID> X11Workspace::activeWindow()
 {
-    if (!m_connection) {
-        return std::nullopt;
-    }
-    const quint32 active = windowProperty(m_root, "_NET_ACTIVE_WINDOW").value(0);
-    return active == XCB_NONE ? std::nullopt : std::optional<WindowID>(active);
+    return m_connection ? activeWindowOf(m_connection, m_root, atom("_NET_ACTIVE_WINDOW")) : std::nullopt;
 }
 
 bool X11Workspace::activateWindow(WindowID window)

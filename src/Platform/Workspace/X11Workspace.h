@@ -50,12 +50,12 @@ public:
         const WindowIdentity& window, DesktopEntryIndex& entries);
 
 protected:
-    // Through the PropertyNotify events of the root window's _NET_ACTIVE_WINDOW, which Qt's connection hands
-    // to a native event filter.
+    // Through the PropertyNotify events of the root window's _NET_ACTIVE_WINDOW, on a connection and a thread of
+    // their own (ActiveWindowFollower).
     void startFollowingActiveWindow() override;
 
 private:
-    class ActiveWindowFilter;
+    class ActiveWindowFollower;
 
     quint32 atom(const char* name);
     QList<quint32> windowProperty(quint32 window, const char* property);
@@ -67,5 +67,5 @@ private:
     quint32 m_root = 0;
     QHash<QByteArray, quint32> m_atoms;
     std::shared_ptr<DesktopEntryIndex> m_entries;
-    std::unique_ptr<ActiveWindowFilter> m_activeWindowFilter;
+    std::unique_ptr<ActiveWindowFollower> m_activeWindowFollower;
 };

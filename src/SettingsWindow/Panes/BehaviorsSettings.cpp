@@ -95,9 +95,8 @@ QWidget* BehaviorsSettings::makeImagesSection()
     connect(m_extractText, &QCheckBox::toggled, this, [](bool on) { Shared<bool>(extractTextFromImagesKey).set(on); });
     section->addRow(m_extractText);
 
-    m_languagesProblem
-        = new SettingsFileProblem([] { return SharedValueStore::shared().readProblem(recognitionLangsFileKey); },
-            [] { SharedValueStore::shared().reload(recognitionLangsFileKey); }, section);
+    m_languagesProblem = new SettingsFileProblem([] { return Shared(recognitionLangsFileKey).readProblem(); },
+        [] { Shared(recognitionLangsFileKey).reload(); }, section);
     section->addRow(m_languagesProblem);
 
     m_languagesSummary = secondaryText({}, section);
@@ -147,7 +146,7 @@ void BehaviorsSettings::refresh()
     m_extractText->setChecked(extract);
     const std::set<RecognitionLanguage> chosen = chosenLanguages();
     m_languagesSummary->setText(languagesSummary(chosen));
-    const bool readable = !SharedValueStore::shared().readProblem(recognitionLangsFileKey);
+    const bool readable = !Shared(recognitionLangsFileKey).readProblem();
     m_selectLanguages->setEnabled(extract && readable);
     QStringList missing;
     // Without English nothing is read at all.

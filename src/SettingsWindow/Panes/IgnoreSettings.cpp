@@ -40,8 +40,8 @@ QToolButton* barButton(const QString& symbol, const QString& name, QWidget* pare
 IgnoreSettings::IgnoreSettings(Workspace& workspace, QWidget* parent)
     : QWidget(parent)
     , m_workspace(workspace)
-    , m_problem(new SettingsFileProblem([] { return SharedValueStore::shared().readProblem(ignoreAppsFileKey); },
-          [] { SharedValueStore::shared().reload(ignoreAppsFileKey); }, this))
+    , m_problem(new SettingsFileProblem(
+          [] { return Shared(ignoreAppsFileKey).readProblem(); }, [] { Shared(ignoreAppsFileKey).reload(); }, this))
     , m_list(new QListWidget(this))
     , m_add(barButton(QStringLiteral("plus"), QStringLiteral("add"), this))
     , m_remove(barButton(QStringLiteral("minus"), QStringLiteral("remove"), this))

@@ -299,7 +299,7 @@ TEST_F(HistoryActionsTest, ConvertToSnippetInsertsAllThenShowsTheFirst)
     const History rich = add(ContentType::RTF, "bold words", { { rtf, "{\\rtf1\\ansi {\\b bold} words}" } });
     const History blank = add(ContentType::PlainText, " \n\t\n ", {});
     select({ twoLines, rich, blank }, 3);
-    QSignalSpy selectedSnippet(&NotificationCenter::shared(), &NotificationCenter::shouldSelectSnippet);
+    QSignalSpy selectedSnippet(&requests, &NotificationCenter::shouldSelectSnippet);
     list().perform(HistoryVerb::ConvertToSnippet);
     finishBackgroundWork();
 
@@ -329,7 +329,7 @@ TEST_F(HistoryActionsTest, ConvertingIntoAFolderShowsThatFolder)
     db->write([&](Database& d) { insertDrafts(d, QList<Folder::Draft>{ folderDraft }); });
     const History words = add(ContentType::PlainText, "words", {});
     select({ words }, 1);
-    QSignalSpy selectedSnippet(&NotificationCenter::shared(), &NotificationCenter::shouldSelectSnippet);
+    QSignalSpy selectedSnippet(&requests, &NotificationCenter::shouldSelectSnippet);
     list().convertToSnippets(*folderDraft.id);
     finishBackgroundWork();
     ASSERT_EQ(snippets().size(), 1);
@@ -346,7 +346,7 @@ TEST_F(HistoryActionsTest, AFailedConversionIsReportedAndSwitchesNothing)
         d.execute(QStringLiteral(
             "CREATE TRIGGER refuse BEFORE INSERT ON snippets BEGIN SELECT RAISE(ABORT, 'refused'); END"));
     });
-    QSignalSpy selectedSnippet(&NotificationCenter::shared(), &NotificationCenter::shouldSelectSnippet);
+    QSignalSpy selectedSnippet(&requests, &NotificationCenter::shouldSelectSnippet);
     list().perform(HistoryVerb::ConvertToSnippet);
     finishBackgroundWork();
     ASSERT_EQ(alerts.size(), 1);
@@ -469,7 +469,7 @@ TEST_F(ActionsOffTheInterfaceThreadTest, OpeningRevealingAndConvertingReadOnAWor
     const History words = insertHistory(
         *refusing, ContentType::PlainText, "words", { { text, "words" } }, at(3), std::nullopt, fromPage);
     ASSERT_TRUE(waitForRows(refusingList(), 3));
-    QSignalSpy selectedSnippet(&NotificationCenter::shared(), &NotificationCenter::shouldSelectSnippet);
+    QSignalSpy selectedSnippet(&requests, &NotificationCenter::shouldSelectSnippet);
 
     struct Case {
         const char* name;

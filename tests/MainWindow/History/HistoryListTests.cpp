@@ -301,7 +301,7 @@ TEST_F(HistoryListTest, SelectsAHistoryByRequestWhenTheListShowsIt)
     list().selectHistoryIfPossible({ QStringLiteral("History"), histories[3].id });
     EXPECT_EQ(selected(), QList<int>{ 3 });
 
-    emit NotificationCenter::shared().shouldSelectHistory({ QStringLiteral("History"), histories[1].id });
+    emit requests.shouldSelectHistory({ QStringLiteral("History"), histories[1].id });
     EXPECT_EQ(selected(), QList<int>{ 1 });
 
     // A history the search hides is not selected, neither now nor once the search is cleared.

@@ -3,6 +3,7 @@
 #include "Store/ActionsTestSupport.h"
 
 #include "Actions/FrontApplicationPaster.h"
+#include "Core/NotificationCenter.h"
 #include "Database/Connection.h"
 #include "Database/DatabaseError.h"
 #include "Database/SerializedConnection.h"
@@ -92,6 +93,8 @@ class MainWindowFixture : public ActionsTest::HistoriesFixture {
 protected:
     FakePasteboard pasteboard;
     FakeDesktop desktop;
+    // The window's channel of selection requests, for the lists made without a window.
+    NotificationCenter requests;
     FakeWorkspace workspace;
     FakeKeyEventPoster poster;
     FakeAccessibilityProbe probe;
@@ -139,7 +142,8 @@ protected:
             .fileChooser = &chooser,
             .desktopThumbnails = desktopThumbnails,
             .alert = recordAlert(),
-            .captureDrop = recordDrop() };
+            .captureDrop = recordDrop(),
+            .requests = &requests };
     }
 
     // What the program hands the main window, with Paste going through a paster over the fake keyboard.

@@ -26,6 +26,7 @@ class SnippetListTest : public SnippetsFixture {
 protected:
     std::unique_ptr<SelectedList> selectedList;
     std::unique_ptr<SnippetListViewController> list;
+    NotificationCenter requests;
 
     SnippetListViewController& make()
     {
@@ -33,7 +34,7 @@ protected:
             selectedList = std::make_unique<SelectedList>(db);
         }
         list = std::make_unique<SnippetListViewController>(
-            SnippetListServices{ db, pasteboard, desktop }, *selectedList);
+            SnippetListServices{ db, pasteboard, desktop, &requests }, *selectedList);
         list->resize(300, 600);
         return *list;
     }
@@ -225,10 +226,10 @@ TEST_F(SnippetListTest, TheSelectionIsPublishedForTheEditorAndRequestsSelectASni
 
     select({ 0, 1 });
     EXPECT_EQ(Shared<QList<Snippet>>(currentSnippetsKey).get(), (QList<Snippet>{ first, second }));
-    emit NotificationCenter::shared().shouldSelectSnippet({ QStringLiteral("Snippets"), second.id });
+    emit requests.shouldSelectSnippet({ QStringLiteral("Snippets"), second.id });
     EXPECT_EQ(Shared<QList<Snippet>>(currentSnippetsKey).get(), QList<Snippet>{ second });
     // Not listed: the next rows are fetched to look for it, and nothing changes.
-    emit NotificationCenter::shared().shouldSelectSnippet({ QStringLiteral("Snippets"), QUuid::createUuid() });
+    emit requests.shouldSelectSnippet({ QStringLiteral("Snippets"), QUuid::createUuid() });
     TestSupport::spin(std::chrono::milliseconds(100));
     EXPECT_EQ(Shared<QList<Snippet>>(currentSnippetsKey).get(), QList<Snippet>{ second });
     list->deselectAll();
@@ -273,7 +274,7 @@ TEST_F(SnippetListTest, ARequestMadeBeforeTheListHasLoadedSelectsOnceItHas)
             list->selectSnippetIfPossible({ QStringLiteral("Snippets"), wanted->id }); // before any rows came
             EXPECT_TRUE(Shared<QList<Snippet>>(currentSnippetsKey).get().isEmpty());
         } else {
-            selectInMainWindow(wanted->id, folderID);
+            selectInMainWindow(requests, wanted->id, folderID);
         }
 
         EXPECT_TRUE(TestSupport::waitUntil(
@@ -428,6 +429,44 @@ TEST_F(SnippetListTest, DeleteRemovesTheTargetsAtOnce)
     list->deleteContent();
     EXPECT_EQ(allStored(), QList<Snippet>{ kept });
     EXPECT_TRUE(waitForTitles({ QStringLiteral("second") }));
+}
+
+// The row that took the first deleted row's place is selected, so that the keys go on acting on the list; the
+// last rows leave the new last one selected.
+TEST_F(SnippetListTest, DeletingSelectsTheRowThatTookTheDeletedRowsPlace)
+{
+    for (int i = 0; i < 5; ++i) {
+        addSnippet(QStringLiteral("s%1").arg(i), QString(), i);
+    }
+    Shared<QString>(selectedListKey).set(QStringLiteral("Snippets"));
+    make();
+    list->show();
+    ASSERT_TRUE(waitForTitles({ "s0", "s1", "s2", "s3", "s4" }));
+    const auto selectedTitles = [&] {
+        QStringList shown;
+        for (const Snippet& snippet : Shared<QList<Snippet>>(currentSnippetsKey).get()) {
+            shown.append(snippet.title);
+        }
+        return shown;
+    };
+
+    select({ 1, 2 });
+    list->deleteSelection();
+    ASSERT_TRUE(waitForTitles({ "s0", "s3", "s4" }));
+    EXPECT_EQ(selectedTitles(), QStringList{ "s3" });
+    QTest::keyClick(list->tableView(), Qt::Key_Down);
+    EXPECT_EQ(selectedTitles(), QStringList{ "s4" });
+
+    list->deleteSelection(); // the last row
+    ASSERT_TRUE(waitForTitles({ "s0", "s3" }));
+    EXPECT_EQ(selectedTitles(), QStringList{ "s3" });
+    QTest::keyClick(list->tableView(), Qt::Key_Up);
+    EXPECT_EQ(selectedTitles(), QStringList{ "s0" });
+
+    select({ 0, 1 });
+    list->deleteSelection();
+    ASSERT_TRUE(waitForTitles({}));
+    EXPECT_TRUE(selectedTitles().isEmpty());
 }
 
 TEST_F(SnippetListTest, ToolbarItemsNeedASelection)

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QObject>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -19,6 +20,8 @@ namespace {
 struct Window {
     std::unique_ptr<QProcess> process;
     QString id;
+
+    WindowID windowID() const { return static_cast<WindowID>(id.toULongLong()); }
 };
 
 class X11WorkspaceTest : public ::testing::Test {
@@ -170,8 +173,8 @@ TEST_F(X11WorkspaceTest, AnotherWindowIsActivatedOnRequestAndReportedActive)
 {
     const Window& first = openWindow(u"FirstProbe"_qs);
     const Window& second = openWindow(u"SecondProbe"_qs);
-    const auto firstID = static_cast<WindowID>(first.id.toULongLong());
-    const auto secondID = static_cast<WindowID>(second.id.toULongLong());
+    const WindowID firstID = first.windowID();
+    const WindowID secondID = second.windowID();
     activate(first);
     ASSERT_EQ(m_workspace.activeWindow(), firstID);
     EXPECT_TRUE(m_workspace.isActiveWindow(firstID));
@@ -183,4 +186,29 @@ TEST_F(X11WorkspaceTest, AnotherWindowIsActivatedOnRequestAndReportedActive)
 
     EXPECT_FALSE(m_workspace.activateWindow(0x7ffffff0)); // no such window
     EXPECT_FALSE(m_workspace.activateWindow(0));
+}
+
+// The user may pass through another window in less time than the main thread is busy for. Every change is still
+// reported, in order, each with the window it made active, although the main thread handles none of them until
+// both are over.
+TEST_F(X11WorkspaceTest, EveryActiveWindowIsReportedInOrderAlsoWhenTheMainThreadWasBusyMeanwhile)
+{
+    const Window& first = openWindow(u"FirstProbe"_qs);
+    const Window& second = openWindow(u"SecondProbe"_qs);
+    activate(second);
+    QObject context;
+    QList<WindowID> reported;
+    m_workspace.watchActiveWindow(&context, [&](std::optional<WindowID> window) {
+        // The window manager may report none between two windows, and a window more than once.
+        if (window && (reported.isEmpty() || reported.constLast() != *window)) {
+            reported.append(*window);
+        }
+    });
+
+    // Waits for the window manager without running the main thread's event loop.
+    for (const Window* window : { &first, &second }) {
+        ASSERT_EQ(QProcess::execute(u"xdotool"_qs, { u"windowactivate"_qs, u"--sync"_qs, window->id }), 0);
+    }
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return reported.contains(second.windowID()); }));
+    EXPECT_EQ(reported, (QList<WindowID>{ first.windowID(), second.windowID() }));
 }

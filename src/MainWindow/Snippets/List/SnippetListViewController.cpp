@@ -30,6 +30,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -103,8 +104,10 @@ SnippetListViewController::SnippetListViewController(
     layout->addWidget(m_table);
     configureTableView();
 
-    connect(&NotificationCenter::shared(), &NotificationCenter::shouldSelectSnippet, this,
-        &SnippetListViewController::selectSnippetIfPossible);
+    if (m_services.requests) {
+        connect(m_services.requests, &NotificationCenter::shouldSelectSnippet, this,
+            &SnippetListViewController::selectSnippetIfPossible);
+    }
     if (m_services.database) {
         m_folderQuery = m_services.database->observe<QList<Folder>>(
             [](Database& db) { return fetchAll<Folder>(db, Request(Folder::table()).order({ folderOrdering() })); },
@@ -112,10 +115,11 @@ SnippetListViewController::SnippetListViewController(
     }
     m_applyObservation = observe([this] { applySnippetsSnapshot(); });
     m_reloadObservation = observe([this] { reloadSnippets(); });
-    m_selectedSnippetObservation = observe([] {
+    m_selectedSnippetObservation = observe([this] {
         const std::optional<QString> id = Shared<std::optional<QString>>(selectedSnippetIDKey).get();
-        if (const auto uuid = id ? UUIDText::parse(*id) : std::nullopt) {
-            selectInMainWindow(*uuid, std::nullopt);
+        const auto uuid = id ? UUIDText::parse(*id) : std::nullopt;
+        if (uuid && m_services.requests) {
+            selectInMainWindow(*m_services.requests, *uuid, std::nullopt);
         }
     });
 }
@@ -161,6 +165,7 @@ void SnippetListViewController::reloadSnippets()
     if (m_pendingSelection && m_pendingSelection->request.list != m_listName) {
         m_pendingSelection.reset(); // the window went on to another list
     }
+    m_selectAfterRemoval.reset();
     m_request = snippetRequest(row, terms);
     fetchSnippets();
 }
@@ -191,6 +196,7 @@ void SnippetListViewController::applySnippetsSnapshot()
     m_model->applyItems(*fetched);
     m_appliedListName = m_fetchedListName;
     emit itemCountChanged(fetched->size());
+    selectInPlaceOfRemovedRows();
     if (m_pendingSelection && m_pendingSelection->request.list == m_appliedListName) {
         const PendingSelection pending = *std::exchange(m_pendingSelection, std::nullopt);
         selectListedSnippet(pending.request.id, pending.style);
@@ -231,6 +237,17 @@ bool SnippetListViewController::selectListedSnippet(const QUuid& id, SelectionSt
     m_table->scrollTo(index, QAbstractItemView::PositionAtCenter);
     emit snippetSelectedOnRequest();
     return true;
+}
+
+void SnippetListViewController::selectInPlaceOfRemovedRows()
+{
+    if (!m_selectAfterRemoval || m_model->firstRowOf(m_selectAfterRemoval->removed) >= 0) {
+        return; // nothing deleted, or not applied yet
+    }
+    const int row = std::exchange(m_selectAfterRemoval, std::nullopt)->row;
+    if (!m_table->selectionModel()->hasSelection() && m_model->rowCount() > 0) {
+        m_table->selectOnly(m_model->index(std::min(row, m_model->rowCount() - 1)));
+    }
 }
 
 void SnippetListViewController::showEvent(QShowEvent* event)
@@ -331,6 +348,13 @@ void SnippetListViewController::deleteContent()
     const QList<Snippet> targets = targetSnippets();
     if (targets.isEmpty() || !m_services.database) {
         return;
+    }
+    QList<QUuid> ids;
+    for (const Snippet& snippet : targets) {
+        ids.append(snippet.id);
+    }
+    if (const int first = m_model->firstRowOf(ids); first >= 0) {
+        m_selectAfterRemoval = SelectionAfterRemoval{ ids, first };
     }
     withErrorReporting([&] { m_services.database->write([&](Database& db) { deleteSnippets(db, targets); }); });
 }

@@ -18,6 +18,7 @@
 class ActionValidation;
 class DatabaseWriter;
 class Desktop;
+class NotificationCenter;
 class Pasteboard;
 class QAction;
 class QMenu;
@@ -30,6 +31,9 @@ struct SnippetListServices {
     std::shared_ptr<DatabaseWriter> database;
     Pasteboard& pasteboard;
     Desktop& desktop;
+    // The window's channel of selection requests, through which the list is asked to select a snippet. Null:
+    // it never is.
+    NotificationCenter* requests = nullptr;
 };
 
 // The main window's snippet list: the snippets of the list "selectedList" names (all, the unsorted ones or one
@@ -100,6 +104,7 @@ private:
     enum class SelectionStyle { Reveal, SelectOnly };
     void selectWhenListed(const SelectionRequest& request, SelectionStyle style);
     bool selectListedSnippet(const QUuid& id, SelectionStyle style);
+    void selectInPlaceOfRemovedRows();
     void publishSelection();
     bool validateMenuItem(QAction& action);
     void rebuildMoveToMenu();
@@ -125,6 +130,13 @@ private:
         SelectionStyle style;
     };
     std::optional<PendingSelection> m_pendingSelection;
+    // Deleted snippets still listed, and the row the first of them was on: once they are gone and the selection
+    // went with them, that row (or the new last one) is selected, so that keys go on acting on the list.
+    struct SelectionAfterRemoval {
+        QList<QUuid> removed;
+        int row = 0;
+    };
+    std::optional<SelectionAfterRemoval> m_selectAfterRemoval;
     QList<Folder> m_folders;
     DatabaseObservation m_snippetQuery;
     DatabaseObservation m_folderQuery;
