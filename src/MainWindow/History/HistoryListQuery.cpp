@@ -59,11 +59,12 @@ void HistoryListQuery::stop()
     m_observingEntries = false;
     m_observingSearchTexts = false;
     m_entriesLoaded = false;
-    m_entries.clear();
+    // Emptied with their memory: clear() would keep every entry's room.
+    m_entries = {};
     m_searchTexts.reset();
     m_matches.reset();
     m_search.reset();
-    m_listed.clear();
+    m_listed = {};
     m_changed.reset();
     m_loaded = true;
 }
