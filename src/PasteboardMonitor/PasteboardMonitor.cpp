@@ -2,6 +2,7 @@
 
 #include "Core/AppPaths.h"
 #include "Core/ErrorReporting.h"
+#include "Core/FreedMemory.h"
 #include "Core/MainThread.h"
 #include "Database/DatabaseWriter.h"
 #include "Extensions/PasteboardType.h"
@@ -61,6 +62,9 @@ void onMain(PasteboardMonitor* monitor, std::function<void(PasteboardMonitor&)> 
 }
 
 // What a copy needs room for, roughly: its payloads.
+// A copy this large leaves its buffers' pages to be handed back once it is stored.
+constexpr qint64 largeCopyBytes = 1024 * 1024;
+
 qint64 payloadBytes(const CapturedCopy& copy)
 {
     qint64 bytes = 0;
@@ -280,10 +284,17 @@ void PasteboardMonitor::storeOnWorker(
     if (outcome.result == CaptureStore::Result::Inserted) {
         inserted = outcome.historyID;
     }
-    onMain(self, [capture, inserted, outcome, bytes = payloadBytes(*capture->copy)](PasteboardMonitor& monitor) {
-        monitor.noteStoreOutcome(outcome, bytes);
-        monitor.finishCapture(*capture, inserted);
-    });
+    onMain(self,
+        [capture = std::shared_ptr(capture), inserted, outcome, bytes = payloadBytes(*capture->copy)](
+            PasteboardMonitor& monitor) mutable {
+            monitor.noteStoreOutcome(outcome, bytes);
+            monitor.finishCapture(*capture, inserted);
+            capture.reset();
+            if (bytes >= largeCopyBytes) {
+                // What a large copy was read into is free by now; after the worker's task that read it.
+                monitor.m_worker.post([] { releaseFreedMemory(); });
+            }
+        });
 }
 
 void PasteboardMonitor::noteStoreOutcome(const CaptureStore::Outcome& outcome, qint64 bytes)

@@ -45,7 +45,7 @@ DiffableListModel::DiffableListModel(QObject* parent)
 
 DiffableListModel::SnapshotChanges DiffableListModel::applySnapshot(const QList<RowIdentity>& rows)
 {
-    if (auto changes = applyOneRun(rows)) {
+    if (auto changes = applyInOrder(rows)) {
         return *changes;
     }
     SnapshotChanges changes;
@@ -102,60 +102,113 @@ DiffableListModel::SnapshotChanges DiffableListModel::applySnapshot(const QList<
     return changes;
 }
 
-// The rows before and after the run that differs are the same records in the same order; the run only inserts
-// or only removes rows. No id is hashed but those of the run, so a copy added at the top of a long list costs
-// little more than moving the rows' places along.
-std::optional<DiffableListModel::SnapshotChanges> DiffableListModel::applyOneRun(const QList<RowIdentity>& rows)
+// The kept rows stay in their order; only a few runs of rows are removed or inserted (a copy added at the top
+// of a full history while its oldest row leaves the bottom). Found by walking the current and the new rows side
+// by side: no id is hashed but those where the two differ, so such a change of a long list costs little more
+// than moving the rows' places along. Every new id is either matched in order with a current row or found
+// nowhere among them, so the rows walked past as removed are not among the new ones either.
+std::optional<DiffableListModel::SnapshotChanges> DiffableListModel::applyInOrder(const QList<RowIdentity>& rows)
 {
-    const qsizetype oldCount = m_rows.size();
-    const qsizetype newCount = rows.size();
-    const qsizetype shorter = std::min(oldCount, newCount);
-    qsizetype prefix = 0;
-    while (prefix < shorter && m_rows.at(prefix).id == rows.at(prefix).id) {
-        ++prefix;
-    }
-    qsizetype suffix = 0;
-    while (suffix < shorter - prefix && m_rows.at(oldCount - 1 - suffix).id == rows.at(newCount - 1 - suffix).id) {
-        ++suffix;
-    }
-    const qsizetype removedCount = oldCount - prefix - suffix;
-    const qsizetype insertedCount = newCount - prefix - suffix;
-    if (removedCount > 0 && insertedCount > 0) {
-        return std::nullopt;
-    }
+    struct Run {
+        int first = 0;
+        int count = 0;
+    };
+    QList<Run> removals; // in the current rows, top down
+    QList<Run> insertions; // in the new rows, top down
+    QList<int> revised; // new rows whose record is kept with another revision
     QSet<QUuid> inserted;
-    for (qsizetype i = prefix; i < prefix + insertedCount; ++i) {
-        const QUuid& id = rows.at(i).id;
-        if (m_rowOf.contains(id) || inserted.contains(id)) {
-            return std::nullopt; // a record named twice: the general apply drops the later one
+    const auto extend = [](QList<Run>& runs, int first, int count) {
+        if (!runs.isEmpty() && runs.last().first + runs.last().count == first) {
+            runs.last().count += count;
+        } else {
+            runs.append({ first, count });
         }
-        inserted.insert(id);
+    };
+    const auto oldCount = static_cast<int>(m_rows.size());
+    const auto newCount = static_cast<int>(rows.size());
+    int current = 0;
+    for (int next = 0; next < newCount;) {
+        const RowIdentity& row = rows.at(next);
+        if (current < oldCount && m_rows.at(current).id == row.id) {
+            if (m_rows.at(current).revision != row.revision) {
+                revised.append(next);
+            }
+            ++current;
+            ++next;
+            continue;
+        }
+        const int found = rowOf(row.id);
+        if (found < 0) {
+            if (inserted.contains(row.id)) {
+                return std::nullopt; // a record named twice: the general apply drops the later one
+            }
+            inserted.insert(row.id);
+            extend(insertions, next, 1);
+            ++next;
+        } else if (found > current) {
+            extend(removals, current, found - current);
+            current = found;
+        } else {
+            return std::nullopt; // a kept row moved, or a record is named twice
+        }
+        if (removals.size() + insertions.size() > maximumSeparateRuns) {
+            return std::nullopt;
+        }
+    }
+    if (current < oldCount) {
+        extend(removals, current, oldCount - current);
     }
 
+    // Each run renumbers the rows on its shorter side; past a whole list's worth, the rows are numbered once
+    // at the end instead.
+    qsizetype renumbering = 0;
+    int size = oldCount;
+    for (const Run& run : removals) {
+        size -= run.count;
+        renumbering += std::min(run.first, size - run.first);
+    }
+    for (const Run& run : std::as_const(insertions)) {
+        size += run.count;
+        renumbering += std::min(run.first + run.count, size - run.first - run.count);
+    }
+    const bool renumberEachRun = renumbering <= newCount;
+
     SnapshotChanges changes;
-    const auto first = static_cast<int>(prefix);
-    if (insertedCount > 0) {
-        beginInsertRows(QModelIndex(), first, first + static_cast<int>(insertedCount) - 1);
-        m_rows.insert(prefix, insertedCount, RowIdentity());
-        std::copy(rows.cbegin() + prefix, rows.cbegin() + prefix + insertedCount, m_rows.begin() + prefix);
-        renumberAfterRun(first, static_cast<int>(insertedCount));
-        endInsertRows();
-        changes.inserted = static_cast<int>(insertedCount);
-    } else if (removedCount > 0) {
-        beginRemoveRows(QModelIndex(), first, first + static_cast<int>(removedCount) - 1);
-        for (qsizetype i = prefix; i < prefix + removedCount; ++i) {
+    for (auto run = removals.crbegin(); run != removals.crend(); ++run) {
+        beginRemoveRows(QModelIndex(), run->first, run->first + run->count - 1);
+        for (int i = run->first; i < run->first + run->count; ++i) {
             m_rowOf.remove(m_rows.at(i).id);
         }
-        m_rows.remove(prefix, removedCount);
-        renumberAfterRun(first, -static_cast<int>(removedCount));
-        endRemoveRows();
-        changes.removed = static_cast<int>(removedCount);
-    }
-    for (qsizetype i = 0; i < newCount; ++i) {
-        if (m_rows.at(i).revision != rows.at(i).revision) {
-            changes.changed.append(m_rows.at(i).id);
-            m_rows[i].revision = rows.at(i).revision;
+        m_rows.remove(run->first, run->count);
+        if (renumberEachRun) {
+            renumberAfterRun(run->first, -run->count);
         }
+        endRemoveRows();
+        changes.removed += run->count;
+    }
+    for (const Run& run : std::as_const(insertions)) {
+        beginInsertRows(QModelIndex(), run.first, run.first + run.count - 1);
+        m_rows.insert(run.first, run.count, RowIdentity());
+        std::copy(rows.cbegin() + run.first, rows.cbegin() + run.first + run.count, m_rows.begin() + run.first);
+        if (renumberEachRun) {
+            renumberAfterRun(run.first, run.count);
+        }
+        endInsertRows();
+        changes.inserted += run.count;
+    }
+    if (!renumberEachRun) {
+        m_rowBase = 0;
+        m_rowOf.clear();
+        m_rowOf.reserve(newCount);
+        for (int row = 0; row < newCount; ++row) {
+            m_rowOf.insert(m_rows.at(row).id, row);
+        }
+    }
+    Q_ASSERT(std::equal(m_rows.cbegin(), m_rows.cend(), rows.cbegin(), rows.cend(),
+        [](const RowIdentity& a, const RowIdentity& b) { return a.id == b.id; }));
+    for (const int row : std::as_const(revised)) {
+        m_rows[row].revision = rows.at(row).revision;
+        changes.changed.append(m_rows.at(row).id);
     }
     if (!changes.changed.isEmpty()) {
         emit rowContentWillChange(changes.changed);

@@ -18,8 +18,9 @@
 // main thread and reports them back through rowContentChanged(). rowData() never reads the database or a
 // file. Main thread only.
 //
-// Cost: an apply that only inserts or only removes one run of neighbouring rows (a copy added, a few rows
-// deleted together) compares the rows and renumbers those on the shorter side of the run; any other apply is linear in
+// Cost: an apply that keeps the order of the kept rows and only inserts or removes a few runs of neighbouring rows
+// (a copy added while the oldest row goes, a few rows deleted together) compares the rows and renumbers those on
+// the shorter side of each run; any other apply is linear in
 // the rows (a hash of ids and a longest increasing subsequence of the kept rows); a reorder of more than a few dozen
 // rows becomes one layout change with the persistent indexes remapped, instead of one move per row, and so does a
 // change that would remove or insert rows in more than a few dozen separate places (a filter of a long list): the
@@ -87,8 +88,9 @@ protected:
     virtual QVariant rowData(int row, const QUuid& id, int role) const;
 
 private:
-    // The apply when only one run of rows is inserted or removed; none otherwise.
-    std::optional<SnapshotChanges> applyOneRun(const QList<RowIdentity>& rows);
+    // The apply when the kept rows keep their order and at most a few runs of rows are inserted or removed;
+    // none otherwise.
+    std::optional<SnapshotChanges> applyInOrder(const QList<RowIdentity>& rows);
     // Tells m_rowOf the rows after a run of `shift` rows was inserted at `first` (removed: a negative shift).
     // Only the shorter side is renumbered: the rows after the run, or those before it (and the new ones) while
     // m_rowBase moves every other row, so that a copy added at the top of a long list costs no renumbering.

@@ -89,6 +89,8 @@ TEST_F(SnapshotTest, AppliesEveryKindOfChangeByIdentity)
         { "abc", "xAbc", 1, 0, 0, "a" },
         { "abcd", "aBd", 0, 1, 0, "b" },
         { "abc", "Ab", 0, 1, 0, "a" },
+        { "abcd", "xabc", 1, 1, 0, "" },
+        { "abcdef", "axcdEy", 2, 2, 0, "e" },
     };
     for (const Case& c : cases) {
         m_model.applySnapshot(rows(QString::fromLatin1(c.before)));
@@ -119,8 +121,8 @@ TEST_F(SnapshotTest, AppliesEveryKindOfChangeByIdentity)
 // in the middle and between reorders.
 TEST_F(SnapshotTest, EveryRowIsFoundAfterAnyChainOfApplies)
 {
-    const char* chain[] = { "abcdef", "xabcdef", "yxabcdef", "yxabcd", "xabcd", "xabqcd", "zxabqcd", "zxcd", "wzxcd",
-        "dcxzw", "vdcxzw", "vdcxzwu", "dcxzwu", "dcx", "tdcx", "", "ab", "cab" };
+    const char* chain[] = { "abcdef", "xabcdef", "yxabcdef", "yxabcd", "xabcd", "xabqcd", "pxabqc", "xabqcd", "zxabqcd",
+        "zxcd", "wzxcd", "dcxzw", "vdcxzw", "vdcxzwu", "dcxzwu", "dcx", "tdcx", "", "ab", "cab" };
     for (const char* step : chain) {
         m_model.applySnapshot(rows(QString::fromLatin1(step)));
         ASSERT_EQ(letters(), QString::fromLatin1(step));
@@ -135,6 +137,51 @@ TEST_F(SnapshotTest, EveryRowIsFoundAfterAnyChainOfApplies)
     }
 }
 
+// Runs inserted and removed in the middle of a long list, each far from both ends, kept in order.
+TEST_F(SnapshotTest, RunsInTheMiddleOfALongListKeepEveryRowFound)
+{
+    const auto numbered = [](int number) {
+        return DiffableListModel::RowIdentity{ QUuid(number, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1), 0 };
+    };
+    QList<DiffableListModel::RowIdentity> before;
+    for (int i = 0; i < 1000; ++i) {
+        before.append(numbered(i));
+    }
+    m_model.applySnapshot(before);
+    // Two runs, each renumbered as it is applied; then 45 runs, whose renumbering one by one would cost more than
+    // numbering every row once.
+    for (const int runs : { 2, 30 }) {
+        const int step = 1000 / runs;
+        QList<DiffableListModel::RowIdentity> after;
+        for (const auto& row : m_model.snapshot()) {
+            const int number = int(row.id.data1);
+            if (number >= 1000 || number % step != step / 2) {
+                after.append(row);
+                continue;
+            }
+            if ((number / step) % 2 == 1) {
+                after.append(row); // every other one of these rows goes
+            }
+            after.append(numbered(10000 * runs + number));
+        }
+        QSignalSpy layout(&m_model, &QAbstractItemModel::layoutChanged);
+        const auto changes = m_model.applySnapshot(after);
+        EXPECT_EQ(layout.count(), 0);
+        EXPECT_EQ(changes.inserted, runs);
+        EXPECT_EQ(changes.removed, runs / 2);
+        ASSERT_EQ(m_model.snapshot(), after);
+        for (int row = 0; row < m_model.rowCount(); ++row) {
+            ASSERT_EQ(m_model.rowOf(m_model.idAt(row)), row) << runs;
+        }
+        for (const auto& row : before) {
+            if (!after.contains(row)) {
+                EXPECT_EQ(m_model.rowOf(row.id), -1);
+            }
+        }
+        before = after;
+    }
+}
+
 TEST_F(SnapshotTest, ARepeatedIdKeepsItsFirstPlace)
 {
     const auto changes = m_model.applySnapshot(rows(QStringLiteral("abacb")));
@@ -142,6 +189,13 @@ TEST_F(SnapshotTest, ARepeatedIdKeepsItsFirstPlace)
     EXPECT_EQ(changes.duplicatesDropped, 2);
     EXPECT_EQ(m_model.rowOf(idOf(u'z')), -1);
     EXPECT_FALSE(m_model.indexOf(idOf(u'z')).isValid());
+
+    // Named twice among the rows a change inserts, or once as kept and once as inserted.
+    for (const char* after : { "xbcx", "xbcb" }) {
+        const auto next = m_model.applySnapshot(rows(QString::fromLatin1(after)));
+        EXPECT_EQ(letters(), QStringLiteral("xbc")) << after;
+        EXPECT_EQ(next.duplicatesDropped, 1) << after;
+    }
 }
 
 TEST_F(SnapshotTest, PersistentIndexesFollowTheirRecordsThroughMoves)

@@ -29,13 +29,14 @@ HistoryListQuery::HistoryListQuery(std::shared_ptr<DatabaseWriter> database, std
 HistoryListQuery::~HistoryListQuery() = default;
 
 void HistoryListQuery::setQuery(
-    HistoryList list, HistorySortOrder order, const std::optional<HistoryListSearch>& search)
+    HistoryList list, HistorySortOrder order, const std::optional<HistoryListSearch>& search, bool rowsShown)
 {
     if (!m_database) {
         return;
     }
     m_list = list;
     m_order = order;
+    m_rowsShown = rowsShown;
     if (search != m_search) {
         m_search = search;
         m_matches.reset();
@@ -58,13 +59,20 @@ void HistoryListQuery::stop()
     m_observingEntries = false;
     m_observingSearchTexts = false;
     m_entriesLoaded = false;
-    m_entries.clear();
+    // Emptied with their memory: clear() would keep every entry's room.
+    m_entries = {};
     m_searchTexts.reset();
     m_matches.reset();
     m_search.reset();
-    m_listed.clear();
+    m_listed = {};
     m_changed.reset();
     m_loaded = true;
+}
+
+void HistoryListQuery::suspend()
+{
+    stop();
+    m_loaded = false;
 }
 
 void HistoryListQuery::observeEntries()
@@ -152,7 +160,7 @@ void HistoryListQuery::startSearchQuery()
 
 bool HistoryListQuery::wantsFirstPage(HistorySortOrder order) const
 {
-    return !m_entriesLoaded && m_list == HistoryList::All && !m_search && m_order == order;
+    return !m_entriesLoaded && !m_rowsShown && m_list == HistoryList::All && !m_search && m_order == order;
 }
 
 void HistoryListQuery::startFirstPage()

@@ -39,11 +39,17 @@ public:
     HistoryListQuery& operator=(const HistoryListQuery&) = delete;
 
     // Lists the histories of this filter matching the search (every one without a search) in this order. The
-    // entries are observed from the first call on; the same search keeps its observation going.
-    void setQuery(HistoryList list, HistorySortOrder order, const std::optional<HistoryListSearch>& search);
+    // entries are observed from the first call on; the same search keeps its observation going. `rowsShown`: the
+    // view still shows the rows of an earlier listing (a window shown again), which it keeps until every entry
+    // has arrived rather than showing the first page alone.
+    void setQuery(HistoryList list, HistorySortOrder order, const std::optional<HistoryListSearch>& search,
+        bool rowsShown = false);
 
     // Stops every observation and forgets what was read: the list is loaded, and empty, until the next query.
     void stop();
+    // Stops every observation and forgets what was read, for a view that keeps its rows meanwhile: nothing is
+    // loaded until the next query has read the entries again.
+    void suspend();
 
     // Whether the entries, and the matches of a search, have arrived since the query last changed what they
     // must hold. Until then listed() keeps what was listed before.
@@ -95,4 +101,5 @@ private:
     DatabaseObservation m_firstPageQuery;
     bool m_partial = false;
     qint64 m_partialTotal = 0;
+    bool m_rowsShown = false;
 };

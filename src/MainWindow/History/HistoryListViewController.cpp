@@ -1,6 +1,7 @@
 #include "MainWindow/History/HistoryListViewController.h"
 
 #include "Actions/HistoryCommands.h"
+#include "Core/FreedMemory.h"
 #include "Core/Logging.h"
 #include "Core/NotificationCenter.h"
 #include "MainWindow/History/HistoryListInteraction.h"
@@ -23,6 +24,7 @@
 #include "Widgets/ViewExtensions.h"
 
 #include <QGuiApplication>
+#include <QThreadPool>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -147,18 +149,28 @@ void HistoryListViewController::reloadHistories()
         // The snippets show: the list does no work for changes to the histories.
         const bool hadRows = !m_query->listed().isEmpty() || m_model->rowCount() > 0;
         m_query->stop();
+        m_listedQuery.reset();
         if (hadRows) {
             m_listings.didChange();
         }
         return;
     }
     const HistorySortOrder order = Shared<HistorySortOrder>(historiesSortOrderKey).get();
-    const std::optional<HistoryListSearch> search
-        = HistoryListSearch::make(Shared<QString>(mainWindowSearchQueryKey).get());
-    if (m_model->rowCount() > 0) {
+    const QString searchText = Shared<QString>(mainWindowSearchQueryKey).get();
+    if (!Shared<bool>(isMainWindowVisibleKey).get()) {
+        // A hidden window follows no change of the histories, which would cost every copy a pass over the
+        // entries held: its rows stay as they were, and are listed again from the database when it shows.
+        m_query->suspend();
+        QThreadPool::globalInstance()->start(&releaseFreedMemory); // the entries it held
+        return;
+    }
+    // Only a change of what is listed scrolls to the top, not the window shown again.
+    const ListedQuery listed{ m_listName, order, searchText };
+    if (m_model->rowCount() > 0 && listed != m_listedQuery) {
         m_table->scrollToTop();
     }
-    m_query->setQuery(row.historyList(), order, search);
+    m_listedQuery = listed;
+    m_query->setQuery(row.historyList(), order, HistoryListSearch::make(searchText), m_model->rowCount() > 0);
 }
 
 void HistoryListViewController::applyHistoriesSnapshot()
@@ -168,6 +180,10 @@ void HistoryListViewController::applyHistoriesSnapshot()
     }
     const auto changed = m_query->takeChanged();
     m_model->applyEntries(m_query->listed(), changed ? &*changed : nullptr);
+    if (!changed) {
+        // A whole listing leaves the one before it, and the read of every entry, freed.
+        QThreadPool::globalInstance()->start(&releaseFreedMemory);
+    }
     m_targets->selectionOrRowsChanged();
     // A history asked to be selected may be among the rows still to come: the request waits for them.
     m_appliedListName = m_query->isPartial() ? QString() : m_listName;

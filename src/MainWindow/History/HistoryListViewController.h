@@ -4,6 +4,7 @@
 #include "MainWindow/History/HistoryActionPerformer.h"
 #include "MainWindow/History/HistoryListServices.h"
 #include "MainWindow/History/HistoryListVerbs.h"
+#include "Settings/HistorySortOrder.h"
 #include "SharedValues/ObservationRegistrar.h"
 #include "SharedValues/ObservationToken.h"
 
@@ -135,6 +136,15 @@ private:
     // The "selectedList" name of the list being listed, and the same once the model shows its latest rows (empty
     // while they load, and while the window is hidden).
     QString m_listName;
+    // What the rows listed last were asked for.
+    struct ListedQuery {
+        QString list;
+        HistorySortOrder order = HistorySortOrder::DateCopied;
+        QString search;
+
+        bool operator==(const ListedQuery&) const = default;
+    };
+    std::optional<ListedQuery> m_listedQuery;
     QString m_appliedListName;
     std::optional<SelectionRequest> m_pendingSelection;
     // Histories on their way out of the list (deleted, or replaced by an edit). When they are gone and the

@@ -184,16 +184,36 @@ TEST_F(HistoryListTest, OnlyAnEmptyTitleSaysNoPreviewATitleOfSpacesShowsAnEmptyL
     EXPECT_TRUE(blankFirstLine(1));
 }
 
-TEST_F(HistoryListTest, RowsAreNotAppliedWhileTheWindowIsHiddenAndCatchUpWhenShown)
+// A hidden window follows no copy; shown again, it reads the histories again and lists the copies made meanwhile
+// beside the rows it kept, whose selection stays.
+TEST_F(HistoryListTest, CopiesMadeWhileTheWindowIsHiddenAreListedWhenItShowsAgain)
 {
-    addTexts(2);
+    const QList<History> before = addTexts(2);
     ASSERT_TRUE(waitForRows(list(), 2));
+    HistoryTableView& table = *list().tableView();
+    table.selectionModel()->select(list().model()->index(1), QItemSelectionModel::ClearAndSelect);
+    const QUuid chosen = list().model()->idAt(1);
     Shared<bool>(isMainWindowVisibleKey).set(false);
-    addTexts(3, QStringLiteral("later "));
-    // The query follows the database meanwhile; the rows wait.
+    const QList<History> later = addTexts(3, QStringLiteral("later "));
     TestSupport::spin(300ms);
     EXPECT_EQ(list().model()->rowCount(), 2);
+
     Shared<bool>(isMainWindowVisibleKey).set(true);
+    ASSERT_TRUE(waitForRows(list(), 5));
+    for (const History& history : before + later) {
+        EXPECT_GE(list().model()->rowOf(history.id), 0) << history.title.toStdString();
+    }
+    EXPECT_EQ(selected(), QList<int>{ list().model()->rowOf(chosen) });
+
+    // And again, with a copy removed meanwhile.
+    Shared<bool>(isMainWindowVisibleKey).set(false);
+    db->write([&](Database& d) { deleteHistoriesIgnoringErrors(d, QList<QUuid>{ later[0].id }); });
+    const History last = addTexts(1, QStringLiteral("last ")).front();
+    TestSupport::spin(300ms);
+    EXPECT_EQ(list().model()->rowOf(last.id), -1);
+    Shared<bool>(isMainWindowVisibleKey).set(true);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return list().model()->rowOf(last.id) >= 0; }));
+    EXPECT_EQ(list().model()->rowOf(later[0].id), -1);
     EXPECT_EQ(list().model()->rowCount(), 5);
 }
 
