@@ -82,8 +82,13 @@ HistoryListModel::HistoryListModel(std::shared_ptr<DatabaseWriter> database, con
 HistoryListModel::~HistoryListModel() = default;
 
 DiffableListModel::SnapshotChanges HistoryListModel::applyEntries(
-    const QList<HistoryListEntry>& entries, const QList<HistoryListEntry>* changed)
+    const QList<HistoryListEntry>& entries, const QList<HistoryListEntry>* changed, const ListedEdit* edit)
 {
+    if (edit && changed) {
+        if (auto changes = applyListedEdit(entries, *edit)) {
+            return *changes;
+        }
+    }
     QList<RowIdentity> rows;
     rows.reserve(entries.size());
     for (const HistoryListEntry& entry : entries) {
@@ -107,9 +112,10 @@ DiffableListModel::SnapshotChanges HistoryListModel::applyEntries(
         }
     }
     // Until the rows are in their new places every row is looked up by id.
-    m_rowPictures.clear();
+    m_rowPicturesInPlace = false;
     const SnapshotChanges changes = applySnapshot(rows);
     m_rowPictures.resize(rowCount());
+    m_rowPicturesInPlace = true;
     if (changes.duplicatesDropped == 0) {
         for (qsizetype row = 0; row < entries.size(); ++row) {
             m_rowPictures[row] = entries.at(row).picture;
@@ -119,6 +125,49 @@ DiffableListModel::SnapshotChanges HistoryListModel::applyEntries(
             m_rowPictures[row] = m_pictures.value(idAt(row));
         }
     }
+    return changes;
+}
+
+// Only new histories come in and others go: their rows are applied one by one, the rest of the list untouched.
+std::optional<DiffableListModel::SnapshotChanges> HistoryListModel::applyListedEdit(
+    const QList<HistoryListEntry>& entries, const ListedEdit& edit)
+{
+    const int newCount = rowCount() - static_cast<int>(edit.removedRows.size() - edit.insertedRows.size());
+    if (newCount != entries.size() || !m_rowPicturesInPlace || m_rowPictures.size() != std::size_t(rowCount())) {
+        return std::nullopt;
+    }
+    QList<std::pair<int, RowIdentity>> inserted;
+    for (const int row : edit.insertedRows) {
+        if (row < 0 || row >= entries.size()) {
+            return std::nullopt;
+        }
+        const HistoryListEntry& entry = entries.at(row);
+        inserted.append({ row, { entry.id, entry.revision } });
+        m_traits.insert(entry.id, entry.traits);
+        if (entry.picture.media != HistoryRowMedia::None) {
+            m_pictures.insert(entry.id, entry.picture);
+        }
+    }
+    QList<QUuid> removed;
+    for (const int row : edit.removedRows) {
+        removed.append(idAt(row));
+    }
+    m_rowPicturesInPlace = false;
+    const std::optional<SnapshotChanges> changes = applyEdit(edit.removedRows, inserted);
+    if (!changes) {
+        return std::nullopt;
+    }
+    for (const QUuid& id : std::as_const(removed)) {
+        m_traits.remove(id);
+        m_pictures.remove(id);
+    }
+    for (auto row = edit.removedRows.crbegin(); row != edit.removedRows.crend(); ++row) {
+        m_rowPictures.erase(m_rowPictures.begin() + *row);
+    }
+    for (const int row : edit.insertedRows) {
+        m_rowPictures.insert(m_rowPictures.begin() + row, entries.at(row).picture);
+    }
+    m_rowPicturesInPlace = true;
     return changes;
 }
 
@@ -134,7 +183,7 @@ HistoryTraits HistoryListModel::traitsAt(int row) const
 
 HistoryRowPicture HistoryListModel::pictureAt(int row) const
 {
-    if (row >= 0 && static_cast<std::size_t>(row) < m_rowPictures.size()) {
+    if (m_rowPicturesInPlace && row >= 0 && static_cast<std::size_t>(row) < m_rowPictures.size()) {
         return m_rowPictures[row];
     }
     return m_pictures.value(idAt(row));

@@ -44,8 +44,10 @@ public:
 
     // Shows these entries, as DiffableListModel::applySnapshot does. With `changed`, only those entries' traits and
     // pictures may differ from what the model was given before.
-    SnapshotChanges applyEntries(
-        const QList<HistoryListEntry>& entries, const QList<HistoryListEntry>* changed = nullptr);
+    // With `edit` too, what the change did row by row (HistoryListQuery::takeEdit()), which then costs only the rows
+    // it names.
+    SnapshotChanges applyEntries(const QList<HistoryListEntry>& entries,
+        const QList<HistoryListEntry>* changed = nullptr, const ListedEdit* edit = nullptr);
 
     ContentType contentTypeAt(int row) const;
     // What deciding which actions apply to the row's history needs, as its entry gave it.
@@ -84,6 +86,7 @@ private:
         std::atomic<double> devicePixelRatio{ 1.0 };
     };
 
+    std::optional<SnapshotChanges> applyListedEdit(const QList<HistoryListEntry>& entries, const ListedEdit& edit);
     void rowsArrived(const QList<QUuid>& ids);
     void thumbnailsArrived(const QList<QUuid>& ids);
 
@@ -92,9 +95,10 @@ private:
     QHash<QUuid, HistoryTraits> m_traits;
     QHash<QUuid, HistoryRowPicture> m_pictures;
     // Each row's picture in the rows' order: the view asks every row's height whenever rows are added, and a
-    // look-up by id for each would cost more than the rest of that. Empty while rows move, when pictures are
+    // look-up by id for each would cost more than the rest of that. Not used while rows move, when pictures are
     // looked up by id.
     std::vector<HistoryRowPicture> m_rowPictures;
+    bool m_rowPicturesInPlace = false;
     std::shared_ptr<PictureArea> m_pictureArea = std::make_shared<PictureArea>();
     mutable QCache<QUuid, QIcon> m_typeIcons{ rowCacheCapacity };
     mutable AsyncRowCache<std::shared_ptr<const HistoryRowContent>> m_rows;
