@@ -91,6 +91,9 @@ ConnectionLease DatabasePool::acquireReader()
     std::unique_ptr<Connection> opened;
     try {
         opened = Connection::open(QFile::encodeName(m_path), SQLITE_OPEN_READONLY, m_configuration);
+        if (m_configuration.readerCacheKibibytes > 0) {
+            opened->execute(QStringLiteral("PRAGMA cache_size = -%1").arg(m_configuration.readerCacheKibibytes));
+        }
     } catch (...) {
         lock.lock();
         --m_openingReaders;
