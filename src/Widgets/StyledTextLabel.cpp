@@ -74,16 +74,34 @@ StyledText StyledTextLabel::elidedText(const StyledText& text, const QFont& font
 void StyledTextLabel::paintLine(QPainter& painter, const StyledText& text, const QRectF& rect, const QFont& font,
     const QPalette& palette, const QColor& defaultColor)
 {
-    const StyledText shown = elidedText(text, font, rect.width());
+    paintLine(painter, measureLine(text, font, rect.width()), rect, palette, defaultColor);
+}
+
+StyledTextLabel::MeasuredLine StyledTextLabel::measureLine(const StyledText& text, const QFont& font, qreal width)
+{
+    MeasuredLine line;
     const QFontMetricsF metrics(font);
-    const qreal baseline = rect.top() + (rect.height() + metrics.ascent() - metrics.descent()) / 2.0;
-    qreal x = rect.left();
+    line.ascent = metrics.ascent();
+    line.descent = metrics.descent();
+    const StyledText shown = elidedText(text, font, width);
     for (const StyledRun& run : shown.runs()) {
-        const QFont runFont = StyledText::fontOf(run, font);
-        painter.setFont(runFont);
+        QFont runFont = StyledText::fontOf(run, font);
+        const qreal advance = QFontMetricsF(runFont).horizontalAdvance(run.text);
+        line.runs.append({ run.text, std::move(runFont), run.color, advance });
+    }
+    return line;
+}
+
+void StyledTextLabel::paintLine(QPainter& painter, const MeasuredLine& line, const QRectF& rect,
+    const QPalette& palette, const QColor& defaultColor)
+{
+    const qreal baseline = rect.top() + (rect.height() + line.ascent - line.descent) / 2.0;
+    qreal x = rect.left();
+    for (const MeasuredLine::Run& run : line.runs) {
+        painter.setFont(run.font);
         painter.setPen(run.color ? namedColor(*run.color, palette) : defaultColor);
         painter.drawText(QPointF(x, baseline), run.text);
-        x += QFontMetricsF(runFont).horizontalAdvance(run.text);
+        x += run.advance;
     }
 }
 

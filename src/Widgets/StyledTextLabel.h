@@ -2,7 +2,11 @@
 
 #include "Extensions/StyledText.h"
 
+#include <QFont>
+#include <QList>
 #include <QWidget>
+
+#include <optional>
 
 class QPainter;
 
@@ -34,6 +38,24 @@ public:
     static StyledText elidedText(const StyledText& text, const QFont& font, qreal width);
     static void paintLine(QPainter& painter, const StyledText& text, const QRectF& rect, const QFont& font,
         const QPalette& palette, const QColor& defaultColor);
+
+    // A line measured once for a width and font, for lists that paint the same line on every repaint: the cut
+    // runs with their fonts and advances, and where the baseline lies in a rectangle of that width.
+    struct MeasuredLine {
+        struct Run {
+            QString text;
+            QFont font;
+            std::optional<NamedColor> color;
+            qreal advance = 0;
+        };
+        QList<Run> runs;
+        qreal ascent = 0;
+        qreal descent = 0;
+    };
+    static MeasuredLine measureLine(const StyledText& text, const QFont& font, qreal width);
+    // Draws it exactly as paintLine draws the line it was measured from.
+    static void paintLine(QPainter& painter, const MeasuredLine& line, const QRectF& rect, const QPalette& palette,
+        const QColor& defaultColor);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -54,6 +54,38 @@ void HistoryListRowDelegate::drawWrappedText(
     wrapped->draw(painter, rect.topLeft());
 }
 
+const StyledTextLabel::MeasuredLine& HistoryListRowDelegate::measuredMetadata(
+    const QUuid& id, const StyledText& line, int width, const QFont& font) const
+{
+    MeasuredMetadata* kept = m_metadata.object(id);
+    if (!kept || kept->width != width || kept->line != line || kept->font != font) {
+        kept = new MeasuredMetadata{ line, width, font, StyledTextLabel::measureLine(line, font, width) };
+        m_metadata.insert(id, kept);
+    }
+    return kept->measured;
+}
+
+void HistoryListRowDelegate::drawApplicationIcon(
+    QPainter& painter, const QIcon& icon, const QRect& rect, QIcon::Mode mode) const
+{
+    const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    const ApplicationIconKey key{ icon.cacheKey(), rect.width(), rect.height(), ratio, mode };
+    const QPixmap* picture = m_applicationIcons.object(key);
+    if (!picture) {
+        // Painted by the icon itself on a clear picture of the row's pixels, so that drawing the picture gives
+        // the very pixels painting the icon there would.
+        auto made = std::make_unique<QPixmap>(rect.size() * ratio);
+        made->setDevicePixelRatio(ratio);
+        made->fill(Qt::transparent);
+        QPainter onPicture(made.get());
+        icon.paint(&onPicture, QRect(QPoint(0, 0), rect.size()), Qt::AlignCenter, mode);
+        onPicture.end();
+        picture = made.get();
+        m_applicationIcons.insert(key, made.release());
+    }
+    painter.drawPixmap(rect.topLeft(), *picture);
+}
+
 namespace {
 
 // The image's size in the view's pixels: a picture made for a denser screen carries its device pixel ratio.
@@ -202,10 +234,10 @@ void HistoryListRowDelegate::paint(
     }
     const QIcon appIcon = m_model.applicationIcon(row);
     if (!appIcon.isNull()) {
-        appIcon.paint(painter,
+        drawApplicationIcon(*painter, appIcon,
             QRect(rect.right() - rightInset - applicationIconSide + 1, body.top(), applicationIconSide,
                 applicationIconSide),
-            Qt::AlignCenter, mode);
+            mode);
     }
 
     const QColor textColor = selected ? palette.color(QPalette::HighlightedText) : palette.color(QPalette::Text);
@@ -240,7 +272,8 @@ void HistoryListRowDelegate::paint(
     const QFont smaller = metadataFont(font);
     const QRect& metadataRect = parts.metadata;
     const QColor secondary = selected ? textColor : namedColor(NamedColor::SecondaryLabel, palette);
-    StyledTextLabel::paintLine(
-        *painter, metadataLine(*content, Clock::now()), metadataRect, smaller, palette, secondary);
+    StyledTextLabel::paintLine(*painter,
+        measuredMetadata(content->history.id, metadataLine(*content, Clock::now()), metadataRect.width(), smaller),
+        metadataRect, palette, secondary);
     painter->restore();
 }
