@@ -74,7 +74,17 @@ StyledText StyledTextLabel::elidedText(const StyledText& text, const QFont& font
 void StyledTextLabel::paintLine(QPainter& painter, const StyledText& text, const QRectF& rect, const QFont& font,
     const QPalette& palette, const QColor& defaultColor)
 {
-    paintLine(painter, measureLine(text, font, rect.width()), rect, palette, defaultColor);
+    const StyledText shown = elidedText(text, font, rect.width());
+    const QFontMetricsF metrics(font);
+    const qreal baseline = rect.top() + (rect.height() + metrics.ascent() - metrics.descent()) / 2.0;
+    qreal x = rect.left();
+    for (const StyledRun& run : shown.runs()) {
+        const QFont runFont = StyledText::fontOf(run, font);
+        painter.setFont(runFont);
+        painter.setPen(run.color ? namedColor(*run.color, palette) : defaultColor);
+        painter.drawText(QPointF(x, baseline), run.text);
+        x += QFontMetricsF(runFont).horizontalAdvance(run.text);
+    }
 }
 
 StyledTextLabel::MeasuredLine StyledTextLabel::measureLine(const StyledText& text, const QFont& font, qreal width)
@@ -86,8 +96,12 @@ StyledTextLabel::MeasuredLine StyledTextLabel::measureLine(const StyledText& tex
     const StyledText shown = elidedText(text, font, width);
     for (const StyledRun& run : shown.runs()) {
         QFont runFont = StyledText::fontOf(run, font);
-        const qreal advance = QFontMetricsF(runFont).horizontalAdvance(run.text);
-        line.runs.append({ run.text, std::move(runFont), run.color, advance });
+        const QFontMetricsF runMetrics(runFont);
+        QStaticText laidOut(run.text);
+        laidOut.setTextFormat(Qt::PlainText);
+        laidOut.prepare(QTransform(), runFont);
+        line.runs.append({ std::move(laidOut), std::move(runFont), run.color, runMetrics.horizontalAdvance(run.text),
+            runMetrics.ascent() });
     }
     return line;
 }
@@ -100,7 +114,8 @@ void StyledTextLabel::paintLine(QPainter& painter, const MeasuredLine& line, con
     for (const MeasuredLine::Run& run : line.runs) {
         painter.setFont(run.font);
         painter.setPen(run.color ? namedColor(*run.color, palette) : defaultColor);
-        painter.drawText(QPointF(x, baseline), run.text);
+        // Placed by its top: its baseline falls one ascent of its font below, where drawText would put it.
+        painter.drawStaticText(QPointF(x, baseline - run.ascent), run.text);
         x += run.advance;
     }
 }
