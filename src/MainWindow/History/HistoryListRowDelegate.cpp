@@ -65,27 +65,6 @@ const StyledTextLabel::MeasuredLine& HistoryListRowDelegate::measuredMetadata(
     return kept->measured;
 }
 
-void HistoryListRowDelegate::drawApplicationIcon(
-    QPainter& painter, const QIcon& icon, const QRect& rect, QIcon::Mode mode) const
-{
-    const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
-    const ApplicationIconKey key{ icon.cacheKey(), rect.width(), rect.height(), ratio, mode };
-    const QPixmap* picture = m_applicationIcons.object(key);
-    if (!picture) {
-        // Painted by the icon itself on a clear picture of the row's pixels, so that drawing the picture gives
-        // the very pixels painting the icon there would.
-        auto made = std::make_unique<QPixmap>(rect.size() * ratio);
-        made->setDevicePixelRatio(ratio);
-        made->fill(Qt::transparent);
-        QPainter onPicture(made.get());
-        icon.paint(&onPicture, QRect(QPoint(0, 0), rect.size()), Qt::AlignCenter, mode);
-        onPicture.end();
-        picture = made.get();
-        m_applicationIcons.insert(key, made.release());
-    }
-    painter.drawPixmap(rect.topLeft(), *picture);
-}
-
 namespace {
 
 // The image's size in the view's pixels: a picture made for a denser screen carries its device pixel ratio.
@@ -234,7 +213,7 @@ void HistoryListRowDelegate::paint(
     }
     const QIcon appIcon = m_model.applicationIcon(row);
     if (!appIcon.isNull()) {
-        drawApplicationIcon(*painter, appIcon,
+        m_applicationIcons.draw(*painter, appIcon,
             QRect(rect.right() - rightInset - applicationIconSide + 1, body.top(), applicationIconSide,
                 applicationIconSide),
             mode);

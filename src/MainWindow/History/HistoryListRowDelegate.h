@@ -1,5 +1,6 @@
 #pragma once
 
+#include "HistoryRow/HistoryRowPainting.h"
 #include "HistoryRow/WrappedText.h"
 #include "MainWindow/History/HistoryRowLayout.h"
 #include "Store/History/ContentType.h"
@@ -8,8 +9,6 @@
 #include <QCache>
 #include <QDateTime>
 #include <QFont>
-#include <QIcon>
-#include <QPixmap>
 #include <QStyledItemDelegate>
 #include <QUuid>
 
@@ -81,26 +80,9 @@ private:
     const StyledTextLabel::MeasuredLine& measuredMetadata(
         const QUuid& id, const StyledText& line, int width, const QFont& font) const;
 
-    struct ApplicationIconKey {
-        qint64 icon = 0;
-        int width = 0;
-        int height = 0;
-        qreal ratio = 1;
-        QIcon::Mode mode = QIcon::Normal;
-
-        bool operator==(const ApplicationIconKey&) const = default;
-        friend size_t qHash(const ApplicationIconKey& key, size_t seed = 0)
-        {
-            return qHashMulti(seed, key.icon, key.width, key.height, key.ratio, int(key.mode));
-        }
-    };
-    // Draws the application's icon as QIcon::paint would, from a picture of it kept per icon, resolution and
-    // mode: most rows show one of a few applications, and an icon scales its picture on every paint.
-    void drawApplicationIcon(QPainter& painter, const QIcon& icon, const QRect& rect, QIcon::Mode mode) const;
-
     const HistoryListModel& m_model;
     mutable QCache<QUuid, MeasuredMetadata> m_metadata{ 300 };
-    mutable QCache<ApplicationIconKey, QPixmap> m_applicationIcons{ 64 };
+    mutable HistoryRowPainting::IconPictures m_applicationIcons;
     // About three screens of rows, a link's two texts each.
     mutable QCache<WrappedTextKey, WrappedText> m_wrappedTexts{ 300 };
     mutable QFont m_measuredFont;
