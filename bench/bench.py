@@ -39,20 +39,26 @@ def key_values(text):
 class Program:
     def __init__(self, pid):
         self.pid = pid
+        # The CPU time of every thread is summed as it grows, so a thread that ends keeps what it spent up to the
+        # last reading: the worker pool ends threads that wait too long, and a sum over the live threads alone
+        # would then go down (and make every later moment look busy).
+        self.last_ns = {}
+        self.total_ns = 0
 
     def thread_ns(self):
-        """On-CPU nanoseconds of every live thread, and of the interface (main) thread alone."""
-        total, main = 0, 0
+        """On-CPU nanoseconds of every thread seen so far, an ended one up to its last reading, and of the
+        interface (main) thread alone. Never decreases."""
         for tid in os.listdir(f"/proc/{self.pid}/task"):
             try:
                 with open(f"/proc/{self.pid}/task/{tid}/schedstat") as f:
                     ns = int(f.read().split()[0])
             except (FileNotFoundError, ProcessLookupError):
                 continue
-            total += ns
-            if int(tid) == self.pid:
-                main = ns
-        return total, main
+            before = self.last_ns.get(int(tid), 0)
+            # A smaller figure than before is a new thread given an ended one's id.
+            self.total_ns += ns - before if ns >= before else ns
+            self.last_ns[int(tid)] = ns
+        return self.total_ns, self.last_ns.get(self.pid, 0)
 
     def stat_ms(self):
         """utime + stime of the whole process (exited threads included), in ms."""

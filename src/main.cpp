@@ -4,6 +4,7 @@
 #include "AppDelegate/ApplicationCommands.h"
 #include "AppDelegate/CommandLine.h"
 #include "Core/AppPaths.h"
+#include "Core/FreedMemory.h"
 #include "Core/ProcessInstance.h"
 #include "Core/Translations.h"
 #include "Extensions/AppVersion.h"
@@ -31,6 +32,7 @@
 
 int main(int argc, char* argv[])
 {
+    returnLargeBlocksWhenFreed();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quorvane"));
     QApplication::setApplicationVersion(appVersion());

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <numeric>
 #include <optional>
 #include <vector>
 
@@ -107,23 +108,53 @@ DiffableListModel::SnapshotChanges DiffableListModel::applySnapshot(const QList<
 // by side: no id is hashed but those where the two differ, so such a change of a long list costs little more
 // than moving the rows' places along. Every new id is either matched in order with a current row or found
 // nowhere among them, so the rows walked past as removed are not among the new ones either.
+void DiffableListModel::extendRuns(QList<Run>& runs, int first, int count)
+{
+    if (!runs.isEmpty() && runs.last().first + runs.last().count == first) {
+        runs.last().count += count;
+    } else {
+        runs.append({ first, count });
+    }
+}
+
+std::optional<DiffableListModel::SnapshotChanges> DiffableListModel::applyEdit(
+    const QList<int>& removedRows, const QList<std::pair<int, RowIdentity>>& inserted)
+{
+    const auto oldCount = static_cast<int>(m_rows.size());
+    const auto newCount = static_cast<int>(oldCount - removedRows.size() + inserted.size());
+    QList<Run> removals;
+    int previous = -1;
+    for (const int row : removedRows) {
+        if (row <= previous || row >= oldCount) {
+            return std::nullopt;
+        }
+        extendRuns(removals, row, 1);
+        previous = row;
+    }
+    QList<Run> insertions;
+    QList<RowIdentity> rows;
+    QSet<QUuid> ids;
+    previous = -1;
+    for (const auto& [row, identity] : inserted) {
+        // A record listed already would be a move, which applySnapshot() tells as one.
+        if (row <= previous || row >= newCount || rowOf(identity.id) >= 0 || ids.contains(identity.id)) {
+            return std::nullopt;
+        }
+        ids.insert(identity.id);
+        extendRuns(insertions, row, 1);
+        rows.append(identity);
+        previous = row;
+    }
+    return applyRuns(removals, insertions, rows);
+}
+
 std::optional<DiffableListModel::SnapshotChanges> DiffableListModel::applyInOrder(const QList<RowIdentity>& rows)
 {
-    struct Run {
-        int first = 0;
-        int count = 0;
-    };
     QList<Run> removals; // in the current rows, top down
     QList<Run> insertions; // in the new rows, top down
     QList<int> revised; // new rows whose record is kept with another revision
     QSet<QUuid> inserted;
-    const auto extend = [](QList<Run>& runs, int first, int count) {
-        if (!runs.isEmpty() && runs.last().first + runs.last().count == first) {
-            runs.last().count += count;
-        } else {
-            runs.append({ first, count });
-        }
-    };
+    const auto extend = &DiffableListModel::extendRuns;
     const auto oldCount = static_cast<int>(m_rows.size());
     const auto newCount = static_cast<int>(rows.size());
     int current = 0;
@@ -158,7 +189,31 @@ std::optional<DiffableListModel::SnapshotChanges> DiffableListModel::applyInOrde
     if (current < oldCount) {
         extend(removals, current, oldCount - current);
     }
+    QList<RowIdentity> insertedRows;
+    for (const Run& run : std::as_const(insertions)) {
+        insertedRows.append(rows.mid(run.first, run.count));
+    }
+    SnapshotChanges changes = applyRuns(removals, insertions, insertedRows);
+    Q_ASSERT(std::equal(m_rows.cbegin(), m_rows.cend(), rows.cbegin(), rows.cend(),
+        [](const RowIdentity& a, const RowIdentity& b) { return a.id == b.id; }));
+    for (const int row : std::as_const(revised)) {
+        m_rows[row].revision = rows.at(row).revision;
+        changes.changed.append(m_rows.at(row).id);
+    }
+    if (!changes.changed.isEmpty()) {
+        emit rowContentWillChange(changes.changed);
+        emitChanged(changes.changed, {});
+    }
+    return changes;
+}
 
+DiffableListModel::SnapshotChanges DiffableListModel::applyRuns(
+    const QList<Run>& removals, const QList<Run>& insertions, const QList<RowIdentity>& inserted)
+{
+    const auto oldCount = static_cast<int>(m_rows.size());
+    const auto newCount = static_cast<int>(oldCount + inserted.size()
+        - std::accumulate(
+            removals.cbegin(), removals.cend(), 0, [](int sum, const Run& run) { return sum + run.count; }));
     // Each run renumbers the rows on its shorter side; past a whole list's worth, the rows are numbered once
     // at the end instead.
     qsizetype renumbering = 0;
@@ -186,10 +241,12 @@ std::optional<DiffableListModel::SnapshotChanges> DiffableListModel::applyInOrde
         endRemoveRows();
         changes.removed += run->count;
     }
+    qsizetype next = 0;
     for (const Run& run : std::as_const(insertions)) {
         beginInsertRows(QModelIndex(), run.first, run.first + run.count - 1);
         m_rows.insert(run.first, run.count, RowIdentity());
-        std::copy(rows.cbegin() + run.first, rows.cbegin() + run.first + run.count, m_rows.begin() + run.first);
+        std::copy(inserted.cbegin() + next, inserted.cbegin() + next + run.count, m_rows.begin() + run.first);
+        next += run.count;
         if (renumberEachRun) {
             renumberAfterRun(run.first, run.count);
         }
@@ -203,16 +260,6 @@ std::optional<DiffableListModel::SnapshotChanges> DiffableListModel::applyInOrde
         for (int row = 0; row < newCount; ++row) {
             m_rowOf.insert(m_rows.at(row).id, row);
         }
-    }
-    Q_ASSERT(std::equal(m_rows.cbegin(), m_rows.cend(), rows.cbegin(), rows.cend(),
-        [](const RowIdentity& a, const RowIdentity& b) { return a.id == b.id; }));
-    for (const int row : std::as_const(revised)) {
-        m_rows[row].revision = rows.at(row).revision;
-        changes.changed.append(m_rows.at(row).id);
-    }
-    if (!changes.changed.isEmpty()) {
-        emit rowContentWillChange(changes.changed);
-        emitChanged(changes.changed, {});
     }
     return changes;
 }

@@ -61,6 +61,13 @@ public:
     // logged), since two rows cannot be one record.
     SnapshotChanges applySnapshot(const QList<RowIdentity>& rows);
 
+    // Applies a change known row by row as applySnapshot() would apply the rows it leads to: `removedRows`, rows of
+    // the current list (ascending), go; `inserted`, rows of the new list (ascending) with their records, come in;
+    // every other row keeps its record and its place in the order. Costs the rows named (and moving the others
+    // along), not a walk over every row. None, with nothing changed, when the change is not of that kind (a record
+    // inserted that is listed already or twice, rows out of range or order).
+    std::optional<SnapshotChanges> applyEdit(
+        const QList<int>& removedRows, const QList<std::pair<int, RowIdentity>>& inserted);
     const QList<RowIdentity>& snapshot() const { return m_rows; }
     // The id of a row; a null id out of range.
     QUuid idAt(int row) const;
@@ -88,9 +95,18 @@ protected:
     virtual QVariant rowData(int row, const QUuid& id, int role) const;
 
 private:
+    struct Run {
+        int first = 0;
+        int count = 0;
+    };
     // The apply when the kept rows keep their order and at most a few runs of rows are inserted or removed;
     // none otherwise.
     std::optional<SnapshotChanges> applyInOrder(const QList<RowIdentity>& rows);
+    // Removes the runs of current rows (top down), then inserts the runs of new rows (top down) holding
+    // `inserted`, the new rows of every run in order.
+    SnapshotChanges applyRuns(
+        const QList<Run>& removals, const QList<Run>& insertions, const QList<RowIdentity>& inserted);
+    static void extendRuns(QList<Run>& runs, int first, int count);
     // Tells m_rowOf the rows after a run of `shift` rows was inserted at `first` (removed: a negative shift).
     // Only the shorter side is renumbered: the rows after the run, or those before it (and the new ones) while
     // m_rowBase moves every other row, so that a copy added at the top of a long list costs no renumbering.

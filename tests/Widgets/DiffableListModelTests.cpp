@@ -182,6 +182,69 @@ TEST_F(SnapshotTest, RunsInTheMiddleOfALongListKeepEveryRowFound)
     }
 }
 
+// A change known row by row gives the rows, the counts and the persistent indexes an apply of the whole new list
+// gives; one that is not only insertions and removals of other records changes nothing and is refused.
+TEST_F(SnapshotTest, AnEditKnownRowByRowAppliesAsTheWholeListWould)
+{
+    struct Case {
+        const char* before;
+        QList<int> removed;
+        QList<std::pair<int, QChar>> inserted;
+        const char* after; // empty: refused
+    };
+    const Case cases[] = {
+        { "abcd", { 3 }, { { 0, u'x' } }, "xabc" }, // a copy, the oldest trimmed
+        { "abcd", {}, { { 0, u'x' }, { 1, u'y' } }, "xyabcd" },
+        { "abcd", { 0, 2 }, {}, "bd" },
+        { "abcdef", { 1, 2, 5 }, { { 0, u'x' }, { 3, u'y' }, { 4, u'z' } }, "xadyze" },
+        { "", {}, { { 0, u'x' } }, "x" },
+        { "ab", { 0, 1 }, {}, "" },
+        { "abc", { 2 }, { { 0, u'c' } }, nullptr }, // a move, told as one by applySnapshot
+        { "abc", {}, { { 0, u'a' } }, nullptr }, // listed already
+        { "abc", {}, { { 0, u'x' }, { 1, u'x' } }, nullptr }, // named twice
+        { "abc", { 1, 0 }, {}, nullptr }, // out of order
+        { "abc", { 3 }, {}, nullptr }, // out of range
+        { "abc", {}, { { 4, u'x' } }, nullptr },
+    };
+    for (const Case& c : cases) {
+        const QString before = QString::fromLatin1(c.before);
+        SCOPED_TRACE(testing::Message() << c.before << " -> " << (c.after ? c.after : "refused"));
+        m_model.applySnapshot(rows(before));
+        QList<QPersistentModelIndex> kept;
+        for (int row = 0; row < m_model.rowCount(); ++row) {
+            kept.append(QPersistentModelIndex(m_model.index(row)));
+        }
+        QList<std::pair<int, DiffableListModel::RowIdentity>> inserted;
+        for (const auto& [row, letter] : c.inserted) {
+            inserted.append({ row, rows(QString(letter)).first() });
+        }
+        QSignalSpy layout(&m_model, &QAbstractItemModel::layoutChanged);
+        const auto changes = m_model.applyEdit(c.removed, inserted);
+        if (!c.after) {
+            EXPECT_FALSE(changes.has_value());
+            EXPECT_EQ(letters(), before);
+            continue;
+        }
+        ASSERT_TRUE(changes.has_value());
+        EXPECT_EQ(letters(), QString::fromLatin1(c.after));
+        EXPECT_EQ(changes->inserted, c.inserted.size());
+        EXPECT_EQ(changes->removed, c.removed.size());
+        EXPECT_EQ(layout.count(), 0);
+        for (int row = 0; row < m_model.rowCount(); ++row) {
+            EXPECT_EQ(m_model.rowOf(m_model.idAt(row)), row);
+        }
+        for (int row = 0; row < kept.size(); ++row) {
+            const bool removed = c.removed.contains(row);
+            EXPECT_EQ(kept[row].isValid(), !removed) << row;
+            if (!removed) {
+                EXPECT_EQ(kept[row].data(DiffableListModel::IDRole).toUuid(), idOf(before[row])) << row;
+            }
+        }
+        // The next apply of the whole list finds the rows where the edit put them.
+        EXPECT_EQ(m_model.applySnapshot(rows(QString::fromLatin1(c.after))).inserted, 0);
+    }
+}
+
 TEST_F(SnapshotTest, ARepeatedIdKeepsItsFirstPlace)
 {
     const auto changes = m_model.applySnapshot(rows(QStringLiteral("abacb")));

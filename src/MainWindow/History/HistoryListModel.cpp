@@ -82,24 +82,24 @@ HistoryListModel::HistoryListModel(std::shared_ptr<DatabaseWriter> database, con
 HistoryListModel::~HistoryListModel() = default;
 
 DiffableListModel::SnapshotChanges HistoryListModel::applyEntries(
-    const QList<HistoryListEntry>& entries, const QList<HistoryListEntry>* changed)
+    const QList<HistoryListEntry>& entries, const QList<HistoryListEntry>* changed, const ListedEdit* edit)
 {
+    if (edit && changed) {
+        if (auto changes = applyListedEdit(entries, *edit)) {
+            return *changes;
+        }
+    }
     QList<RowIdentity> rows;
     rows.reserve(entries.size());
     for (const HistoryListEntry& entry : entries) {
         rows.append({ entry.id, entry.revision });
     }
-    // Traits are updated in place, so that another order or filter of the same histories rebuilds nothing;
+    // Pictures are updated in place, so that another order or filter of the same histories rebuilds nothing;
     // those of histories no longer listed go once they are the greater part.
-    if (!changed && m_traits.size() > 2 * entries.size() + 1024) {
-        m_traits.clear();
+    if (!changed && m_pictures.size() > 2 * entries.size() + 1024) {
         m_pictures.clear();
     }
-    if (!changed) {
-        m_traits.reserve(entries.size());
-    }
     for (const HistoryListEntry& entry : changed ? *changed : entries) {
-        m_traits.insert(entry.id, entry.traits);
         if (entry.picture.media != HistoryRowMedia::None) {
             m_pictures.insert(entry.id, entry.picture);
         } else if (changed) {
@@ -107,18 +107,76 @@ DiffableListModel::SnapshotChanges HistoryListModel::applyEntries(
         }
     }
     // Until the rows are in their new places every row is looked up by id.
-    m_rowPictures.clear();
+    m_rowsInPlace = false;
+    m_applying = &entries;
     const SnapshotChanges changes = applySnapshot(rows);
+    m_applying = nullptr;
+    m_rowTraits.resize(rowCount());
     m_rowPictures.resize(rowCount());
     if (changes.duplicatesDropped == 0) {
         for (qsizetype row = 0; row < entries.size(); ++row) {
+            m_rowTraits[row] = entries.at(row).traits;
             m_rowPictures[row] = entries.at(row).picture;
         }
     } else {
+        // A history named twice is listed where it was first named.
+        QHash<QUuid, qsizetype> first;
+        for (qsizetype i = entries.size() - 1; i >= 0; --i) {
+            first.insert(entries.at(i).id, i);
+        }
         for (int row = 0; row < rowCount(); ++row) {
-            m_rowPictures[row] = m_pictures.value(idAt(row));
+            const HistoryListEntry& entry = entries.at(first.value(idAt(row)));
+            m_rowTraits[row] = entry.traits;
+            m_rowPictures[row] = entry.picture;
         }
     }
+    m_rowsInPlace = true;
+    return changes;
+}
+
+// Only new histories come in and others go: their rows are applied one by one, the rest of the list untouched.
+std::optional<DiffableListModel::SnapshotChanges> HistoryListModel::applyListedEdit(
+    const QList<HistoryListEntry>& entries, const ListedEdit& edit)
+{
+    const int newCount = rowCount() - static_cast<int>(edit.removedRows.size() - edit.insertedRows.size());
+    if (newCount != entries.size() || !m_rowsInPlace || m_rowPictures.size() != std::size_t(rowCount())) {
+        return std::nullopt;
+    }
+    QList<std::pair<int, RowIdentity>> inserted;
+    for (const int row : edit.insertedRows) {
+        if (row < 0 || row >= entries.size()) {
+            return std::nullopt;
+        }
+        const HistoryListEntry& entry = entries.at(row);
+        inserted.append({ row, { entry.id, entry.revision } });
+        if (entry.picture.media != HistoryRowMedia::None) {
+            m_pictures.insert(entry.id, entry.picture);
+        }
+    }
+    QList<QUuid> removed;
+    for (const int row : edit.removedRows) {
+        removed.append(idAt(row));
+    }
+    m_rowsInPlace = false;
+    m_applying = &entries;
+    const std::optional<SnapshotChanges> changes = applyEdit(edit.removedRows, inserted);
+    m_applying = nullptr;
+    if (!changes) {
+        m_rowsInPlace = true;
+        return std::nullopt;
+    }
+    for (const QUuid& id : std::as_const(removed)) {
+        m_pictures.remove(id);
+    }
+    for (auto row = edit.removedRows.crbegin(); row != edit.removedRows.crend(); ++row) {
+        m_rowTraits.erase(m_rowTraits.begin() + *row);
+        m_rowPictures.erase(m_rowPictures.begin() + *row);
+    }
+    for (const int row : edit.insertedRows) {
+        m_rowTraits.insert(m_rowTraits.begin() + row, entries.at(row).traits);
+        m_rowPictures.insert(m_rowPictures.begin() + row, entries.at(row).picture);
+    }
+    m_rowsInPlace = true;
     return changes;
 }
 
@@ -129,12 +187,24 @@ ContentType HistoryListModel::contentTypeAt(int row) const
 
 HistoryTraits HistoryListModel::traitsAt(int row) const
 {
-    return m_traits.value(idAt(row));
+    if (m_rowsInPlace && row >= 0 && static_cast<std::size_t>(row) < m_rowTraits.size()) {
+        return m_rowTraits[row];
+    }
+    // While rows move: looked up among the entries being applied.
+    const QUuid id = idAt(row);
+    if (m_applying && !id.isNull()) {
+        const auto found = std::find_if(
+            m_applying->cbegin(), m_applying->cend(), [&id](const HistoryListEntry& entry) { return entry.id == id; });
+        if (found != m_applying->cend()) {
+            return found->traits;
+        }
+    }
+    return {};
 }
 
 HistoryRowPicture HistoryListModel::pictureAt(int row) const
 {
-    if (row >= 0 && static_cast<std::size_t>(row) < m_rowPictures.size()) {
+    if (m_rowsInPlace && row >= 0 && static_cast<std::size_t>(row) < m_rowPictures.size()) {
         return m_rowPictures[row];
     }
     return m_pictures.value(idAt(row));

@@ -44,8 +44,10 @@ public:
 
     // Shows these entries, as DiffableListModel::applySnapshot does. With `changed`, only those entries' traits and
     // pictures may differ from what the model was given before.
-    SnapshotChanges applyEntries(
-        const QList<HistoryListEntry>& entries, const QList<HistoryListEntry>* changed = nullptr);
+    // With `edit` too, what the change did row by row (HistoryListQuery::takeEdit()), which then costs only the rows
+    // it names.
+    SnapshotChanges applyEntries(const QList<HistoryListEntry>& entries,
+        const QList<HistoryListEntry>* changed = nullptr, const ListedEdit* edit = nullptr);
 
     ContentType contentTypeAt(int row) const;
     // What deciding which actions apply to the row's history needs, as its entry gave it.
@@ -84,17 +86,24 @@ private:
         std::atomic<double> devicePixelRatio{ 1.0 };
     };
 
+    std::optional<SnapshotChanges> applyListedEdit(const QList<HistoryListEntry>& entries, const ListedEdit& edit);
     void rowsArrived(const QList<QUuid>& ids);
     void thumbnailsArrived(const QList<QUuid>& ids);
 
     std::shared_ptr<DatabaseWriter> m_database;
     AppIconCache* m_appIcons;
-    QHash<QUuid, HistoryTraits> m_traits;
+    // The pictures of the histories that have one (images and files), by id: looked up while rows move.
     QHash<QUuid, HistoryRowPicture> m_pictures;
     // Each row's picture in the rows' order: the view asks every row's height whenever rows are added, and a
-    // look-up by id for each would cost more than the rest of that. Empty while rows move, when pictures are
+    // look-up by id for each would cost more than the rest of that. Not used while rows move, when pictures are
     // looked up by id.
     std::vector<HistoryRowPicture> m_rowPictures;
+    // Each row's traits in the rows' order; a hundred thousand rows would cost several times as much by id.
+    std::vector<HistoryTraits> m_rowTraits;
+    // Whether the two lists above stand in the rows' order; not while an apply moves rows.
+    bool m_rowsInPlace = false;
+    // The entries an apply is bringing in, meanwhile.
+    const QList<HistoryListEntry>* m_applying = nullptr;
     std::shared_ptr<PictureArea> m_pictureArea = std::make_shared<PictureArea>();
     mutable QCache<QUuid, QIcon> m_typeIcons{ rowCacheCapacity };
     mutable AsyncRowCache<std::shared_ptr<const HistoryRowContent>> m_rows;

@@ -66,6 +66,7 @@ void HistoryListQuery::stop()
     m_search.reset();
     m_listed = {};
     m_changed.reset();
+    noteListing(std::nullopt);
     m_loaded = true;
 }
 
@@ -92,12 +93,18 @@ void HistoryListQuery::entriesArrived(HistoryEntriesUpdate update)
     // A change of a few rows while the list holds the rows of its filter, search and order costs those rows.
     const bool relist = !update.complete && m_loaded && m_entriesLoaded;
     if (relist) {
-        relistHistoryEntries(m_listed, update, m_list, m_order, m_matches ? &*m_matches : nullptr);
-        if (m_changed && m_changed->size() + update.entries.size() <= maximumChangesKept) {
-            m_changed->append(update.entries);
-        } else {
-            m_changed.reset();
+        // A copy, with the oldest history trimmed, costs a few look-ups.
+        if (auto edit = applyInsertsAndRemovals(
+                m_entries, m_listed, update, m_list, m_order, m_matches ? &*m_matches : nullptr)) {
+            noteChanged(update.entries, std::move(edit));
+            followSearchTexts();
+            if (m_onListed) {
+                m_onListed();
+            }
+            return;
         }
+        relistHistoryEntries(m_listed, update, m_list, m_order, m_matches ? &*m_matches : nullptr);
+        noteChanged(update.entries, std::nullopt);
     }
     applyEntriesUpdate(m_entries, std::move(update));
     m_entriesLoaded = true;
@@ -112,6 +119,29 @@ void HistoryListQuery::entriesArrived(HistoryEntriesUpdate update)
 std::optional<QList<HistoryListEntry>> HistoryListQuery::takeChanged()
 {
     return std::exchange(m_changed, QList<HistoryListEntry>());
+}
+
+void HistoryListQuery::noteChanged(const QList<HistoryListEntry>& entries, std::optional<ListedEdit> edit)
+{
+    if (m_changed && m_changed->size() + entries.size() <= maximumChangesKept) {
+        m_changed->append(entries);
+    } else {
+        m_changed.reset();
+    }
+    noteListing(std::move(edit));
+}
+
+void HistoryListQuery::noteListing(std::optional<ListedEdit> edit)
+{
+    m_edit = std::move(edit);
+    ++m_listingsSinceEdit;
+}
+
+std::optional<ListedEdit> HistoryListQuery::takeEdit()
+{
+    const bool single = std::exchange(m_listingsSinceEdit, 0) == 1;
+    std::optional<ListedEdit> edit = std::exchange(m_edit, std::nullopt);
+    return single ? edit : std::nullopt;
 }
 
 // The texts are held only while the search needs them: reading them again after every change costs a pass over
@@ -182,6 +212,7 @@ void HistoryListQuery::startFirstPage()
             m_partial = true;
             m_loaded = true;
             m_changed.reset();
+            noteListing(std::nullopt);
             if (m_onListed) {
                 m_onListed();
             }
@@ -199,6 +230,7 @@ void HistoryListQuery::listEntries()
     m_partial = false;
     m_listed = listedHistoryEntries(m_entries, m_list, m_order, m_matches ? &*m_matches : nullptr);
     m_changed.reset();
+    noteListing(std::nullopt);
     if (m_onListed) {
         m_onListed();
     }

@@ -62,6 +62,9 @@ public:
     // The entries that changed since the last call, so that a view given listed() then only needs to look at
     // those; none when any may have (the entries were listed whole again, or too many changed).
     std::optional<QList<HistoryListEntry>> takeChanged();
+    // What the one listing since the last call did, row by row, when it only added and removed histories (a copy
+    // with the oldest history trimmed); none after any other listing, or several.
+    std::optional<ListedEdit> takeEdit();
 
 private:
     void observeEntries();
@@ -72,6 +75,9 @@ private:
     // (Re)starts the search's query; one that searches the held texts waits for them.
     void startSearchQuery();
     void listEntries();
+    // Keeps what a relisting changed for takeChanged() and takeEdit().
+    void noteChanged(const QList<HistoryListEntry>& entries, std::optional<ListedEdit> edit);
+    void noteListing(std::optional<ListedEdit> edit);
     // Reads the first rows apart while every entry is on its way, where they are listed in an order of dates.
     void startFirstPage();
     bool wantsFirstPage(HistorySortOrder order) const;
@@ -95,6 +101,8 @@ private:
     bool m_loaded = false;
     QList<HistoryListEntry> m_listed;
     std::optional<QList<HistoryListEntry>> m_changed;
+    std::optional<ListedEdit> m_edit;
+    int m_listingsSinceEdit = 0;
 
     qsizetype m_firstPageSize = 0;
     qint64 m_firstPageAbove = 0;

@@ -179,7 +179,8 @@ void HistoryListViewController::applyHistoriesSnapshot()
         return;
     }
     const auto changed = m_query->takeChanged();
-    m_model->applyEntries(m_query->listed(), changed ? &*changed : nullptr);
+    const auto edit = m_query->takeEdit();
+    m_model->applyEntries(m_query->listed(), changed ? &*changed : nullptr, edit ? &*edit : nullptr);
     if (!changed) {
         // A whole listing leaves the one before it, and the read of every entry, freed.
         QThreadPool::globalInstance()->start(&releaseFreedMemory);

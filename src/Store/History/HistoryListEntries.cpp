@@ -175,10 +175,11 @@ QUuid exchangeIDOfRow(RowIDs& rows, qint64 rowID, const QUuid& id)
     return {};
 }
 
-// Forgets the rows (in ascending order) and gives the ids they held, in one pass over the rows after the first.
-QList<QUuid> takeRows(RowIDs& rows, const QList<qint64>& sortedRowIDs)
+// Forgets the rows (in ascending order) and gives them with the ids they held, in one pass over the rows after the
+// first.
+RowIDs takeRows(RowIDs& rows, const QList<qint64>& sortedRowIDs)
 {
-    QList<QUuid> taken;
+    RowIDs taken;
     if (sortedRowIDs.isEmpty()) {
         return taken;
     }
@@ -189,13 +190,38 @@ QList<QUuid> takeRows(RowIDs& rows, const QList<qint64>& sortedRowIDs)
             ++next;
         }
         if (next != sortedRowIDs.cend() && *next == row->first) {
-            taken.append(row->second);
+            taken.push_back(*row);
         } else {
             *kept++ = std::move(*row);
         }
     }
     rows.erase(kept, rows.end());
     return taken;
+}
+
+bool byRowNumber(const HistoryListEntry& a, const HistoryListEntry& b)
+{
+    return a.rowID < b.rowID;
+}
+
+// The entries are held in the order of their row numbers, so that a history is found through its row number.
+void keepInRowOrder(QList<HistoryListEntry>& entries, qsizetype sortedUpTo = 0)
+{
+    if (std::is_sorted(entries.cbegin() + sortedUpTo, entries.cend(), byRowNumber)) {
+        if (sortedUpTo == 0 || sortedUpTo == entries.size()
+            || !byRowNumber(entries.at(sortedUpTo), entries.at(sortedUpTo - 1))) {
+            return;
+        }
+    }
+    std::stable_sort(entries.begin(), entries.end(), byRowNumber);
+}
+
+// The held entry of a history at a row number; -1 when the row holds another history or none.
+qsizetype positionOfRow(const QList<HistoryListEntry>& entries, qint64 rowID, const QUuid& id)
+{
+    const auto found = std::lower_bound(entries.cbegin(), entries.cend(), rowID,
+        [](const HistoryListEntry& entry, qint64 row) { return entry.rowID < row; });
+    return found != entries.cend() && found->rowID == rowID && found->id == id ? found - entries.cbegin() : -1;
 }
 
 } // namespace
@@ -256,7 +282,7 @@ HistoryEntriesUpdate HistoryEntriesFeed::read(Database& db)
     QSet<qint64> gone = *changed;
     QList<qint64> rows(changed->begin(), changed->end());
     QSet<QUuid> read;
-    QList<QUuid> replaced; // ids whose row now holds another history
+    RowIDs replaced; // rows that now hold another history, with the id they held
     qsizetype newRows = 0; // rows not held before
     // Even without a change the table is read, so that the observation keeps following it.
     for (qsizetype start = 0; start == 0 || start < rows.size(); start += historyIDsPerStatement) {
@@ -270,7 +296,7 @@ HistoryEntriesUpdate HistoryEntriesFeed::read(Database& db)
             }
             const QUuid previous = exchangeIDOfRow(m_idOfRow, rowID, entry->id);
             if (!previous.isNull() && previous != entry->id) {
-                replaced.append(previous);
+                replaced.emplace_back(rowID, previous);
             }
             newRows += previous.isNull() ? 1 : 0;
             read.insert(entry->id);
@@ -279,22 +305,27 @@ HistoryEntriesUpdate HistoryEntriesFeed::read(Database& db)
     }
     QList<qint64> goneRows(gone.begin(), gone.end());
     std::sort(goneRows.begin(), goneRows.end());
-    const QList<QUuid> goneIDs = takeRows(m_idOfRow, goneRows);
-    for (const QUuid& id : goneIDs) {
+    const RowIDs goneIDs = takeRows(m_idOfRow, goneRows);
+    bool rewritten = false; // a history written again under its id in another row
+    for (const auto& [rowID, id] : goneIDs) {
         // A history deleted and written again under its id moved to another row, read above.
         if (!id.isNull() && !read.contains(id)) {
             update.removed.append(id);
+            update.removedRows.append(rowID);
         }
+        rewritten = rewritten || read.contains(id);
     }
     // Only new rows, none gone: the histories are new too (one written again under its id leaves its old row).
-    update.addsOnly = newRows == update.entries.size() && goneIDs.isEmpty() && replaced.isEmpty();
+    update.addsOnly = newRows == update.entries.size() && goneIDs.empty() && replaced.empty();
     // A row number taken over by another history (the newest row was deleted): its former history is gone unless
     // it was written again in another row.
-    for (const QUuid& id : std::as_const(replaced)) {
+    for (const auto& [rowID, id] : replaced) {
         if (!read.contains(id)) {
             update.removed.append(id);
+            update.removedRows.append(rowID);
         }
     }
+    update.insertsAndRemovals = newRows == update.entries.size() && replaced.empty() && !rewritten;
     m_complete = true;
     return update;
 }
@@ -320,6 +351,7 @@ HistoryEntriesUpdate HistoryEntriesFeed::readAll(Database& db)
     if (!std::is_sorted(m_idOfRow.begin(), m_idOfRow.end(), byRow)) {
         std::sort(m_idOfRow.begin(), m_idOfRow.end(), byRow);
     }
+    keepInRowOrder(update.entries);
     m_complete = true;
     return update;
 }
@@ -331,7 +363,9 @@ void applyEntriesUpdate(QList<HistoryListEntry>& entries, HistoryEntriesUpdate u
         return;
     }
     if (update.addsOnly) {
+        const qsizetype held = entries.size();
         entries.append(std::move(update.entries));
+        keepInRowOrder(entries, held);
         return;
     }
     // Every held entry is looked up among those that changed, compared one by one when they are few (IDLookup).
@@ -376,6 +410,8 @@ void applyEntriesUpdate(QList<HistoryListEntry>& entries, HistoryEntriesUpdate u
             entries.append(std::move(update.entries[i]));
         }
     }
+    // A history written again under its id stands in its old place with its new row number.
+    keepInRowOrder(entries);
 }
 
 QList<HistoryListEntry> listedHistoryEntries(
@@ -413,4 +449,65 @@ void relistHistoryEntries(QList<HistoryListEntry>& listed, const HistoryEntriesU
         const auto place = std::upper_bound(listed.begin(), listed.end(), entry, newerFirst);
         listed.insert(place, entry);
     }
+}
+
+std::optional<ListedEdit> applyInsertsAndRemovals(QList<HistoryListEntry>& entries, QList<HistoryListEntry>& listed,
+    const HistoryEntriesUpdate& update, HistoryList list, HistorySortOrder order, const QSet<QUuid>* matches)
+{
+    if (update.complete || !update.insertsAndRemovals || update.removedRows.size() != update.removed.size()) {
+        return std::nullopt;
+    }
+    // Everything is looked up before anything changes, so that an update that does not fit changes nothing.
+    const NewerFirst newerFirst(order);
+    QList<qsizetype> removedEntries;
+    ListedEdit edit;
+    for (qsizetype i = 0; i < update.removed.size(); ++i) {
+        const qsizetype position = positionOfRow(entries, update.removedRows.at(i), update.removed.at(i));
+        if (position < 0) {
+            return std::nullopt;
+        }
+        removedEntries.append(position);
+        // The entry's dates place it in the listing; it is there unless the filter or the search left it out.
+        const HistoryListEntry& entry = entries.at(position);
+        const auto place = std::lower_bound(listed.cbegin(), listed.cend(), entry, newerFirst);
+        if (place != listed.cend() && place->id == entry.id) {
+            edit.removedRows.append(static_cast<int>(place - listed.cbegin()));
+        }
+    }
+    for (const HistoryListEntry& entry : update.entries) {
+        if (positionOfRow(entries, entry.rowID, entry.id) >= 0) {
+            return std::nullopt; // held already: not new
+        }
+    }
+
+    std::sort(removedEntries.begin(), removedEntries.end());
+    removedEntries.erase(std::unique(removedEntries.begin(), removedEntries.end()), removedEntries.end());
+    for (auto position = removedEntries.crbegin(); position != removedEntries.crend(); ++position) {
+        entries.removeAt(*position);
+    }
+    const qsizetype held = entries.size();
+    entries.append(update.entries);
+    keepInRowOrder(entries, held);
+
+    std::sort(edit.removedRows.begin(), edit.removedRows.end());
+    edit.removedRows.erase(std::unique(edit.removedRows.begin(), edit.removedRows.end()), edit.removedRows.end());
+    for (auto row = edit.removedRows.crbegin(); row != edit.removedRows.crend(); ++row) {
+        listed.removeAt(*row);
+    }
+    const std::optional<ContentType> type = historyListContentType(list);
+    QList<HistoryListEntry> inserted;
+    for (const HistoryListEntry& entry : update.entries) {
+        if ((type && entry.contentType() != *type) || (matches && !matches->contains(entry.id))) {
+            continue;
+        }
+        listed.insert(std::upper_bound(listed.cbegin(), listed.cend(), entry, newerFirst), entry);
+        inserted.append(entry);
+    }
+    // Their rows once every one is in.
+    for (const HistoryListEntry& entry : std::as_const(inserted)) {
+        edit.insertedRows.append(
+            static_cast<int>(std::lower_bound(listed.cbegin(), listed.cend(), entry, newerFirst) - listed.cbegin()));
+    }
+    std::sort(edit.insertedRows.begin(), edit.insertedRows.end());
+    return edit;
 }

@@ -71,6 +71,11 @@ struct HistoryEntriesUpdate {
     // Not complete, and every entry is a history the reads before did not give (a copy): nothing held changes
     // or goes, so the held entries are not searched for them.
     bool addsOnly = false;
+    // Not complete, every entry is a history the reads before did not give, and every removed history is named
+    // with the row it was in (`removedRows`, in the order of `removed`): a copy while the oldest history is
+    // trimmed. Such an update finds what it removes through the row numbers (applyInsertsAndRemovals).
+    bool insertsAndRemovals = false;
+    QList<qint64> removedRows;
 };
 
 // The entries, read whole once and from then on only for the rows writes changed (a journal of the history
@@ -96,7 +101,8 @@ private:
     std::vector<std::pair<qint64, QUuid>> m_idOfRow;
 };
 
-// Applies an update to the entries it was read after (their order kept, new ones at the end).
+// Applies an update to the entries it was read after. The entries stand in the order of their row numbers, as the
+// table gives them, and stay so.
 void applyEntriesUpdate(QList<HistoryListEntry>& entries, HistoryEntriesUpdate update);
 
 // What the list shows of the entries: those of the filter's content type (every one for All) that are among
@@ -110,3 +116,19 @@ QList<HistoryListEntry> listedHistoryEntries(
 // place.
 void relistHistoryEntries(QList<HistoryListEntry>& listed, const HistoryEntriesUpdate& update, HistoryList list,
     HistorySortOrder order, const QSet<QUuid>* matches);
+
+// What an update did to a listing, row by row: the rows that left the listing before (ascending) and those that
+// came into the listing after (ascending); the other rows kept their order.
+struct ListedEdit {
+    QList<int> removedRows;
+    QList<int> insertedRows;
+};
+
+// Applies an update of insertsAndRemovals to the entries (in the order of their row numbers, as applyEntriesUpdate
+// keeps them) and to `listed`, what listedHistoryEntries gave for them, as applyEntriesUpdate and
+// relistHistoryEntries would, and tells what changed in the listing. Each removed history is found through its
+// row number and its place in the listing through its dates, so a copy at a hundred thousand histories costs a few
+// look-ups rather than passes over every entry. None, with nothing changed, when the update is of another kind or
+// a removed history is not held at its row: the caller applies it as any other.
+std::optional<ListedEdit> applyInsertsAndRemovals(QList<HistoryListEntry>& entries, QList<HistoryListEntry>& listed,
+    const HistoryEntriesUpdate& update, HistoryList list, HistorySortOrder order, const QSet<QUuid>* matches);

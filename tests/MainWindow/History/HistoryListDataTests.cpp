@@ -358,6 +358,83 @@ TEST_F(HistoryListDataTest, AfterTheFirstReadOnlyTheChangedRowsAreReadAndListed)
     }
 }
 
+// A copy while the oldest history is trimmed (in one write, as the capture stores it) is applied through the row
+// numbers and the dates: the entries and every listing come out as a whole read gives them, and the edit names the
+// rows that left and came. Any other change is refused untouched, for the general apply.
+TEST_F(HistoryListDataTest, ACopyWithTheOldestTrimmedIsAppliedRowByRow)
+{
+    const History oldest = addHistory("oldest", ContentType::PlainText, 10, 10);
+    const History again = addHistory("copied again", ContentType::URL, 5, 15);
+    addHistory("image", ContentType::Image, 20, 20);
+    addHistory("text", ContentType::PlainText, 30, 30);
+    const History newest = addHistory("newest", ContentType::URL, 40, 40);
+    db->write([&](Database& d) { setCopiedAtToNow(d, { again }); }); // its row is older than its copy date
+    HistoryEntriesFeed feed(*db);
+    const auto read = [&] { return db->read([&](Database& d) { return feed.read(d); }); };
+    const auto wholeRead = [&] {
+        return db->read([&](Database& d) { return fetchHistoryListEntries(d, historyListEntriesStatement()); });
+    };
+    const QList<HistoryListEntry> held = read().entries;
+
+    History::Draft copy = ActionsTest::datedHistoryDraft("copy", {}, ContentType::PlainText, 50, 50);
+    db->write([&](Database& d) {
+        insertDrafts(d, QList<History::Draft>{ copy });
+        deleteHistoriesIgnoringErrors(d, { oldest });
+    });
+    const HistoryEntriesUpdate update = read();
+    ASSERT_TRUE(update.insertsAndRemovals);
+    EXPECT_EQ(update.removed, QList<QUuid>{ oldest.id });
+    EXPECT_EQ(update.removedRows.size(), 1);
+
+    const QList<HistoryListEntry> whole = wholeRead();
+    const QSet<QUuid> matches{ *copy.id, oldest.id, newest.id };
+    for (const HistoryList list : { HistoryList::All, HistoryList::PlainText, HistoryList::Link }) {
+        for (const HistorySortOrder order : { HistorySortOrder::DateCopied, HistorySortOrder::DateCreated }) {
+            for (const QSet<QUuid>* searched : { static_cast<const QSet<QUuid>*>(nullptr), &matches }) {
+                SCOPED_TRACE(testing::Message() << int(list) << " " << int(order) << " " << (searched != nullptr));
+                QList<HistoryListEntry> entries = held;
+                const QList<HistoryListEntry> before = listedHistoryEntries(entries, list, order, searched);
+                QList<HistoryListEntry> listed = before;
+                const std::optional<ListedEdit> edit
+                    = applyInsertsAndRemovals(entries, listed, update, list, order, searched);
+                ASSERT_TRUE(edit.has_value());
+                EXPECT_EQ(entries, whole);
+                EXPECT_EQ(listed, listedHistoryEntries(whole, list, order, searched));
+                // The rows the edit names are exactly those that differ: the rest stand in the same order.
+                QList<QUuid> stayed = idsOf(before);
+                for (auto row = edit->removedRows.crbegin(); row != edit->removedRows.crend(); ++row) {
+                    EXPECT_EQ(stayed.takeAt(*row), oldest.id);
+                }
+                QList<QUuid> after = idsOf(listed);
+                for (auto row = edit->insertedRows.crbegin(); row != edit->insertedRows.crend(); ++row) {
+                    EXPECT_EQ(after.takeAt(*row), *copy.id);
+                }
+                EXPECT_EQ(stayed, after);
+            }
+        }
+    }
+
+    // A copy made again moves a held history: not for this path, and nothing is touched.
+    db->write([&](Database& d) { setCopiedAtToNow(d, { newest }); });
+    const HistoryEntriesUpdate touched = read();
+    EXPECT_FALSE(touched.insertsAndRemovals);
+    QList<HistoryListEntry> entries = whole;
+    QList<HistoryListEntry> listed
+        = listedHistoryEntries(entries, HistoryList::All, HistorySortOrder::DateCopied, nullptr);
+    const QList<HistoryListEntry> listedBefore = listed;
+    EXPECT_FALSE(
+        applyInsertsAndRemovals(entries, listed, touched, HistoryList::All, HistorySortOrder::DateCopied, nullptr));
+    EXPECT_EQ(entries, whole);
+    EXPECT_EQ(listed, listedBefore);
+    // Nor an update whose removed history is not held at the row it names.
+    HistoryEntriesUpdate misplaced = update;
+    misplaced.removedRows = { update.removedRows.first() + 1000 };
+    entries = held;
+    EXPECT_FALSE(
+        applyInsertsAndRemovals(entries, listed, misplaced, HistoryList::All, HistorySortOrder::DateCopied, nullptr));
+    EXPECT_EQ(entries, held);
+}
+
 // Row numbers are taken again after the newest history is deleted: the history that had the number is gone, one
 // deleted and written again under its id in another row is not, and the listing matches a whole read each time.
 TEST_F(HistoryListDataTest, RowNumbersTakenAgainTellWhichHistoriesAreGone)
