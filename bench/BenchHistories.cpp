@@ -140,6 +140,18 @@ std::optional<std::pair<QString, QString>> rareWordPair(
 
 } // namespace
 
+QStringList benchTexts(qsizetype count, qsizetype characters, quint32 seed)
+{
+    std::mt19937 random(1);
+    const QStringList words = makeWords(random);
+    random.seed(seed);
+    QStringList texts;
+    for (qsizetype i = 0; i < count; ++i) {
+        texts.append(makeText(random, words, characters));
+    }
+    return texts;
+}
+
 BenchSearches populateHistories(DatabaseWriter& db, const BenchHistoryOptions& options)
 {
     std::mt19937 random(options.seed);

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 class DatabaseWriter;
@@ -22,6 +23,10 @@ struct BenchSearches {
     QString few; // two long words that occur together in one to three histories
     QString many; // two two-letter terms that occur in a large share of them
 };
+
+// `count` texts of pseudo-words, `characters` long each, from another stream of the same words than the
+// histories'.
+QStringList benchTexts(qsizetype count, qsizetype characters, quint32 seed);
 
 // Writes the histories in one transaction, the latest copied last (one second apart, ending now).
 BenchSearches populateHistories(DatabaseWriter& db, const BenchHistoryOptions& options);

@@ -6,6 +6,7 @@
 #include "MessageCapture.h"
 #include "Store/History/HistoryCount.h"
 #include "Store/History/HistoryListQueries.h"
+#include "Store/History/HistorySearchIndex.h"
 #include "Store/PasteboardItem/PasteboardItem.h"
 #include "Store/Persistence.h"
 #include "Store/Schema/InMemoryDatabase.h"
@@ -54,7 +55,7 @@ QFile::Permissions modeOf(const QString& path)
 
 const QStringList allMigrations{ QStringLiteral("Create Tables"), QStringLiteral("Create Indexes"),
     QStringLiteral("Create Search Index"), QStringLiteral("Count Histories"), QStringLiteral("Index Asset Names"),
-    QStringLiteral("Count Histories By Kind") };
+    QStringLiteral("Count Histories By Kind"), QStringLiteral("Merge Search Segments By Sixteen") };
 
 TEST_F(PersistenceTest, MigrationRunsOnceAndIsRecorded)
 {
@@ -127,6 +128,46 @@ TEST_F(PersistenceTest, DatabaseOfTheFirstSchemaGainsTheIndexesAndKeepsItsRows)
             EXPECT_EQ(fetchHistoryListCount(d), (HistoryListCount{ .all = 50, .file = 50 }));
         });
     }
+}
+
+// The merge settings live in the search index's own table: a new database has them, and one whose index
+// still merges with FTS5's defaults gets them once on its next open and keeps them for every connection after.
+TEST_F(PersistenceTest, SearchIndexMergeSettingsReachNewAndExistingDatabases)
+{
+    const auto settings = [](DatabaseWriter& db) {
+        return db.read([](Database& d) {
+            return d.fetchAll<QString>(
+                { QStringLiteral(
+                      R"(SELECT k || '=' || v FROM "historySearch_config" WHERE k LIKE '%merge' ORDER BY k)"),
+                    {} },
+                [](const Row& row) { return row.text(0); });
+        });
+    };
+    const QStringList chosen{ QStringLiteral("automerge=%1").arg(HistorySearchIndex::segmentsMergedTogether),
+        QStringLiteral("crisismerge=%1").arg(HistorySearchIndex::segmentsMergedAtOnce) };
+    {
+        auto db = StoreSchema::openDatabase(persistence());
+        EXPECT_EQ(settings(*db), chosen);
+        // Back to an index made before the settings were chosen, holding a history.
+        db->write([](Database& d) {
+            const QString set = QStringLiteral(R"(INSERT INTO "historySearch"("historySearch", rank) VALUES (?, ?))");
+            d.execute(set, { QStringLiteral("automerge"), qint64(4) });
+            d.execute(set, { QStringLiteral("crisismerge"), qint64(16) });
+            d.execute(QStringLiteral(R"(DELETE FROM "quorvane_migrations" WHERE "identifier" = ?)"),
+                { allMigrations.last() });
+            d.execute(
+                QStringLiteral("INSERT INTO histories (id, title, appID, hash) VALUES ('h1', 'kept copy', NULL, 'x')"));
+        });
+        EXPECT_NE(settings(*db), chosen);
+    }
+    auto db = StoreSchema::openDatabase(persistence());
+    EXPECT_EQ(StoreSchema::migrator().appliedIdentifiers(*db), allMigrations);
+    EXPECT_EQ(settings(*db), chosen);
+    const SqlExpression search = historySearchFilter(QStringLiteral("KEPT"), false);
+    EXPECT_EQ(db->read([&](Database& d) {
+        return d.fetchInt({ QStringLiteral("SELECT COUNT(*) FROM histories WHERE ") + search.sql, search.arguments });
+    }),
+        1);
 }
 
 TEST_F(PersistenceTest, TablesWithoutBookkeepingFailTheMigrationAndRecordNothing)

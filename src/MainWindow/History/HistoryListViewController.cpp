@@ -80,13 +80,19 @@ HistoryListViewController::~HistoryListViewController()
 
 void HistoryListViewController::connectSignals()
 {
-    connect(m_table->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
-        m_targets->selectionOrRowsChanged();
-        emit selectionChanged();
-        if (m_preview->isShown() && !m_preview->wasClosedByCurrentPress()) {
-            m_preview->followSelection(m_targets->selectedRow());
-        }
-    });
+    connect(m_table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+        [this](const QItemSelection& selected, const QItemSelection& deselected) {
+            // Told with nothing selected or deselected, the selected rows only moved with rows added or removed
+            // around them: applyHistoriesSnapshot() decides whether that changes anything.
+            if (selected.isEmpty() && deselected.isEmpty()) {
+                return;
+            }
+            m_targets->selectionOrRowsChanged();
+            emit selectionChanged();
+            if (m_preview->isShown() && !m_preview->wasClosedByCurrentPress()) {
+                m_preview->followSelection(m_targets->selectedRow());
+            }
+        });
     connect(m_table, &QAbstractItemView::doubleClicked, this, [this] { openOrCopy(); });
     if (m_services.requests) {
         connect(m_services.requests, &NotificationCenter::shouldSelectHistory, this,
@@ -180,16 +186,27 @@ void HistoryListViewController::applyHistoriesSnapshot()
     }
     const auto changed = m_query->takeChanged();
     const auto edit = m_query->takeEdit();
-    m_model->applyEntries(m_query->listed(), changed ? &*changed : nullptr, edit ? &*edit : nullptr);
+    const int rowsBefore = m_model->rowCount();
+    const auto changes
+        = m_model->applyEntries(m_query->listed(), changed ? &*changed : nullptr, edit ? &*edit : nullptr);
     if (!changed) {
         // A whole listing leaves the one before it, and the read of every entry, freed.
         QThreadPool::globalInstance()->start(&releaseFreedMemory);
     }
-    m_targets->selectionOrRowsChanged();
+    // A copy that trimmed the oldest history leaves as many rows, none of them changed, and the selected records
+    // as they were (removing a selected row changes the selection, which tells so itself): nothing the toolbar
+    // and the menus are validated from differs, and every copy would otherwise validate them again.
+    const bool sameTargets = changed && changes.inserted == changes.removed && changes.moved == 0
+        && !changes.layoutChanged && changes.changed.isEmpty() && m_model->rowCount() == rowsBefore;
+    if (!sameTargets) {
+        m_targets->selectionOrRowsChanged();
+    }
     // A history asked to be selected may be among the rows still to come: the request waits for them.
     m_appliedListName = m_query->isPartial() ? QString() : m_listName;
     emit itemCountChanged(m_query->listedCount());
-    emit selectionChanged();
+    if (!sameTargets) {
+        emit selectionChanged();
+    }
     selectInPlaceOfRemovedRows();
     if (m_pendingSelection && m_pendingSelection->list == m_appliedListName) {
         selectListedHistory(std::exchange(m_pendingSelection, std::nullopt)->id);

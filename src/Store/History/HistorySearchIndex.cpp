@@ -114,6 +114,21 @@ void create(Database& db)
                    .arg(deleteRow(), insertRow()));
 }
 
+// Every write transaction leaves the index one small new segment, and FTS5 merges the segments of a level
+// into one of the next once enough of them pile up. With its default of four, the large segments a big
+// transaction leaves (the index's first filling, many histories stored at once) were merged into one
+// another again and again over the thousands of copies after it, each merge rewriting megabytes that the
+// next checkpoint writes once more: recording a copy cost twice what it does once they settle. Merging
+// sixteen at a time leaves them alone far longer and halves the levels; a search looks each piece up in a
+// few more segments, which costs it little. Merging at once only at far more segments leaves the work to
+// the small steps FTS5 takes after each write, rather than to one write that stalls on a whole level.
+void configureMerging(Database& db)
+{
+    const QString set = QStringLiteral(R"(INSERT INTO "historySearch"("historySearch", rank) VALUES (?, ?))");
+    db.execute(set, { QStringLiteral("automerge"), qint64(segmentsMergedTogether) });
+    db.execute(set, { QStringLiteral("crisismerge"), qint64(segmentsMergedAtOnce) });
+}
+
 QString matchExpression(const QStringList& terms)
 {
     QStringList conditions;

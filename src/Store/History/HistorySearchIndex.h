@@ -26,6 +26,15 @@ inline constexpr int indexedCharacters = 2048;
 // with inserts, deletes and changes of "title" or "textContent".
 void create(Database& db);
 
+// How many segments of a size the index lets pile up before it merges them, and how many before a write
+// must merge them at once; kept in the index's own configuration.
+inline constexpr int segmentsMergedTogether = 16;
+inline constexpr int segmentsMergedAtOnce = 64;
+
+// Stores segmentsMergedTogether and segmentsMergedAtOnce in the index's configuration, for an index made
+// before they were chosen as for a new one.
+void configureMerging(Database& db);
+
 // `rowid IN (the index's candidates)` for the search terms, or no condition when no term has three
 // characters in a row free of "%" and "_" (then nothing narrows the search).
 SqlExpression candidates(const QStringList& terms);

@@ -100,6 +100,8 @@ Migrator StoreSchema::migrator()
     migrator.registerMigration(QStringLiteral("Count Histories"), &HistoryCount::create);
     migrator.registerMigration(QStringLiteral("Index Asset Names"), &AssetNames::createIndex);
     migrator.registerMigration(QStringLiteral("Count Histories By Kind"), &HistoryCount::createByKind);
+    migrator.registerMigration(
+        QStringLiteral("Merge Search Segments By Sixteen"), &HistorySearchIndex::configureMerging);
     return migrator;
 }
 

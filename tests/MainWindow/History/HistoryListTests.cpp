@@ -537,6 +537,48 @@ TEST_F(HistoryListTest, DeletingSelectsTheRowThatTookTheDeletedRowsPlace)
     EXPECT_TRUE(selected().isEmpty());
 }
 
+// At the history limit each copy adds a row at the top and trims the oldest at the bottom: the selection stays on
+// its record, and with the same rows around it the toolbar is not validated again on every copy. A copy that grows
+// the list, or trims the selected row, is told.
+TEST_F(HistoryListTest, ACopyThatTrimsTheOldestKeepsTheSelectionOnItsRecord)
+{
+    const QList<History> histories = addTexts(4);
+    ASSERT_TRUE(waitForRows(list(), 4));
+    HistoryTableView& table = *list().tableView();
+    table.selectionModel()->select(list().model()->index(1), QItemSelectionModel::ClearAndSelect);
+    QSignalSpy told(&list(), &HistoryListViewController::selectionChanged);
+    const auto copyTrimming = [&](const QString& title, const std::optional<History>& oldest, int seconds) {
+        History::Draft copy = ActionsTest::datedHistoryDraft(title, {}, ContentType::Image, seconds, seconds);
+        db->write([&](Database& d) {
+            insertDrafts(d, QList<History::Draft>{ copy });
+            if (oldest) {
+                deleteHistoriesIgnoringErrors(d, { *oldest });
+            }
+        });
+        return *copy.id;
+    };
+
+    const QUuid image = copyTrimming(QStringLiteral("picture"), histories[3], 2'000'000);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return list().model()->idAt(0) == image; }));
+    EXPECT_EQ(shownIDs(), QList<QUuid>({ image, histories[0].id, histories[1].id, histories[2].id }));
+    EXPECT_EQ(selected(), QList<int>{ 2 });
+    EXPECT_EQ(list().model()->traitsAt(2).kind, ContentType::PlainText);
+    EXPECT_EQ(list().model()->traitsAt(0).kind, ContentType::Image);
+    EXPECT_EQ(told.count(), 0);
+
+    const QUuid grown = copyTrimming(QStringLiteral("another"), std::nullopt, 2'000'010);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return list().model()->idAt(0) == grown; }));
+    EXPECT_GT(told.count(), 0);
+    EXPECT_EQ(selected(), QList<int>{ 3 });
+
+    told.clear();
+    table.selectionModel()->select(list().model()->index(4), QItemSelectionModel::ClearAndSelect);
+    told.clear();
+    copyTrimming(QStringLiteral("third"), histories[2], 2'000'020);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return list().model()->rowOf(histories[2].id) < 0; }));
+    EXPECT_GT(told.count(), 0) << "the selected row went";
+}
+
 TEST_F(HistoryListTest, PreviewOpensBesideTheRowTogglesAndFollowsTheSelection)
 {
     addTexts(3);
