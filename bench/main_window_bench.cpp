@@ -4,10 +4,10 @@
 // every row (from the request until the interface thread has handled what it caused, the validation of the toolbar and
 // menus included) and the validation of the toolbar and the context menu alone with every row selected, each the median
 // of several runs with the worst beside it; the CPU time over all threads that a 1 KB text copied while the window is
-// open costs, from the capture until the list shows its row; and the resident memory of the program with its main
-// window open. The CPU the open window costs over 3 s of doing nothing is printed too. Run it with
-// QT_QPA_PLATFORM=offscreen when there is no display. Arguments name the figures to measure (open, lists, select, idle,
-// copy, memory); without any, all of them.
+// open costs, from the capture until the list shows its row, and the CPU time the interface thread spends painting
+// the window for it; and the resident memory of the program with its main window open. The CPU the open window costs
+// over 3 s of doing nothing is printed too. Run it with QT_QPA_PLATFORM=offscreen when there is no display. Arguments
+// name the figures to measure (open, lists, select, idle, copy, memory); without any, all of them.
 #include "BenchSupport.h"
 
 #include "Core/AppPaths.h"
@@ -183,13 +183,46 @@ double timeListChange(HistoryListViewController& list, const std::function<void(
     return elapsed;
 }
 
+double cpuMilliseconds(clockid_t clock)
+{
+    timespec time{};
+    clock_gettime(clock, &time);
+    return double(time.tv_sec) * 1e3 + double(time.tv_nsec) / 1e6;
+}
+
 // The CPU time of the whole process (every thread) in milliseconds.
 double processCPUMilliseconds()
 {
-    timespec time{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &time);
-    return double(time.tv_sec) * 1e3 + double(time.tv_nsec) / 1e6;
+    return cpuMilliseconds(CLOCK_PROCESS_CPUTIME_ID);
 }
+
+// The application, adding up the interface thread's CPU time spent painting widgets: a window's repaint
+// arrives as an update request (the repaint manager paints and flushes every dirty widget inside it), and a
+// widget may be painted at once outside of one.
+class PaintTimingApplication final : public QApplication {
+public:
+    using QApplication::QApplication;
+
+    bool notify(QObject* receiver, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        if (m_painting || (type != QEvent::UpdateRequest && type != QEvent::Paint)
+            || QThread::currentThread() != thread()) {
+            return QApplication::notify(receiver, event);
+        }
+        m_painting = true;
+        const double start = cpuMilliseconds(CLOCK_THREAD_CPUTIME_ID);
+        const bool handled = QApplication::notify(receiver, event);
+        paintingMilliseconds += cpuMilliseconds(CLOCK_THREAD_CPUTIME_ID) - start;
+        m_painting = false;
+        return handled;
+    }
+
+    double paintingMilliseconds = 0;
+
+private:
+    bool m_painting = false;
+};
 
 // CPU milliseconds over all threads from a 1 KB text copied until the list shows its row with its content.
 double timeCopyWhileOpen(
@@ -262,7 +295,7 @@ int main(int argc, char** argv)
     }
     const auto measures
         = [&](const char* figure) { return chosen.isEmpty() || chosen.contains(QLatin1String(figure)); };
-    QApplication app(argc, argv);
+    PaintTimingApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quorvane"));
     SharedValueStore sharedValues;
     const ProcessInstance<SharedValueStore> sharedValuesInstance(sharedValues);
@@ -355,13 +388,23 @@ int main(int argc, char** argv)
         std::printf("%-52s %8.2f ms\n", "CPU of 3 s idle with the window open:", processCPUMilliseconds() - before);
     }
     QList<double> copying;
+    QList<double> painting;
     for (int run = 0; run < (measures("copy") ? copyRuns : 0); ++run) {
+        const double paintedBefore = app.paintingMilliseconds;
         copying.append(timeCopyWhileOpen(list, monitor, pasteboard, run));
+        // The last repaint the copy asked for may come after its row shows its content.
+        bool settled = false;
+        QTimer::singleShot(100, [&] { settled = true; });
+        waitFor([&] { return settled; });
+        painting.append(app.paintingMilliseconds - paintedBefore);
     }
     if (measures("copy")) {
         std::printf("%-52s median %8.2f ms, worst %8.2f ms (%d runs)\n",
             "CPU of a 1 KB text copied with the window open:", Bench::figureOf(copying).median,
             Bench::figureOf(copying).worst, copyRuns);
+        std::printf("%-52s median %8.2f ms, worst %8.2f ms (%d runs)\n",
+            "interface thread's painting per copy (CPU):", Bench::figureOf(painting).median,
+            Bench::figureOf(painting).worst, copyRuns);
     }
     if (!measures("memory")) {
         return 0;

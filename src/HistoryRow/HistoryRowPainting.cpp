@@ -4,6 +4,8 @@
 
 #include <QPainter>
 
+#include <memory>
+
 namespace HistoryRowPainting {
 
 QFont placeholderFont(const QFont& font)
@@ -41,6 +43,26 @@ QSize fittedInside(const QSize& picture, const QSize& box)
 QRect leftCentred(const QRect& area, const QSize& size)
 {
     return QRect(QPoint(area.left(), area.top() + (area.height() - size.height()) / 2), size);
+}
+
+void IconPictures::draw(QPainter& painter, const QIcon& icon, const QRect& rect, QIcon::Mode mode)
+{
+    const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    const Key key{ icon.cacheKey(), rect.size(), ratio, mode };
+    const QPixmap* picture = m_pictures.object(key);
+    if (!picture) {
+        // The icon paints itself on a clear picture of the rectangle's pixels: drawing that picture over a row
+        // blends the very pixels the icon would have blended there.
+        auto made = std::make_unique<QPixmap>(rect.size() * ratio);
+        made->setDevicePixelRatio(ratio);
+        made->fill(Qt::transparent);
+        QPainter onPicture(made.get());
+        icon.paint(&onPicture, QRect(QPoint(0, 0), rect.size()), Qt::AlignCenter, mode);
+        onPicture.end();
+        picture = made.get();
+        m_pictures.insert(key, made.release());
+    }
+    painter.drawPixmap(rect.topLeft(), *picture);
 }
 
 } // namespace HistoryRowPainting

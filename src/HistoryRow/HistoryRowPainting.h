@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QCache>
 #include <QColor>
 #include <QFont>
+#include <QIcon>
+#include <QPixmap>
 #include <QRect>
 #include <QSize>
 
@@ -29,5 +32,28 @@ QSize fittedInside(const QSize& picture, const QSize& box);
 
 // A rectangle of `size` at the left of `area`, centred on its height.
 QRect leftCentred(const QRect& area, const QSize& size);
+
+// Icons drawn from pictures kept per icon, size, resolution and mode: the rows of a list show the icons of a
+// few applications, and an icon looks up and scales its picture again on every paint. Draws the very pixels
+// QIcon::paint would (centred in the rectangle); a new icon (an application's icon changing) is another key.
+class IconPictures final {
+public:
+    void draw(QPainter& painter, const QIcon& icon, const QRect& rect, QIcon::Mode mode = QIcon::Normal);
+
+private:
+    struct Key {
+        qint64 icon = 0;
+        QSize size;
+        qreal ratio = 1;
+        QIcon::Mode mode = QIcon::Normal;
+
+        bool operator==(const Key&) const = default;
+        friend size_t qHash(const Key& key, size_t seed = 0)
+        {
+            return qHashMulti(seed, key.icon, key.size.width(), key.size.height(), key.ratio, int(key.mode));
+        }
+    };
+    QCache<Key, QPixmap> m_pictures{ 64 };
+};
 
 } // namespace HistoryRowPainting

@@ -10,6 +10,9 @@
 namespace {
 
 constexpr QChar ellipsis(0x2026);
+// How far shaping may look around a character (joining, ligatures, marks): a layout of part of a text is
+// trusted only this far before its cut.
+constexpr qsizetype contextLength = 32;
 
 // QTextLayout starts a new line only at its own separator, never at a line feed.
 QString withLineSeparators(const QString& text)
@@ -38,18 +41,34 @@ QString shownLine(QString line)
 } // namespace
 
 WrappedText::WrappedText(const QString& text, const QFont& font, int width, int maxLines, QPaintDevice* device)
-    : m_layout(withLineSeparators(text), font, device)
 {
-    const QString& laidOut = m_layout.text();
+    const QString laidOut = withLineSeparators(text);
+    width = std::max(1, width);
+    // Shaping costs in proportion to the text while a row shows a line or two of it (a copied page is thousands
+    // of characters): the lines are laid out from a start of the text that reaches past them by a whole line,
+    // and from the whole text only when that start turns out too short.
+    const qsizetype start = qsizetype(maxLines + 1) * (width / 4 + 1) + contextLength;
+    if (start >= laidOut.size() || !layOut(laidOut, start, font, width, maxLines, device)) {
+        layOut(laidOut, laidOut.size(), font, width, maxLines, device);
+    }
+}
+
+bool WrappedText::layOut(
+    const QString& whole, qsizetype length, const QFont& font, int width, int maxLines, QPaintDevice* device)
+{
+    const bool partial = length < whole.size();
+    const QString laidOut = partial ? whole.left(length) : whole;
+    m_layout = std::make_unique<QTextLayout>(laidOut, font, device);
+    m_elidedLast.reset();
+    m_lines.clear();
     const QFontMetricsF metrics(font, device);
     m_lineSpacing = metrics.lineSpacing();
-    width = std::max(1, width);
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    m_layout.setTextOption(option);
-    m_layout.beginLayout();
-    while (m_layout.lineCount() < maxLines) {
-        QTextLine line = m_layout.createLine();
+    m_layout->setTextOption(option);
+    m_layout->beginLayout();
+    while (m_layout->lineCount() < maxLines) {
+        QTextLine line = m_layout->createLine();
         if (!line.isValid()) {
             break;
         }
@@ -57,19 +76,34 @@ WrappedText::WrappedText(const QString& text, const QFont& font, int width, int 
         line.setPosition(QPointF(0, line.lineNumber() * m_lineSpacing));
         m_lines.append(shownLine(laidOut.mid(line.textStart(), line.textLength())));
     }
-    m_layout.endLayout();
+    if (partial) {
+        // The lines shown end where the whole text would end them only if a further whole line follows them,
+        // well before the cut, whose shaping never sees.
+        QTextLine next = m_layout->createLine();
+        if (next.isValid()) {
+            next.setLineWidth(width);
+        }
+        if (m_lines.size() < maxLines || !next.isValid()
+            || next.textStart() + next.textLength() > length - contextLength) {
+            m_layout->endLayout();
+            return false;
+        }
+    }
+    m_layout->endLayout();
     if (m_lines.isEmpty()) {
-        return;
+        return true;
     }
-    const QTextLine last = m_layout.lineAt(m_layout.lineCount() - 1);
-    if (last.textStart() + last.textLength() >= laidOut.size()) {
-        return;
+    const QTextLine last = m_layout->lineAt(int(m_lines.size()) - 1);
+    if (last.textStart() + last.textLength() >= whole.size()) {
+        return true;
     }
-    // The last line goes on to the end of its paragraph; "…" stands for the paragraphs after it.
+    // The last line goes on to the end of its paragraph; "…" stands for the paragraphs after it. Of a paragraph
+    // longer than the cut, the part laid out is wider than the line already, which is all eliding looks at.
     const qsizetype start = last.textStart();
-    const qsizetype paragraphEnd = laidOut.indexOf(QChar::LineSeparator, start);
-    const bool moreParagraphs = paragraphEnd >= 0 && paragraphEnd + 1 < laidOut.size();
-    QString rest = shownLine(laidOut.mid(start, paragraphEnd < 0 ? -1 : paragraphEnd - start));
+    const qsizetype paragraphEnd = whole.indexOf(QChar::LineSeparator, start);
+    const bool moreParagraphs = paragraphEnd >= 0 && paragraphEnd + 1 < whole.size();
+    const qsizetype restEnd = paragraphEnd < 0 ? laidOut.size() : std::min(paragraphEnd, laidOut.size());
+    QString rest = shownLine(laidOut.mid(start, restEnd - start));
     if (moreParagraphs) {
         rest.append(ellipsis);
     }
@@ -79,6 +113,7 @@ WrappedText::WrappedText(const QString& text, const QFont& font, int width, int 
     QTextLine line = m_elidedLast->createLine();
     line.setPosition(last.position());
     m_elidedLast->endLayout();
+    return true;
 }
 
 WrappedText::~WrappedText() = default;
@@ -92,7 +127,7 @@ void WrappedText::draw(QPainter& painter, const QPoint& topLeft) const
 {
     const int whole = m_elidedLast ? lineCount() - 1 : lineCount();
     for (int index = 0; index < whole; ++index) {
-        m_layout.lineAt(index).draw(&painter, topLeft);
+        m_layout->lineAt(index).draw(&painter, topLeft);
     }
     if (m_elidedLast) {
         m_elidedLast->draw(&painter, topLeft);

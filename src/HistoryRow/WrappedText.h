@@ -35,7 +35,12 @@ public:
     void draw(QPainter& painter, const QPoint& topLeft) const;
 
 private:
-    QTextLayout m_layout;
+    // Lays out the first `length` characters of the text (all of them, or part of a long one); false when part
+    // of the text cannot tell the lines the whole would show.
+    bool layOut(
+        const QString& whole, qsizetype length, const QFont& font, int width, int maxLines, QPaintDevice* device);
+
+    std::unique_ptr<QTextLayout> m_layout;
     std::unique_ptr<QTextLayout> m_elidedLast; // the last line when text is left over
     QStringList m_lines;
     qreal m_lineSpacing = 0;

@@ -170,7 +170,7 @@ void PasteItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     if (item->snippet) {
         snippetStar(palette).paint(painter, layout.appIcon);
     } else if (const auto icon = m_model.appIcon(*item)) {
-        icon->paint(painter, layout.appIcon);
+        m_appIcons.draw(*painter, *icon, layout.appIcon);
     }
     painter->restore();
 }

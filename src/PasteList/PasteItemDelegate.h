@@ -1,5 +1,7 @@
 #pragma once
 
+#include "HistoryRow/HistoryRowPainting.h"
+
 #include <QStyledItemDelegate>
 
 class PasteListModel;
@@ -34,4 +36,5 @@ private:
     Layout layoutOf(const PasteListItem& item, const QRect& rect) const;
 
     PasteListModel& m_model;
+    mutable HistoryRowPainting::IconPictures m_appIcons;
 };

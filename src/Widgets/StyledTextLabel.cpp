@@ -87,6 +87,39 @@ void StyledTextLabel::paintLine(QPainter& painter, const StyledText& text, const
     }
 }
 
+StyledTextLabel::MeasuredLine StyledTextLabel::measureLine(const StyledText& text, const QFont& font, qreal width)
+{
+    MeasuredLine line;
+    const QFontMetricsF metrics(font);
+    line.ascent = metrics.ascent();
+    line.descent = metrics.descent();
+    const StyledText shown = elidedText(text, font, width);
+    for (const StyledRun& run : shown.runs()) {
+        QFont runFont = StyledText::fontOf(run, font);
+        const QFontMetricsF runMetrics(runFont);
+        QStaticText laidOut(run.text);
+        laidOut.setTextFormat(Qt::PlainText);
+        laidOut.prepare(QTransform(), runFont);
+        line.runs.append({ std::move(laidOut), std::move(runFont), run.color, runMetrics.horizontalAdvance(run.text),
+            runMetrics.ascent() });
+    }
+    return line;
+}
+
+void StyledTextLabel::paintLine(QPainter& painter, const MeasuredLine& line, const QRectF& rect,
+    const QPalette& palette, const QColor& defaultColor)
+{
+    const qreal baseline = rect.top() + (rect.height() + line.ascent - line.descent) / 2.0;
+    qreal x = rect.left();
+    for (const MeasuredLine::Run& run : line.runs) {
+        painter.setFont(run.font);
+        painter.setPen(run.color ? namedColor(*run.color, palette) : defaultColor);
+        // Placed by its top: its baseline falls one ascent of its font below, where drawText would put it.
+        painter.drawStaticText(QPointF(x, baseline - run.ascent), run.text);
+        x += run.advance;
+    }
+}
+
 void StyledTextLabel::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);

@@ -2,7 +2,12 @@
 
 #include "Extensions/StyledText.h"
 
+#include <QFont>
+#include <QList>
+#include <QStaticText>
 #include <QWidget>
+
+#include <optional>
 
 class QPainter;
 
@@ -34,6 +39,26 @@ public:
     static StyledText elidedText(const StyledText& text, const QFont& font, qreal width);
     static void paintLine(QPainter& painter, const StyledText& text, const QRectF& rect, const QFont& font,
         const QPalette& palette, const QColor& defaultColor);
+
+    // A line laid out once for a width and font, for lists that paint the same line on every repaint: the cut
+    // runs, each shaped once with its font, its advance and ascent, and the line's font's ascent and descent,
+    // which place the baseline in a rectangle.
+    struct MeasuredLine {
+        struct Run {
+            QStaticText text;
+            QFont font;
+            std::optional<NamedColor> color;
+            qreal advance = 0;
+            qreal ascent = 0;
+        };
+        QList<Run> runs;
+        qreal ascent = 0;
+        qreal descent = 0;
+    };
+    static MeasuredLine measureLine(const StyledText& text, const QFont& font, qreal width);
+    // Draws it to the pixel as paintLine draws the line it was measured from, without shaping it again.
+    static void paintLine(QPainter& painter, const MeasuredLine& line, const QRectF& rect, const QPalette& palette,
+        const QColor& defaultColor);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -3,7 +3,9 @@
 #include "Extensions/DrawnIcon.h"
 #include "Extensions/SymbolImage.h"
 
+#include <QCache>
 #include <QFile>
+#include <QMutex>
 #include <QPainter>
 
 #include <algorithm>
@@ -95,7 +97,9 @@ std::optional<QString> themeIconNameForSymbol(const QString& symbolName)
     return std::nullopt;
 }
 
-QIcon symbolIcon(const QString& symbolName, const QList<QColor>& colors)
+namespace {
+
+QIcon makeSymbolIcon(const QString& symbolName, const QList<QColor>& colors)
 {
     if (isDrawnSymbol(symbolName)) {
         return drawnSymbolIcon(symbolName, colors);
@@ -114,6 +118,31 @@ QIcon symbolIcon(const QString& symbolName, const QList<QColor>& colors)
         return tintedDrawingIcon(bundled, colors);
     }
     return themeIconOrDrawing({ *themeName });
+}
+
+} // namespace
+
+// Rows ask for their icons on every repaint, and a drawn icon keeps its renderings inside itself: a new icon
+// for each paint would parse and render its drawing again each time. So the icons made are kept by name and
+// colours and the icon theme they were looked up in (a palette change brings other colours, and drawings
+// without a colour follow the palette by themselves). Kept until the process ends, past the application object,
+// so never destroyed.
+QIcon symbolIcon(const QString& symbolName, const QList<QColor>& colors)
+{
+    static QMutex mutex;
+    static auto* const made = new QCache<QString, QIcon>(256);
+    QString key = symbolName + u'|' + QIcon::themeName();
+    for (const QColor& color : colors) {
+        const QRgba64 rgba = color.rgba64();
+        key += QStringLiteral("|%1").arg(quint64(rgba), 16, 16, QLatin1Char('0'));
+    }
+    const QMutexLocker lock(&mutex);
+    if (const QIcon* icon = made->object(key)) {
+        return *icon;
+    }
+    QIcon icon = makeSymbolIcon(symbolName, colors);
+    made->insert(key, new QIcon(icon));
+    return icon;
 }
 
 QIcon themeIcon(const QString& themeName)

@@ -8,8 +8,11 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
+#include <QTextLayout>
+#include <QTextOption>
 
 namespace {
 
@@ -98,4 +101,66 @@ TEST(WrappedText, DrawsItsLinesOneLineSpacingApart)
     const QImage shown = draw(QStringLiteral("a\nb\nc"));
     EXPECT_EQ(shown, draw(QStringLiteral("a\nb") + ellipsis));
     EXPECT_NE(shown.copy(0, spacing, 200, spacing), draw(QStringLiteral("a\nb c")).copy(0, spacing, 200, spacing));
+}
+
+// A long text is laid out from its start only: its lines must be those the whole text gives, whatever the
+// text's characters (narrow ones, words without a break, joined scripts, combining marks).
+TEST(WrappedText, ALongTextShowsTheLinesItsWholeTextGives)
+{
+    const QFont font = QApplication::font();
+    // The lines of the whole text laid out at once, the last one ended in "…" when text is left over.
+    const auto wholeLines = [&](const QString& text, int width, int maxLines) {
+        QString laidOut = text;
+        laidOut.replace(u'\n', QChar::LineSeparator);
+        QTextLayout layout(laidOut, font);
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        QStringList lines;
+        qsizetype end = 0;
+        qsizetype lastStart = 0;
+        while (layout.lineCount() < maxLines) {
+            QTextLine line = layout.createLine();
+            if (!line.isValid()) {
+                break;
+            }
+            line.setLineWidth(width);
+            lastStart = line.textStart();
+            end = line.textStart() + line.textLength();
+            lines.append(laidOut.mid(line.textStart(), line.textLength()).remove(QChar::LineSeparator).trimmed());
+        }
+        layout.endLayout();
+        if (end < laidOut.size()) {
+            const qsizetype paragraphEnd = laidOut.indexOf(QChar::LineSeparator, lastStart);
+            QString rest = laidOut.mid(lastStart, paragraphEnd < 0 ? -1 : paragraphEnd - lastStart).trimmed();
+            if (paragraphEnd >= 0 && paragraphEnd + 1 < laidOut.size()) {
+                rest.append(ellipsis);
+            }
+            lines.last() = QFontMetricsF(font).elidedText(rest, Qt::ElideRight, width);
+        }
+        return lines;
+    };
+    const QString words = QStringLiteral("several words of a copied page, ").repeated(150);
+    const struct {
+        const char* what;
+        QString text;
+    } cases[] = {
+        { "words", words },
+        { "narrow letters without a space", QString(4000, u'i') },
+        { "an address without a break", QStringLiteral("https://example.com/") + QString(3000, u'a') },
+        { "joined letters", QStringLiteral("مرحبا بالعالم ").repeated(300) },
+        { "combining marks", QStringLiteral("e\u0301").repeated(2000) },
+        { "marks stacked on narrow letters", QStringLiteral("i\u0301\u0301\u0301").repeated(1000) },
+        { "a paragraph ending after the lines shown", QStringLiteral("short\nlines\n") + words },
+        { "short lines", QStringLiteral("line\n").repeated(800) },
+    };
+    for (const auto& [what, text] : cases) {
+        for (const int width : { 60, 200, 480 }) {
+            for (const int maxLines : { 1, 2 }) {
+                SCOPED_TRACE(testing::Message() << what << ", " << width << " wide, " << maxLines << " lines");
+                EXPECT_EQ(WrappedText(text, font, width, maxLines).lines(), wholeLines(text, width, maxLines));
+            }
+        }
+    }
 }

@@ -86,3 +86,19 @@ TEST(SymbolIcon, AColourAskedForIsTheColourDrawn)
     EXPECT_EQ(inkOf(symbolIcon(QStringLiteral("trash"), { Qt::blue }).pixmap(24, 24).toImage()).rgb(),
         QColor(Qt::blue).rgb());
 }
+
+// Rows ask for their icons on every repaint: asked again, an icon is the one made before, with the renderings
+// it keeps, yet a colour or palette asked for later is still the one drawn.
+TEST(SymbolIcon, IconsAskedAgainAreKeptYetDrawTheirOwnColours)
+{
+    const QColor orange(0xFF, 0x95, 0x00);
+    EXPECT_EQ(symbolIcon(QStringLiteral("folder"), { orange }).cacheKey(),
+        symbolIcon(QStringLiteral("folder"), { orange }).cacheKey());
+    EXPECT_EQ(inkOf(symbolIcon(QStringLiteral("folder"), { orange }).pixmap(24, 24).toImage()).rgb(), orange.rgb());
+    EXPECT_EQ(
+        inkOf(symbolIcon(QStringLiteral("folder"), { Qt::red }).pixmap(24, 24).toImage()).rgb(), QColor(Qt::red).rgb());
+    for (const QColor text : { QColor(0xF0, 0xF0, 0xF0), QColor(0x10, 0x10, 0x10) }) {
+        PaletteScope theme(text);
+        EXPECT_EQ(inkOf(symbolIcon(QStringLiteral("bolt")).pixmap(32, 32).toImage()).rgb(), text.rgb());
+    }
+}

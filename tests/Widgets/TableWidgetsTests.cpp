@@ -2,6 +2,7 @@
 #include "Widgets/MouseSelectionDelegate.h"
 #include "Widgets/MouseSelectionTableView.h"
 #include "Widgets/PreviewPopover.h"
+#include "Widgets/SteadyScrollBar.h"
 
 #include "Extensions/NamedColor.h"
 #include "QtPrinters.h"
@@ -14,9 +15,12 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStringListModel>
+#include <QTest>
+#include <functional>
 
 using namespace std::chrono_literals;
 
@@ -316,3 +320,69 @@ TEST_F(PopoverTest, ClosesWithItsOwnerAndWhenDismissed)
     EXPECT_FALSE(m_popover.isShown());
     EXPECT_EQ(reasonOf(m_closed), PreviewPopover::CloseReason::OwnerHidden);
 }
+
+namespace {
+
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget& widget) { widget.installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        count += event->type() == QEvent::Paint ? 1 : 0;
+        return false;
+    }
+};
+
+TEST(SteadyScrollBar, RepaintsOnlyWhenARangeOrValueChangeShowsOnScreen)
+{
+    QWidget window;
+    window.resize(40, 300);
+    auto* bar = new SteadyScrollBar(Qt::Vertical, &window);
+    bar->setGeometry(0, 0, 16, 300);
+    bar->setRange(0, 5'000'000); // a hundred thousand rows: the handle is at its smallest
+    bar->setPageStep(300);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    PaintCounter paints(*bar);
+    const auto paintsAfter = [&](const std::function<void()>& change) {
+        QCoreApplication::processEvents();
+        paints.count = 0;
+        change();
+        QCoreApplication::processEvents();
+        return paints.count;
+    };
+    // What the screen shows of the bar is what painting it now draws.
+    const auto showsItsState = [&] {
+        const QImage shown = window.screen()->grabWindow(window.winId(), 0, 0, bar->width(), bar->height()).toImage();
+        return shown.convertToFormat(QImage::Format_RGB32)
+            == bar->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    };
+
+    struct Case {
+        const char* change;
+        std::function<void()> apply;
+        bool shows;
+    };
+    const Case cases[] = {
+        { "a row more, the handle at the top", [&] { bar->setMaximum(bar->maximum() + 60); }, false },
+        { "scrolled by a row: off the top", [&] { bar->setValue(60); }, true },
+        { "scrolled by another row", [&] { bar->setValue(120); }, false },
+        { "back to the top", [&] { bar->setValue(0); }, true },
+        { "scrolled a third of the way", [&] { bar->setValue(bar->maximum() / 3); }, true },
+        { "a row more, the handle in the middle", [&] { bar->setMaximum(bar->maximum() + 60); }, false },
+        { "few rows: a long handle", [&] { bar->setRange(0, 200); }, true },
+        { "one row more: the handle shortens", [&] { bar->setMaximum(bar->maximum() + 60); }, true },
+        { "nothing to scroll", [&] { bar->setRange(0, 0); }, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        EXPECT_EQ(paintsAfter(c.apply) > 0, c.shows);
+        EXPECT_TRUE(showsItsState());
+    }
+}
+
+} // namespace

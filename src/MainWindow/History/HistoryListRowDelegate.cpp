@@ -54,6 +54,17 @@ void HistoryListRowDelegate::drawWrappedText(
     wrapped->draw(painter, rect.topLeft());
 }
 
+const StyledTextLabel::MeasuredLine& HistoryListRowDelegate::measuredMetadata(
+    const QUuid& id, const StyledText& line, int width, const QFont& font) const
+{
+    MeasuredMetadata* kept = m_metadata.object(id);
+    if (!kept || kept->width != width || kept->line != line || kept->font != font) {
+        kept = new MeasuredMetadata{ line, width, font, StyledTextLabel::measureLine(line, font, width) };
+        m_metadata.insert(id, kept);
+    }
+    return kept->measured;
+}
+
 namespace {
 
 // The image's size in the view's pixels: a picture made for a denser screen carries its device pixel ratio.
@@ -202,10 +213,10 @@ void HistoryListRowDelegate::paint(
     }
     const QIcon appIcon = m_model.applicationIcon(row);
     if (!appIcon.isNull()) {
-        appIcon.paint(painter,
+        m_applicationIcons.draw(*painter, appIcon,
             QRect(rect.right() - rightInset - applicationIconSide + 1, body.top(), applicationIconSide,
                 applicationIconSide),
-            Qt::AlignCenter, mode);
+            mode);
     }
 
     const QColor textColor = selected ? palette.color(QPalette::HighlightedText) : palette.color(QPalette::Text);
@@ -240,7 +251,8 @@ void HistoryListRowDelegate::paint(
     const QFont smaller = metadataFont(font);
     const QRect& metadataRect = parts.metadata;
     const QColor secondary = selected ? textColor : namedColor(NamedColor::SecondaryLabel, palette);
-    StyledTextLabel::paintLine(
-        *painter, metadataLine(*content, Clock::now()), metadataRect, smaller, palette, secondary);
+    StyledTextLabel::paintLine(*painter,
+        measuredMetadata(content->history.id, metadataLine(*content, Clock::now()), metadataRect.width(), smaller),
+        metadataRect, palette, secondary);
     painter->restore();
 }

@@ -1,13 +1,16 @@
 #pragma once
 
+#include "HistoryRow/HistoryRowPainting.h"
 #include "HistoryRow/WrappedText.h"
 #include "MainWindow/History/HistoryRowLayout.h"
 #include "Store/History/ContentType.h"
+#include "Widgets/StyledTextLabel.h"
 
 #include <QCache>
 #include <QDateTime>
 #include <QFont>
 #include <QStyledItemDelegate>
+#include <QUuid>
 
 class HistoryListModel;
 
@@ -67,7 +70,19 @@ private:
     // row on screen.
     void drawWrappedText(QPainter& painter, const QString& text, const QRect& rect, int lines, const QFont& font) const;
 
+    // The metadata line of a history as last measured: its date changes its text now and then.
+    struct MeasuredMetadata {
+        StyledText line;
+        int width = 0;
+        QFont font;
+        StyledTextLabel::MeasuredLine measured;
+    };
+    const StyledTextLabel::MeasuredLine& measuredMetadata(
+        const QUuid& id, const StyledText& line, int width, const QFont& font) const;
+
     const HistoryListModel& m_model;
+    mutable QCache<QUuid, MeasuredMetadata> m_metadata{ 300 };
+    mutable HistoryRowPainting::IconPictures m_applicationIcons;
     // About three screens of rows, a link's two texts each.
     mutable QCache<WrappedTextKey, WrappedText> m_wrappedTexts{ 300 };
     mutable QFont m_measuredFont;

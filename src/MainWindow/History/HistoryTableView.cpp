@@ -2,6 +2,7 @@
 
 #include "Widgets/FocusRing.h"
 #include "Widgets/KeyModifiers.h"
+#include "Widgets/SteadyScrollBar.h"
 
 #include <QAccessible>
 #include <QContextMenuEvent>
@@ -25,6 +26,8 @@ HistoryTableView::HistoryTableView(QWidget* parent)
     setUniformItemSizes(false);
     setAlternatingRowColors(false);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    // A copy adds a row and so grows the range on every copy, mostly without moving the handle.
+    setVerticalScrollBar(new SteadyScrollBar(Qt::Vertical, this));
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setDragEnabled(true);
     setAcceptDrops(true);

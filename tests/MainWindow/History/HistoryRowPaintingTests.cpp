@@ -1,0 +1,139 @@
+// The main window's rows are painted from what their delegate keeps between repaints (laid-out text, measured
+// metadata lines, application icons): whatever changes what a row shows must still show, exactly as a delegate
+// that keeps nothing yet paints it.
+#include "MainWindow/History/MainWindowTestSupport.h"
+
+#include "MainWindow/History/HistoryListRowDelegate.h"
+#include "Store/UUIDText.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QTest>
+
+using namespace MainWindowTest;
+using namespace ActionsTest;
+
+namespace {
+
+class HistoryRowPaintingTest : public MainWindowFixture {
+protected:
+    // The list's rows as its own delegate paints them, at a device pixel ratio.
+    QImage painted(qreal ratio = 1.0)
+    {
+        QWidget* viewport = list().tableView()->viewport();
+        QImage image(viewport->size() * ratio, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(ratio);
+        image.fill(Qt::transparent);
+        viewport->render(&image);
+        return image;
+    }
+
+    // The same rows painted by a delegate made now, which has kept nothing.
+    QImage paintedAfresh(qreal ratio = 1.0)
+    {
+        HistoryTableView& table = *list().tableView();
+        QAbstractItemDelegate* own = table.itemDelegate();
+        HistoryListRowDelegate fresh(*list().model());
+        table.setItemDelegate(&fresh);
+        QImage image = painted(ratio);
+        table.setItemDelegate(own);
+        return image;
+    }
+
+    // A link's page title arrives, as its page is read after the copy.
+    void setPageTitle(const History& link, const QString& title)
+    {
+        HistoryMetadata metadata;
+        metadata.urlName = title;
+        db->write([&](Database& d) {
+            d.execute(QStringLiteral(R"(UPDATE "histories" SET "metadata" = ? WHERE "id" = ?)"),
+                { SqlValue(QString::fromUtf8(metadata.toJson())), SqlValue(UUIDText::lowercase(link.id)) });
+        });
+    }
+
+    bool waitForPageTitle(const History& link, const QString& title)
+    {
+        HistoryListModel& model = *list().model();
+        return TestSupport::waitUntil([&] {
+            const auto content = model.rowContent(model.rowOf(link.id));
+            return content && content->linkTitle == title.trimmed();
+        });
+    }
+};
+
+TEST_F(HistoryRowPaintingTest, WhatChangesARowIsPaintedAsAFreshDelegatePaintsIt)
+{
+    const History link = insertHistory(*db, ContentType::URL, QStringLiteral("https://example.com/page"),
+        { { text, "https://example.com/page" } }, QDateTime::fromSecsSinceEpoch(1'000'060, Qt::UTC), std::nullopt, [] {
+            HistoryMetadata metadata;
+            metadata.urlName = QStringLiteral("A page whose title is long enough to be cut at the end of its row");
+            return metadata;
+        }());
+    const QList<History> texts = addTexts(3, QStringLiteral("a few words that wrap onto a second line, "));
+    ASSERT_TRUE(waitForRows(list(), 4));
+    for (int row = 0; row < 4; ++row) {
+        ASSERT_TRUE(waitForContent(list(), row));
+    }
+    QCoreApplication::processEvents();
+
+    struct Case {
+        const char* change;
+        std::function<void()> apply;
+        qreal ratio = 1.0;
+    };
+    const QString title = QStringLiteral("Another title, ") + QStringLiteral("and more ").repeated(20);
+    const Case cases[] = {
+        { "a link's page title changes",
+            [&] {
+                setPageTitle(link, title);
+                ASSERT_TRUE(waitForPageTitle(link, title));
+            } },
+        { "the list gets narrower",
+            [&] {
+                list().resize(420, 400);
+                QCoreApplication::processEvents();
+            } },
+        { "the list gets wider",
+            [&] {
+                list().resize(760, 400);
+                QCoreApplication::processEvents();
+            } },
+        { "the palette turns dark",
+            [&] {
+                QPalette dark = list().tableView()->palette();
+                dark.setColor(QPalette::Base, QColor(0x1E, 0x1E, 0x1E));
+                dark.setColor(QPalette::Text, QColor(0xEE, 0xEE, 0xEE));
+                dark.setColor(QPalette::WindowText, QColor(0xEE, 0xEE, 0xEE));
+                list().tableView()->setPalette(dark);
+                QCoreApplication::processEvents();
+            } },
+        { "the font grows",
+            [&] {
+                QFont font = list().tableView()->font();
+                font.setPointSizeF(font.pointSizeF() * 1.5);
+                list().tableView()->setFont(font);
+                QCoreApplication::processEvents();
+            } },
+        { "a row is selected",
+            [&] {
+                HistoryTableView& table = *list().tableView();
+                const QRect row = table.visualRect(list().model()->indexOf(texts[0].id));
+                QTest::mouseClick(table.viewport(), Qt::LeftButton, {}, row.center());
+                QCoreApplication::processEvents();
+            } },
+        { "the screen is twice as dense", [] {}, 2.0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        const QImage before = painted();
+        c.apply();
+        const QImage after = painted(c.ratio);
+        EXPECT_TRUE(after == paintedAfresh(c.ratio)) << "a kept piece shows what the row showed before";
+        if (c.ratio == 1.0) {
+            EXPECT_FALSE(after == before) << "the change shows";
+        }
+    }
+}
+
+} // namespace
