@@ -383,6 +383,10 @@ def measure_size(build, n, copies, images, idle_secs, display, reuse, window_bat
             program.wait_settled()
             db = sqlite3.connect(f"file:{data_dir}/db.sqlite?mode=ro", uri=True, isolation_level=None)
             program.idle_rate = idle_rate(program, idle_secs)
+            # The same copies as above first, so that the memory with the window open compares.
+            res["baseline_text"] = measure_copies(program, db, session.env, copies, text_copy, text_stored, quiet=1.0)
+            res["baseline_png"] = measure_copies(program, db, session.env, images, png_copy,
+                                                 lambda db_, png: png_stored_exactly(data_dir, db_, png), quiet=1.5)
             res["baseline_window"] = measure_main_window(session, program, db, baseline, text_copy, window_batches)
             db.close()
         finally:
@@ -536,7 +540,7 @@ def main():
     ap.add_argument("--window-batches", type=int, default=7,
                     help="batches of 8 text copies with the main window open, and again after closing it")
     ap.add_argument("--baseline", metavar="EXECUTABLE",
-                    help="measure the main window's figures of this build too (the one before a change)")
+                    help="measure the main window's figures of this build too (the one before a change), after the same copies")
     ap.add_argument("--reuse", action="store_true", help="measure again on the data folders of the last run")
     ap.add_argument("--peer", choices=["run", "last", "none"], default="run",
                     help="run the peer's bench.sh now, reuse its last result, or leave it out")
@@ -560,6 +564,10 @@ def main():
             print("| figure | goal | baseline | this build |\n|---|---|---|---|")
             for name, key, goal in WINDOW_ROWS:
                 print(f"| {name} | {goal} | {show(before.get(key))} | {show(after.get(key))} |")
+            copied = {"baseline": r.get("baseline_text"), "this build": r["text"]}
+            print("| text copy before opening the window, CPU ms over all threads | < 2 | "
+                  + " | ".join(show(figure([x["cpu_ms"] for x in copied[k]])) if copied[k] else "-"
+                               for k in ("baseline", "this build")) + " |")
     print("\nmedian (worst) of repeated runs; raw figures in /tmp/quorvane-bench-results.json")
 
 
