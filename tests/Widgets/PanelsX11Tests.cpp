@@ -136,6 +136,11 @@ TEST_F(PanelsX11Test, TheKeyPanelTakesTheFocusAndThePasteGoesBackToTheWindowItCa
 
 TEST_F(PanelsX11Test, APreviewBesideTheKeyPanelLeavesItTheFocusAndEscapeClosesIt)
 {
+    // No other program here: a dialog that asks for the focus again late, as GTK may once it has drawn, would
+    // take it from the panel whatever the preview does.
+    m_entry.kill();
+    m_entry.waitForFinished();
+    TestSupport::spin(300ms); // the window manager lets go of its window
     KeyPanel panel(m_workspace);
     panel.setWindowTitle(QStringLiteral("QuorvaneKeyPanel"));
     auto* search = new QLineEdit(&panel);
