@@ -216,6 +216,12 @@ void keepInRowOrder(QList<HistoryListEntry>& entries, qsizetype sortedUpTo = 0)
     std::stable_sort(entries.begin(), entries.end(), byRowNumber);
 }
 
+// Whether a listing of this content type (every one without) among these matches (every one without) shows the entry.
+bool isListed(const HistoryListEntry& entry, const std::optional<ContentType>& type, const QSet<QUuid>* matches)
+{
+    return (!type || entry.contentType() == *type) && (!matches || matches->contains(entry.id));
+}
+
 // The held entry of a history at a row number; -1 when the row holds another history or none.
 qsizetype positionOfRow(const QList<HistoryListEntry>& entries, qint64 rowID, const QUuid& id)
 {
@@ -421,7 +427,7 @@ QList<HistoryListEntry> listedHistoryEntries(
     QList<HistoryListEntry> listed;
     listed.reserve(entries.size());
     for (const HistoryListEntry& entry : entries) {
-        if ((!type || entry.contentType() == *type) && (!matches || matches->contains(entry.id))) {
+        if (isListed(entry, type, matches)) {
             listed.append(entry);
         }
     }
@@ -443,7 +449,7 @@ void relistHistoryEntries(QList<HistoryListEntry>& listed, const HistoryEntriesU
     const std::optional<ContentType> type = historyListContentType(list);
     const NewerFirst newerFirst(order);
     for (const HistoryListEntry& entry : update.entries) {
-        if ((type && entry.contentType() != *type) || (matches && !matches->contains(entry.id))) {
+        if (!isListed(entry, type, matches)) {
             continue;
         }
         const auto place = std::upper_bound(listed.begin(), listed.end(), entry, newerFirst);
@@ -497,7 +503,7 @@ std::optional<ListedEdit> applyInsertsAndRemovals(QList<HistoryListEntry>& entri
     const std::optional<ContentType> type = historyListContentType(list);
     QList<HistoryListEntry> inserted;
     for (const HistoryListEntry& entry : update.entries) {
-        if ((type && entry.contentType() != *type) || (matches && !matches->contains(entry.id))) {
+        if (!isListed(entry, type, matches)) {
             continue;
         }
         listed.insert(std::upper_bound(listed.cbegin(), listed.cend(), entry, newerFirst), entry);
