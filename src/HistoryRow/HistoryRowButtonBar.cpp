@@ -96,6 +96,12 @@ HistoryRowButtonBar::HistoryRowButtonBar(QAbstractItemView& view, ButtonsOfRow b
 
 void HistoryRowButtonBar::followPointer()
 {
+    // Asking the display where the pointer is costs a round trip, and rows move on every copy: a list the
+    // pointer is not over (as the enter and leave events tell) shows no buttons without asking.
+    if (!m_view.viewport()->underMouse()) {
+        showOnRow(-1);
+        return;
+    }
     showUnder(m_view.viewport()->mapFromGlobal(QCursor::pos()));
 }
 
@@ -114,6 +120,7 @@ void HistoryRowButtonBar::showOnRow(int row)
         hide();
         return;
     }
+    const bool sameButtons = row == m_row && m_buttons.size() == wanted.size() && isVisible();
     if (row != m_row || m_buttons.size() != wanted.size()) {
         qDeleteAll(m_buttons);
         m_buttons.clear();
@@ -129,6 +136,9 @@ void HistoryRowButtonBar::showOnRow(int row)
     }
     m_row = row;
     place();
+    if (sameButtons) {
+        return; // rows that moved under it had the list repaint what they showed through it
+    }
     show();
     raise();
     update();

@@ -291,6 +291,12 @@ void HistoryTableView::rowsInserted(const QModelIndex& parent, int start, int en
         // Not a row of this list, or laid out already by someone who asked for a row's place first.
     } else if (m_laidOut && m_rows.count() + (end - start + 1) == count) {
         m_rows.insert(start, measuredHeights(start, end));
+        QAbstractItemView::rowsInserted(parent, start, end); // past QListView's layout of every row
+        const int top = m_rows.top(start);
+        moveShownRows(top, m_rows.top(end + 1) - top);
+        viewport()->update(rowRect(start - 1)); // a row that was last gets its separator
+        updateGeometries();
+        return;
     } else {
         forgetLayout();
     }
@@ -311,12 +317,45 @@ void HistoryTableView::rowsRemovedFromModel(const QModelIndex& parent, int start
         return;
     }
     if (m_laidOut && model() && m_rows.count() - (end - start + 1) == model()->rowCount(rootIndex())) {
+        const int top = m_rows.top(start);
+        const int height = m_rows.top(end + 1) - top;
         m_rows.erase(start, end);
+        moveShownRows(top, -height);
+        viewport()->update(rowRect(m_rows.count() - 1)); // the row now last loses its separator
     } else {
         forgetLayout();
+        viewport()->update();
     }
     updateGeometries();
-    viewport()->update();
+}
+
+// The rows from `top` down (in the list's coordinates) moved by `distance` pixels: what the viewport shows of
+// them is moved rather than painted again, and only what that uncovers is painted. A copy adds a row at the top
+// and the oldest one goes far below: most of what a copy made with the window open would cost is painting every
+// row shown again. Rows are painted from their record and state alone, never from their place, except for the
+// separator under every row but the last, which the callers repaint.
+void HistoryTableView::moveShownRows(int top, int distance)
+{
+    const QRect area = viewport()->rect();
+    const int from = std::max(top - verticalOffset(), 0);
+    if (distance == 0 || from >= area.height()) {
+        return; // below what is shown
+    }
+    if (hasFocus()) {
+        viewport()->update(); // the ring stays at the edges rather than moving with the rows
+        return;
+    }
+    const QRect moved(area.left(), from, area.width(), area.height() - from);
+    viewport()->scroll(0, distance, moved);
+    // Widgets over the rows (the buttons of the row under the pointer) stay where they are, but their pixels
+    // were moved with the rows.
+    for (QObject* object : viewport()->children()) {
+        const auto* child = qobject_cast<QWidget*>(object);
+        if (child && child->isVisible() && child->geometry().intersects(moved)) {
+            viewport()->update(child->geometry().translated(0, distance));
+            viewport()->update(child->geometry());
+        }
+    }
 }
 
 void HistoryTableView::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles)
@@ -554,7 +593,9 @@ void HistoryTableView::paintRows(QPaintEvent* event)
         if (rect.top() > area.bottom()) {
             break;
         }
-        if (rect.height() == 0) {
+        // The region can be far smaller than its bounding rectangle: a row that comes at the top, and the buttons
+        // over the row under the pointer further down.
+        if (rect.height() == 0 || !event->region().intersects(rect)) {
             continue;
         }
         const QModelIndex index = indexOfRow(row);

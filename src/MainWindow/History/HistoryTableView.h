@@ -101,6 +101,7 @@ private:
     QModelIndex indexOfRow(int row) const;
     // Where the row stands in the viewport.
     QRect rowRect(int row) const;
+    void moveShownRows(int top, int distance);
 
     HistoryTableViewHandler* m_handler = nullptr;
     RowHeights m_rows;

@@ -3,12 +3,14 @@
 // that keeps nothing yet paints it.
 #include "MainWindow/History/MainWindowTestSupport.h"
 
+#include "HistoryRow/HistoryRowButtonBar.h"
 #include "MainWindow/History/HistoryListRowDelegate.h"
 #include "Store/UUIDText.h"
 
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QScreen>
 #include <QTest>
 
 using namespace MainWindowTest;
@@ -133,6 +135,39 @@ TEST_F(HistoryRowPaintingTest, WhatChangesARowIsPaintedAsAFreshDelegatePaintsIt)
         if (c.ratio == 1.0) {
             EXPECT_FALSE(after == before) << "the change shows";
         }
+    }
+}
+
+// A copy that comes while the list is shown moves the rows shown below it rather than painting them again: the
+// screen still shows what painting the whole list now gives, with a row selected by a click and the buttons of the
+// row under the pointer over the rows.
+TEST_F(HistoryRowPaintingTest, ACopyThatComesShowsAsTheWholeListPaintedAfresh)
+{
+    addTexts(6, QStringLiteral("a few words that wrap onto a second line, "));
+    ASSERT_TRUE(waitForRows(list(), 6));
+    HistoryTableView& table = *list().tableView();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(table.window()));
+    QTest::mouseClick(table.viewport(), Qt::LeftButton, {}, table.visualRect(list().model()->index(2)).center());
+    table.clearFocus(); // the focus ring is painted at the edges: a focused list is painted whole
+    const QRect pointed = table.visualRect(list().model()->index(1));
+    QTest::mouseMove(table.viewport(), QPoint(pointed.center().x() - 100, pointed.center().y()));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return list().rowButtons().row() == 1; }));
+
+    for (const int copies : { 7, 8 }) {
+        SCOPED_TRACE(copies);
+        ActionsTest::insertHistory(*db, ContentType::PlainText, QStringLiteral("new"),
+            { { ActionsTest::text, QByteArray("a new copy") } },
+            QDateTime::fromSecsSinceEpoch(2'000'000 + copies, Qt::UTC));
+        ASSERT_TRUE(waitForRows(list(), copies));
+        ASSERT_TRUE(waitForContent(list(), 0));
+        QCoreApplication::processEvents();
+        const QPoint at = table.viewport()->mapTo(table.window(), QPoint());
+        const QImage shown = table.screen()
+                                 ->grabWindow(table.window()->winId(), at.x(), at.y(), table.viewport()->width(),
+                                     table.viewport()->height())
+                                 .toImage()
+                                 .convertToFormat(QImage::Format_RGB32);
+        EXPECT_TRUE(shown == table.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32));
     }
 }
 

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QPainter>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStandardItemModel>
 #include <QStyledItemDelegate>
@@ -24,6 +26,28 @@ public:
     void paint(QPainter*, const QStyleOptionViewItem&, const QModelIndex&) const override { }
 
     mutable int measures = 0;
+};
+
+// Paints each row in a colour of its own with its text, and a line under every row but the last, as the history rows
+// do; every row painted is counted.
+class ColouredRowsDelegate final : public QStyledItemDelegate {
+public:
+    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const override
+    {
+        return { 10, index.data().toString().section(u' ', 0, 0).toInt() };
+    }
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        ++paints;
+        const QString text = index.data().toString();
+        painter->fillRect(option.rect, QColor::fromHsv(int(qHash(text) % 360), 90, 230));
+        painter->drawText(option.rect, Qt::AlignCenter, text);
+        if (index.row() < index.model()->rowCount() - 1) {
+            painter->fillRect(QRect(option.rect.left(), option.rect.bottom(), option.rect.width(), 1), Qt::black);
+        }
+    }
+
+    mutable int paints = 0;
 };
 
 class HistoryTableViewTest : public ::testing::Test {
@@ -121,6 +145,79 @@ TEST_F(HistoryTableViewTest, ARowThatComesOrGoesIsMeasuredAloneWhereAWidthChange
     QCoreApplication::processEvents();
     EXPECT_GE(delegate.measures, 1 + 2000);
     expectRowsWhereTheirHeightsPutThem();
+}
+
+// Rows that come and go move what the viewport shows of the rows after them instead of painting them again; what the
+// screen shows is still what painting the whole list now gives, wherever the change is, with or without the focus
+// ring at the edges, and under a widget standing over the rows (as the row under the pointer has its buttons).
+TEST_F(HistoryTableViewTest, RowsThatComeAndGoShowAsTheWholeListPaintedAfresh)
+{
+    ColouredRowsDelegate painting;
+    table.setItemDelegate(&painting);
+    auto* overRows = new QWidget(table.viewport());
+    overRows->setAutoFillBackground(true);
+    overRows->setPalette(QPalette(Qt::darkBlue));
+    overRows->setGeometry(120, 100, 40, 30);
+    overRows->show();
+    int next = 0;
+    const auto row = [&next](int height) { return new QStandardItem(u"%1 row %2"_qs.arg(height).arg(next++)); };
+    const auto shownIsFresh = [&] {
+        QCoreApplication::processEvents();
+        const QPoint at = table.viewport()->mapTo(table.window(), QPoint());
+        const QImage shown = table.screen()
+                                 ->grabWindow(table.window()->winId(), at.x(), at.y(), table.viewport()->width(),
+                                     table.viewport()->height())
+                                 .toImage()
+                                 .convertToFormat(QImage::Format_RGB32);
+        return shown == table.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    QScrollBar& bar = *table.verticalScrollBar();
+    struct Case {
+        const char* change;
+        std::function<void()> apply;
+    };
+    const Case cases[] = {
+        { "a row at the top", [&] { model.insertRow(0, row(45)); } },
+        { "two rows in the middle of what is shown",
+            [&] { model.insertRow(3, row(20)), model.insertRow(3, row(33)); } },
+        { "a row below what is shown", [&] { model.insertRow(25, row(50)); } },
+        { "a row removed below what is shown", [&] { model.removeRow(24); } },
+        { "a row removed from what is shown", [&] { model.removeRow(2); } },
+        { "a row at the top, scrolled down", [&] { bar.setValue(200), model.insertRow(0, row(37)); } },
+        { "a row removed above what is shown", [&] { model.removeRow(1); } },
+        { "rows removed across the top edge", [&] { bar.setValue(150), model.removeRows(2, 4); } },
+        { "a row at the end, scrolled to the end", [&] { bar.setValue(bar.maximum()), model.appendRow(row(28)); } },
+        { "the last row removed", [&] { model.removeRow(model.rowCount() - 1); } },
+    };
+    for (const bool focused : { false, true }) {
+        QList<int> heights;
+        for (int i = 0; i < 30; ++i) {
+            heights.append(30 + (i * 7) % 25);
+        }
+        setHeights(heights);
+        bar.setValue(0);
+        if (focused) {
+            table.setFocus();
+        } else {
+            table.clearFocus();
+        }
+        ASSERT_TRUE(shownIsFresh());
+        for (const Case& c : cases) {
+            c.apply();
+            EXPECT_TRUE(shownIsFresh()) << c.change << (focused ? ", focused" : "");
+        }
+    }
+
+    // A row that comes at the top of a list without the focus paints that row alone.
+    table.clearFocus();
+    overRows->hide();
+    bar.setValue(0);
+    QCoreApplication::processEvents();
+    painting.paints = 0;
+    model.insertRow(0, row(40));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(painting.paints, 1);
+    table.setItemDelegate(nullptr);
 }
 
 TEST_F(HistoryTableViewTest, KeysAndScrollingReachEveryRow)
