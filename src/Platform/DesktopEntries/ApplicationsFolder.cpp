@@ -4,18 +4,21 @@
 #include "Platform/DesktopEntries/MimeTypeLists.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+
+#include <sys/stat.h>
+#include <time.h>
 
 namespace {
 
 // A folder changed this shortly before a read may change again within the same tick of the file system's
 // clock, without its time of change moving; it is read again on the next question.
-constexpr qint64 unsettledMilliseconds = 1000;
+constexpr qint64 unsettledNanoseconds = 1'000'000'000;
 
-QDateTime folderStamp(const QString& folder)
+qint64 nanoseconds(const timespec& time)
 {
-    const QFileInfo info(folder);
-    return info.isDir() ? info.lastModified() : QDateTime();
+    return qint64(time.tv_sec) * 1'000'000'000 + time.tv_nsec;
 }
 
 void appendOnce(QStringList& list, const QString& item)
@@ -32,6 +35,15 @@ ApplicationsFolder::Stamp ApplicationsFolder::Stamp::of(const QFileInfo& info)
     return info.exists() ? Stamp{ info.lastModified(), info.size() } : Stamp{};
 }
 
+qint64 ApplicationsFolder::FolderStamp::changedOf(const QByteArray& path)
+{
+    struct stat status { };
+    if (::stat(path.constData(), &status) != 0 || !S_ISDIR(status.st_mode)) {
+        return -1;
+    }
+    return nanoseconds(status.st_mtim);
+}
+
 ApplicationsFolder::ApplicationsFolder(QString path)
     : m_path(std::move(path))
 {
@@ -40,7 +52,9 @@ ApplicationsFolder::ApplicationsFolder(QString path)
 void ApplicationsFolder::read()
 {
     m_read = true;
-    m_readTime = QDateTime::currentDateTimeUtc();
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    m_readTime = nanoseconds(now);
     m_folderStamps.clear();
     m_ids.clear();
     m_files.clear();
@@ -53,7 +67,8 @@ void ApplicationsFolder::read()
 // Subfolders reached through links are read too, each real folder once.
 void ApplicationsFolder::readFolder(const QString& folder, const QString& idPrefix, QSet<QString>& visited)
 {
-    m_folderStamps.insert(folder, folderStamp(folder));
+    const QByteArray encoded = QFile::encodeName(folder);
+    m_folderStamps.push_back({ encoded, FolderStamp::changedOf(encoded) });
     const QString canonical = QFileInfo(folder).canonicalFilePath();
     if (canonical.isEmpty() || visited.contains(canonical)) {
         return;
@@ -80,9 +95,9 @@ bool ApplicationsFolder::moved() const
     if (!m_read) {
         return true;
     }
-    for (auto it = m_folderStamps.cbegin(); it != m_folderStamps.cend(); ++it) {
-        const qint64 age = it.value().isValid() ? it.value().msecsTo(m_readTime) : -1;
-        if ((age >= 0 && age < unsettledMilliseconds) || folderStamp(it.key()) != it.value()) {
+    for (const FolderStamp& folder : m_folderStamps) {
+        const qint64 age = folder.changed >= 0 ? m_readTime - folder.changed : -1;
+        if ((age >= 0 && age < unsettledNanoseconds) || FolderStamp::changedOf(folder.path) != folder.changed) {
             return true;
         }
     }

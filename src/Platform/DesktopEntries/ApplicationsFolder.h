@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <vector>
 
 class QFileInfo;
 
@@ -65,10 +66,20 @@ private:
     QString cachePath() const;
     QHash<QString, QStringList> typesIndex() const;
 
+    // A folder as a read saw it: its path in the file system's encoding and its time of change in nanoseconds
+    // since the epoch, -1 when it was not a folder. Looked at on every lookup of an application, so without
+    // the file-information and date objects a look at the folder would otherwise make.
+    struct FolderStamp {
+        QByteArray path;
+        qint64 changed = -1;
+
+        static qint64 changedOf(const QByteArray& path);
+    };
+
     QString m_path;
     bool m_read = false;
-    QDateTime m_readTime;
-    QHash<QString, QDateTime> m_folderStamps; // the folder and its subfolders
+    qint64 m_readTime = 0; // nanoseconds since the epoch
+    std::vector<FolderStamp> m_folderStamps; // the folder and its subfolders
     QStringList m_ids;
     QHash<QString, File> m_files;
     Stamp m_cacheStamp;

@@ -261,11 +261,26 @@ std::optional<RunningApplication> X11Workspace::frontmostApplication()
     if (!m_connection) {
         return std::nullopt;
     }
-    const quint32 active = windowProperty(m_root, "_NET_ACTIVE_WINDOW").value(0);
+    // The active window and the process of the window last in front are asked together: one round trip when
+    // that window is still in front, and nothing read from /proc.
+    const xcb_get_property_cookie_t activeCookie
+        = xcb_get_property(m_connection, 0, m_root, atom("_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW, 0, 1);
+    std::optional<xcb_get_property_cookie_t> lastPidCookie;
+    if (m_frontWindow != XCB_NONE) {
+        lastPidCookie = xcb_get_property(m_connection, 0, m_frontWindow, atom("_NET_WM_PID"), XCB_ATOM_CARDINAL, 0, 1);
+    }
+    const quint32 active = cardinals(propertyReply(m_connection, activeCookie)).value(0);
+    // Taken in every case, so that no reply is left waiting on the connection; a window that is gone answers
+    // with an error, which reads as no process.
+    const qint64 lastPid = lastPidCookie ? cardinals(propertyReply(m_connection, *lastPidCookie)).value(0) : 0;
     if (active == XCB_NONE) {
         return std::nullopt;
     }
-    return applicationForWindow(identities({ active }).constFirst(), *m_entries);
+    if (active != m_frontWindow || lastPid != m_frontIdentity.pid) {
+        m_frontIdentity = identities({ active }).constFirst();
+        m_frontWindow = active;
+    }
+    return applicationForWindow(m_frontIdentity, *m_entries);
 }
 
 QList<DesktopEntry> X11Workspace::installedApplications()

@@ -65,6 +65,11 @@ private:
 
     xcb_connection_t* m_connection = nullptr;
     quint32 m_root = 0;
+    // The window last found in front and what it said about its program, kept while that window stays in
+    // front with the same process: a window keeps its class and its process, and most copies are made in the
+    // window of the one before.
+    quint32 m_frontWindow = 0;
+    WindowIdentity m_frontIdentity;
     QHash<QByteArray, quint32> m_atoms;
     std::shared_ptr<DesktopEntryIndex> m_entries;
     std::unique_ptr<ActiveWindowFollower> m_activeWindowFollower;

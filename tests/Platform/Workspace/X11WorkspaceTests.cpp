@@ -126,6 +126,23 @@ TEST_F(X11WorkspaceTest, FrontmostApplicationFollowsGtkIdExecutableOrClass)
     EXPECT_EQ(unlisted->localizedName, u"UnlistedProbe"_qs);
 }
 
+// The window in front is asked about its program once while it stays in front, but its desktop entry is looked up
+// on every question, and another window in front is asked afresh.
+TEST_F(X11WorkspaceTest, TheFrontWindowIsNamedByItsCurrentEntryAndAnotherWindowAfresh)
+{
+    const Window& first = openWindow(u"LateEntryProbe"_qs);
+    EXPECT_EQ(activate(first)->bundleIdentifier, u"LateEntryProbe"_qs);
+    writeEntry(u"org.example.LateEntry"_qs, "Name=Late Entry\nStartupWMClass=LateEntryProbe\n");
+    EXPECT_EQ(m_workspace.frontmostApplication()->bundleIdentifier, u"org.example.LateEntry"_qs);
+
+    const Window& second = openWindow(u"OtherProbe"_qs);
+    EXPECT_EQ(activate(second)->bundleIdentifier, u"OtherProbe"_qs);
+    const std::optional<RunningApplication> again = activate(first);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->bundleIdentifier, u"org.example.LateEntry"_qs);
+    EXPECT_EQ(again->pid, first.process->processId());
+}
+
 // What owns the clipboard is a process: known by its windows as the front window is, else by the program
 // it runs, as for a tray program or a command-line tool serving the clipboard.
 TEST_F(X11WorkspaceTest, AProcessIsKnownByItsWindowsElseByItsExecutable)
