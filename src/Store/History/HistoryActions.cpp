@@ -11,6 +11,7 @@
 #include "Extensions/LenientURL.h"
 #include "Extensions/PasteboardType.h"
 #include "Platform/Pasteboard/Pasteboard.h"
+#include "Store/PasteboardItem/AssetNames.h"
 #include "Store/PasteboardItem/PasteboardItemConversion.h"
 #include "Store/Persistence.h"
 #include "Store/RecordQueries.h"
@@ -305,8 +306,7 @@ void deleteHistoriesInParts(Database& db, const QList<QUuid>& allIDs, DeletedHis
         const QList<SqlValue> ids = idValues(allIDs, from, idsPerStatement);
         const QList<PasteboardItem> assetRows = fetchAll<PasteboardItem>(db,
             Request(PasteboardItem::table())
-                .filter(PasteboardItem::TableColumns::historyID.in(ids)
-                    && PasteboardItem::TableColumns::savedInFileSystem == RowEncoding::boolean(true)));
+                .filter(PasteboardItem::TableColumns::historyID.in(ids) && AssetNames::keptInFileSystem()));
         db.run(Request(History::table()).filter(History::TableColumns::id.in(ids)).deleteStatement());
         QStringList favicons;
         for (qsizetype i = from; i < qMin(from + idsPerStatement, allIDs.size()); ++i) {

@@ -13,9 +13,14 @@ void createIndex(Database& db)
                               R"(WHERE "savedInFileSystem" = 1)"));
 }
 
+SqlExpression keptInFileSystem()
+{
+    return { QStringLiteral(R"("savedInFileSystem" = 1)"), {} };
+}
+
 SqlStatement statement()
 {
-    return { QStringLiteral(R"(SELECT "data" FROM "pasteboardItems" WHERE "savedInFileSystem" = 1)"), {} };
+    return { QStringLiteral(R"(SELECT "data" FROM "pasteboardItems" WHERE )") + keptInFileSystem().sql, {} };
 }
 
 QSet<QString> fetch(Database& db)

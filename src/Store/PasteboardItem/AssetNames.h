@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Database/SqlExpression.h"
 #include "Database/SqlStatement.h"
 
 #include <QSet>
@@ -14,6 +15,10 @@ namespace AssetNames {
 
 // Creates the index.
 void createIndex(Database& db);
+
+// The rows kept in the file system, with the value written out: a bound value would have SQLite prepare every
+// statement that names it twice, as the partial index's use depends on it.
+SqlExpression keptInFileSystem();
 
 // The names held by the rows kept in the file system.
 SqlStatement statement();
