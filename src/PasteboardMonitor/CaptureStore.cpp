@@ -37,7 +37,7 @@ CaptureStore::CaptureStore(std::shared_ptr<DatabaseWriter> database, bool isInMe
 
 bool CaptureStore::lookUpApp(const CapturedCopy& copy, CaptureSource& source) const
 {
-    if (!source.application || source.appID || source.draft) {
+    if (!source.application || source.appID || source.draft || hasStoredApp(source.application->bundleIdentifier)) {
         return false;
     }
     const auto appID = withErrorReporting([&] {
@@ -80,7 +80,27 @@ CaptureStore::Outcome CaptureStore::store(
         return { Result::Failed, {}, failure };
     }
     written.trimmed.remove(m_persistence, m_favicons);
+    if (source.application && written.sourceAppStored) {
+        noteStoredApp(source.application->bundleIdentifier, *written.sourceAppStored);
+    }
     return written.outcome;
+}
+
+bool CaptureStore::hasStoredApp(const QString& bundleIdentifier) const
+{
+    const std::lock_guard lock(m_storedAppsMutex);
+    return m_storedApps.contains(bundleIdentifier);
+}
+
+// A row that is gone (the database was replaced) has the next copy look it up, and draft it, again.
+void CaptureStore::noteStoredApp(const QString& bundleIdentifier, bool stored) const
+{
+    const std::lock_guard lock(m_storedAppsMutex);
+    if (stored) {
+        m_storedApps.insert(bundleIdentifier);
+    } else {
+        m_storedApps.remove(bundleIdentifier);
+    }
 }
 
 void CaptureStore::storeInTransaction(
@@ -91,6 +111,9 @@ void CaptureStore::storeInTransaction(
         return;
     }
     const std::optional<QUuid> appID = sourceAppID(db, source);
+    if (source.application) {
+        written.sourceAppStored = appID.has_value();
+    }
     const QUuid id = insertHistory(db, copy, appID, written.drafts);
     written.trimmed = HistoryRetention::trim(db, id, historyLimit);
     written.outcome = { Result::Inserted, id, {} };

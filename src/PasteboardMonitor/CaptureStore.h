@@ -5,9 +5,11 @@
 #include "Store/History/DeletedHistoryFiles.h"
 #include "Store/PasteboardItem/PasteboardItem.h"
 
+#include <QSet>
 #include <QUuid>
 
 #include <memory>
+#include <mutex>
 #include <optional>
 
 class Database;
@@ -51,8 +53,9 @@ public:
     CaptureStore(std::shared_ptr<DatabaseWriter> database, bool isInMemory, const Persistence& persistence,
         const FaviconFiles& favicons);
 
-    // Fills in the source's appID from the stored App row. True when the caller must add a draft before
-    // store(): the application has no row yet and the copy is not one stored already. A failing read
+    // Fills in the source's appID from the stored App row, unless a copy stored before found that the
+    // application has one (store() then looks it up in its write). True when the caller must add a draft
+    // before store(): the application has no row yet and the copy is not one stored already. A failing read
     // counts as no row.
     bool lookUpApp(const CapturedCopy& copy, CaptureSource& source) const;
 
@@ -63,6 +66,8 @@ private:
         Outcome outcome;
         QList<PasteboardItem::Draft> drafts; // the new rows, whose asset files exist already
         DeletedHistoryFiles trimmed;
+        // Whether the source application has its row once the write commits; unset when it was not asked.
+        std::optional<bool> sourceAppStored;
     };
 
     void storeInTransaction(Database& db, const CapturedCopy& copy, const CaptureSource& source, qint64 historyLimit,
@@ -72,7 +77,14 @@ private:
     QUuid insertHistory(Database& db, const CapturedCopy& copy, const std::optional<QUuid>& appID,
         QList<PasteboardItem::Draft>& drafts) const;
 
+    // Whether the application has its row, as the last write that asked found out: most copies come from an
+    // application with a row, and its row is then looked up inside the write alone, not first by a read too.
+    bool hasStoredApp(const QString& bundleIdentifier) const;
+    void noteStoredApp(const QString& bundleIdentifier, bool stored) const;
+
     std::shared_ptr<DatabaseWriter> m_database;
+    mutable std::mutex m_storedAppsMutex;
+    mutable QSet<QString> m_storedApps; // bundle identifiers
     bool m_isInMemory;
     const Persistence& m_persistence;
     const FaviconFiles& m_favicons;

@@ -600,6 +600,33 @@ TEST_F(CaptureTest, AnApplicationIconIsDrawnOnlyForItsFirstCopy)
     EXPECT_EQ(stored.size(), QSize(128, 128));
 }
 
+// Copies from one application name its one row; should that row go, a copy is still stored and the next one makes
+// the row again.
+TEST_F(CaptureTest, CopiesFromOneApplicationNameItsRowAndARowThatWentIsMadeAgain)
+{
+    copy({ item({ { text, "one" } }) });
+    copy({ item({ { text, "two" } }) });
+    ASSERT_EQ(apps().size(), 1);
+    const QUuid editor = apps().first().id;
+    for (const History& history : histories()) {
+        EXPECT_EQ(history.appID, editor) << history.title.toStdString();
+    }
+
+    database->write([](Database& db) {
+        db.execute(QStringLiteral(R"(DELETE FROM "histories")"));
+        db.execute(QStringLiteral(R"(DELETE FROM "apps")"));
+    });
+    copy({ item({ { text, "three" } }) });
+    copy({ item({ { text, "four" } }) });
+    const QList<History> stored = histories();
+    ASSERT_EQ(stored.size(), 2);
+    ASSERT_EQ(apps().size(), 1);
+    const auto four
+        = std::find_if(stored.begin(), stored.end(), [](const History& history) { return history.title == u"four"; });
+    ASSERT_NE(four, stored.end());
+    EXPECT_EQ(four->appID, apps().first().id);
+}
+
 TEST_F(CaptureTest, ANewHistoryIsCreatedAndCopiedAtOneMoment)
 {
     SteppingClock clock;
