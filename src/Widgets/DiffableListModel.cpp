@@ -1,6 +1,7 @@
 #include "Widgets/DiffableListModel.h"
 
 #include "Core/Logging.h"
+#include "Extensions/ListExtensions.h"
 
 #include <QSet>
 
@@ -92,6 +93,7 @@ DiffableListModel::SnapshotChanges DiffableListModel::applySnapshot(const QList<
     Q_ASSERT(std::equal(m_rows.cbegin(), m_rows.cend(), target.cbegin(), target.cend(),
         [](const RowIdentity& a, const RowIdentity& b) { return a.id == b.id; }));
     m_rows = std::move(target);
+    makeRoomAtFront(m_rows); // lists of histories get their new rows at the top
     m_rowOf = std::move(targetRow);
     m_rowBase = 0;
     std::sort(changes.changed.begin(), changes.changed.end(),
@@ -261,6 +263,7 @@ DiffableListModel::SnapshotChanges DiffableListModel::applyRuns(
             m_rowOf.insert(m_rows.at(row).id, row);
         }
     }
+    makeRoomAtFront(m_rows); // a list filled by one run has room at its end only; once there, this costs nothing
     return changes;
 }
 

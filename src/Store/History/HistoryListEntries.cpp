@@ -3,6 +3,7 @@
 #include "Database/Database.h"
 #include "Database/DatabaseWriter.h"
 #include "Database/RowChangeJournal.h"
+#include "Extensions/ListExtensions.h"
 #include "Store/History/HistoriesByID.h"
 #include "Store/History/HistoryCount.h"
 #include "Store/History/HistoryListQueries.h"
@@ -366,6 +367,7 @@ void applyEntriesUpdate(QList<HistoryListEntry>& entries, HistoryEntriesUpdate u
 {
     if (update.complete) {
         entries = std::move(update.entries);
+        makeRoomAtEnd(entries); // copies add rows with new row numbers
         return;
     }
     if (update.addsOnly) {
@@ -432,6 +434,7 @@ QList<HistoryListEntry> listedHistoryEntries(
         }
     }
     std::sort(listed.begin(), listed.end(), NewerFirst(order));
+    makeRoomAtFront(listed); // a copy comes at the top
     return listed;
 }
 
