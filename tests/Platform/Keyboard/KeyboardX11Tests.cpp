@@ -285,11 +285,21 @@ TEST_F(KeyMonitorX11Test, OurPostedKeysReachAnotherProgramButNotTheMonitor)
     QProcess entry;
     entry.start(QStringLiteral("zenity"), { QStringLiteral("--entry"), QStringLiteral("--title=QuorvaneEntry") });
     ASSERT_TRUE(entry.waitForStarted());
+    // The window manager may leave a new window behind the one that had the focus; the entry is then clicked
+    // to the front, as a user would.
     const auto entryIsActive = [] {
         QProcess query;
         query.start(QStringLiteral("xdotool"), { QStringLiteral("getactivewindow"), QStringLiteral("getwindowname") });
         query.waitForFinished();
-        return query.readAllStandardOutput().trimmed() == "QuorvaneEntry";
+        if (query.readAllStandardOutput().trimmed() == "QuorvaneEntry") {
+            return true;
+        }
+        QProcess activate;
+        activate.start(QStringLiteral("xdotool"),
+            { QStringLiteral("search"), QStringLiteral("--name"), QStringLiteral("^QuorvaneEntry$"),
+                QStringLiteral("windowactivate") });
+        activate.waitForFinished();
+        return false;
     };
     ASSERT_TRUE(waitUntil(entryIsActive, 15s)) << "zenity never got the focus";
 
