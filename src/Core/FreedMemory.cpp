@@ -1,19 +1,31 @@
 #include "Core/FreedMemory.h"
 
-#if defined(__GLIBC__)
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QUORVANE_ADDRESS_SANITIZER 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define QUORVANE_ADDRESS_SANITIZER 1
+#endif
+
+// Under AddressSanitizer the sanitizer's allocator serves every block: glibc's heap, which these calls tune and
+// trim, holds nothing of the program's, and trimming it from a thread while the sanitizer runs can crash.
+#if defined(__GLIBC__) && !defined(QUORVANE_ADDRESS_SANITIZER)
+#define QUORVANE_GLIBC_HEAP 1
 #include <malloc.h>
 #endif
 
 void releaseFreedMemory()
 {
-#if defined(__GLIBC__)
+#if defined(QUORVANE_GLIBC_HEAP)
     malloc_trim(0);
 #endif
 }
 
 void returnLargeBlocksWhenFreed()
 {
-#if defined(__GLIBC__)
+#if defined(QUORVANE_GLIBC_HEAP)
     // Fixed values also end the allocator's own adjustment of both.
     constexpr int largeBlockBytes = 256 * 1024;
     constexpr int keptFreeTopBytes = 1024 * 1024;
