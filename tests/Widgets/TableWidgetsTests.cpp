@@ -356,11 +356,7 @@ TEST(SteadyScrollBar, RepaintsOnlyWhenARangeOrValueChangeShowsOnScreen)
         return paints.count;
     };
     // What the screen shows of the bar is what painting it now draws.
-    const auto showsItsState = [&] {
-        const QImage shown = window.screen()->grabWindow(window.winId(), 0, 0, bar->width(), bar->height()).toImage();
-        return shown.convertToFormat(QImage::Format_RGB32)
-            == bar->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    };
+    const auto showsItsState = [&] { return TestSupport::showsAsPaintedAfresh(*bar); };
 
     struct Case {
         const char* change;

@@ -4,8 +4,11 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QProcess>
+#include <QScreen>
 #include <QThread>
+#include <QWidget>
 
 namespace TestSupport {
 
@@ -57,6 +60,16 @@ void resetUserFolders()
         dir.removeRecursively();
         QDir().mkpath(dir.path());
     }
+}
+
+bool showsAsPaintedAfresh(QWidget& widget)
+{
+    const QPoint at = widget.mapTo(widget.window(), QPoint());
+    const QImage shown = widget.screen()
+                             ->grabWindow(widget.window()->winId(), at.x(), at.y(), widget.width(), widget.height())
+                             .toImage()
+                             .convertToFormat(QImage::Format_RGB32);
+    return shown == widget.grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
 } // namespace TestSupport

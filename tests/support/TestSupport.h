@@ -7,6 +7,8 @@
 #include <chrono>
 #include <functional>
 
+class QWidget;
+
 namespace TestSupport {
 
 // Runs the event loop until the condition holds or the time is up; returns the condition.
@@ -25,5 +27,9 @@ QString temporaryHome();
 
 // Removes everything under the data and config folders, so a test starts from nothing.
 void resetUserFolders();
+
+// Whether what the screen shows of the widget (its window's backing store) is what painting it afresh gives: a
+// widget that keeps or moves pixels between paints must still show the picture it would paint now.
+bool showsAsPaintedAfresh(QWidget& widget);
 
 } // namespace TestSupport

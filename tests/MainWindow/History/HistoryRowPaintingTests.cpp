@@ -10,7 +10,6 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
-#include <QScreen>
 #include <QTest>
 
 using namespace MainWindowTest;
@@ -161,13 +160,7 @@ TEST_F(HistoryRowPaintingTest, ACopyThatComesShowsAsTheWholeListPaintedAfresh)
         ASSERT_TRUE(waitForRows(list(), copies));
         ASSERT_TRUE(waitForContent(list(), 0));
         QCoreApplication::processEvents();
-        const QPoint at = table.viewport()->mapTo(table.window(), QPoint());
-        const QImage shown = table.screen()
-                                 ->grabWindow(table.window()->winId(), at.x(), at.y(), table.viewport()->width(),
-                                     table.viewport()->height())
-                                 .toImage()
-                                 .convertToFormat(QImage::Format_RGB32);
-        EXPECT_TRUE(shown == table.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32));
+        EXPECT_TRUE(TestSupport::showsAsPaintedAfresh(*table.viewport()));
     }
 }
 

@@ -2,12 +2,12 @@
 // and change, what stands at a point, scrolling to a row, the keys that move the current row, and that a row
 // coming or going is measured alone.
 #include "MainWindow/History/HistoryTableView.h"
+#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <QAccessible>
 #include <QPainter>
-#include <QScreen>
 #include <QScrollBar>
 #include <QStandardItemModel>
 #include <QStyledItemDelegate>
@@ -163,13 +163,7 @@ TEST_F(HistoryTableViewTest, RowsThatComeAndGoShowAsTheWholeListPaintedAfresh)
     const auto row = [&next](int height) { return new QStandardItem(u"%1 row %2"_qs.arg(height).arg(next++)); };
     const auto shownIsFresh = [&] {
         QCoreApplication::processEvents();
-        const QPoint at = table.viewport()->mapTo(table.window(), QPoint());
-        const QImage shown = table.screen()
-                                 ->grabWindow(table.window()->winId(), at.x(), at.y(), table.viewport()->width(),
-                                     table.viewport()->height())
-                                 .toImage()
-                                 .convertToFormat(QImage::Format_RGB32);
-        return shown == table.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        return TestSupport::showsAsPaintedAfresh(*table.viewport());
     };
     QScrollBar& bar = *table.verticalScrollBar();
     struct Case {
