@@ -284,17 +284,18 @@ void PasteboardMonitor::storeOnWorker(
     if (outcome.result == CaptureStore::Result::Inserted) {
         inserted = outcome.historyID;
     }
-    onMain(self,
-        [capture = std::shared_ptr(capture), inserted, outcome, bytes = payloadBytes(*capture->copy)](
-            PasteboardMonitor& monitor) mutable {
-            monitor.noteStoreOutcome(outcome, bytes);
-            monitor.finishCapture(*capture, inserted);
-            capture.reset();
-            if (bytes >= largeCopyBytes) {
-                // What a large copy was read into is free by now; after the worker's task that read it.
-                monitor.m_worker.post([] { releaseFreedMemory(); });
-            }
-        });
+    const qint64 bytes = payloadBytes(*capture->copy);
+    // The payloads are given back here, on the worker that read them, rather than by the interface thread when
+    // it is done with the capture: unmapping a large block is not the interface's work.
+    capture->copy->items.clear();
+    onMain(self, [capture, inserted, outcome, bytes](PasteboardMonitor& monitor) {
+        monitor.noteStoreOutcome(outcome, bytes);
+        monitor.finishCapture(*capture, inserted);
+        if (bytes >= largeCopyBytes) {
+            // What a large copy was read into is free by now; after the worker's task that read it.
+            monitor.m_worker.post([] { releaseFreedMemory(); });
+        }
+    });
 }
 
 void PasteboardMonitor::noteStoreOutcome(const CaptureStore::Outcome& outcome, qint64 bytes)

@@ -17,15 +17,15 @@
 
 namespace {
 
-// Appends with room to spare: an owner sending a large copy in thousands of small pieces would otherwise
-// have the whole transfer copied again for each piece.
-void appendGrowing(QByteArray& bytes, QByteArrayView piece)
+// Makes room for `more` bytes after what `bytes` holds, with room to spare: an owner sending a large copy in many
+// chunks would otherwise have the whole transfer copied again for each chunk. A large block grows in place (the
+// allocator remaps it), so the bytes already read are neither copied nor touched again.
+void makeRoomFor(QByteArray& bytes, qsizetype more)
 {
-    const qsizetype needed = bytes.size() + piece.size();
+    const qsizetype needed = bytes.size() + more;
     if (needed > bytes.capacity()) {
         bytes.reserve(std::max(needed, 2 * bytes.capacity()));
     }
-    bytes.append(piece);
 }
 
 struct FreeDeleter {
@@ -33,23 +33,28 @@ struct FreeDeleter {
 };
 template <typename T> using XcbReply = std::unique_ptr<T, FreeDeleter>;
 
-// Properties are read in pieces of this many 32-bit units (16 MiB).
-constexpr quint32 propertyChunkUnits = 4u * 1024u * 1024u;
+// Properties are read in pieces of this many 32-bit units (128 KiB). Each piece arrives in a reply that the
+// connection allocates; kept below the allocator's threshold for blocks of their own (Core/FreedMemory), the
+// replies reuse the same few pages of the heap, where larger ones would each be mapped afresh, filled and
+// returned to the system: for a 5 MB image, 5 MB more of fresh pages on every copy.
+constexpr quint32 propertyPieceUnits = 32u * 1024u;
 
 using XcbEvent = XcbReply<xcb_generic_event_t>;
 
 // What an INCR property announces: a lower bound of the transfer's size (one 32-bit number). Taken only as
 // room to set aside, and never more than a large copy could plausibly need, so a wrong announcement costs
-// nothing but memory that is given back.
+// nothing but memory that is given back. Some owners announce nothing (xclip sends an empty INCR property);
+// their transfer gets room for a large screenshot. Room that is never written to is address space, not memory,
+// and the pieces then land in place without the buffer being remapped each time it doubles.
 qsizetype incrementalSizeHint(const QByteArray& announcement)
 {
     constexpr quint32 largestReservation = 256u * 1024u * 1024u;
-    if (announcement.size() < qsizetype(sizeof(quint32))) {
-        return 0;
-    }
+    constexpr quint32 unannouncedReservation = 8u * 1024u * 1024u;
     quint32 size = 0;
-    std::memcpy(&size, announcement.constData(), sizeof(size));
-    return qsizetype(std::min(size, largestReservation));
+    if (announcement.size() >= qsizetype(sizeof(quint32))) {
+        std::memcpy(&size, announcement.constData(), sizeof(size));
+    }
+    return qsizetype(size == 0 ? unannouncedReservation : std::min(size, largestReservation));
 }
 
 int eventType(const xcb_generic_event_t* event)
@@ -306,7 +311,7 @@ std::optional<quint32> X11SelectionReader::takeProperty(QByteArray& bytes)
     quint32 offset = 0;
     for (;;) {
         const xcb_get_property_cookie_t cookie = xcb_get_property(
-            m_connection, 0, m_window, m_propertyAtom, XCB_GET_PROPERTY_TYPE_ANY, offset, propertyChunkUnits);
+            m_connection, 0, m_window, m_propertyAtom, XCB_GET_PROPERTY_TYPE_ANY, offset, propertyPieceUnits);
         XcbReply<xcb_get_property_reply_t> reply(xcb_get_property_reply(m_connection, cookie, nullptr));
         if (!reply || reply->type == XCB_NONE) {
             bytes.truncate(start);
@@ -314,7 +319,11 @@ std::optional<quint32> X11SelectionReader::takeProperty(QByteArray& bytes)
         }
         type = reply->type;
         const int length = xcb_get_property_value_length(reply.get());
-        appendGrowing(bytes, QByteArrayView(static_cast<const char*>(xcb_get_property_value(reply.get())), length));
+        if (offset == 0) {
+            // The first piece tells the size of the whole property: its bytes then land in place.
+            makeRoomFor(bytes, qsizetype(length) + qsizetype(reply->bytes_after));
+        }
+        bytes.append(QByteArrayView(static_cast<const char*>(xcb_get_property_value(reply.get())), length));
         if (reply->bytes_after == 0 || length == 0) {
             break;
         }

@@ -132,17 +132,36 @@ TEST_F(X11PasteboardTest, AnotherProgramsContentAtStartIsAChangeNotYetSeen)
     EXPECT_EQ(X11Pasteboard().changeCount(), 0);
 }
 
-TEST_F(X11PasteboardTest, ReadsALargeImageSentInPieces)
+// Large copies come in pieces: an INCR transfer that announces no size (xclip), one larger than the room set
+// aside for such a transfer, and a property sent whole (the test client's Qt sends up to the server's request
+// limit at once) that is read in several requests. Sizes that are no multiple of four end in a short piece.
+TEST_F(X11PasteboardTest, ReadsLargeCopiesSentInPiecesByteForByte)
 {
-    QByteArray large(3 * 1024 * 1024, Qt::Uninitialized);
-    QRandomGenerator generator(7);
-    generator.fillRange(reinterpret_cast<quint32*>(large.data()), large.size() / 4);
+    const auto randomBytes = [](qsizetype size, quint32 seed) {
+        QByteArray bytes(size, Qt::Uninitialized);
+        QRandomGenerator generator(seed);
+        for (char& byte : bytes) {
+            byte = char(generator.bounded(256));
+        }
+        return bytes;
+    };
+    const auto readPng = [this] {
+        const Items items = m_pasteboard.items();
+        return items.size() == 1 && items.first().types() == QStringList{ u"public.png"_qs }
+            ? items.first().data(u"public.png"_qs).value_or(QByteArray())
+            : QByteArray();
+    };
 
-    copyWithXclip(u"image/png"_qs, large);
-    const Items items = m_pasteboard.items();
-    ASSERT_EQ(items.size(), 1);
-    EXPECT_EQ(items.first().types(), QStringList{ u"public.png"_qs });
-    EXPECT_TRUE(items.first().data(u"public.png"_qs) == large);
+    for (const qsizetype size : { qsizetype(3 * 1024 * 1024), qsizetype(9 * 1024 * 1024 + 1) }) {
+        const QByteArray large = randomBytes(size, quint32(size));
+        copyWithXclip(u"image/png"_qs, large);
+        EXPECT_TRUE(readPng() == large) << size << " bytes through xclip";
+    }
+
+    const QByteArray whole = randomBytes(1024 * 1024 + 3, 9);
+    auto owner = startOwner({ { u"image/png"_qs, whole } });
+    EXPECT_TRUE(readPng() == whole);
+    stopOwner(*owner);
 }
 
 TEST_F(X11PasteboardTest, ReadsEveryTargetOfAnotherProgramUntilItQuits)
