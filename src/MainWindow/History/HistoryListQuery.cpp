@@ -70,12 +70,6 @@ void HistoryListQuery::stop()
     m_loaded = true;
 }
 
-void HistoryListQuery::suspend()
-{
-    stop();
-    m_loaded = false;
-}
-
 void HistoryListQuery::observeEntries()
 {
     if (m_observingEntries) {

@@ -47,9 +47,6 @@ public:
 
     // Stops every observation and forgets what was read: the list is loaded, and empty, until the next query.
     void stop();
-    // Stops every observation and forgets what was read, for a view that keeps its rows meanwhile: nothing is
-    // loaded until the next query has read the entries again.
-    void suspend();
 
     // Whether the entries, and the matches of a search, have arrived since the query last changed what they
     // must hold. Until then listed() keeps what was listed before.

@@ -163,13 +163,9 @@ void HistoryListViewController::reloadHistories()
     }
     const HistorySortOrder order = Shared<HistorySortOrder>(historiesSortOrderKey).get();
     const QString searchText = Shared<QString>(mainWindowSearchQueryKey).get();
-    if (!Shared<bool>(isMainWindowVisibleKey).get()) {
-        // A hidden window follows no change of the histories, which would cost every copy a pass over the
-        // entries held: its rows stay as they were, and are listed again from the database when it shows.
-        m_query->suspend();
-        QThreadPool::globalInstance()->start(&releaseFreedMemory); // the entries it held
-        return;
-    }
+    // Hidden or shown, the list follows the histories: a copy costs the few entries it adds and trims
+    // (applyInsertsAndRemovals), and a window shown again applies what it holds at once, showing the current rows
+    // as it appears rather than reading every entry again first. Only its rows wait for the window to show.
     // Only a change of what is listed scrolls to the top, not the window shown again.
     const ListedQuery listed{ m_listName, order, searchText };
     if (m_model->rowCount() > 0 && listed != m_listedQuery) {

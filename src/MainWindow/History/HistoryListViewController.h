@@ -53,6 +53,8 @@ public:
     HistoryListTargets& targets() const { return *m_targets; }
     HistoryListMenus& menus() const { return *m_menus; }
     HistoryListInteraction& interaction() const { return *m_interaction; }
+    // What the list lists, followed also while the window is hidden, when it is not applied to the rows.
+    const HistoryListQuery& query() const { return *m_query; }
 
     // The number of histories the list shows.
     qint64 itemCount() const;

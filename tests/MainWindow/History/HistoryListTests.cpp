@@ -1,4 +1,4 @@
-// The history list controller: its observed query, lazy rows, suspension while hidden, relative dates,
+// The history list controller: its observed query, lazy rows, rows held back while hidden, relative dates,
 // selection on request, search, keys, preview, drag and drop.
 #include "MainWindow/History/MainWindowTestSupport.h"
 
@@ -6,6 +6,7 @@
 #include "Core/NotificationCenter.h"
 #include "ImageFixtures.h"
 #include "MainWindow/History/HistoryListPreviewPresenter.h"
+#include "MainWindow/History/HistoryListQuery.h"
 #include "MainWindow/History/HistoryListRowDelegate.h"
 #include "Preview/PreviewCache.h"
 #include "SharedValues/ObservationLoop.h"
@@ -15,9 +16,12 @@
 
 #include <QApplication>
 #include <QScrollBar>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTest>
 #include <QThreadPool>
+
+#include <algorithm>
 
 using namespace MainWindowTest;
 using namespace ActionsTest;
@@ -184,10 +188,21 @@ TEST_F(HistoryListTest, OnlyAnEmptyTitleSaysNoPreviewATitleOfSpacesShowsAnEmptyL
     EXPECT_TRUE(blankFirstLine(1));
 }
 
-// A hidden window follows no copy; shown again, it reads the histories again and lists the copies made meanwhile
-// beside the rows it kept, whose selection stays.
-TEST_F(HistoryListTest, CopiesMadeWhileTheWindowIsHiddenAreListedWhenItShowsAgain)
+// A hidden window goes on following the histories but keeps its rows as they were; shown again, it shows the
+// copies made meanwhile the moment it appears, without reading the histories again first, beside the rows it
+// kept, whose selection stays.
+TEST_F(HistoryListTest, CopiesMadeWhileTheWindowIsHiddenAreListedTheMomentItShowsAgain)
 {
+    const auto followed = [&](const QList<QUuid>& listed, const QList<QUuid>& gone) {
+        return TestSupport::waitUntil([&] {
+            QSet<QUuid> held;
+            for (const HistoryListEntry& entry : list().query().listed()) {
+                held.insert(entry.id);
+            }
+            return std::all_of(listed.begin(), listed.end(), [&](const QUuid& id) { return held.contains(id); })
+                && std::none_of(gone.begin(), gone.end(), [&](const QUuid& id) { return held.contains(id); });
+        });
+    };
     const QList<History> before = addTexts(2);
     ASSERT_TRUE(waitForRows(list(), 2));
     HistoryTableView& table = *list().tableView();
@@ -195,11 +210,11 @@ TEST_F(HistoryListTest, CopiesMadeWhileTheWindowIsHiddenAreListedWhenItShowsAgai
     const QUuid chosen = list().model()->idAt(1);
     Shared<bool>(isMainWindowVisibleKey).set(false);
     const QList<History> later = addTexts(3, QStringLiteral("later "));
-    TestSupport::spin(300ms);
+    ASSERT_TRUE(followed({ later[0].id, later[1].id, later[2].id }, {}));
     EXPECT_EQ(list().model()->rowCount(), 2);
 
     Shared<bool>(isMainWindowVisibleKey).set(true);
-    ASSERT_TRUE(waitForRows(list(), 5));
+    EXPECT_EQ(list().model()->rowCount(), 5);
     for (const History& history : before + later) {
         EXPECT_GE(list().model()->rowOf(history.id), 0) << history.title.toStdString();
     }
@@ -209,10 +224,10 @@ TEST_F(HistoryListTest, CopiesMadeWhileTheWindowIsHiddenAreListedWhenItShowsAgai
     Shared<bool>(isMainWindowVisibleKey).set(false);
     db->write([&](Database& d) { deleteHistoriesIgnoringErrors(d, QList<QUuid>{ later[0].id }); });
     const History last = addTexts(1, QStringLiteral("last ")).front();
-    TestSupport::spin(300ms);
+    ASSERT_TRUE(followed({ last.id }, { later[0].id }));
     EXPECT_EQ(list().model()->rowOf(last.id), -1);
     Shared<bool>(isMainWindowVisibleKey).set(true);
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return list().model()->rowOf(last.id) >= 0; }));
+    EXPECT_GE(list().model()->rowOf(last.id), 0);
     EXPECT_EQ(list().model()->rowOf(later[0].id), -1);
     EXPECT_EQ(list().model()->rowCount(), 5);
 }
