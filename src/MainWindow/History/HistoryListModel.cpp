@@ -3,6 +3,7 @@
 #include "Core/Clock.h"
 #include "Database/DatabaseWriter.h"
 #include "Extensions/DateText.h"
+#include "Extensions/ListExtensions.h"
 #include "HistoryRow/HistoryPresentation.h"
 #include "HistoryRow/HistoryThumbnail.h"
 #include "MainWindow/History/HistoryRowLayout.h"
@@ -130,6 +131,8 @@ DiffableListModel::SnapshotChanges HistoryListModel::applyEntries(
             m_rowPictures[row] = entry.picture;
         }
     }
+    makeRoomAtFront(m_rowTraits);
+    makeRoomAtFront(m_rowPictures);
     m_rowsInPlace = true;
     return changes;
 }
@@ -139,7 +142,7 @@ std::optional<DiffableListModel::SnapshotChanges> HistoryListModel::applyListedE
     const QList<HistoryListEntry>& entries, const ListedEdit& edit)
 {
     const int newCount = rowCount() - static_cast<int>(edit.removedRows.size() - edit.insertedRows.size());
-    if (newCount != entries.size() || !m_rowsInPlace || m_rowPictures.size() != std::size_t(rowCount())) {
+    if (newCount != entries.size() || !m_rowsInPlace || m_rowPictures.size() != rowCount()) {
         return std::nullopt;
     }
     QList<std::pair<int, RowIdentity>> inserted;
@@ -187,7 +190,7 @@ ContentType HistoryListModel::contentTypeAt(int row) const
 
 HistoryTraits HistoryListModel::traitsAt(int row) const
 {
-    if (m_rowsInPlace && row >= 0 && static_cast<std::size_t>(row) < m_rowTraits.size()) {
+    if (m_rowsInPlace && row >= 0 && row < m_rowTraits.size()) {
         return m_rowTraits[row];
     }
     // While rows move: looked up among the entries being applied.
@@ -204,7 +207,7 @@ HistoryTraits HistoryListModel::traitsAt(int row) const
 
 HistoryRowPicture HistoryListModel::pictureAt(int row) const
 {
-    if (m_rowsInPlace && row >= 0 && static_cast<std::size_t>(row) < m_rowPictures.size()) {
+    if (m_rowsInPlace && row >= 0 && row < m_rowPictures.size()) {
         return m_rowPictures[row];
     }
     return m_pictures.value(idAt(row));

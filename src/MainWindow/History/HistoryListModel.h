@@ -96,10 +96,10 @@ private:
     QHash<QUuid, HistoryRowPicture> m_pictures;
     // Each row's picture in the rows' order: the view asks every row's height whenever rows are added, and a
     // look-up by id for each would cost more than the rest of that. Not used while rows move, when pictures are
-    // looked up by id.
-    std::vector<HistoryRowPicture> m_rowPictures;
+    // looked up by id. Lists with room at the front, where a copy's row comes in without moving the others.
+    QList<HistoryRowPicture> m_rowPictures;
     // Each row's traits in the rows' order; a hundred thousand rows would cost several times as much by id.
-    std::vector<HistoryTraits> m_rowTraits;
+    QList<HistoryTraits> m_rowTraits;
     // Whether the two lists above stand in the rows' order; not while an apply moves rows.
     bool m_rowsInPlace = false;
     // The entries an apply is bringing in, meanwhile.

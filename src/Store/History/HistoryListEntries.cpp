@@ -154,7 +154,7 @@ SqlStatement entriesStatement(
 
 namespace {
 
-using RowIDs = std::vector<std::pair<qint64, QUuid>>;
+using RowIDs = QList<std::pair<qint64, QUuid>>;
 
 RowIDs::iterator rowPosition(RowIDs& rows, qint64 rowID)
 {
@@ -177,15 +177,21 @@ QUuid exchangeIDOfRow(RowIDs& rows, qint64 rowID, const QUuid& id)
 }
 
 // Forgets the rows (in ascending order) and gives them with the ids they held, in one pass over the rows after the
-// first.
+// first. Rows that lead the list (the oldest, trimmed by a copy) leave without moving the others.
 RowIDs takeRows(RowIDs& rows, const QList<qint64>& sortedRowIDs)
 {
     RowIDs taken;
-    if (sortedRowIDs.isEmpty()) {
+    auto next = sortedRowIDs.cbegin();
+    qsizetype leading = 0;
+    while (next != sortedRowIDs.cend() && leading < rows.size() && rows.at(leading).first == *next) {
+        taken.push_back(rows.at(leading++));
+        ++next;
+    }
+    rows.remove(0, leading);
+    if (next == sortedRowIDs.cend()) {
         return taken;
     }
-    auto kept = rowPosition(rows, sortedRowIDs.first());
-    auto next = sortedRowIDs.cbegin();
+    auto kept = rowPosition(rows, *next);
     for (auto row = kept; row != rows.end(); ++row) {
         while (next != sortedRowIDs.cend() && *next < row->first) {
             ++next;

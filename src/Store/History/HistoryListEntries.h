@@ -97,8 +97,9 @@ private:
     bool m_complete = false;
     // Which history each row holds, to tell a deleted row's history, in the order of the row numbers: the whole
     // read meets the rows in that order and only appends, where filling a hash of every row costs a good part of
-    // the read.
-    std::vector<std::pair<qint64, QUuid>> m_idOfRow;
+    // the read. A list, not a vector: the oldest rows, which every copy at the limit trims, leave its front without
+    // the rows after them being moved.
+    QList<std::pair<qint64, QUuid>> m_idOfRow;
 };
 
 // Applies an update to the entries it was read after. The entries stand in the order of their row numbers, as the
