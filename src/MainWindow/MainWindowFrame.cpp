@@ -70,8 +70,11 @@ void restore(QWidget& window, QSize defaultSize)
         window.resize(available.isEmpty() ? defaultSize : defaultSize.boundedTo(available.size()));
         return;
     }
-    const QRect frame = clamped(*saved, available);
-    window.resize(frame.size());
+    // The place is the frame's, the size the window's without it: what lies inside the screen is the two together
+    // (the borders and title bar the window manager drew when the window was last shown; none before).
+    const QSize margins = window.frameGeometry().size() - window.size();
+    const QRect frame = clamped(QRect(saved->topLeft(), saved->size() + margins), available);
+    window.resize(frame.size() - margins);
     window.move(frame.topLeft());
 }
 

@@ -14,7 +14,8 @@ namespace MainWindowFrame {
 QRect clamped(const QRect& frame, const QRect& available);
 
 // Places the window where it was saved (on the screen that holds most of it, else the primary one), else gives
-// it the default size; clamped either way. Before the window is shown.
+// it the default size; clamped either way. Before each showing of the window, which the window manager would
+// otherwise place anew.
 void restore(QWidget& window, QSize defaultSize);
 
 // Remembers where the window is (its normal place when it is maximised).

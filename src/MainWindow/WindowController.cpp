@@ -270,6 +270,11 @@ void WindowController::show()
     }
     updateVisibilityFlag(isMainWindowVisibleKey, true);
     m_window->setWindowState(m_window->windowState() & ~Qt::WindowMinimized);
+    if (!m_window->isVisible() && !m_window->isMaximized() && !m_window->isFullScreen()) {
+        // An X11 window manager places a window mapped again as a new one unless the window asks for its place:
+        // it is asked for each time, where the window was closed (and onto a screen, should that one be gone).
+        MainWindowFrame::restore(*m_window, initialWindowSize);
+    }
     m_window->show();
     m_window->raise();
     m_window->activateWindow();

@@ -256,6 +256,64 @@ TEST_F(MainWindowEndToEnd, ACopyIsFoundAndCopiedAgainWithKeysAlone)
         << clipboardText().toStdString();
 }
 
+// The window comes back where the user moved it, every time it is closed and shown again (a window manager places
+// a window mapped again as a new one, unless the window asks for its place), and after the program starts again.
+// Runs last: it starts the program again.
+TEST_F(MainWindowEndToEnd, TheWindowComesBackWhereItWasMovedAlsoAfterARestart)
+{
+    const QByteArray moved = mainWindow();
+    ASSERT_FALSE(moved.isEmpty());
+    const QRect before = geometry(moved);
+    const QPoint goal(before.left() > 100 ? 40 : 200, before.top() > 100 ? 60 : 160); // on screen
+    ASSERT_TRUE(xdotool({ QStringLiteral("windowmove"), QStringLiteral("--sync"), QString::fromLatin1(moved),
+        QString::number(goal.x()), QString::number(goal.y()) }));
+    QRect place;
+    ASSERT_TRUE(TestSupport::waitUntil(
+        [&] {
+            place = geometry(moved);
+            return place.topLeft() != before.topLeft();
+        },
+        5s));
+    TestSupport::spin(500ms); // the program learns where the window is from the window manager
+
+    const auto shownAt = [](const QRect& expected) {
+        QRect shown;
+        const bool same = TestSupport::waitUntil(
+            [&] {
+                shown = geometry(mainWindow());
+                return shown == expected;
+            },
+            5s);
+        if (!same) {
+            ADD_FAILURE() << "shown at " << shown.x() << "," << shown.y() << " " << shown.width() << "x"
+                          << shown.height() << " instead of " << expected.x() << "," << expected.y();
+        }
+        return same;
+    };
+    for (int round = 0; round < 3; ++round) {
+        if (round == 0) {
+            ASSERT_TRUE(activate(mainWindow()));
+            ASSERT_TRUE(typeKeys({ QStringLiteral("ctrl+w") }));
+        } else {
+            ASSERT_TRUE(run(QStringLiteral(QUORVANE_EXECUTABLE), { QStringLiteral("--toggle-main-window") }));
+        }
+        ASSERT_TRUE(TestSupport::waitUntil([] { return mainWindow().isEmpty(); }, 5s)) << "round " << round;
+        ASSERT_TRUE(run(QStringLiteral(QUORVANE_EXECUTABLE), { QStringLiteral("--toggle-main-window") }));
+        ASSERT_TRUE(TestSupport::waitUntil([] { return !mainWindow().isEmpty(); }, 10s)) << "round " << round;
+        ASSERT_TRUE(shownAt(place)) << "round " << round;
+    }
+
+    // Quit with the window closed, then started again: it opens where it was.
+    ASSERT_TRUE(run(QStringLiteral(QUORVANE_EXECUTABLE), { QStringLiteral("--toggle-main-window") }));
+    ASSERT_TRUE(TestSupport::waitUntil([] { return mainWindow().isEmpty(); }, 5s));
+    s_app->terminate();
+    ASSERT_TRUE(s_app->waitForFinished(10000));
+    delete s_app;
+    s_app = startQuorvane();
+    ASSERT_TRUE(TestSupport::waitUntil([] { return !mainWindow().isEmpty(); }, 20s));
+    EXPECT_TRUE(shownAt(place));
+}
+
 // Quitting while the window still reads its rows and makes their thumbnails: the program waits for those
 // loads before it destroys what they read, and exits cleanly (under the sanitized build, a report or a leak
 // would make the exit status other than 0).
