@@ -76,9 +76,10 @@ WindowController::WindowController(MainWindowServices services, QObject* parent)
     , m_selectedList(std::make_unique<SelectedList>(m_services.list.database))
     , m_window(std::make_unique<QMainWindow>())
 {
+    // Hidden until shown, before the lists are made: the history list starts reading when the window first shows.
+    updateVisibilityFlag(isMainWindowVisibleKey, false);
     setUpWindow();
     m_window->installEventFilter(this);
-    updateVisibilityFlag(isMainWindowVisibleKey, false);
     followActiveWindow();
 }
 

@@ -161,11 +161,16 @@ void HistoryListViewController::reloadHistories()
         }
         return;
     }
+    // A window never shown yet reads nothing: its first showing reads the first rows at once, then every entry.
+    if (!m_hasShown && !Shared<bool>(isMainWindowVisibleKey).get()) {
+        return;
+    }
+    m_hasShown = true;
     const HistorySortOrder order = Shared<HistorySortOrder>(historiesSortOrderKey).get();
     const QString searchText = Shared<QString>(mainWindowSearchQueryKey).get();
-    // Hidden or shown, the list follows the histories: a copy costs the few entries it adds and trims
-    // (applyInsertsAndRemovals), and a window shown again applies what it holds at once, showing the current rows
-    // as it appears rather than reading every entry again first. Only its rows wait for the window to show.
+    // From then on, hidden or shown, the list follows the histories: a copy costs the few entries it adds and
+    // trims (applyInsertsAndRemovals), and a window shown again applies what it holds at once, showing the current
+    // rows as it appears rather than reading every entry again first. Only its rows wait for the window to show.
     // Only a change of what is listed scrolls to the top, not the window shown again.
     const ListedQuery listed{ m_listName, order, searchText };
     if (m_model->rowCount() > 0 && listed != m_listedQuery) {

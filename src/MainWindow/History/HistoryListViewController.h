@@ -147,6 +147,8 @@ private:
         bool operator==(const ListedQuery&) const = default;
     };
     std::optional<ListedQuery> m_listedQuery;
+    // Whether the window has shown: until then the list reads nothing.
+    bool m_hasShown = false;
     QString m_appliedListName;
     std::optional<SelectionRequest> m_pendingSelection;
     // Histories on their way out of the list (deleted, or replaced by an edit). When they are gone and the
