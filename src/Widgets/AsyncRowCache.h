@@ -20,25 +20,27 @@
 
 // Row content that is made off the main thread and kept by id: the records of a long list's visible rows,
 // thumbnails, favicons. A miss answers nothing at once and queues the id; the ids missed during one turn of
-// the event loop are loaded together by `loader` on a worker thread, and `onLoaded` then runs on the main
-// thread with the ids that arrived (a loader that throws gives nothing for its ids), so the list can call
-// DiffableListModel::rowsContentChanged(). An id the loader gives nothing for is remembered as having nothing until it
-// is invalidated. At most `capacity` entries are kept, the least recently used going first. The cache's methods are
-// main-thread only; the loader must be safe to run on any thread, must not refer to the cache and holds what it
-// reads: it may still run after the cache, and whatever owns the cache, are gone.
+// the event loop are loaded together by `loader` on a worker thread (in loads of at most `idsPerLoad` ids each,
+// side by side on the pool, when that is given: for content as slow as a large image to decode), and
+// `onLoaded` then runs on the main thread with the ids that arrived (a loader that throws gives nothing for its ids),
+// so the list can call DiffableListModel::rowsContentChanged(). An id the loader gives nothing for is remembered as
+// having nothing until it is invalidated. At most `capacity` entries are kept, the least recently used going first. The
+// cache's methods are main-thread only; the loader must be safe to run on any thread, must not refer to the cache and
+// holds what it reads: it may still run after the cache, and whatever owns the cache, are gone.
 template <typename Value> class AsyncRowCache {
 public:
     using Loader = std::function<QHash<QUuid, Value>(const QList<QUuid>& ids)>;
     using LoadedHandler = std::function<void(const QList<QUuid>& ids)>;
 
-    AsyncRowCache(Loader loader, LoadedHandler onLoaded, int capacity = 2000)
+    AsyncRowCache(Loader loader, LoadedHandler onLoaded, int capacity = 2000, qsizetype idsPerLoad = 0)
         : m_loader(std::move(loader))
         , m_onLoaded(std::move(onLoaded))
         , m_cache(capacity)
+        , m_idsPerLoad(idsPerLoad)
     {
         m_batch.setSingleShot(true);
         m_batch.setInterval(0);
-        QObject::connect(&m_batch, &QTimer::timeout, &m_batch, [this] { startLoad(); });
+        QObject::connect(&m_batch, &QTimer::timeout, &m_batch, [this] { startQueuedLoads(); });
     }
 
     AsyncRowCache(const AsyncRowCache&) = delete;
@@ -90,7 +92,7 @@ private:
         std::optional<Value> value;
     };
 
-    void startLoad()
+    void startQueuedLoads()
     {
         const QList<QUuid> ids = m_queued.values();
         m_queued.clear();
@@ -100,6 +102,14 @@ private:
         for (const QUuid& id : ids) {
             m_loading.insert(id);
         }
+        const qsizetype perLoad = m_idsPerLoad > 0 ? m_idsPerLoad : ids.size();
+        for (qsizetype start = 0; start < ids.size(); start += perLoad) {
+            startLoad(ids.mid(start, perLoad));
+        }
+    }
+
+    void startLoad(const QList<QUuid>& ids)
+    {
         QThreadPool::globalInstance()->start([loader = m_loader, ids, self = std::weak_ptr(m_self)] {
             // A loader that throws gives nothing for its ids; why is logged.
             QHash<QUuid, Value> values
@@ -138,6 +148,7 @@ private:
     QSet<QUuid> m_loading;
     QSet<QUuid> m_stale;
     QTimer m_batch;
+    qsizetype m_idsPerLoad = 0;
     // The loads' way back: what they hand to the main thread reaches the cache only while this exists.
     std::shared_ptr<AsyncRowCache*> m_self = std::make_shared<AsyncRowCache*>(this);
 };

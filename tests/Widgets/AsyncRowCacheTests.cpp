@@ -5,9 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QMutex>
 #include <QThread>
+#include <QThreadPool>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 
@@ -79,6 +82,54 @@ TEST_F(AsyncRowCacheTest, MissesOfOneTurnAreLoadedTogetherOffTheMainThread)
     EXPECT_TRUE(m_source->offMainThread);
     EXPECT_EQ(m_cache->value(a), QStringLiteral("title of ") + a.toString());
     EXPECT_FALSE(m_cache->isLoading(a));
+}
+
+// Content slow to make (a large image to decode) is loaded an id or a few at a time, the loads side by side.
+TEST(AsyncRowCache, LoadsOfAFewIdsEachRunSideBySide)
+{
+    QMutex mutex;
+    QList<qsizetype> loadSizes;
+    std::atomic<int> running = 0;
+    std::atomic<int> mostAtOnce = 0;
+    const bool poolRunsTwo = QThreadPool::globalInstance()->maxThreadCount() >= 2;
+    QList<QUuid> arrived;
+    AsyncRowCache<QString> cache(
+        [&](const QList<QUuid>& ids) {
+            {
+                QMutexLocker lock(&mutex);
+                loadSizes.append(ids.size());
+            }
+            const int now = ++running;
+            mostAtOnce = std::max(mostAtOnce.load(), now);
+            // Each load waits a while for another to run beside it.
+            const QDeadlineTimer deadline(2s);
+            while (poolRunsTwo && mostAtOnce < 2 && !deadline.hasExpired()) {
+                QThread::msleep(1);
+            }
+            --running;
+            QHash<QUuid, QString> values;
+            for (const QUuid& id : ids) {
+                values.insert(id, id.toString());
+            }
+            return values;
+        },
+        [&](const QList<QUuid>& ids) { arrived.append(ids); }, 10, 2);
+
+    QList<QUuid> asked;
+    for (int i = 0; i < 5; ++i) {
+        asked.append(QUuid::createUuid());
+        EXPECT_FALSE(cache.value(asked.last()));
+    }
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return arrived.size() == 5; }, 10s));
+    for (const QUuid& id : asked) {
+        EXPECT_EQ(cache.value(id), id.toString());
+    }
+    QMutexLocker lock(&mutex);
+    std::sort(loadSizes.begin(), loadSizes.end());
+    EXPECT_EQ(loadSizes, QList<qsizetype>({ 1, 2, 2 }));
+    if (poolRunsTwo) {
+        EXPECT_GE(mostAtOnce, 2);
+    }
 }
 
 TEST_F(AsyncRowCacheTest, AnIdWithNothingIsNotAskedForAgainUntilInvalidated)

@@ -69,7 +69,7 @@ HistoryListModel::HistoryListModel(std::shared_ptr<DatabaseWriter> database, con
     , m_thumbnails(
           thumbnailLoader(
               database, persistence, favicons, desktopThumbnails, std::shared_ptr<const PictureArea>(m_pictureArea)),
-          [this](const QList<QUuid>& ids) { thumbnailsArrived(ids); }, thumbnailCacheCapacity)
+          [this](const QList<QUuid>& ids) { thumbnailsArrived(ids); }, thumbnailCacheCapacity, 1)
 {
     connect(this, &DiffableListModel::rowContentWillChange, this, [this](const QList<QUuid>& ids) {
         m_rows.invalidate(ids);

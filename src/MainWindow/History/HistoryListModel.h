@@ -107,5 +107,6 @@ private:
     std::shared_ptr<PictureArea> m_pictureArea = std::make_shared<PictureArea>();
     mutable QCache<QUuid, QIcon> m_typeIcons{ rowCacheCapacity };
     mutable AsyncRowCache<std::shared_ptr<const HistoryRowContent>> m_rows;
+    // Each its own load, side by side on the pool: the rows shown may hold several large images to decode.
     mutable AsyncRowCache<QImage> m_thumbnails;
 };
