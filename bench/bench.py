@@ -6,7 +6,8 @@ the in-process capture latency (capture_bench), then runs the real executable on
 openbox and a private session bus and measures what it costs from outside: CPU over all its threads per 1 KB
 text and per 5 MB PNG copied with xclip (and how much of it the interface thread spent), bytes written per
 copy, idle CPU and idle resident memory; then with the main window opened by a second start, its resident
-memory and the CPU of 1 KB text copies with it open and after closing it. The peer (../shared/peers/copyq) is measured by its own bench.sh at
+memory and the CPU of 1 KB text copies with it open and after closing it, and how long the window takes to show,
+seen from outside (WindowWatch). The peer (../shared/peers/copyq) is measured by its own bench.sh at
 10,000 items in the same run, and every figure is printed beside it as a ratio.
 """
 import argparse, glob, json, os, random, shutil, signal, sqlite3, statistics, struct, subprocess, sys, time, zlib
@@ -174,11 +175,22 @@ class Session:
         subprocess.run([executable, flag], env=self.env, check=True, timeout=30, stdout=subprocess.DEVNULL,
                        stderr=subprocess.DEVNULL)
 
-    def main_window_shown(self):
-        """Whether the program shows a window titled like the main window ("<list> — <count>")."""
+    def toggle_by_bus(self):
+        """The running program's ToggleMainWindow method called over the session bus (dbus-send), started and not
+        waited for."""
+        return subprocess.Popen(["dbus-send", "--session", "--type=method_call", "--dest=com.quorvane.Quorvane",
+                                 "/com/quorvane/Quorvane", "com.quorvane.Quorvane.ToggleMainWindow"], env=self.env,
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+    def main_window(self):
+        """The shown window titled like the main window ("<list> — <count>"), none when there is none."""
         found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(self.app.pid), "--name", " — "],
                                env=self.env, capture_output=True, text=True)
-        return found.returncode == 0 and bool(found.stdout.strip())
+        ids = found.stdout.split()  # a window that went during the search makes it fail, but not the others
+        return int(ids[0]) if ids else None
+
+    def main_window_shown(self):
+        return self.main_window() is not None
 
     def stop(self):
         if getattr(self, "app", None):
@@ -192,6 +204,133 @@ class Session:
             p.wait(10)
         if getattr(self, "bus_pid", None):
             os.kill(self.bus_pid, signal.SIGTERM)
+
+
+class WindowWatch:
+    """Watches a display from outside, as a compositor would: when each top-level window is mapped and when
+    something is drawn into it (the X DAMAGE extension, through libX11 and libXdamage by ctypes). Times are
+    time.monotonic() of this process, the clock the toggle's start is read from."""
+
+    CREATE_NOTIFY, MAP_NOTIFY, REPARENT_NOTIFY = 16, 19, 21
+    SUBSTRUCTURE_NOTIFY_MASK, STRUCTURE_NOTIFY_MASK = 1 << 19, 1 << 17
+    DAMAGE_REPORT_RAW_RECTANGLES = 0
+
+    def __init__(self, display):
+        import ctypes
+        import ctypes.util
+        self.ct = ctypes
+        x = self.x = ctypes.CDLL(ctypes.util.find_library("X11"))
+        d = self.d = ctypes.CDLL("libXdamage.so.1")
+        x.XOpenDisplay.restype = ctypes.c_void_p
+        x.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        x.XDefaultRootWindow.restype = ctypes.c_ulong
+        x.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+        x.XSelectInput.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_long]
+        x.XPending.argtypes = [ctypes.c_void_p]
+        x.XNextEvent.argtypes = [ctypes.c_void_p, ctypes.c_void_p]
+        x.XConnectionNumber.argtypes = [ctypes.c_void_p]
+        x.XFlush.argtypes = [ctypes.c_void_p]
+        x.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+        x.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        x.XFree.argtypes = [ctypes.c_void_p]
+        x.XQueryTree.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(ctypes.c_ulong),
+                                 ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.POINTER(ctypes.c_ulong)),
+                                 ctypes.POINTER(ctypes.c_uint)]
+        d.XDamageQueryExtension.argtypes = [ctypes.c_void_p, ctypes.POINTER(ctypes.c_int),
+                                            ctypes.POINTER(ctypes.c_int)]
+        d.XDamageCreate.restype = ctypes.c_ulong
+        d.XDamageCreate.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int]
+        # Windows that go while they are watched are no error of the watch.
+        self.handler = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p)(lambda _d, _e: 0)
+        x.XSetErrorHandler(self.handler)
+        self.dpy = x.XOpenDisplay(display.encode())
+        if not self.dpy:
+            raise RuntimeError(f"cannot open the display {display}")
+        base, error = ctypes.c_int(), ctypes.c_int()
+        if not d.XDamageQueryExtension(self.dpy, ctypes.byref(base), ctypes.byref(error)):
+            raise RuntimeError("the display has no DAMAGE extension")
+        self.damage_notify = base.value
+        self.root = x.XDefaultRootWindow(self.dpy)
+        x.XSelectInput(self.dpy, self.root, self.SUBSTRUCTURE_NOTIFY_MASK)
+        self.watched = set()
+        self.mapped = {}  # window -> times it was mapped
+        self.drawn = {}  # window -> times something was drawn into it
+        parent, root_ret = ctypes.c_ulong(), ctypes.c_ulong()
+        children, count = ctypes.POINTER(ctypes.c_ulong)(), ctypes.c_uint()
+        if x.XQueryTree(self.dpy, self.root, ctypes.byref(root_ret), ctypes.byref(parent), ctypes.byref(children),
+                        ctypes.byref(count)):
+            for i in range(count.value):
+                self.watch(children[i])
+            if children:
+                x.XFree(children)
+        x.XSync(self.dpy, 0)
+        self.event = ctypes.create_string_buffer(192)
+
+    def watch(self, window):
+        if window in self.watched:
+            return
+        self.watched.add(window)
+        self.x.XSelectInput(self.dpy, window, self.STRUCTURE_NOTIFY_MASK)
+        self.d.XDamageCreate(self.dpy, window, self.DAMAGE_REPORT_RAW_RECTANGLES)
+
+    def start(self):
+        """Reads the display's events on a thread of its own until close(), so that each is timed as it comes."""
+        import threading
+        self.running = True
+        self.thread = threading.Thread(target=self._run, daemon=True)
+        self.thread.start()
+        return self
+
+    def _run(self):
+        while self.running:
+            self.pump(0.05)
+
+    def pump(self, seconds):
+        """Reads the display's events for `seconds`."""
+        import select
+        end = time.monotonic() + seconds
+        fd = self.x.XConnectionNumber(self.dpy)
+        self.x.XFlush(self.dpy)
+        while True:
+            while self.x.XPending(self.dpy):
+                self.x.XNextEvent(self.dpy, self.event)
+                now = time.monotonic()
+                kind = struct.unpack_from("i", self.event, 0)[0] & 0x7f
+                # Every XEvent starts with type, serial, send_event and display; then the windows.
+                first, second = struct.unpack_from("QQ", self.event, 32)
+                if kind in (self.CREATE_NOTIFY, self.REPARENT_NOTIFY):
+                    self.watch(second)  # the window created, or reparented by the window manager
+                elif kind == self.MAP_NOTIFY:
+                    self.mapped.setdefault(second, []).append(now)
+                elif kind == self.damage_notify:
+                    self.drawn.setdefault(first, []).append(now)  # the drawable
+                self.x.XFlush(self.dpy)
+            left = end - time.monotonic()
+            if left <= 0:
+                return
+            select.select([fd], [], [], left)
+
+    def opening(self, window, since, quiet=0.5, limit=10.0):
+        """When `window` was mapped and first drawn into after `since`, and when its drawing settled: the last
+        drawing before `quiet` seconds without any (within `limit`)."""
+        window = int(window)
+        start = time.monotonic()
+        while time.monotonic() - start < limit:
+            drawn = [t for t in list(self.drawn.get(window, [])) if t >= since]
+            if drawn and time.monotonic() - drawn[-1] >= quiet:
+                break
+            time.sleep(0.05)
+        mapped = [t for t in list(self.mapped.get(window, [])) if t >= since]
+        drawn = [t for t in list(self.drawn.get(window, [])) if t >= since]
+        return dict(mapped_ms=(mapped[0] - since) * 1000 if mapped else None,
+                    first_drawn_ms=(drawn[0] - since) * 1000 if drawn else None,
+                    settled_ms=(drawn[-1] - since) * 1000 if drawn else None)
+
+    def close(self):
+        if getattr(self, "thread", None):
+            self.running = False
+            self.thread.join()
+        self.x.XCloseDisplay(self.dpy)
 
 
 def latest(db):
@@ -269,13 +408,59 @@ def measure_batches(program, db, env, batches, batch, make):
     return out
 
 
-def measure_main_window(session, program, db, executable, make, batches, batch=8):
-    """The main window opened through a second start (as the desktop's shortcut would), the program's resident
-    memory with it open, 1 KB text copies with it open, then the same copies after closing it."""
-    log("  the main window open")
-    session.command(executable, "--toggle-main-window")
-    if not wait_for(session.main_window_shown, timeout=120):
+def watched_opening(session, watch, toggle):
+    """Opens the main window by `toggle` (which starts the command and returns its process) and times it from
+    the command's start to the window mapped, first drawn into, and done drawing, as seen from outside."""
+    t0 = time.monotonic()
+    command = toggle()
+    found = []
+    if not wait_for(lambda: found.append(session.main_window()) or found[-1] is not None, timeout=120):
         raise RuntimeError("the main window did not show")
+    window = found[-1]
+    command.wait(30)
+    return watch.opening(window, t0)
+
+
+def measure_openings(session, program, db, executable, make, runs):
+    """The main window opened again after closing it, `runs` times by a second start with --toggle-main-window
+    and `runs` times by the bus method alone, which leaves out the second start's own start-up. Before each opening
+    a 1 KB text is copied with the window closed, as a user copies and then opens the window to find the copy: the
+    window is done drawing once it shows the current rows. Closed between runs, and the program idle again."""
+    if session.main_window_shown():
+        session.toggle_by_bus().wait(30)
+        wait_for(lambda: not session.main_window_shown(), timeout=60)
+    watch = WindowWatch(f":{session.display}").start()
+    out = {"start": [], "bus": []}
+    try:
+        for _ in range(runs):
+            for how in ("start", "bus"):
+                if not all(c["stored"] for c in measure_copies(program, db, session.env, 1, make, text_stored, 1.0)):
+                    raise RuntimeError("a copy was not recorded")
+                program.wait_idle(quiet=0.6)
+                toggle = (lambda: subprocess.Popen([executable, "--toggle-main-window"], env=session.env,
+                                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)) \
+                    if how == "start" else session.toggle_by_bus
+                out[how].append(watched_opening(session, watch, toggle))
+                session.toggle_by_bus().wait(30)
+                if not wait_for(lambda: not session.main_window_shown(), timeout=60):
+                    raise RuntimeError("the main window did not close")
+    finally:
+        watch.close()
+    return out
+
+
+def measure_main_window(session, program, db, executable, make, batches, openings, batch=8):
+    """The main window opened through a second start (as the desktop's shortcut would), the program's resident
+    memory with it open, 1 KB text copies with it open, then the same copies after closing it; then the window
+    opened again and again, timed from outside."""
+    log("  the main window open")
+    watch = WindowWatch(f":{session.display}").start()
+    try:
+        first = watched_opening(session, watch, lambda: subprocess.Popen(
+            [executable, "--toggle-main-window"], env=session.env, stdout=subprocess.DEVNULL,
+            stderr=subprocess.DEVNULL))
+    finally:
+        watch.close()
     # Copies made while the program's own window is in front are not recorded: another application's window
     # comes in front, as when a user copies elsewhere with the main window open behind.
     front = subprocess.Popen(["xmessage", "-geometry", "+900+700", "the application copied from"], env=session.env,
@@ -286,7 +471,7 @@ def measure_main_window(session, program, db, executable, make, batches, batch=8
     subprocess.run(["xdotool", "search", "--onlyvisible", "--class", "Xmessage", "windowactivate"], env=session.env,
                    capture_output=True)
     program.wait_settled()
-    out = {"rss_open_kb": program.rss_kb()}
+    out = {"rss_open_kb": program.rss_kb(), "first_opening": first}
     program.idle_rate = idle_rate(program, 10)
     out["idle_open_cpu_ms_per_min"] = program.idle_rate * 60 / 1e6
     out["open"] = measure_batches(program, db, session.env, batches, batch, make)
@@ -300,6 +485,9 @@ def measure_main_window(session, program, db, executable, make, batches, batch=8
     program.idle_rate = idle_rate(program, 10)
     out["idle_closed_cpu_ms_per_min"] = program.idle_rate * 60 / 1e6
     out["closed"] = measure_batches(program, db, session.env, batches, batch, make)
+    if openings:
+        log("  the main window opened again and again")
+        out["openings"] = measure_openings(session, program, db, executable, make, openings)
     return out
 
 
@@ -317,7 +505,7 @@ def png_stored_exactly(data_dir, db, png):
     return False
 
 
-def measure_size(build, n, copies, images, idle_secs, display, reuse, window_batches, baseline):
+def measure_size(build, n, copies, images, idle_secs, display, reuse, window_batches, openings, baseline):
     root = f"/tmp/quorvane-bench-{n}"
     data_dir = f"{root}/data/Quorvane"
     saved = f"{root}/populated.json"
@@ -369,7 +557,8 @@ def measure_size(build, n, copies, images, idle_secs, display, reuse, window_bat
         res["png"] = measure_copies(program, db, session.env, images, png_copy,
                                     lambda db_, png: png_stored_exactly(data_dir, db_, png), quiet=1.5)
         res["rss_after_copies_kb"] = program.rss_kb()
-        res["window"] = measure_main_window(session, program, db, f"{build}/src/quorvane", text_copy, window_batches)
+        res["window"] = measure_main_window(session, program, db, f"{build}/src/quorvane", text_copy, window_batches,
+                                            openings)
         res["histories_at_end"] = db.execute("SELECT COUNT(*) FROM histories").fetchone()[0]
         db.close()
     finally:
@@ -381,13 +570,16 @@ def measure_size(build, n, copies, images, idle_secs, display, reuse, window_bat
         try:
             program = session.start(baseline)
             program.wait_settled()
+            res["baseline_idle_rss_kb"] = program.rss_kb()
             db = sqlite3.connect(f"file:{data_dir}/db.sqlite?mode=ro", uri=True, isolation_level=None)
             program.idle_rate = idle_rate(program, idle_secs)
             # The same copies as above first, so that the memory with the window open compares.
             res["baseline_text"] = measure_copies(program, db, session.env, copies, text_copy, text_stored, quiet=1.0)
             res["baseline_png"] = measure_copies(program, db, session.env, images, png_copy,
                                                  lambda db_, png: png_stored_exactly(data_dir, db_, png), quiet=1.5)
-            res["baseline_window"] = measure_main_window(session, program, db, baseline, text_copy, window_batches)
+            res["baseline_rss_after_copies_kb"] = program.rss_kb()
+            res["baseline_window"] = measure_main_window(session, program, db, baseline, text_copy, window_batches,
+                                                         openings)
             db.close()
         finally:
             session.stop()
@@ -463,11 +655,21 @@ def ours(r):
 def window_figures(w):
     if not w:
         return {}
-    return {
+    out = {
         "window_open_cpu": figure([b["cpu_ms"] for b in w["open"]]),
         "window_closed_cpu": figure([b["cpu_ms"] for b in w["closed"]]),
         "window_rss_mib": w["rss_open_kb"] / 1024,
     }
+    first = w.get("first_opening") or {}
+    if first.get("settled_ms") is not None:
+        out["first_opening"] = (first["settled_ms"], first["settled_ms"])
+    for how in ("start", "bus"):
+        runs = (w.get("openings") or {}).get(how) or []
+        for key in ("first_drawn_ms", "settled_ms"):
+            values = [r[key] for r in runs if r.get(key) is not None]
+            if values:
+                out[f"opening_{how}_{key}"] = figure(values)
+    return out
 
 
 ROWS = [
@@ -492,6 +694,12 @@ WINDOW_ROWS = [
     ("text copy with the main window open, CPU ms", "window_open_cpu", "< 10"),
     ("text copy after closing the main window, CPU ms", "window_closed_cpu", "< 5"),
     ("resident memory with the main window open, MiB", "window_rss_mib", "< 90"),
+    # From the command's start until the window is drawn and done drawing, seen from outside (X DAMAGE events).
+    ("main window's first opening (second start), until done drawing, ms", "first_opening", ""),
+    ("main window opened again (second start), until first drawn, ms", "opening_start_first_drawn_ms", ""),
+    ("main window opened again (second start), until done drawing, ms", "opening_start_settled_ms", "< 150"),
+    ("main window opened again (bus method), until first drawn, ms", "opening_bus_first_drawn_ms", ""),
+    ("main window opened again (bus method), until done drawing, ms", "opening_bus_settled_ms", "< 150"),
 ]
 
 
@@ -539,6 +747,8 @@ def main():
     ap.add_argument("--display", type=int, default=94)
     ap.add_argument("--window-batches", type=int, default=7,
                     help="batches of 8 text copies with the main window open, and again after closing it")
+    ap.add_argument("--window-openings", type=int, default=7,
+                    help="openings of the main window timed from outside, by a second start and by the bus each")
     ap.add_argument("--baseline", metavar="EXECUTABLE",
                     help="measure the main window's figures of this build too (the one before a change), after the same copies")
     ap.add_argument("--reuse", action="store_true", help="measure again on the data folders of the last run")
@@ -548,7 +758,7 @@ def main():
     results = []
     for n in (int(x) for x in args.sizes.split(",")):
         results.append(measure_size(args.build, n, args.copies, args.images, args.idle_secs, args.display, args.reuse,
-                                    args.window_batches, args.baseline))
+                                    args.window_batches, args.window_openings, args.baseline))
         json.dump(results, open("/tmp/quorvane-bench-results.json", "w"), indent=1)
     peer = {"run": lambda: run_peer(args.images), "last": latest_peer_json, "none": lambda: None}[args.peer]()
     print(table(results, peer_figures(peer)))
@@ -564,10 +774,17 @@ def main():
             print("| figure | goal | baseline | this build |\n|---|---|---|---|")
             for name, key, goal in WINDOW_ROWS:
                 print(f"| {name} | {goal} | {show(before.get(key))} | {show(after.get(key))} |")
-            copied = {"baseline": r.get("baseline_text"), "this build": r["text"]}
-            print("| text copy before opening the window, CPU ms over all threads | < 2 | "
-                  + " | ".join(show(figure([x["cpu_ms"] for x in copied[k]])) if copied[k] else "-"
-                               for k in ("baseline", "this build")) + " |")
+            for name, goal, key in (("text copy before opening the window, CPU ms over all threads", "< 2", "text"),
+                                    ("5 MB PNG copy, CPU ms over all threads", "< 40", "png")):
+                copied = {"baseline": r.get(f"baseline_{key}"), "this build": r[key]}
+                print(f"| {name} | {goal} | "
+                      + " | ".join(show(figure([x["cpu_ms"] for x in copied[k]])) if copied[k] else "-"
+                                   for k in ("baseline", "this build")) + " |")
+            for name, goal, key in (("idle resident memory under X11, MiB", "< 60", "idle_rss_kb"),
+                                    ("resident memory after the text and PNG copies, MiB", "", "rss_after_copies_kb")):
+                before, after = r.get(f"baseline_{key}"), r.get(key)
+                print(f"| {name} | {goal} | {show(before / 1024 if before else None)} | "
+                      f"{show(after / 1024 if after else None)} |")
     print("\nmedian (worst) of repeated runs; raw figures in /tmp/quorvane-bench-results.json")
 
 
