@@ -328,6 +328,23 @@ TEST_F(PasteStackTest, AnItemStaysUntilItWasReallyPasted)
     EXPECT_EQ(fakes.keyboardAccessRequests, QList{ AccessibilitySource::PasteStack });
     EXPECT_EQ(titles(stack->items()), QStringList{ QStringLiteral("A") });
     EXPECT_EQ(storedCount(), 1);
+
+    // XTerm pastes PRIMARY with Shift+Insert: without PRIMARY nothing can reach it and no key goes out.
+    fakes.probe.setTrusted(true);
+    fakes.permission.recheck();
+    fakes.workspace.setFrontmostApplication(
+        RunningApplication{ QStringLiteral("xterm"), QStringLiteral("XTerm"), {}, 4'194'305 });
+    fakes.pasteboard.setRefusePrimarySelection(true);
+    fakes.grabber.press(ctrlV);
+    ActionsTest::finishBackgroundWork();
+    EXPECT_TRUE(fakes.poster.posted().empty());
+    EXPECT_EQ(titles(stack->items()), QStringList{ QStringLiteral("A") });
+
+    fakes.pasteboard.setRefusePrimarySelection(false);
+    fakes.grabber.press(ctrlV);
+    ASSERT_TRUE(waitUntil([&] { return stack->items().isEmpty(); }));
+    ASSERT_EQ(fakes.poster.posted().size(), 1u);
+    EXPECT_EQ(fakes.poster.posted().front().modifiers, Qt::ShiftModifier);
 }
 
 TEST_F(PasteStackTest, PlainTextPastesRemoveOnlyTheItemsThatHadPlainText)
