@@ -270,6 +270,22 @@ TEST_F(PasteStackTest, CtrlVPastesTheItemsOneByOneInTheStacksOrderAndRemovesThem
     }
 }
 
+// An item copied again in the second a newer one was first copied in comes after it, as a later copy does: the
+// stack (newest first) and the clipboard agree on what was copied last.
+TEST_F(PasteStackTest, AnItemCopiedAgainInTheSecondOfANewerCopyComesAfterIt)
+{
+    Shared<PasteStackSortOption>(pasteStackSortOptionKey).set(PasteStackSortOption::NewestFirst);
+    openStack();
+    copy(QStringLiteral("old"));
+    for (const QString& text : { QStringLiteral("new"), QStringLiteral("old") }) {
+        fakes.copyText(text);
+        tick(); // the clock stands still
+    }
+    EXPECT_TRUE(waitForItems({ QStringLiteral("old"), QStringLiteral("new") }))
+        << titles(stack->items()).join(u',').toStdString();
+    EXPECT_EQ(storedCount(), 2);
+}
+
 // The copy's date is kept to the second: copies of the same second keep the order they were made in.
 TEST_F(PasteStackTest, CopiesOfTheSameSecondPasteInTheChosenOrder)
 {

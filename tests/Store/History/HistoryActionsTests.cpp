@@ -6,7 +6,11 @@
 #include "Platform/Pasteboard/Pasteboard.h"
 #include "Store/Favicons/FaviconFiles.h"
 #include "Store/History/HistoryActions.h"
+#include "Store/History/HistoryCount.h"
+#include "Store/History/HistoryListEntries.h"
+#include "Store/History/NewestHistories.h"
 #include "Store/UUIDText.h"
+#include "TestClock.h"
 
 #include <gtest/gtest.h>
 
@@ -171,6 +175,65 @@ TEST_F(HistoryActionsTest, SeveralHistoriesWithTextGoBackAsTheirTextsJoinedOnePe
             EXPECT_GT(copiedAtOf(*db, history), longAgo);
         }
     }
+}
+
+// Dates are whole seconds. A history copied again in the second another was first copied in comes before it in
+// the order every list uses (the recents and the paste-history shortcuts, the paste list, the main window's list),
+// and stays the same history: its id, its first date, its rows, the search that finds it.
+TEST_F(HistoryActionsTest, AHistoryCopiedAgainComesBeforeOneFirstCopiedInTheSameSecond)
+{
+    TestClock clock(2'000'000);
+    const QDateTime now = QDateTime::fromSecsSinceEpoch(2'000'000, Qt::UTC);
+    const History oldest = insertHistory(
+        *db, ContentType::PlainText, "oldest", { { text, "oldest" } }, QDateTime::fromSecsSinceEpoch(900'000, Qt::UTC));
+    const History again = add(ContentType::PlainText, "copied again", { { text, "copied again" } });
+    const History fresh = insertHistory(*db, ContentType::PlainText, "fresh", { { text, "fresh" } }, now);
+    const QHash<QUuid, QString> titles{ { oldest.id, oldest.title }, { again.id, again.title },
+        { fresh.id, fresh.title } };
+    const auto titlesOf = [&](const QList<QUuid>& ids) {
+        QStringList listed;
+        for (const QUuid& id : ids) {
+            listed.append(titles.value(id, QStringLiteral("?")));
+        }
+        return listed;
+    };
+    const auto idsOf = [](const QList<History>& histories) { return historyIDs(histories); };
+    // Each list's order, newest first.
+    const auto orders = [&](const QString& search = {}) {
+        return db->read([&](Database& d) {
+            QList<QUuid> mainWindow;
+            const QList<HistoryListEntry> entries = fetchHistoryListEntries(d, historyListEntriesStatement());
+            for (const HistoryListEntry& entry :
+                listedHistoryEntries(entries, HistoryList::All, HistorySortOrder::DateCopied, nullptr)) {
+                mainWindow.append(entry.id);
+            }
+            return QList<QStringList>{
+                titlesOf(idsOf(fetchAll<History>(d, newestHistoriesRequest(HistorySortOrder::DateCopied, 10)))),
+                titlesOf(idsOf(fetchNewestHistories(d, search, HistorySortOrder::DateCopied, 10))),
+                search.isEmpty() ? titlesOf(mainWindow) : QStringList(),
+            };
+        });
+    };
+    ASSERT_EQ(orders().first(), QStringList({ "fresh", "copied again", "oldest" }));
+
+    EXPECT_TRUE(copyBack({ again }));
+    const QStringList expected{ "copied again", "fresh", "oldest" };
+    EXPECT_EQ(orders(), QList<QStringList>({ expected, expected, expected }));
+
+    const std::optional<History> stored = fetchHistory(*db, again.id);
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_EQ(stored->copiedAt, now);
+    EXPECT_EQ(stored->createdAt, again.createdAt);
+    const QList<PasteboardItem> rows = db->read([&](Database& d) { return fetchPasteboardItems(d, again.id); });
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows.first().data, QByteArray("copied again"));
+    EXPECT_EQ(db->read([](Database& d) { return HistoryCount::fetch(d); }), 3);
+    EXPECT_EQ(orders(QStringLiteral("again"))[1], QStringList{ "copied again" });
+
+    // Histories copied together in that second keep the order they were given in, before the others.
+    EXPECT_TRUE(copyBack({ oldest, fresh }));
+    const QStringList together{ "oldest", "fresh", "copied again" };
+    EXPECT_EQ(orders(), QList<QStringList>({ together, together, together }));
 }
 
 TEST_F(HistoryActionsTest, CopyBackWithNothingToWriteLeavesThePasteboardAlone)
