@@ -153,8 +153,8 @@ protected:
     {
         TestSupport::resetUserFolders();
         SharedValueStore::shared().reset();
-        workspace.setFrontmostApplication(
-            RunningApplication{ QStringLiteral("org.example.Editor"), QStringLiteral("Editor"), {}, 7 });
+        workspace.setFrontmostApplication(RunningApplication{
+            QStringLiteral("org.example.Editor"), QStringLiteral("Editor"), {}, TestSupport::fakeProcessID(1) });
     }
     void TearDown() override
     {
@@ -197,7 +197,7 @@ protected:
         ASSERT_TRUE(TestSupport::waitUntil([&] { return !delegate->launch().monitor().isCapturing(); }));
     }
 
-    std::optional<QString> pastedText() { return pasteboard.items().first().string(QString(PasteboardType::string)); }
+    std::optional<QString> pastedText() { return pasteboard.items().value(0).string(QString(PasteboardType::string)); }
 
     // The alerts saying the database cannot be used, on screen.
     static QList<QMessageBox*> databaseAlerts()
@@ -374,7 +374,7 @@ TEST_F(AppDelegateTest, PastingARecentHistoryNeedsEnoughHistoriesAndASuccessfulW
     ASSERT_TRUE(pasteRecentHistory(app, 2));
     ASSERT_EQ(poster.posted().size(), 1u);
     EXPECT_EQ(pastedText(), QStringLiteral("history 0"));
-    EXPECT_TRUE(pasteboard.items().first().hasType(QString(PasteboardType::transient)));
+    EXPECT_TRUE(pasteboard.items().value(0).hasType(QString(PasteboardType::transient)));
 
     pasteboard.setFailWrites(true);
     EXPECT_FALSE(pasteRecentHistory(app, 1));

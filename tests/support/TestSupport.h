@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <QtGlobal>
 
 #include <chrono>
 #include <functional>
@@ -10,6 +11,13 @@
 class QWidget;
 
 namespace TestSupport {
+
+// The n-th (from 1) process id that no process can have: the kernel's pid_max goes up to 2^22 (4,194,304). Fakes of
+// other programs take these, so the test process, whatever id it was given, is never taken for one of them.
+constexpr qint64 fakeProcessID(int n)
+{
+    return 4'194'304 + n;
+}
 
 // Runs the event loop until the condition holds or the time is up; returns the condition.
 bool waitUntil(
