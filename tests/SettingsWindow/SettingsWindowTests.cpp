@@ -1,4 +1,5 @@
 #include "Core/AppPaths.h"
+#include "LiteralTextChecks.h"
 #include "Permissions/PermissionHelper.h"
 #include "Platform/HotKeys/FakeHotKeyGrabber.h"
 #include "Platform/HotKeys/GlobalShortcuts.h"
@@ -409,7 +410,8 @@ TEST_F(SettingsWindowTest, ShortcutsPaneHasARecorderPerSettableShortcutInOrder)
 
 TEST_F(SettingsWindowTest, IgnoreListAddsPickedApplicationsOnceAndRemovesTheSelectedOnes)
 {
-    workspace.setRunningApplications({ { QStringLiteral("org.example.Vault"), QStringLiteral("Vault"), {}, 1 } });
+    workspace.setRunningApplications(
+        { { QStringLiteral("org.example.Vault"), QStringLiteral("Vault"), {}, TestSupport::fakeProcessID(1) } });
     DesktopEntry editor;
     editor.id = QStringLiteral("org.example.Editor");
     editor.name = QStringLiteral("Editor");
@@ -446,6 +448,26 @@ TEST_F(SettingsWindowTest, IgnoreListAddsPickedApplicationsOnceAndRemovesTheSele
     EXPECT_EQ(get(ignoreAppsFileKey),
         (QList<IgnoreApp>{ { QStringLiteral("org.example.Editor"), QStringLiteral("Editor") } }));
     EXPECT_FALSE(remove->isEnabled());
+}
+
+// An application's id is whatever its window names (a class of the program's choosing, for one without a desktop
+// entry); the tooltips that show it show it as written.
+TEST_F(SettingsWindowTest, IgnoreListAndPickerShowApplicationIdsAsWritten)
+{
+    const QString ignored = LiteralTextChecks::markupTitle;
+    const QString running = LiteralTextChecks::markupTitle + QStringLiteral(" <i>running</i>");
+    set(ignoreAppsFileKey, { IgnoreApp{ ignored, QStringLiteral("Vault") } });
+    workspace.setRunningApplications({ { running, QStringLiteral("Notes"), {}, TestSupport::fakeProcessID(1) } });
+    auto* pane = open<IgnoreSettings>(SettingPane::IgnoreApps);
+    ASSERT_EQ(pane->list()->count(), 1);
+    child<QToolButton>(pane, "add")->click();
+    ASSERT_NE(pane->appPicker(), nullptr);
+    ASSERT_TRUE(pane->appPicker()->choose(running));
+    const QList<QListWidgetItem*> chosen = pane->appPicker()->list()->selectedItems();
+    ASSERT_EQ(chosen.size(), 1);
+
+    EXPECT_EQ(LiteralTextChecks::shownAsAutoText(pane->list()->item(0)->toolTip()), ignored);
+    EXPECT_EQ(LiteralTextChecks::shownAsAutoText(chosen.first()->toolTip()), running);
 }
 
 TEST_F(SettingsWindowTest, UnreadableIgnoreListIsShownButNotChangedUntilMended)
