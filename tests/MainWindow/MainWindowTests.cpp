@@ -846,6 +846,52 @@ TEST_F(MainWindowKeysTest, TabGoesRoundTheSearchFieldTheListAndTheSidebar)
     EXPECT_NE(Shared<QString>(selectedListKey).get(), before);
 }
 
+// Deleting selects the row that takes the deleted one's place, so each repeat of a held Delete would delete the next
+// row. Held, it deletes one selection in either list, also with the focus in the sidebar.
+TEST_F(MainWindowKeysTest, AHeldDeleteDeletesOneSelection)
+{
+    addTexts(10);
+    for (int i = 0; i < 4; ++i) {
+        Snippet::Draft draft;
+        draft.id = QUuid::createUuid();
+        draft.content = QStringLiteral("snippet %1").arg(i);
+        db->write([&](Database& d) { insertDrafts(d, QList<Snippet::Draft>{ draft }); });
+    }
+    HistoryListViewController& histories = shownList(10);
+    SnippetListViewController& snippetList = *controller().tabViewController()->snippetListViewController();
+    QAction* remove = menuItem(QStringLiteral("delete"));
+    ASSERT_NE(remove, nullptr);
+    // Holds Delete on the widget; each press is given the time its delete takes to reach the list.
+    const auto holdDelete = [&](QWidget& target, const std::function<qsizetype()>& rows) {
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return remove->isEnabled(); }));
+        const qsizetype before = rows();
+        TestSupport::holdKey(target, Qt::Key_Delete, 3, [&] {
+            const qsizetype now = rows();
+            TestSupport::waitUntil([&] { return rows() != now; }, 300ms);
+        });
+        EXPECT_TRUE(TestSupport::waitUntil([&] { return rows() == before - 1; }));
+        TestSupport::spin(100ms);
+        EXPECT_EQ(rows(), before - 1);
+    };
+    const auto historyRows = [&] { return qsizetype(histories.itemCount()); };
+
+    HistoryTableView& table = *histories.tableView();
+    table.setFocus();
+    table.selectOnly(histories.model()->index(1));
+    holdDelete(table, historyRows);
+
+    // The window's Delete acts on the list's selection wherever the focus is.
+    table.selectOnly(histories.model()->index(1));
+    controller().sidebar()->outlineView()->setFocus();
+    holdDelete(*controller().sidebar()->outlineView(), historyRows);
+
+    Shared<QString>(selectedListKey).set(QStringLiteral("Snippets"));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return snippetList.model()->rowCount() == 4; }));
+    snippetList.tableView()->setFocus();
+    snippetList.tableView()->selectOnly(snippetList.model()->index(0));
+    holdDelete(*snippetList.tableView(), [&] { return snippets().size(); });
+}
+
 // MARK: Window and toolbar
 
 TEST(MainWindowFrame, AFrameIsMovedAndShrunkIntoTheAvailableArea)

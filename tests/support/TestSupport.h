@@ -26,6 +26,11 @@ bool waitUntil(
 // Runs the event loop for the given time.
 void spin(std::chrono::milliseconds duration);
 
+// A key held down on the widget, as X11 delivers it: one press, then `repeats` auto-repeated releases and presses,
+// then the release. Each press is offered to the shortcuts first, as a key typed on the window's keyboard is.
+// `afterEach` runs after the first press and after each repeat, to let what the press does happen.
+void holdKey(QWidget& target, Qt::Key key, int repeats, const std::function<void()>& afterEach = {});
+
 // Runs another program to its end (for at most 20 seconds); true when it exited normally with status 0. Its
 // standard output goes to `output` when one is given.
 bool runProgram(const QString& program, const QStringList& arguments, QByteArray* output = nullptr);
