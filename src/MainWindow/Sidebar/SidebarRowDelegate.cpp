@@ -14,14 +14,14 @@ namespace {
 constexpr int iconSize = 16;
 constexpr int margin = 6;
 
-bool hasAddButton(const QModelIndex& index)
+} // namespace
+
+bool SidebarRowDelegate::hasAddButton(const QModelIndex& index)
 {
     const QString identifier = index.data(SidebarModel::IdentifierRole).toString();
     return identifier == RowType::section(RowType::Kind::SnippetsSection).identifier()
         || identifier == RowType::section(RowType::Kind::FolderSection).identifier();
 }
-
-} // namespace
 
 QRect SidebarRowDelegate::addButtonRect(const QRect& rowRect)
 {

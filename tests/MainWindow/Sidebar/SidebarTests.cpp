@@ -26,6 +26,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPointer>
+#include <QTest>
 
 namespace {
 
@@ -388,6 +389,39 @@ TEST_F(SidebarControllerTest, AddButtonsOfTheSnippetsAndFoldersHeadersCreateItem
     outline.addFromSection(row(QStringLiteral("FolderSection")));
     EXPECT_EQ(newSnippets, 1);
     EXPECT_EQ(newFolders, 1);
+}
+
+// A press anywhere on a section header toggles it, except on the add button the Snippets and Folders headers have
+// at their right end; the History header has none, so its right end toggles it too.
+TEST_F(SidebarControllerTest, APressOnAHeaderTogglesItSaveOnItsAddButton)
+{
+    Shared<QString>(selectedListKey).set(QStringLiteral("History"));
+    make();
+    sidebar->resize(240, 600);
+    sidebar->show();
+    SidebarOutlineView& outline = *sidebar->outlineView();
+    struct Case {
+        const char* section;
+        bool hasAddButton;
+    };
+    const Case cases[] = { { "ClipboardSection", false }, { "SnippetsSection", true }, { "FolderSection", true } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.section);
+        const QString section = QString::fromLatin1(c.section);
+        const QRect header = outline.visualRect(row(section));
+        const QPoint addButton = SidebarRowDelegate::addButtonRect(header).center();
+        for (const QPoint& at : { QPoint(header.left() + 4, header.center().y()), header.center(), addButton }) {
+            const bool expanded = outline.isExpanded(row(section));
+            const int added = newSnippets + newFolders;
+            QTest::mouseClick(outline.viewport(), Qt::LeftButton, {}, at);
+            const bool pressedAdd = c.hasAddButton && at == addButton;
+            EXPECT_EQ(outline.isExpanded(row(section)), pressedAdd ? expanded : !expanded);
+            EXPECT_EQ(newSnippets + newFolders, added + (pressedAdd ? 1 : 0));
+        }
+    }
+    EXPECT_EQ(newSnippets, 1);
+    EXPECT_EQ(newFolders, 1);
+    EXPECT_EQ(selected(), QStringLiteral("History")) << "a header is never selected";
 }
 
 TEST_F(SidebarControllerTest, SnippetsDropOnlyFromTheSnippetListOntoUnsortedOrAFolder)
