@@ -78,7 +78,10 @@ void SidebarRowDelegate::paintRow(QPainter* painter, const QStyleOptionViewItem&
     const bool selected = option.state & QStyle::State_Selected;
     QRect content = option.rect.adjusted(margin, 0, -margin, 0);
     const QIcon icon = index.data(Qt::DecorationRole).value<QIcon>();
-    icon.paint(painter, QRect(content.left(), content.center().y() - iconSize / 2, iconSize, iconSize));
+    // On the highlight a symbol takes the highlighted text's colour, as the title does: a folder's accent-coloured
+    // symbol would otherwise vanish into a highlight of the same colour.
+    icon.paint(painter, QRect(content.left(), content.center().y() - iconSize / 2, iconSize, iconSize), Qt::AlignCenter,
+        selected ? QIcon::Selected : QIcon::Normal);
     content.setLeft(content.left() + iconSize + margin);
 
     const QString count = countText(index.data(SidebarModel::CountRole).toLongLong());
