@@ -7,6 +7,7 @@
 #include "PasteList/PasteListPreview.h"
 #include "SharedValues/ObservationLoop.h"
 #include "SharedValues/Shared.h"
+#include "Store/History/HistoryActions.h"
 #include "Store/Snippet/SnippetActions.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QTest>
 #include <QToolButton>
 
 using namespace PasteListTest;
@@ -270,43 +272,106 @@ TEST_F(PasteListWindowTest, ARefreshWhileTheListIsOpenKeepsTheSelectedRecordSele
     EXPECT_EQ(lastWrittenText(), "beta two");
 }
 
-// The rows are read on a worker, which delivers on a later turn of the event loop: what the list shows right after
-// showPanel() is what it showed before the read.
-TEST_F(PasteListWindowTest, AnOpeningShowsTheRowsLastReadUntilItsOwnReadReplacesThem)
+// Hidden, the list follows what is recorded: an opening shows every copy made before it at once, without a read.
+TEST_F(PasteListWindowTest, AnOpeningShowsAtOnceTheCopiesRecordedWhileTheListWasHidden)
 {
     addThreeTexts();
+    addSnippet(QStringLiteral("snippet"), QStringLiteral("from a snippet"), 0);
     shown();
-    const auto reopen = [&] {
+    const auto reopenAfterTheReads = [&] {
+        EXPECT_TRUE(TestSupport::waitUntil([&] { return list().holdsEveryWrite(); }));
         activateEditor();
         list().showPanel();
+        EXPECT_FALSE(list().isReading()) << "nothing is read at the opening";
     };
 
     list().toggle();
     addHistory(QStringLiteral("copied while hidden"), 10);
-    reopen();
-    EXPECT_EQ(rowTexts(), QStringList({ "gamma three", "beta two", "alpha one" }));
+    addHistory(QStringLiteral("copied after it"), 11);
+    reopenAfterTheReads();
+    EXPECT_EQ(rowTexts(),
+        QStringList(
+            { "copied after it", "copied while hidden", "gamma three", "beta two", "alpha one", "from a snippet" }));
     EXPECT_EQ(selectedRow(), 0);
-    waitForRows();
-    EXPECT_EQ(rowTexts(), QStringList({ "copied while hidden", "gamma three", "beta two", "alpha one" }));
-    EXPECT_EQ(selectedRow(), 0) << "the newest copy is the one selected";
 
-    // A row the user moved to before the read came stays chosen.
+    // Deleted, pasted again (copied now) and edited while hidden.
     list().toggle();
-    addHistory(QStringLiteral("copied later"), 11);
-    reopen();
-    press(view(), Qt::Key_Down, Qt::NoModifier, 116);
-    ASSERT_EQ(view().currentIndex().data().toString(), "gamma three");
-    waitForRows();
-    EXPECT_EQ(rowTexts().first(), "copied later");
-    EXPECT_EQ(view().currentIndex().data().toString(), "gamma three");
+    const History gone = *list().model()->itemAt(1)->history;
+    deleteHistoriesIgnoringErrors(*db, { gone }, *assets, FaviconFiles::shared());
+    db->write([&](Database& d) {
+        d.execute(QStringLiteral("UPDATE histories SET copiedAt = ? WHERE title = 'alpha one'"),
+            { SqlValue(at(20).toSecsSinceEpoch()) });
+    });
+    reopenAfterTheReads();
+    EXPECT_EQ(rowTexts(), QStringList({ "alpha one", "copied after it", "gamma three", "beta two", "from a snippet" }));
 
-    // Hidden before its read came, the list keeps what it showed.
+    // A search shown when the list hid is gone at the next opening, which shows the newest rows again.
+    press(view(), Qt::Key_F, Qt::NoModifier, 41);
+    SharedValueStore::shared().set(pasteListQueryKey, QStringLiteral("beta"));
+    waitForRows();
+    ASSERT_EQ(rowTexts(), QStringList({ "beta two" }));
     list().toggle();
-    addHistory(QStringLiteral("never listed"), 12);
-    reopen();
-    list().toggle();
-    finishBackgroundWork();
-    EXPECT_EQ(rowTexts().first(), "copied later");
+    addHistory(QStringLiteral("copied last"), 30);
+    reopenAfterTheReads();
+    EXPECT_EQ(rowTexts().first(), "copied last");
+    EXPECT_EQ(rowTexts().size(), 6);
+}
+
+// A copy recorded just before the opening is still being read when a key comes: the key waits for it, and acts on
+// the rows that hold the copy, in the order the keys came. Keys that do not act on rows do not wait.
+TEST_F(PasteListWindowTest, KeysAndClicksThatComeWhileTheNewestCopyIsReadWaitForIt)
+{
+    addThreeTexts();
+    shown();
+    struct Case {
+        const char* name;
+        std::function<void()> input;
+        int pastedRow; // of the rows with the new copy; -1: nothing pasted and the list closed
+    };
+    const Case cases[] = {
+        { "Return", [&] { press(view(), Qt::Key_Return, Qt::NoModifier, 36); }, 0 },
+        { "the digit 2", [&] { pressDigit(view(), 2); }, 1 },
+        { "Down, then Return",
+            [&] {
+                press(view(), Qt::Key_Down, Qt::NoModifier, 116);
+                press(view(), Qt::Key_Return, Qt::NoModifier, 36);
+            },
+            1 },
+        { "Return in the search field",
+            [&] {
+                press(view(), Qt::Key_F, Qt::NoModifier, 41);
+                press(searchField(), Qt::Key_Return);
+            },
+            0 },
+        { "a click on the first row",
+            [&] { QTest::mouseClick(view().viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(20, 5)); }, 0 },
+        { "Escape", [&] { press(view(), Qt::Key_Escape); }, -1 },
+    };
+    int copies = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        list().toggle();
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return list().holdsEveryWrite(); }));
+        activateEditor();
+        poster.clear();
+        const qsizetype writes = pasteboard.writes().size();
+        const QStringList before = rowTexts();
+        // Recorded with no turn of the event loop before the keys: its read cannot have come.
+        const QString copied = QStringLiteral("copy %1").arg(++copies);
+        addHistory(copied, 100'000'000 + copies);
+        list().showPanel();
+        ASSERT_EQ(rowTexts(), before) << "the new copy is still on its way";
+        c.input();
+        if (c.pastedRow < 0) {
+            EXPECT_FALSE(isShown()) << "closing waits for nothing";
+            EXPECT_EQ(pasteboard.writes().size(), writes);
+            continue;
+        }
+        EXPECT_TRUE(isShown()) << "the key waits";
+        EXPECT_EQ(pasteboard.writes().size(), writes);
+        ASSERT_TRUE(waitForKeystroke());
+        EXPECT_EQ(lastWrittenText(), c.pastedRow == 0 ? copied : before.first());
+    }
 }
 
 TEST_F(PasteListWindowTest, AnotherFilterOrSearchStartsAtTheTopWhileANewSortOrderKeepsTheRow)
