@@ -255,8 +255,8 @@ void PasteListActions::open()
     const QList<History> histories = targets().histories;
     if (!histories.isEmpty()) {
         openHistories(
-            m_context.database, &m_context.panel, [this] { m_context.close(PanelClosing::LeaveFocus); }, histories,
-            m_context.services.desktop, m_context.services.alert);
+            m_context.database, &m_context.panel, [this] { m_context.close(PanelClosing::LeaveFocus); },
+            historyIDs(histories), m_context.services.desktop, m_context.services.alert);
     }
 }
 

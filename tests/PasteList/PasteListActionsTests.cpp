@@ -7,6 +7,7 @@
 #include "PasteList/PasteListPasting.h"
 #include "PasteList/PasteListPreview.h"
 #include "Preview/PreviewCache.h"
+#include "Store/History/NewestHistories.h"
 #include "Widgets/ActionValidation.h"
 #include "Widgets/PreviewPopover.h"
 
@@ -149,6 +150,20 @@ TEST_F(PasteListActionsTest, OpeningNothingAlertsAndKeepsTheListOpeningALinkClos
     finishBackgroundWork();
     EXPECT_EQ(alerts, QStringList({ "Failed to Open" }));
     EXPECT_TRUE(isShown());
+}
+
+// The rows hold only the start of a title: a link longer than that is read whole when it is opened.
+TEST_F(PasteListActionsTest, OpenHandsTheDesktopTheWholeOfALinkLongerThanTheRowsRead)
+{
+    const QString link = QStringLiteral("https://example.com/?q=") + QString(9013, u'a');
+    ASSERT_GT(link.size(), linkTitleLength);
+    addHistory(link, 1, ContentType::URL, { { text, link.toUtf8() } });
+    shown();
+    ASSERT_LT(list().model()->itemAt(0)->history->title.size(), link.size()) << "the row holds the link cut";
+    menuFor(0);
+    actions().action(PasteListAction::Open)->trigger();
+    finishBackgroundWork();
+    EXPECT_EQ(desktop.openedURLs(), QList<QUrl>{ QUrl(link) });
 }
 
 TEST_F(PasteListActionsTest, DeletingTheThirdRowSelectsTheRowThatTakesItsPlace)
