@@ -2,6 +2,7 @@
 #include "PasteListTestSupport.h"
 
 #include "ImageFixtures.h"
+#include "LiteralTextChecks.h"
 #include "PasteList/PasteListActions.h"
 #include "PasteList/PasteListKeyboard.h"
 #include "PasteList/PasteListPasting.h"
@@ -106,6 +107,23 @@ TEST_F(PasteListActionsTest, TheOpenItemNamesTheApplicationForOneLinkAndIsPlainO
     EXPECT_EQ(open->text(), "Open With Browser");
     menuFor(0);
     EXPECT_EQ(open->text(), "Open");
+}
+
+// The application is that of the whole link, not of the start the row holds, and its name is shown as written: a
+// "&" in it is no mnemonic.
+TEST_F(PasteListActionsTest, TheOpenItemNamesTheApplicationOfTheWholeLinkAsWritten)
+{
+    using LiteralTextChecks::markupTitle;
+    using LiteralTextChecks::shownInMenu;
+    const QString link = QStringLiteral("https://example.com/?q=") + QString(9013, u'a');
+    DesktopApplication named;
+    named.desktopId = QStringLiteral("named.desktop");
+    named.name = markupTitle;
+    desktop.setDefaultApplicationForURL(QUrl(link), named);
+    addHistory(link, 1, ContentType::URL, { { text, link.toUtf8() } });
+    shown();
+    menuFor(0);
+    EXPECT_EQ(shownInMenu(actions().action(PasteListAction::Open)->text()), QStringLiteral("Open With ") + markupTitle);
 }
 
 TEST_F(PasteListActionsTest, CopyWritesAndClosesButASnippetAloneIsNotCopied)
