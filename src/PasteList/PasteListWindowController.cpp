@@ -159,7 +159,7 @@ void PasteListWindowController::hidePanel()
     m_isWindowShown = false;
     m_heldInput.clear();
     if (m_panel->isVisible()) {
-        m_lastPosition = m_panel->pos();
+        saveOrigin(m_panel->pos());
         m_panel->hide();
         PreviewCache::pasteList().removeAll();
     }
@@ -461,26 +461,81 @@ void PasteListWindowController::place()
         screen = QGuiApplication::primaryScreen();
     }
     const QRect area = screen ? screen->availableGeometry() : QRect(QPoint(), size);
-    QPoint origin;
+    QList<ScreenArea> screens;
+    for (const QScreen* each : QGuiApplication::screens()) {
+        screens.append({ each->geometry(), each->availableGeometry() });
+    }
+    const std::optional<QPoint> last = savedOrigin();
+    std::optional<QPoint> origin;
     if (Shared<PasteListPosition>(pasteListPositionKey).get() == PasteListPosition::MouseCursor) {
         origin = originNearPointer(size, pointer, area);
-    } else if (m_lastPosition && QGuiApplication::screenAt(QRect(*m_lastPosition, size).center())) {
-        origin = *m_lastPosition;
-    } else {
-        origin = area.center() - QPoint(size.width() / 2, size.height() / 2);
+    } else if (last) {
+        origin = originAtLastPlace(size, *last, screens);
     }
-    m_panel->move(origin);
+    m_panel->move(origin.value_or(area.center() - QPoint(size.width() / 2, size.height() / 2)));
 }
+
+namespace {
+
+// `wanted` moved as little as needed for a panel of that size to lie wholly inside the area (its top-left corner,
+// when it is larger).
+QPoint originInside(const QSize& panelSize, const QPoint& wanted, const QRect& area)
+{
+    const int x = std::clamp(wanted.x(), area.left(), std::max(area.left(), area.right() + 1 - panelSize.width()));
+    const int y = std::clamp(wanted.y(), area.top(), std::max(area.top(), area.bottom() + 1 - panelSize.height()));
+    return QPoint(x, y);
+}
+
+} // namespace
 
 QPoint PasteListWindowController::originNearPointer(
     const QSize& panelSize, const QPoint& pointer, const QRect& screenArea)
 {
-    const QPoint wanted(pointer.x() - panelSize.width() / 2, pointer.y() - pointerOffset);
-    const int x = std::clamp(
-        wanted.x(), screenArea.left(), std::max(screenArea.left(), screenArea.right() + 1 - panelSize.width()));
-    const int y = std::clamp(
-        wanted.y(), screenArea.top(), std::max(screenArea.top(), screenArea.bottom() + 1 - panelSize.height()));
-    return QPoint(x, y);
+    return originInside(
+        panelSize, QPoint(pointer.x() - panelSize.width() / 2, pointer.y() - pointerOffset), screenArea);
+}
+
+std::optional<QPoint> PasteListWindowController::originAtLastPlace(
+    const QSize& panelSize, const QPoint& lastOrigin, const QList<ScreenArea>& screens)
+{
+    const QRect frame(lastOrigin, panelSize);
+    const ScreenArea* holding = nullptr;
+    qint64 held = 0;
+    for (const ScreenArea& screen : screens) {
+        if (screen.geometry.contains(frame.center())) {
+            return lastOrigin;
+        }
+        const QRect shared = screen.geometry.intersected(frame);
+        const qint64 area = qint64(shared.width()) * shared.height();
+        if (area > held) {
+            holding = &screen;
+            held = area;
+        }
+    }
+    if (!holding) {
+        return std::nullopt;
+    }
+    return originInside(panelSize, lastOrigin, holding->available);
+}
+
+std::optional<QPoint> PasteListWindowController::savedOrigin()
+{
+    const std::optional<QString> saved = Shared<std::optional<QString>>(pasteListOriginKey).get();
+    const QStringList parts = saved ? saved->split(u' ', Qt::SkipEmptyParts) : QStringList();
+    bool xRead = false;
+    bool yRead = false;
+    const int x = parts.size() == 2 ? parts[0].toInt(&xRead) : 0;
+    const int y = parts.size() == 2 ? parts[1].toInt(&yRead) : 0;
+    return xRead && yRead ? std::optional(QPoint(x, y)) : std::nullopt;
+}
+
+void PasteListWindowController::saveOrigin(const QPoint& origin)
+{
+    const QString text = QStringLiteral("%1 %2").arg(origin.x()).arg(origin.y());
+    const Shared<std::optional<QString>> saved(pasteListOriginKey);
+    if (saved.get() != text) {
+        saved.set(text);
+    }
 }
 
 void PasteListWindowController::switchFilterType()

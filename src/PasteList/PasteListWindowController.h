@@ -8,8 +8,10 @@
 #include "SharedValues/ObservationToken.h"
 #include "Widgets/MouseSelectionDelegate.h"
 
+#include <QList>
 #include <QObject>
 #include <QPoint>
+#include <QRect>
 #include <QTimer>
 
 #include <memory>
@@ -74,6 +76,16 @@ public:
     // Where the panel opens near the pointer: centred on it horizontally, its top 70 pixels above it, and moved
     // as little as needed to lie wholly inside the screen's available area.
     static QPoint originNearPointer(const QSize& panelSize, const QPoint& pointer, const QRect& screenArea);
+    // A screen's whole area and the part windows may take.
+    struct ScreenArea {
+        QRect geometry;
+        QRect available;
+    };
+    // Where the panel opens at its last place: there when its middle lies on one of the screens; moved as little
+    // as needed into the available area of the screen that holds most of it when it only overlaps them; none when
+    // it lies off every screen (the screen it was on is gone), and the panel is then centred.
+    static std::optional<QPoint> originAtLastPlace(
+        const QSize& panelSize, const QPoint& lastOrigin, const QList<ScreenArea>& screens);
 
     // The parts, for tests and the benchmark; null until the panel exists.
     PasteListPanel* panel() const { return m_panel.get(); }
@@ -114,6 +126,10 @@ private:
     void releaseHeldInput();
     void restoreSelection(int count, Selection selection, int previousRow);
     void place();
+    // The panel's last place, kept in the settings across restarts (pasteListOriginKey); none before it was first
+    // hidden, or when what is kept does not read as a place.
+    static std::optional<QPoint> savedOrigin();
+    static void saveOrigin(const QPoint& origin);
     void close(PanelClosing closing);
     void panelDeactivated();
     void commitSearch();
@@ -146,7 +162,6 @@ private:
     bool m_startsAtTop = false;
     // The rows without a search were shown while a write's read was on its way, which replaces them.
     bool m_awaitsNewest = false;
-    std::optional<QPoint> m_lastPosition;
     QPoint m_pointerAtShow;
     bool m_pointerMoved = false;
     bool m_isWindowShown = false;

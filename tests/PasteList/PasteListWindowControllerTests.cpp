@@ -475,14 +475,64 @@ TEST(PasteListPlacement, NearThePointerTheWholePanelStaysOnItsScreen)
         QPoint(1800, 330));
 }
 
-TEST_F(PasteListWindowTest, AtLastPositionThePanelOpensWhereItWasLeft)
+TEST(PasteListPlacement, AtTheLastPlaceThePanelStaysOnAScreen)
+{
+    using ScreenArea = PasteListWindowController::ScreenArea;
+    const QSize size(400, 500);
+    // Two screens side by side, each with a panel of the desktop along its top.
+    const QList<ScreenArea> screens{ { QRect(0, 0, 1280, 1024), QRect(0, 30, 1280, 994) },
+        { QRect(1280, 0, 1920, 1080), QRect(1280, 30, 1920, 1050) } };
+    const struct {
+        const char* name;
+        QPoint last;
+        std::optional<QPoint> origin;
+    } cases[] = {
+        { "on the first screen", QPoint(100, 200), QPoint(100, 200) },
+        { "across both, its middle on the second", QPoint(1100, 100), QPoint(1100, 100) },
+        { "half off the bottom, its middle on the screen", QPoint(700, 600), QPoint(700, 600) },
+        { "mostly off the right edge", QPoint(3100, 300), QPoint(2800, 300) },
+        { "mostly above the top", QPoint(200, -400), QPoint(200, 30) },
+        { "off every screen: its screen is gone", QPoint(5000, 200), std::nullopt },
+        { "below every screen", QPoint(100, 1200), std::nullopt },
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(PasteListWindowController::originAtLastPlace(size, c.last, screens), c.origin) << c.name;
+    }
+}
+
+TEST_F(PasteListWindowTest, AtLastPositionThePanelOpensWhereItWasLeftAlsoAfterARestart)
 {
     shown();
-    panel().move(panel().pos() + QPoint(37, 23));
-    const QPoint moved = panel().pos();
+    const QRect available = panel().screen()->availableGeometry();
+    const QPoint moved = available.topLeft() + QPoint(7, 3);
+    panel().move(moved);
     list().toggle();
     list().toggle();
     EXPECT_EQ(panel().pos(), moved);
+    list().toggle();
+
+    // The program quits and starts again: its settings are read from the file anew.
+    const auto restart = [&] {
+        controller.reset();
+        SharedValueStore::shared().reset();
+        shown();
+    };
+    restart();
+    EXPECT_EQ(panel().pos(), moved);
+
+    // The screen it was on is gone: it opens on the screen there is, not off it.
+    list().toggle();
+    SharedValueStore::shared().set(pasteListOriginKey, std::optional<QString>(QStringLiteral("20000 20000")));
+    restart();
+    EXPECT_TRUE(available.contains(panel().frameGeometry().center())) << panel().pos().x() << "," << panel().pos().y();
+
+    // Near the pointer, the last place does not count.
+    list().toggle();
+    SharedValueStore::shared().set(pasteListPositionKey, PasteListPosition::MouseCursor);
+    QCursor::setPos(available.center());
+    list().toggle();
+    EXPECT_EQ(
+        panel().pos(), PasteListWindowController::originNearPointer(panel().size(), available.center(), available));
 }
 
 TEST_F(PasteListWindowTest, HoveringSelectsOnlyOnceThePointerMovesAndNotWhileAPreviewOpens)
