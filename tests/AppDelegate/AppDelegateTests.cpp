@@ -1,4 +1,5 @@
 #include "AppDelegate/AppDelegate.h"
+#include "AppDelegate/LoginItem.h"
 #include "AppDelegate/UpdateChecker.h"
 #include "CannedNetwork.h"
 #include "Core/AppPaths.h"
@@ -66,6 +67,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QKeySequence>
+#include <QLabel>
 #include <QMessageBox>
 #include <QRegularExpression>
 #include <QSet>
@@ -290,6 +292,48 @@ TEST_F(AppDelegateTest, TheLaunchChecksForUpdatesOnlyWhenTheSwitchIsOnAndAFeedIs
     app.applicationMenu().checkForUpdateMenuItem()->trigger();
     EXPECT_TRUE(app.updaterController().isChecking());
     EXPECT_EQ(app.applicationMenu().checkForUpdateMenuItem()->text(), QStringLiteral("Check for Updates…"));
+}
+
+// The autostart entry is the user's file as much as the program's: the box shows what it holds each time Settings
+// opens, and a failure names the folder the user's environment really puts it in.
+TEST_F(AppDelegateTest, TheLaunchAtLoginBoxShowsTheEntryEachTimeAndAFailureNamesItsFolder)
+{
+    AppDelegate& app = launch(true);
+    const auto openGeneralPane = [&] {
+        app.showSettings();
+        set(selectedSettingPaneKey, SettingPane::General);
+        return app.windows().settingsWindowController().window();
+    };
+    QWidget* window = openGeneralPane();
+    auto* box = window->findChild<QCheckBox*>(QStringLiteral("launchAtLogin"));
+    ASSERT_NE(box, nullptr);
+    EXPECT_FALSE(box->isChecked());
+
+    const LoginItem item;
+    ASSERT_EQ(item.setEnabled(true), std::nullopt); // by another tool, with the window closed
+    window->close();
+    openGeneralPane();
+    EXPECT_TRUE(box->isChecked());
+    QFile emptied(LoginItem::filePath());
+    ASSERT_TRUE(emptied.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    emptied.close();
+    window->close();
+    openGeneralPane();
+    EXPECT_FALSE(box->isChecked());
+
+    // A file where the folder should be: the entry cannot be written, whoever runs the test.
+    ASSERT_TRUE(QDir(LoginItem::folderPath()).removeRecursively());
+    QFile blocking(LoginItem::folderPath());
+    ASSERT_TRUE(blocking.open(QIODevice::WriteOnly));
+    blocking.close();
+    box->click();
+    EXPECT_FALSE(box->isChecked());
+    auto* error = window->findChild<QLabel*>(QStringLiteral("launchAtLoginError"));
+    ASSERT_NE(error, nullptr);
+    EXPECT_FALSE(error->isHidden());
+    EXPECT_EQ(LoginItem::folderPath(), qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/autostart"));
+    EXPECT_TRUE(error->text().contains(QStringLiteral("could not be written to %1: ").arg(LoginItem::folderPath())))
+        << error->text().toStdString();
 }
 
 TEST_F(AppDelegateTest, FirstLaunchPollsAndExplainsMissingKeyboardAccessWithoutSyntheticKeys)

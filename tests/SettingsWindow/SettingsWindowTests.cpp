@@ -99,6 +99,7 @@ protected:
                     launchAtLogin = on;
                     return std::nullopt;
                 },
+                .launchAtLoginFolder = [] { return QStringLiteral("/home/u/.settings/autostart"); },
                 .updater = { .checkForUpdates = [this](QWidget*) { ++updateChecks; },
                     .automaticallyChecksForUpdates = [this] { return automaticUpdateChecks; },
                     .setAutomaticallyChecksForUpdates =
@@ -238,7 +239,8 @@ TEST_F(SettingsWindowTest, LaunchAtLoginFollowsTheEntryAndSaysWhenItCannotChange
     EXPECT_TRUE(toggle->isChecked());
     auto* error = child<QLabel>(pane, "launchAtLoginError");
     EXPECT_FALSE(error->isHidden());
-    EXPECT_TRUE(error->text().contains(QStringLiteral("could not be removed: No space left on device")))
+    EXPECT_TRUE(error->text().contains(
+        QStringLiteral("in /home/u/.settings/autostart could not be removed: No space left on device")))
         << error->text().toStdString();
 
     // Turning it on fails: the box goes back off and says why.
@@ -249,7 +251,8 @@ TEST_F(SettingsWindowTest, LaunchAtLoginFollowsTheEntryAndSaysWhenItCannotChange
     loginFails = true;
     toggle->click();
     EXPECT_FALSE(toggle->isChecked());
-    EXPECT_TRUE(error->text().contains(QStringLiteral("could not be written to ~/.config/autostart: No space left")))
+    EXPECT_TRUE(
+        error->text().contains(QStringLiteral("could not be written to /home/u/.settings/autostart: No space left")))
         << error->text().toStdString();
 }
 
