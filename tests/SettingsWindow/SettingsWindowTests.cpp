@@ -225,6 +225,31 @@ TEST_F(SettingsWindowTest, EscapeOrCtrlWClosesTheWindowAndAScreenReaderCanNameIt
     }
 }
 
+// Escape belongs to the innermost thing open: a drop-down's list closes, the window stays, the choice stays.
+TEST_F(SettingsWindowTest, EscapeOnAnOpenDropDownClosesOnlyTheDropDown)
+{
+    auto* pane = open<BehaviorsSettings>(SettingPane::Behaviors);
+    QWidget* window = settings().window();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return window->isActiveWindow(); }));
+    auto* dropDown = child<QComboBox>(pane, "pasteListPosition");
+    const int chosen = dropDown->currentIndex();
+    dropDown->setFocus();
+    QTest::keyClick(window->windowHandle(), Qt::Key_Down, Qt::AltModifier);
+    ASSERT_TRUE(TestSupport::waitUntil([] { return QApplication::activePopupWidget() != nullptr; }));
+    QWidget* list = QApplication::activePopupWidget();
+    QTest::keyClick(list->windowHandle(), Qt::Key_Down);
+    QTest::keyClick(list->windowHandle(), Qt::Key_Escape);
+    EXPECT_TRUE(TestSupport::waitUntil([] { return QApplication::activePopupWidget() == nullptr; }));
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(dropDown->currentIndex(), chosen);
+    EXPECT_EQ(get(pasteListPositionKey), PasteListPosition::LastPosition);
+
+    // With nothing open, Escape closes the window again.
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return window->isActiveWindow(); }));
+    QTest::keyClick(window->windowHandle(), Qt::Key_Escape);
+    EXPECT_FALSE(window->isVisible());
+}
+
 TEST_F(SettingsWindowTest, LaunchAtLoginFollowsTheEntryAndSaysWhenItCannotChangeIt)
 {
     auto* pane = open<GeneralSettings>(SettingPane::General);
