@@ -17,6 +17,7 @@
 #include "Platform/Keyboard/X11KeyEventPoster.h"
 #include "Platform/Keyboard/X11KeyMonitor.h"
 #include "Platform/LinkMetadata/NetworkLinkMetadataProvider.h"
+#include "Platform/Notifications/XdgNotifications.h"
 #include "Platform/Pasteboard/X11Pasteboard.h"
 #include "Platform/TextRecognition/TesseractTextRecognizer.h"
 #include "Platform/Workspace/X11Workspace.h"
@@ -112,6 +113,7 @@ int main(int argc, char* argv[])
     KeyboardSimulator keyboard(keyEventPoster, workspace);
     X11AccessibilityProbe accessibilityProbe;
     TesseractTextRecognizer textRecognizer;
+    XdgNotifications notifications;
     NetworkLinkMetadataProvider linkMetadataProvider;
     EnrichmentFollowUps followUps(textRecognizer, linkMetadataProvider, store.persistence(), store.faviconFiles());
     AppDelegate delegate(AppServices{ .persistence = store.persistence(),
@@ -125,7 +127,8 @@ int main(int argc, char* argv[])
         .keyMonitor = keyMonitor,
         .accessibilityProbe = accessibilityProbe,
         .followUps = &followUps,
-        .textRecognizer = &textRecognizer });
+        .textRecognizer = &textRecognizer,
+        .notifications = &notifications });
 
     // One instance per user session: a second start hands its request to the first and exits.
     ApplicationCommands commands(delegate, QDBusConnection::sessionBus());

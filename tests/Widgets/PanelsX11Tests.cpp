@@ -12,15 +12,18 @@
 #include "Platform/Workspace/X11Workspace.h"
 #include "Widgets/KeyPanel.h"
 #include "Widgets/NonActivatingPanel.h"
+#include "Widgets/NoticeWindow.h"
 #include "Widgets/PreviewPopover.h"
 
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
+#include <QPushButton>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -86,6 +89,30 @@ TEST_F(PanelsX11Test, ANonActivatingPanelShownAndClickedLeavesTheOtherProgramAct
 
     click(panel.mapToGlobal(panel.rect().center()));
     TestSupport::spin(500ms);
+    EXPECT_EQ(m_workspace.activeWindow(), m_zenity);
+    EXPECT_EQ(activeTitle(), "QuorvaneTarget");
+}
+
+// A notice (copies are not being kept) must not take the keyboard from the program the user types in: while
+// that program is in front, what it copies is recorded; behind one of ours, it would not be.
+TEST_F(PanelsX11Test, ANoticeWindowShownAndClosedLeavesTheOtherProgramActive)
+{
+    NoticeWindow notice;
+    notice.present(QStringLiteral("Copies Are Not Being Kept"), QStringLiteral("The disk is full."));
+    ASSERT_TRUE(waitUntil([&] { return notice.isVisible() && notice.windowHandle()->isExposed(); }));
+    TestSupport::spin(500ms);
+    EXPECT_EQ(m_workspace.activeWindow(), m_zenity);
+    EXPECT_FALSE(QApplication::activeModalWidget());
+
+    // Shown again while it shows, and then closed with its button.
+    notice.present(QStringLiteral("Copies Are Not Being Kept"), QStringLiteral("Still full."));
+    TestSupport::spin(300ms);
+    EXPECT_EQ(m_workspace.activeWindow(), m_zenity);
+    auto* ok = notice.findChild<QPushButton*>(QStringLiteral("ok"));
+    ASSERT_NE(ok, nullptr);
+    click(ok->mapToGlobal(ok->rect().center()));
+    EXPECT_TRUE(waitUntil([&] { return !notice.isVisible(); }));
+    TestSupport::spin(300ms);
     EXPECT_EQ(m_workspace.activeWindow(), m_zenity);
     EXPECT_EQ(activeTitle(), "QuorvaneTarget");
 }
