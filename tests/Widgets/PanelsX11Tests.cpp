@@ -1,5 +1,6 @@
 // The floating panels and pasting on a real X server with a window manager, next to another program's
 // window (zenity's entry dialog) that the user is typing in.
+#include "Actions/ActionAlert.h"
 #include "Actions/FrontApplicationPaster.h"
 #include "Extensions/PasteboardType.h"
 #include "Permissions/PermissionHelper.h"
@@ -15,6 +16,7 @@
 #include "Widgets/NoticeWindow.h"
 #include "Widgets/PreviewPopover.h"
 
+#include "PhysicalKeyboard.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -22,6 +24,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -115,6 +118,37 @@ TEST_F(PanelsX11Test, ANoticeWindowShownAndClosedLeavesTheOtherProgramActive)
     TestSupport::spin(300ms);
     EXPECT_EQ(m_workspace.activeWindow(), m_zenity);
     EXPECT_EQ(activeTitle(), "QuorvaneTarget");
+}
+
+// An action's alert comes when its read ends; the user may have gone back to another program meanwhile. It shows at
+// once, in front, over the window that asked, not when the user next comes back to that window.
+TEST_F(PanelsX11Test, AnAlertShowsAtOnceInFrontOverTheWindowThatAsked)
+{
+    QWidget window;
+    window.setWindowTitle(QStringLiteral("QuorvaneMain"));
+    window.resize(500, 400);
+    window.show();
+    ASSERT_TRUE(waitUntil([&] { return window.windowHandle()->isExposed(); }));
+    ASSERT_TRUE(QProcess::execute(QStringLiteral("xdotool"),
+                    { QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(m_zenity) })
+        == 0);
+    ASSERT_TRUE(waitUntil([&] { return m_workspace.isActiveWindow(m_zenity); }));
+    PhysicalKeyboard keyboard;
+    ASSERT_TRUE(keyboard.isValid());
+    keyboard.type(QStringLiteral("typing"));
+    TestSupport::spin(300ms);
+
+    showActionAlert(&window, QStringLiteral("Failed to Open"), QStringLiteral("ftp links are not opened."));
+    auto* alert = window.findChild<QMessageBox*>();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            return alert->windowHandle()->isExposed()
+                && m_workspace.isActiveWindow(static_cast<WindowID>(alert->winId()));
+        },
+        2s))
+        << "active: " << activeTitle().toStdString();
+    delete alert;
 }
 
 TEST_F(PanelsX11Test, TheKeyPanelTakesTheFocusAndThePasteGoesBackToTheWindowItCameFrom)
