@@ -168,6 +168,24 @@ TEST_F(PasteListActionsTest, DeletingTheThirdRowSelectsTheRowThatTakesItsPlace)
     EXPECT_TRUE(TestSupport::waitUntil([&] { return !list().state().isPasteListAnimating; }));
 }
 
+// Each repeat of a held Delete would delete the row that took the deleted one's place.
+TEST_F(PasteListActionsTest, AHeldDeleteDeletesOneRow)
+{
+    for (int i = 0; i < 6; ++i) {
+        addHistory(QStringLiteral("h%1").arg(i), 10 - i);
+    }
+    shown();
+    press(view(), Qt::Key_Down, Qt::NoModifier, 116);
+    press(view(), Qt::Key_Down, Qt::NoModifier, 116);
+    TestSupport::holdKey(view(), Qt::Key_Delete, 3, [&] {
+        const qsizetype now = rowTexts().size();
+        TestSupport::waitUntil([&] { return rowTexts().size() != now; }, std::chrono::milliseconds(300));
+    });
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return rowTexts().size() == 5; }));
+    TestSupport::spin(std::chrono::milliseconds(100));
+    EXPECT_EQ(rowTexts(), QStringList({ "h0", "h1", "h3", "h4", "h5" }));
+}
+
 TEST_F(PasteListActionsTest, SpacePreviewsTheRowAndAgainClosesItAndThePreviewFollowsTheSelection)
 {
     addHistory(QStringLiteral("first"), 2);
