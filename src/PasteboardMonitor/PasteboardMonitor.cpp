@@ -21,6 +21,7 @@
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <utility>
 
 // One change on its way through the capture. It is handed between the main thread and the worker, never
 // used by both at once.
@@ -289,7 +290,7 @@ void PasteboardMonitor::storeOnWorker(
     // it is done with the capture: unmapping a large block is not the interface's work.
     capture->copy->items.clear();
     onMain(self, [capture, inserted, outcome, bytes](PasteboardMonitor& monitor) {
-        monitor.noteStoreOutcome(outcome, bytes);
+        monitor.noteStoreOutcome(outcome);
         monitor.finishCapture(*capture, inserted);
         if (bytes >= largeCopyBytes) {
             // What a large copy was read into is free by now; after the worker's task that read it.
@@ -298,17 +299,14 @@ void PasteboardMonitor::storeOnWorker(
     });
 }
 
-void PasteboardMonitor::noteStoreOutcome(const CaptureStore::Outcome& outcome, qint64 bytes)
+void PasteboardMonitor::noteStoreOutcome(const CaptureStore::Outcome& outcome)
 {
     if (outcome.result == CaptureStore::Result::Failed) {
-        const bool first = !m_smallestCopyNotKept;
-        m_smallestCopyNotKept = std::min(bytes, m_smallestCopyNotKept.value_or(bytes));
-        if (first) {
+        if (!std::exchange(m_copiesNotKept, true)) {
             emit copiesNotKept(outcome.failure);
         }
-    } else if (outcome.result == CaptureStore::Result::Inserted && m_smallestCopyNotKept
-        && bytes >= *m_smallestCopyNotKept) {
-        m_smallestCopyNotKept.reset(); // there is room again for what was refused
+    } else if (outcome.result == CaptureStore::Result::Inserted) {
+        m_copiesNotKept = false;
     }
 }
 

@@ -21,6 +21,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTextDocument>
+#include <QWindow>
 
 using namespace ActionsTest;
 
@@ -60,7 +61,8 @@ TEST_F(HistoryCommandsTest, OpenOpensLinksBeforeFilesAndNeverOtherSchemesFromTex
     const History passwd = add(ContentType::PlainText, "file:///etc/passwd", {});
     const History script = add(ContentType::URL, "javascript:alert(1)", {});
 
-    openHistories(db, nullptr, countBeforeOpen(), { fileHistory, passwd, web, script, mail }, desktop, recordAlert());
+    openHistories(
+        db, nullptr, countBeforeOpen(), historyIDs({ fileHistory, passwd, web, script, mail }), desktop, recordAlert());
     finishBackgroundWork();
 
     EXPECT_EQ(desktop.openedURLs(),
@@ -77,7 +79,7 @@ TEST_F(HistoryCommandsTest, OpenWithNothingToOpenAlertsWithoutRunningBeforeOpen)
     const History passwd = add(ContentType::PlainText, "file:///etc/passwd", {});
     const History plain = add(ContentType::PlainText, "just words", {});
 
-    openHistories(db, nullptr, countBeforeOpen(), { deletedFile, passwd, plain }, desktop, recordAlert());
+    openHistories(db, nullptr, countBeforeOpen(), historyIDs({ deletedFile, passwd, plain }), desktop, recordAlert());
     finishBackgroundWork();
 
     ASSERT_EQ(alerts.size(), 1);
@@ -99,7 +101,7 @@ TEST_F(HistoryCommandsTest, OpeningALinkOfAnotherKindSaysSo)
     const History ftp = add(ContentType::URL, "ftp://example.com/file", {});
     const History web = add(ContentType::URL, "https://example.com/", {});
 
-    openHistories(db, nullptr, countBeforeOpen(), { ftp }, desktop, recordAlert());
+    openHistories(db, nullptr, countBeforeOpen(), { ftp.id }, desktop, recordAlert());
     finishBackgroundWork();
     ASSERT_EQ(alerts.size(), 1);
     EXPECT_EQ(alerts[0].message, "Failed to Open");
@@ -107,7 +109,7 @@ TEST_F(HistoryCommandsTest, OpeningALinkOfAnotherKindSaysSo)
         "Quorvane opens only web and mail links (http, https and mailto), and “ftp://example.com/file” is not one.");
 
     // With something else to open, that is opened and the refused link is passed over.
-    openHistories(db, nullptr, countBeforeOpen(), { ftp, web }, desktop, recordAlert());
+    openHistories(db, nullptr, countBeforeOpen(), { ftp.id, web.id }, desktop, recordAlert());
     finishBackgroundWork();
     EXPECT_EQ(alerts.size(), 1);
     EXPECT_EQ(desktop.openedURLs(), QList<QUrl>({ QUrl("https://example.com/") }));
@@ -260,4 +262,49 @@ TEST(ActionAlertTest, ShowsAWarningWithoutBlockingModalToItsWindowOrTheApplicati
     free->buttons().first()->click();
     EXPECT_TRUE(TestSupport::waitUntil([&] { return closing.isNull(); })) << "a closed alert deletes itself";
     sheet->close();
+}
+
+// An alert shows at once, over the window that asked: the sheet of that window when it shows, whichever of its
+// widgets asked; alone when the window does not show (closed, or minimised while the action read), where a sheet
+// would wait for the window to come back.
+TEST(ActionAlertTest, ShowsAtOnceOverTheWindowThatAskedOrAloneWhenThatWindowDoesNotShow)
+{
+    enum class Asking { Window, WidgetInside, HiddenWindow, MinimisedWindow };
+    struct Case {
+        const char* name;
+        Asking asking;
+        bool sheet;
+    };
+    const Case cases[] = {
+        { "the window", Asking::Window, true },
+        { "a widget inside it", Asking::WidgetInside, true },
+        { "a closed window", Asking::HiddenWindow, false },
+        { "a minimised window", Asking::MinimisedWindow, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget window;
+        auto* inside = new QLabel(QStringLiteral("row"), &window);
+        window.show();
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return window.windowHandle()->isExposed(); }));
+        if (c.asking == Asking::HiddenWindow) {
+            window.close();
+        } else if (c.asking == Asking::MinimisedWindow) {
+            window.showMinimized();
+        }
+        showActionAlert(c.asking == Asking::WidgetInside ? inside : &window, QStringLiteral("Failed to Open"), {});
+
+        QMessageBox* alert = nullptr;
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* box = qobject_cast<QMessageBox*>(widget); box != nullptr && box->text() == "Failed to Open") {
+                alert = box;
+            }
+        }
+        ASSERT_NE(alert, nullptr);
+        EXPECT_TRUE(alert->isVisible()) << "shown by the call itself";
+        EXPECT_TRUE(TestSupport::waitUntil([&] { return alert->windowHandle()->isExposed(); }));
+        EXPECT_EQ(alert->parentWidget(), c.sheet ? &window : nullptr);
+        EXPECT_EQ(alert->windowModality(), c.sheet ? Qt::WindowModal : Qt::ApplicationModal);
+        delete alert;
+    }
 }

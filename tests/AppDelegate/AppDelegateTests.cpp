@@ -1,4 +1,5 @@
 #include "AppDelegate/AppDelegate.h"
+#include "AppDelegate/LoginItem.h"
 #include "AppDelegate/UpdateChecker.h"
 #include "CannedNetwork.h"
 #include "Core/AppPaths.h"
@@ -10,6 +11,7 @@
 #include "Extensions/PasteboardType.h"
 #include "HistoryPanel/HistoryPanelList.h"
 #include "HistoryPanel/HistoryRowModel.h"
+#include "ImageFixtures.h"
 #include "KeypressMonitor/KeypressMonitor.h"
 #include "MainWindow/History/HistoryListModel.h"
 #include "MainWindow/History/HistoryListViewController.h"
@@ -28,6 +30,7 @@
 #include "Platform/Keyboard/FakeKeyEventPoster.h"
 #include "Platform/Keyboard/FakeKeyMonitor.h"
 #include "Platform/Keyboard/KeyboardSimulator.h"
+#include "Platform/Notifications/FakeNotifications.h"
 #include "Platform/Pasteboard/FakePasteboard.h"
 #include "Platform/Workspace/FakeWorkspace.h"
 #include "RecentHistories/RecentHistoriesWindowController.h"
@@ -55,6 +58,7 @@
 #include "Tutorial/TutorialView.h"
 #include "Tutorial/TutorialWindowController.h"
 #include "Widgets/MouseSelectionTableView.h"
+#include "Widgets/NoticeWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -65,16 +69,20 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QKeySequence>
+#include <QLabel>
 #include <QMessageBox>
 #include <QRegularExpression>
 #include <QSet>
+#include <QSignalSpy>
 #include <mutex>
 
 #include <algorithm>
 #include <cerrno>
 #include <functional>
 #include <map>
+#include <optional>
 #include <system_error>
 
 namespace {
@@ -89,20 +97,44 @@ bool pasteRecentHistory(AppDelegate& app, int n)
     return TestSupport::waitUntil([&] { return outcome->has_value(); }) && **outcome == PasteOutcome::Pasted;
 }
 
-// Every statement prepared while it lives, on any thread: its SQL with as many NULLs as it takes parameters.
-class PreparedStatements {
+// Rows a run of a statement may walk for each row it returns or changes (an index walked in order with each row
+// tested against a search), and beyond those.
+constexpr qint64 walkedPerRow = 4;
+constexpr qint64 walkedBeyondRows = 500;
+
+// What the runs of one statement did at most.
+struct StatementCost {
+    qint64 mostRows = 0; // returned or changed by one run
+    std::optional<Statement::Run> overlongWalk; // the first run that walked more rows than its own allow
+};
+
+// Every statement prepared while it lives, on any thread: its SQL with as many NULLs as it takes parameters, and
+// what its runs cost.
+class RecordedStatements {
 public:
-    PreparedStatements()
+    RecordedStatements()
     {
         Statement::setPreparationObserver([this](const QString& sql, int parameterCount) {
             const std::lock_guard lock(m_mutex);
             m_statements.insert(sql, parameterCount);
         });
+        Statement::setRunObserver([this](const QString& sql, const Statement::Run& run) {
+            const std::lock_guard lock(m_mutex);
+            StatementCost& cost = m_costs[sql];
+            cost.mostRows = std::max(cost.mostRows, run.rows);
+            if (!cost.overlongWalk && run.walkedRows > walkedPerRow * run.rows + walkedBeyondRows) {
+                cost.overlongWalk = run;
+            }
+        });
     }
-    ~PreparedStatements() { Statement::setPreparationObserver({}); }
+    ~RecordedStatements()
+    {
+        Statement::setPreparationObserver({});
+        Statement::setRunObserver({});
+    }
 
-    PreparedStatements(const PreparedStatements&) = delete;
-    PreparedStatements& operator=(const PreparedStatements&) = delete;
+    RecordedStatements(const RecordedStatements&) = delete;
+    RecordedStatements& operator=(const RecordedStatements&) = delete;
 
     QList<SqlStatement> statements() const
     {
@@ -113,10 +145,16 @@ public:
         }
         return statements;
     }
+    QHash<QString, StatementCost> costs() const
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_costs;
+    }
 
 private:
     mutable std::mutex m_mutex;
     QHash<QString, int> m_statements;
+    QHash<QString, StatementCost> m_costs;
 };
 
 // Histories as the capture stores them (one text row each), one second apart and ending a second before `now`;
@@ -153,8 +191,8 @@ protected:
     {
         TestSupport::resetUserFolders();
         SharedValueStore::shared().reset();
-        workspace.setFrontmostApplication(
-            RunningApplication{ QStringLiteral("org.example.Editor"), QStringLiteral("Editor"), {}, 7 });
+        workspace.setFrontmostApplication(RunningApplication{
+            QStringLiteral("org.example.Editor"), QStringLiteral("Editor"), {}, TestSupport::fakeProcessID(1) });
     }
     void TearDown() override
     {
@@ -172,7 +210,7 @@ protected:
     {
         delegate = std::make_unique<AppDelegate>(
             AppServices{ Persistence::shared(), FaviconFiles::shared(), InMemoryDatabase::shared(), pasteboard,
-                workspace, desktop, grabber, keyboard, keyMonitor, probe, nullptr, nullptr, &network });
+                workspace, desktop, grabber, keyboard, keyMonitor, probe, nullptr, nullptr, &network, &notifications });
         delegate->performLaunch(atLogin);
         return *delegate;
     }
@@ -197,7 +235,7 @@ protected:
         ASSERT_TRUE(TestSupport::waitUntil([&] { return !delegate->launch().monitor().isCapturing(); }));
     }
 
-    std::optional<QString> pastedText() { return pasteboard.items().first().string(QString(PasteboardType::string)); }
+    std::optional<QString> pastedText() { return pasteboard.items().value(0).string(QString(PasteboardType::string)); }
 
     // The alerts saying the database cannot be used, on screen.
     static QList<QMessageBox*> databaseAlerts()
@@ -254,6 +292,7 @@ protected:
     FakeKeyMonitor keyMonitor;
     FakeAccessibilityProbe probe;
     CannedNetwork network;
+    FakeNotifications notifications;
     std::unique_ptr<AppDelegate> delegate;
 };
 
@@ -290,6 +329,48 @@ TEST_F(AppDelegateTest, TheLaunchChecksForUpdatesOnlyWhenTheSwitchIsOnAndAFeedIs
     app.applicationMenu().checkForUpdateMenuItem()->trigger();
     EXPECT_TRUE(app.updaterController().isChecking());
     EXPECT_EQ(app.applicationMenu().checkForUpdateMenuItem()->text(), QStringLiteral("Check for Updates…"));
+}
+
+// The autostart entry is the user's file as much as the program's: the box shows what it holds each time Settings
+// opens, and a failure names the folder the user's environment really puts it in.
+TEST_F(AppDelegateTest, TheLaunchAtLoginBoxShowsTheEntryEachTimeAndAFailureNamesItsFolder)
+{
+    AppDelegate& app = launch(true);
+    const auto openGeneralPane = [&] {
+        app.showSettings();
+        set(selectedSettingPaneKey, SettingPane::General);
+        return app.windows().settingsWindowController().window();
+    };
+    QWidget* window = openGeneralPane();
+    auto* box = window->findChild<QCheckBox*>(QStringLiteral("launchAtLogin"));
+    ASSERT_NE(box, nullptr);
+    EXPECT_FALSE(box->isChecked());
+
+    const LoginItem item;
+    ASSERT_EQ(item.setEnabled(true), std::nullopt); // by another tool, with the window closed
+    window->close();
+    openGeneralPane();
+    EXPECT_TRUE(box->isChecked());
+    QFile emptied(LoginItem::filePath());
+    ASSERT_TRUE(emptied.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    emptied.close();
+    window->close();
+    openGeneralPane();
+    EXPECT_FALSE(box->isChecked());
+
+    // A file where the folder should be: the entry cannot be written, whoever runs the test.
+    ASSERT_TRUE(QDir(LoginItem::folderPath()).removeRecursively());
+    QFile blocking(LoginItem::folderPath());
+    ASSERT_TRUE(blocking.open(QIODevice::WriteOnly));
+    blocking.close();
+    box->click();
+    EXPECT_FALSE(box->isChecked());
+    auto* error = window->findChild<QLabel*>(QStringLiteral("launchAtLoginError"));
+    ASSERT_NE(error, nullptr);
+    EXPECT_FALSE(error->isHidden());
+    EXPECT_EQ(LoginItem::folderPath(), qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/autostart"));
+    EXPECT_TRUE(error->text().contains(QStringLiteral("could not be written to %1: ").arg(LoginItem::folderPath())))
+        << error->text().toStdString();
 }
 
 TEST_F(AppDelegateTest, FirstLaunchPollsAndExplainsMissingKeyboardAccessWithoutSyntheticKeys)
@@ -374,7 +455,7 @@ TEST_F(AppDelegateTest, PastingARecentHistoryNeedsEnoughHistoriesAndASuccessfulW
     ASSERT_TRUE(pasteRecentHistory(app, 2));
     ASSERT_EQ(poster.posted().size(), 1u);
     EXPECT_EQ(pastedText(), QStringLiteral("history 0"));
-    EXPECT_TRUE(pasteboard.items().first().hasType(QString(PasteboardType::transient)));
+    EXPECT_TRUE(pasteboard.items().value(0).hasType(QString(PasteboardType::transient)));
 
     pasteboard.setFailWrites(true);
     EXPECT_FALSE(pasteRecentHistory(app, 1));
@@ -712,73 +793,115 @@ TEST_F(AppDelegateTest, EachGlobalShortcutRunsTheActionOfItsName)
     EXPECT_FALSE(app.shortcutTable().handler(QStringLiteral("pasteHistory9")));
 }
 
-// On a full disk the copies' files and then their rows are refused. The database stays whole, the user is told
-// once (here by an alert: no tray), and recording goes on and keeps copies again once there is room.
-TEST_F(AppDelegateTest, AFullDiskIsToldOnceAndRecordingGoesOnOnceThereIsRoom)
+// On a full disk the copies' files and then their rows are refused. The database stays whole, and the user is told
+// once per spell of refusals, by the desktop's notifications or, without them, in a window of its own (offscreen
+// there is no tray, whether the tray icon is on or off). A copy stored ends the spell: after a refused image a small
+// text is kept, and the next refusal is told again. Recording goes on all along, also while the window shows.
+TEST_F(AppDelegateTest, AFullDiskIsToldOncePerSpellAndRecordingGoesOn)
 {
-    set(isFirstLaunchKey, false);
-    set(showMenuBarIconKey, false);
-    AppDelegate& app = launchAndCheck();
-    const auto stored
-        = [&] { return app.windows().database()->read([](Database& db) { return HistoryCount::fetch(db); }); };
-    const auto copyText = [&](const QByteArray& text) {
-        PasteboardItemData item;
-        item.setData(QString(PasteboardType::string), text);
-        pasteboard.setContent({ item });
-        app.launch().monitor().checkForChangesInPasteboard();
-        ASSERT_TRUE(TestSupport::waitUntil([&] { return !app.launch().monitor().isCapturing(); }));
+    struct Case {
+        const char* name;
+        bool notificationService;
+        bool trayIcon;
     };
-    const auto notKeptAlerts = [] {
-        QList<QMessageBox*> alerts;
-        for (QWidget* window : QApplication::topLevelWidgets()) {
-            auto* box = qobject_cast<QMessageBox*>(window);
-            if (box && box->isVisible() && box->windowTitle() == QStringLiteral("Copies Are Not Being Kept")) {
-                alerts.append(box);
-            }
+    const Case cases[] = {
+        { "desktop notifications", true, true },
+        { "no notification service, the tray icon on but no tray", false, true },
+        { "no notification service, no tray icon", false, false },
+    };
+    // Noise, which PNG cannot make smaller: megabytes, kept as a file beside the database.
+    QImage noise(1024, 1024, QImage::Format_ARGB32);
+    for (int y = 0; y < noise.height(); ++y) {
+        auto* line = reinterpret_cast<quint32*>(noise.scanLine(y));
+        for (int x = 0; x < noise.width(); ++x) {
+            line[x] = quint32(x * 2654435761u ^ y * 40503u ^ (x * y) * 2246822519u);
         }
-        return alerts;
-    };
-    copyText("before");
-    ASSERT_EQ(stored(), 1);
-    {
-        const FileSizeLimit fullDisk(1024);
-        copyText(QByteArray(300'000, 'i')); // kept as a file beside the database
-        copyText("a short text");
-        copyText("another short text");
     }
-    EXPECT_EQ(stored(), 1);
-    const QList<QMessageBox*> alerts = notKeptAlerts();
-    ASSERT_EQ(alerts.size(), 1);
-    EXPECT_TRUE(alerts.first()->text().contains(QString::fromStdString(std::generic_category().message(EFBIG))))
-        << alerts.first()->text().toStdString();
-    EXPECT_EQ(alerts.first()->textFormat(), Qt::PlainText);
+    const QByteArray image = ImageFixtures::pngBytes(noise);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        delegate.reset();
+        TestSupport::resetUserFolders();
+        SharedValueStore::shared().reset();
+        set(isFirstLaunchKey, false);
+        set(showMenuBarIconKey, c.trayIcon);
+        notifications = FakeNotifications();
+        notifications.setAvailable(c.notificationService);
+        AppDelegate& app = launchAndCheck();
+        const auto stored
+            = [&] { return app.windows().database()->read([](Database& db) { return HistoryCount::fetch(db); }); };
+        const auto copyImage = [&] {
+            PasteboardItemData item;
+            item.setData(QString(PasteboardType::png), image);
+            pasteboard.setContent({ item });
+            app.launch().monitor().checkForChangesInPasteboard();
+            ASSERT_TRUE(TestSupport::waitUntil([&] { return !app.launch().monitor().isCapturing(); }));
+        };
+        // Told: by a notification, or in the window, which the user closes before the next one.
+        int shown = 0;
+        const auto tellings = [&] {
+            TestSupport::spin(std::chrono::milliseconds(50)); // the notification service answers on a later turn
+            NoticeWindow* window = app.launch().copiesNotKeptNotice().window();
+            if (window && window->isVisible()) {
+                EXPECT_TRUE(window->text().contains(QString::fromStdString(std::generic_category().message(EFBIG))))
+                    << window->text().toStdString();
+                window->close();
+                ++shown;
+            }
+            // Without a service the program still asked it first.
+            return shown + (c.notificationService ? int(notifications.notices().size()) : 0);
+        };
+        copy(QStringLiteral("before"));
+        ASSERT_EQ(stored(), 1);
+        const QString database = Persistence::shared().databasePath();
+        const qint64 written = std::max(QFileInfo(database).size(), QFileInfo(database + "-wal").size());
+        ASSERT_GT(image.size(), written + 1024 * 1024);
+        {
+            // Room for small texts, none for the image.
+            const FileSizeLimit nearlyFull(written + 512 * 1024);
+            copyImage();
+            EXPECT_EQ(tellings(), 1);
+            copyImage();
+            EXPECT_EQ(tellings(), 1) << "the same spell";
+            copy(QStringLiteral("a short text"));
+            EXPECT_EQ(tellings(), 1);
+            copyImage();
+        }
+        // Copies made while the notice shows are kept.
+        copy(QStringLiteral("copied while the notice shows"));
+        EXPECT_EQ(tellings(), 2) << "a new spell";
+        EXPECT_EQ(stored(), 3);
+        if (c.notificationService) {
+            ASSERT_FALSE(notifications.notices().isEmpty());
+            EXPECT_EQ(notifications.notices().first().title, QStringLiteral("Copies Are Not Being Kept"));
+            EXPECT_TRUE(notifications.notices().first().body.contains(Persistence::shared().dataDirectory()));
+        }
 
-    copyText(QByteArray(300'000, 'j'));
-    copyText("after");
-    EXPECT_EQ(stored(), 3);
-    EXPECT_EQ(notKeptAlerts().size(), 1);
-    const auto check = app.windows().database()->read([](Database& db) {
-        return db.fetchOne<QString>(
-            { QStringLiteral("PRAGMA quick_check"), {} }, [](const Row& row) { return row.text(0); });
-    });
-    EXPECT_EQ(check, QStringLiteral("ok"));
-    for (QMessageBox* alert : alerts) {
-        delete alert;
+        copyImage();
+        EXPECT_EQ(tellings(), 2);
+        EXPECT_EQ(stored(), 4);
+        const auto check = app.windows().database()->read([](Database& db) {
+            return db.fetchOne<QString>(
+                { QStringLiteral("PRAGMA quick_check"), {} }, [](const Row& row) { return row.text(0); });
+        });
+        EXPECT_EQ(check, QStringLiteral("ok"));
+        EXPECT_TRUE(TestSupport::waitUntil([&] { return !app.launch().isCheckingStore(); }));
     }
 }
 
 // Every statement the program prepares while its windows, its shortcuts and its capture work on 100,000
-// histories finds its rows through an index: the statements are those the running code really prepares, so a
-// query that changes shape, a new query, or an index that goes missing fails here rather than turning into a
-// scan of the table on every copy or keystroke.
+// histories finds its rows through an index and reads only about as many as it returns or changes: the statements
+// are those the running code really prepares and runs, copies that trim and a delete among them, so a query that
+// changes shape, a new query, a lost LIMIT or an index that goes missing fails here rather than turning into a
+// walk of the table on every copy or keystroke.
 
 TEST_F(AppDelegateTest, EveryStatementTheProgramPreparesSeeksTheHistoriesItReads)
 {
     probe.setTrusted(true);
     set(isFirstLaunchKey, false);
-    set(historyLimitKey, 2 * manyHistories); // every copy keeps them all
+    set(historyLimitKey, manyHistories + 1); // the second copy trims the oldest history
     storeManyHistories(*StoreSchema::openDatabase(Persistence::shared()), clock.currentTime().toSecsSinceEpoch());
-    const PreparedStatements prepared;
+    const RecordedStatements prepared;
     AppDelegate& app = launch(true);
     ASSERT_TRUE(TestSupport::waitUntil([&] { return !app.launch().isCheckingStore(); }));
 
@@ -807,14 +930,25 @@ TEST_F(AppDelegateTest, EveryStatementTheProgramPreparesSeeksTheHistoriesItReads
     ASSERT_TRUE(TestSupport::waitUntil([&] { return list.itemCount() == manyHistories + 1; }));
     list.tableView()->setCurrentIndex(list.model()->index(0));
     list.perform(HistoryVerb::Copy);
+    // The clipboard holds that text already: the window's write-back is the one marked transient.
     ASSERT_TRUE(TestSupport::waitUntil([&] {
         return pasteboard.items().size() == 1
             && pasteboard.items().first().string(QString(PasteboardType::string))
-            == QStringLiteral("a copy made while the window is open");
+            == QStringLiteral("a copy made while the window is open")
+            && pasteboard.items().first().hasType(QString(PasteboardType::transient));
     }));
-    // The copy's own write-back is not recorded again; a second copy is.
+    // The copy's own write-back is not recorded again; a second copy is, and the oldest history goes.
+    QSignalSpy inserted(&app.launch().monitor(), &PasteboardMonitor::historyInserted);
     copy(QStringLiteral("a second copy"));
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return list.itemCount() == manyHistories + 2; }));
+    ASSERT_EQ(inserted.size(), 1);
+    const QUuid second = inserted.first().first().toUuid();
+    ASSERT_TRUE(TestSupport::waitUntil(
+        [&] { return list.model()->idAt(0) == second && list.itemCount() == manyHistories + 1; }));
+
+    // Deleting it in the window.
+    list.tableView()->setCurrentIndex(list.model()->index(0));
+    list.perform(HistoryVerb::Delete);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return list.itemCount() == manyHistories; }));
 
     // The paste list, without a search and with searches of few and of many matches and of short terms.
     PasteListWindowController& pasteList = app.windows().pasteListWindowController();
@@ -847,9 +981,12 @@ TEST_F(AppDelegateTest, EveryStatementTheProgramPreparesSeeksTheHistoriesItReads
     for (const SqlStatement& statement : statements) {
         sql.insert(statement.sql);
     }
-    // What the paste-the-N-th shortcut reads, and the list's whole read, were among them.
+    // What the paste-the-N-th shortcut reads, the list's whole read, the trim and the delete were among them.
     EXPECT_TRUE(sql.contains(newestHistoriesRequest(HistorySortOrder::DateCopied, 3).selectStatement().sql));
     EXPECT_TRUE(sql.contains(historyListEntriesStatement().sql));
+    EXPECT_TRUE(sql.contains(History::leastRecentlyCopied(second, 1).selectStatement().sql));
+    EXPECT_TRUE(sql.contains(
+        Request(History::table()).filter(History::TableColumns::id.in({ SqlValue() })).deleteStatement().sql));
     // Settings of the connection and transactions read no table.
     static const QRegularExpression readsRows(QStringLiteral(R"(^\s*(SELECT|WITH|INSERT|UPDATE|DELETE|REPLACE)\b)"),
         QRegularExpression::CaseInsensitiveOption);
@@ -865,4 +1002,20 @@ TEST_F(AppDelegateTest, EveryStatementTheProgramPreparesSeeksTheHistoriesItReads
             << plan.join(QLatin1String(" | ")).toStdString() << "\n"
             << statement.sql.toStdString();
     }
+    // A plan cannot tell a page from the whole table (the same walk of an index, with or without its LIMIT), nor
+    // show the triggers and foreign-key actions a write sets off: what each statement did as it ran tells. Each
+    // returned or changed a small part of the histories, and walked little more than that.
+    const QHash<QString, StatementCost> costs = prepared.costs();
+    for (auto cost = costs.cbegin(); cost != costs.cend(); ++cost) {
+        if (listedScans.contains(cost.key())) {
+            continue;
+        }
+        EXPECT_LT(cost->mostRows, manyHistories / 10) << cost.key().toStdString();
+        if (cost->overlongWalk) {
+            ADD_FAILURE() << "walked " << cost->overlongWalk->walkedRows << " rows for " << cost->overlongWalk->rows
+                          << ": " << cost.key().toStdString();
+        }
+    }
+    // The whole reads were counted too.
+    EXPECT_GE(costs.value(historyListEntriesStatement().sql).mostRows, manyHistories);
 }
