@@ -4,6 +4,7 @@
 #include "SharedValues/Shared.h"
 
 #include <QGuiApplication>
+#include <QMargins>
 #include <QScreen>
 #include <QWidget>
 
@@ -70,18 +71,21 @@ void restore(QWidget& window, QSize defaultSize)
         window.resize(available.isEmpty() ? defaultSize : defaultSize.boundedTo(available.size()));
         return;
     }
-    // The place is the frame's, the size the window's without it: what lies inside the screen is the two together
-    // (the borders and title bar the window manager drew when the window was last shown; none before).
-    const QSize margins = window.frameGeometry().size() - window.size();
-    const QRect frame = clamped(QRect(saved->topLeft(), saved->size() + margins), available);
-    window.resize(frame.size() - margins);
-    window.move(frame.topLeft());
+    // What must lie inside the screen is the window with the frame the window manager drew around it when it was
+    // last shown (none before it first shows).
+    const QRect inner = window.geometry();
+    const QRect outer = window.frameGeometry();
+    const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+        outer.bottom() - inner.bottom());
+    window.setGeometry(clamped(saved->marginsAdded(frame), available).marginsRemoved(frame));
 }
 
+// The window's own area, without the frame: the window knows it as soon as it is on screen, where the frame's place
+// comes later from the window manager, and a window shown again and closed before that would be remembered off by
+// the frame's width.
 void save(const QWidget& window)
 {
-    const QRect normal
-        = window.isMaximized() || window.isFullScreen() ? window.normalGeometry() : QRect(window.pos(), window.size());
+    const QRect normal = window.isMaximized() || window.isFullScreen() ? window.normalGeometry() : window.geometry();
     if (normal.isEmpty()) {
         return;
     }

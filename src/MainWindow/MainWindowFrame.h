@@ -14,11 +14,12 @@ namespace MainWindowFrame {
 QRect clamped(const QRect& frame, const QRect& available);
 
 // Places the window where it was saved (on the screen that holds most of it, else the primary one), else gives
-// it the default size; clamped either way. Before each showing of the window, which the window manager would
-// otherwise place anew.
+// it the default size; clamped either way, with its frame. Before each showing of the window, which the window
+// manager would otherwise place anew.
 void restore(QWidget& window, QSize defaultSize);
 
-// Remembers where the window is (its normal place when it is maximised).
+// Remembers where the window is, its own area without the window manager's frame (its normal place when it is
+// maximised).
 void save(const QWidget& window);
 
 } // namespace MainWindowFrame
