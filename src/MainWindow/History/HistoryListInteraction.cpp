@@ -121,9 +121,16 @@ bool HistoryListInteraction::historyTableRowActionPressed(int row, const QPoint&
 void HistoryListInteraction::performRowButton(int row, int button)
 {
     const QList<HistoryRowButton> buttons = historyRowActions(m_model.contentTypeAt(row));
-    if (button < buttons.size() && offersHistoryVerb(buttons[button].verb)) {
-        // Nothing when the history went meanwhile.
-        m_handlers.performOn(buttons[button].verb, m_targets.idsAtRows({ row }));
+    if (button < buttons.size()) {
+        performRowVerb(m_model.idAt(row), buttons[button].verb);
+    }
+}
+
+void HistoryListInteraction::performRowVerb(const QUuid& history, HistoryVerb verb)
+{
+    // Nothing when the history went meanwhile: the action reads it by its id.
+    if (!history.isNull() && offersHistoryVerb(verb)) {
+        m_handlers.performOn(verb, { history });
     }
 }
 

@@ -40,6 +40,8 @@ public:
 
     // The row button of that index acts on its row's history alone.
     void performRowButton(int row, int button);
+    // A row's button, which shows that verb, was pressed for that history.
+    void performRowVerb(const QUuid& history, HistoryVerb verb);
 
     bool historyTableKeyPressed(const QKeyEvent& event) override;
     bool historyTableRowActionPressed(int row, const QPoint& viewportPosition) override;

@@ -26,6 +26,8 @@ constexpr int textStart = HistoryListRowDelegate::stripEnd + 8;
 constexpr int rightInset = 10;
 constexpr int imageGap = 8;
 constexpr int contentLines = 2;
+// Between a row's text and what covers its right end.
+constexpr int coverGap = 6;
 
 QFont metadataFont(const QFont& font)
 {
@@ -196,7 +198,16 @@ void HistoryListRowDelegate::paint(
     }
 
     const QFont font = option.font;
-    const Geometry parts = geometry(rect, font, m_model.pictureAt(row));
+    Geometry parts = geometry(rect, font, m_model.pictureAt(row));
+    // The texts end before what covers the row's right end (its buttons); a picture stays as it is.
+    const std::optional<int> covered = m_coveredFrom ? m_coveredFrom(row) : std::nullopt;
+    const auto uncovered = [&](QRect area) {
+        if (covered) {
+            area.setRight(std::max(area.left(), std::min(area.right(), *covered - coverGap)));
+        }
+        return area;
+    };
+    parts.metadata = uncovered(parts.metadata);
     const QRect& body = parts.body;
     const QIcon::Mode mode = selected ? QIcon::Selected : QIcon::Normal;
     const qreal ratio = option.widget ? option.widget->devicePixelRatioF() : 1.0;
@@ -220,7 +231,7 @@ void HistoryListRowDelegate::paint(
     }
 
     const QColor textColor = selected ? palette.color(QPalette::HighlightedText) : palette.color(QPalette::Text);
-    QRect textRect = body;
+    QRect textRect = uncovered(body);
     if (!parts.picture.isEmpty() && image) {
         const QRect shown = fitted(shownSize(*image), parts.picture);
         painter->drawImage(shown.translated(0, parts.picture.top() - shown.top()), *image);

@@ -12,6 +12,9 @@
 #include <QStyledItemDelegate>
 #include <QUuid>
 
+#include <functional>
+#include <optional>
+
 class HistoryListModel;
 
 // Draws the rows of the main window's history list: the kind's icon (a link's page icon when it has one) in the
@@ -34,6 +37,11 @@ public:
 
     explicit HistoryListRowDelegate(const HistoryListModel& model, QObject* parent = nullptr);
     ~HistoryListRowDelegate() override;
+
+    // Where, in the view, something stands over a row's right end (the buttons of the row under the pointer);
+    // none where nothing does. The row's text and metadata line end before it, in "…" when they are cut.
+    using CoveredFrom = std::function<std::optional<int>(int row)>;
+    void setCoveredFrom(CoveredFrom coveredFrom) { m_coveredFrom = std::move(coveredFrom); }
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
@@ -81,6 +89,7 @@ private:
         const QUuid& id, const StyledText& line, int width, const QFont& font) const;
 
     const HistoryListModel& m_model;
+    CoveredFrom m_coveredFrom;
     mutable QCache<QUuid, MeasuredMetadata> m_metadata{ 300 };
     mutable HistoryRowPainting::IconPictures m_applicationIcons;
     // About three screens of rows, a link's two texts each.

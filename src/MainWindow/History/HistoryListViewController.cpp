@@ -67,8 +67,12 @@ HistoryListViewController::HistoryListViewController(
     m_table->setItemDelegate(m_delegate);
     m_table->setHandler(m_interaction.get());
     m_rowButtons = new HistoryRowButtonBar(
-        *m_table, [this](int row) { return historyRowActions(m_model->contentTypeAt(row)); },
-        [this](int row, int button) { m_interaction->performRowButton(row, button); });
+        *m_table,
+        [this](int row) {
+            return HistoryRowButtons{ m_model->idAt(row), historyRowActions(m_model->contentTypeAt(row)) };
+        },
+        [this](const QUuid& history, HistoryVerb verb) { m_interaction->performRowVerb(history, verb); });
+    m_delegate->setCoveredFrom([bar = m_rowButtons](int row) { return bar->coveredFrom(row); });
     connectSignals();
     startObservations();
 }

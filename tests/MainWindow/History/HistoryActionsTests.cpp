@@ -598,6 +598,102 @@ TEST_F(HistoryActionsTest, RowButtonsActOnTheirOwnRowAndLeaveTheSelection)
     EXPECT_EQ(pasteboard.writes().size(), 1);
 }
 
+// Rows that come or go under a pointer at rest bring another history under it, often of another kind with as
+// many buttons (a link's Open and an image's Save As…): the buttons become that history's, and the one pressed
+// runs the verb it shows on the history it stands on.
+TEST_F(HistoryActionsTest, RowButtonsShowAndRunTheVerbsOfTheHistoryThatComesUnderAStillPointer)
+{
+    const QUrl url(QStringLiteral("https://example.com/page"));
+    const auto copyAt = [](int seconds) { return QDateTime::fromSecsSinceEpoch(1'000'000 + seconds, Qt::UTC); };
+    const auto addLink = [&](int seconds) {
+        return insertHistory(*db, ContentType::URL, url.toString(), { { text, url.toEncoded() } }, copyAt(seconds));
+    };
+    const auto addImage = [&](int seconds) {
+        return insertHistory(
+            *db, ContentType::Image, QString(), { { png, ImageFixtures::pngBytes(400, 60) } }, copyAt(seconds));
+    };
+    const auto addText = [&](int seconds) {
+        return insertHistory(
+            *db, ContentType::PlainText, QStringLiteral("words"), { { text, "words" } }, copyAt(seconds));
+    };
+    struct Case {
+        const char* name;
+        // The histories listed, newest first, the pointer resting on the second (near its top, or its bottom
+        // where the rows above it are shorter); then what changes.
+        std::function<void()> list;
+        std::function<void()> change;
+        int rowsBefore;
+        int rowsAfter;
+        bool nearBottom = false;
+    };
+    std::optional<History> first;
+    const Case cases[] = {
+        { "a copy comes over a link and an image", [&] { addImage(10), addLink(20); }, [&] { addText(30); }, 2, 3 },
+        { "a copy comes over an image and a link", [&] { addLink(10), addImage(20); }, [&] { addText(30); }, 2, 3 },
+        { "the row above a link goes", [&] { addImage(10), addLink(20), first = addText(30); },
+            [&] { deleteHistoriesIgnoringErrors(*db, { *first }, Persistence::shared(), FaviconFiles::shared()); }, 3,
+            2 },
+        { "the row above an image goes", [&] { addLink(10), addImage(20), first = addText(30); },
+            [&] { deleteHistoriesIgnoringErrors(*db, { *first }, Persistence::shared(), FaviconFiles::shared()); }, 3,
+            2, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        db->write([](Database& d) { d.execute(QStringLiteral("DELETE FROM histories")); });
+        ASSERT_TRUE(waitForRows(list(), 0));
+        c.list();
+        HistoryTableView& table = *list().tableView();
+        HistoryListModel& model = *list().model();
+        ASSERT_TRUE(waitForRows(list(), c.rowsBefore));
+        list().window()->resize(640, 500);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(table.window()));
+        const QRect second = table.visualRect(model.index(1));
+        const QPoint pointer(second.center().x() - 100, c.nearBottom ? second.bottom() - 5 : second.top() + 12);
+        QTest::mouseMove(table.viewport(), pointer);
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return list().rowButtons().row() == 1; }));
+        const QUuid before = model.idAt(1);
+        const ContentType kindBefore = model.contentTypeAt(1);
+
+        c.change();
+        ASSERT_TRUE(waitForRows(list(), c.rowsAfter));
+        const int under = table.indexAt(pointer).row();
+        ASSERT_GE(under, 0);
+        const QUuid history = model.idAt(under);
+        const ContentType kind = model.contentTypeAt(under);
+        ASSERT_NE(history, before);
+        ASSERT_NE(kind, kindBefore) << "the pointer rests on a history of another kind";
+        QStringList expected;
+        for (const HistoryRowButton& button : historyRowActions(kind)) {
+            expected.append(historyVerbTitle(button.verb).remove(QChar(0x2026)));
+        }
+        const auto shown = [&] {
+            QStringList titles;
+            for (const QAbstractButton* button : list().rowButtons().buttons()) {
+                titles.append(button->toolTip());
+            }
+            return titles;
+        };
+        EXPECT_TRUE(TestSupport::waitUntil([&] { return list().rowButtons().row() == under && shown() == expected; }))
+            << shown().join(u", ").toStdString() << " shown over a row that offers "
+            << expected.join(u", ").toStdString();
+
+        // The first button is the kind's own: Open for the link, Save As… for the image.
+        const QList<QUrl> opened = desktop.openedURLs();
+        const qsizetype offered = chooser.offers().size();
+        ASSERT_FALSE(list().rowButtons().buttons().isEmpty());
+        QTest::mouseClick(list().rowButtons().buttons().first(), Qt::LeftButton);
+        finishBackgroundWork();
+        if (kind == ContentType::URL) {
+            EXPECT_EQ(desktop.openedURLs().size(), opened.size() + 1);
+            EXPECT_EQ(chooser.offers().size(), offered) << "an image's Save As ran";
+        } else {
+            EXPECT_EQ(chooser.offers().size(), offered + 1);
+            EXPECT_EQ(desktop.openedURLs().size(), opened.size()) << "a link's Open ran";
+        }
+        QTest::mouseMove(table.viewport(), QPoint(-50, -50));
+    }
+}
+
 TEST_F(HistoryActionsTest, OnlyTheRowUnderThePointerShowsItsButtons)
 {
     const QList<History> histories = addTexts(2);

@@ -1,0 +1,92 @@
+// The buttons of the row under the pointer in the main window's history list, on a real X server with a window
+// manager, the pointer moved by xdotool as a user moves it.
+#include "MainWindow/History/MainWindowTestSupport.h"
+
+#include "HistoryRow/HistoryRowButtonBar.h"
+
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QProcess>
+#include <QTest>
+
+using namespace MainWindowTest;
+using namespace std::chrono_literals;
+
+namespace {
+
+bool xdotool(const QStringList& arguments)
+{
+    return QProcess::execute(QStringLiteral("xdotool"), arguments) == 0;
+}
+
+bool moveTo(const QPoint& global)
+{
+    return xdotool({ QStringLiteral("mousemove"), QString::number(global.x()), QString::number(global.y()) });
+}
+
+class HistoryRowButtonsX11Test : public MainWindowFixture {
+protected:
+    // The list shown at a known place, with the pointer resting on its second row, whose buttons show.
+    void pointAtSecondRow()
+    {
+        list().window()->move(100, 100);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(list().window(), 15000));
+        HistoryTableView& table = *list().tableView();
+        const QRect row = table.visualRect(list().model()->index(1));
+        ASSERT_TRUE(moveTo(table.viewport()->mapToGlobal(QPoint(row.center().x() - 100, row.center().y()))));
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return list().rowButtons().row() == 1; }));
+        ASSERT_TRUE(list().rowButtons().isVisible());
+    }
+
+    // A point of the screen outside the list's window.
+    QPoint outside() const { return m_list->window()->frameGeometry().bottomRight() + QPoint(60, 60); }
+
+    bool buttonsGo()
+    {
+        return TestSupport::waitUntil(
+            [&] { return list().rowButtons().row() == -1 && !list().rowButtons().isVisible(); }, 3s);
+    }
+};
+
+// However the pointer leaves the list, the buttons go with it: straight out, over a button, and while a context
+// menu held the pointer (the list hears nothing of the pointer then) and is closed by a click elsewhere.
+TEST_F(HistoryRowButtonsX11Test, TheButtonsGoWhenThePointerLeavesTheList)
+{
+    addTexts(3);
+    ASSERT_TRUE(waitForRows(list(), 3));
+    struct Case {
+        const char* name;
+        std::function<void()> leave;
+    };
+    const Case cases[] = {
+        { "straight out", [&] { ASSERT_TRUE(moveTo(outside())); } },
+        { "over a button",
+            [&] {
+                QAbstractButton* button = list().rowButtons().buttons().first();
+                ASSERT_TRUE(moveTo(button->mapToGlobal(button->rect().center())));
+                TestSupport::spin(200ms);
+                ASSERT_TRUE(moveTo(outside()));
+            } },
+        { "while a context menu shows",
+            [&] {
+                ASSERT_TRUE(xdotool({ QStringLiteral("click"), QStringLiteral("3") }));
+                ASSERT_TRUE(TestSupport::waitUntil([] { return QApplication::activePopupWidget() != nullptr; }));
+                ASSERT_TRUE(moveTo(outside()));
+                TestSupport::spin(200ms);
+                ASSERT_TRUE(xdotool({ QStringLiteral("click"), QStringLiteral("1") }));
+                ASSERT_TRUE(TestSupport::waitUntil([] { return QApplication::activePopupWidget() == nullptr; }));
+            } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        pointAtSecondRow();
+        c.leave();
+        EXPECT_TRUE(buttonsGo());
+    }
+}
+
+} // namespace
