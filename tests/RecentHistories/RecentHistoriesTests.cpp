@@ -13,6 +13,7 @@
 #include "Settings/SettingsKeys.h"
 #include "SharedValues/Shared.h"
 #include "Store/ActionsTestSupport.h"
+#include "Store/History/HistoryActions.h"
 #include "Widgets/MouseSelectionTableView.h"
 
 #include <QAction>
@@ -204,6 +205,68 @@ TEST_F(RecentHistoriesTest, EveryShowingListsTheCurrentRows)
 
     controller->showPanel();
     EXPECT_TRUE(waitUntil([&] { return shownTitles().value(0) == u"copied while hidden"; }));
+}
+
+// Copies that come while a row's menu shows move every row down, and a history may be deleted elsewhere meanwhile:
+// Paste and Delete act on the history right-clicked, and on nothing once it is gone.
+TEST_F(RecentHistoriesTest, AMenusItemsActOnTheHistoryItOpenedOnWhateverComesOrGoesMeanwhile)
+{
+    storeHistories(4);
+    makeController().showPanel();
+    ASSERT_TRUE(waitUntil([&] { return rows() == 4; }));
+    HistoryPanelList& list = *controller->list();
+    int copies = 0;
+    const auto copyArrives = [&]() -> std::function<bool()> {
+        const QString title = QStringLiteral("copy %1").arg(++copies);
+        storeHistory(*database, title, ContentType::PlainText, QDateTime::currentDateTimeUtc().addSecs(3600 + copies));
+        return [this, title] { return shownTitles().value(0) == title; };
+    };
+    const auto deletedElsewhere = [&]() -> std::function<bool()> {
+        const History clicked = *list.model().itemAt(1);
+        database->write([&](Database& db) { deleteHistoriesIgnoringErrors(db, QList<History>{ clicked }); });
+        return [this, title = clicked.title] { return !shownTitles().contains(title); };
+    };
+    const auto stored = [&] {
+        QStringList titles;
+        for (const History& history :
+            database->read([](Database& db) { return fetchAll<History>(db, Request(History::table())); })) {
+            titles.append(history.title);
+        }
+        return titles;
+    };
+    struct Case {
+        const char* name;
+        HistoryVerb item;
+        bool deleted; // the history is deleted elsewhere, else a copy comes
+    };
+    const Case cases[] = {
+        { "Paste, a copy coming", HistoryVerb::Paste, false },
+        { "Delete, a copy coming", HistoryVerb::Delete, false },
+        { "Paste, the history deleted elsewhere", HistoryVerb::Paste, true },
+        { "Delete, the history deleted elsewhere", HistoryVerb::Delete, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString clicked = shownTitles().value(1);
+        const QStringList before = stored();
+        const qsizetype writes = fakes.pasteboard.writes().size();
+        ASSERT_TRUE(chooseWhileRowsChange(
+            list, 1, c.deleted ? std::function(deletedElsewhere) : std::function(copyArrives), c.item));
+        ActionsTest::finishBackgroundWork();
+        const bool pasted = fakes.pasteboard.writes().size() > writes;
+        EXPECT_EQ(pasted, c.item == HistoryVerb::Paste && !c.deleted);
+        if (pasted) {
+            EXPECT_EQ(fakes.writtenText(), clicked);
+        }
+        QStringList gone;
+        const QStringList after = stored();
+        for (const QString& title : before) {
+            if (!after.contains(title)) {
+                gone.append(title);
+            }
+        }
+        EXPECT_EQ(gone, c.deleted || c.item == HistoryVerb::Delete ? QStringList{ clicked } : QStringList());
+    }
 }
 
 TEST_F(RecentHistoriesTest, TheToggleFollowsThePanelAlsoWhenItIsClosedByOtherMeans)

@@ -21,7 +21,6 @@
 
 #include <QMenu>
 #include <QPointer>
-#include <QTimer>
 
 #include <algorithm>
 
@@ -54,8 +53,8 @@ HistoryListMenus::HistoryListMenus(const HistoryListServices& services, HistoryT
     const auto fetch
         = [](DatabaseWriter& database, const QList<QUuid>& ids) { return fetchHistoriesByID(&database, ids); };
     m_contextOpenWith = new OpenWithMenuLoader(
-        m_services.database, m_services.desktop, false, [this] { return m_targets.idsAtRows(m_targets.targetRows()); },
-        fetch, &markAsSubmenuItems, this);
+        m_services.database, m_services.desktop, false, [this] { return m_targets.targetIDs(); }, fetch,
+        &markAsSubmenuItems, this);
     m_selectionOpenWith = new OpenWithMenuLoader(
         m_services.database, m_services.desktop, true, [this] { return m_targets.idsAtRows(m_targets.selectedRows()); },
         fetch, &markAsSubmenuItems, this);
@@ -72,21 +71,15 @@ HistoryListMenus::~HistoryListMenus() = default;
 void HistoryListMenus::showContextMenu(const QPoint& viewportPosition)
 {
     const QModelIndex index = m_table.indexAt(viewportPosition);
-    m_targets.setClickedRow(index.isValid() ? index.row() : -1);
+    const int row = index.isValid() ? index.row() : -1;
+    QMenu& menu = *m_contextMenu;
+    m_targets.takeMenuTargets(row, menu);
     m_openItem = {}; // named again for each menu, so that an edited link is not named after its old application
     m_contextOpenWith->forget();
     if (conditions(m_targets.targetTraits()).hasOpenWithMenu) {
         m_contextOpenWith->load(*m_openWithMenu); // ready sooner than when the submenu opens
     }
-    QMenu& menu = *m_contextMenu;
-    m_table.menuHighlighting().highlightRowWhileMenuShows(m_targets.clickedRow(), menu);
-    connect(
-        &menu, &QMenu::aboutToHide, this,
-        [this] {
-            // The chosen item's action runs right after the menu hides; it still acts on the clicked row.
-            QTimer::singleShot(0, this, [this] { m_targets.setClickedRow(-1); });
-        },
-        Qt::SingleShotConnection);
+    m_table.menuHighlighting().highlightRowWhileMenuShows(row, menu);
     popUpMenu(menu, m_table.viewport()->mapToGlobal(viewportPosition));
 }
 
@@ -144,7 +137,7 @@ bool HistoryListMenus::validateAction(QAction& action)
 
 OpenWith::OpenItem HistoryListMenus::openItem(QAction& action)
 {
-    const QUuid id = m_targets.idsAtRows(m_targets.targetRows()).value(0);
+    const QUuid id = m_targets.targetIDs().value(0);
     if (m_openItem.id == id && m_openItem.item) {
         return *m_openItem.item;
     }
@@ -175,7 +168,7 @@ OpenWith::OpenItem HistoryListMenus::openItem(QAction& action)
                 return; // another history's item was asked for since
             }
             m_openItem.item = OpenWith::openItemFor(m_services.desktop, application);
-            if (item && m_targets.idsAtRows(m_targets.targetRows()) == QList<QUuid>{ id }) {
+            if (item && m_targets.targetIDs() == QList<QUuid>{ id }) {
                 item->setText(literalMenuText(m_openItem.item->title));
                 item->setIcon(m_openItem.item->icon);
             }

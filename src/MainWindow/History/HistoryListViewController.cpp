@@ -271,7 +271,7 @@ void HistoryListViewController::perform(HistoryVerb action)
     default:
         break;
     }
-    performOn(action, m_targets->idsAtRows(m_targets->targetRows()));
+    performOn(action, m_targets->targetIDs());
 }
 
 // The actions take the targets' ids: whatever they read of the histories is read off the interface thread.
@@ -370,7 +370,7 @@ void HistoryListViewController::selectRow(int row)
 
 void HistoryListViewController::convertToSnippets(const std::optional<QUuid>& folderID)
 {
-    m_performer.convertToSnippets(m_targets->idsAtRows(m_targets->targetRows()), folderID);
+    m_performer.convertToSnippets(m_targets->targetIDs(), folderID);
 }
 
 void HistoryListViewController::showPreview(int row, Qt::Edge edge)
@@ -400,7 +400,7 @@ void HistoryListViewController::updateVisibleRowsForRelativeDates()
 {
     // A selected row keeps its selection: only the dates' text changes. A context menu's row is left as it is
     // while the menu shows.
-    if (m_targets->clickedRow() >= 0 || m_model->rowCount() == 0) {
+    if (m_targets->hasMenuTargets() || m_model->rowCount() == 0) {
         return;
     }
     const QRect visible = m_table->viewport()->rect();
