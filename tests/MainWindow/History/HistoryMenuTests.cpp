@@ -8,6 +8,7 @@
 #include "MainWindow/History/HistoryValidation.h"
 #include "Store/Folder/Folder.h"
 #include "Widgets/ActionValidation.h"
+#include "Widgets/MenuHighlighting.h"
 
 #include <gtest/gtest.h>
 
@@ -205,6 +206,8 @@ TEST_F(HistoryContextMenuTest, AMenusItemsActOnTheHistoriesItOpenedOnWhateverCom
         ASSERT_TRUE(menu);
         const std::function<bool()> shown = c.meanwhile();
         ASSERT_TRUE(TestSupport::waitUntil(shown));
+        EXPECT_EQ(table.menuHighlighting().highlightedRow(), list().model()->rowOf(c.clicked))
+            << "the outline stays on the history right-clicked, and goes with it";
         const QList<QUuid> before = stored();
         ASSERT_TRUE(TestSupport::chooseMenuItem(*menu, c.item));
         finishBackgroundWork();
