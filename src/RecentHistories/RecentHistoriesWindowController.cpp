@@ -6,11 +6,11 @@
 #include "HistoryPanel/HistoryPanelList.h"
 #include "HistoryPanel/HistoryPreviewPresenter.h"
 #include "HistoryPanel/HistoryRowModel.h"
+#include "HistoryRow/HistoryRowDrag.h"
 #include "RecentHistories/HotCornerHandleWindowController.h"
 #include "RecentHistories/RecentHistoriesHotCorner.h"
 #include "RecentHistories/RecentHistoriesMetrics.h"
 #include "RecentHistories/RecentHistoriesTitleBarMenu.h"
-#include "RecentHistories/RecentHistoryDrag.h"
 #include "Settings/SettingsKeys.h"
 #include "SharedValues/ObservationLoop.h"
 #include "SharedValues/Shared.h"
@@ -42,7 +42,12 @@ RecentHistoriesWindowController::RecentHistoriesWindowController(
 {
 }
 
-RecentHistoriesWindowController::~RecentHistoriesWindowController() = default;
+RecentHistoriesWindowController::~RecentHistoriesWindowController()
+{
+    if (m_list) {
+        m_list->table().setDragSource(nullptr); // the table outlives the drag source, in the panel
+    }
+}
 
 QWidget* RecentHistoriesWindowController::window() const
 {
@@ -72,13 +77,10 @@ void RecentHistoriesWindowController::loadWindow()
     table.setDragEnabled(true);
     table.setDragDropMode(QAbstractItemView::DragOnly);
     table.setDefaultDropAction(Qt::CopyAction);
-    m_drag = std::make_unique<RecentHistoryDrag>(m_services.database, m_services.persistence);
-    connect(&table, &QAbstractItemView::pressed, this, [this](const QModelIndex& index) {
-        if (const History* history = m_list->model().itemAt(index.row())) {
-            m_drag->pressed(*history);
-        }
-    });
-    m_list->model().setDragData([drag = m_drag.get()](const History& history) { return drag->dragData(history); });
+    m_drag = std::make_unique<HistoryRowDrag>(
+        m_services.database, m_services.persistence, [this](int row) { return m_list->model().idAt(row); });
+    m_list->model().setDraggable(true);
+    table.setDragSource(m_drag.get());
     m_panel->setContent(&table);
     m_panel->resize(defaultWidth, panelHeight());
     connect(m_panel.get(), &HistoryPanelFrame::closeRequested, this, &RecentHistoriesWindowController::hidePanel);

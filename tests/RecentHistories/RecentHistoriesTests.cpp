@@ -3,13 +3,14 @@
 #include "HistoryPanel/HistoryPanelList.h"
 #include "HistoryPanel/HistoryPreviewPresenter.h"
 #include "HistoryPanel/HistoryRowModel.h"
+#include "HistoryRow/HistoryRowDrag.h"
 #include "HistoryRow/HistoryVerbMenu.h"
 #include "ImageFixtures.h"
 #include "RecentHistories/RecentHistoriesHotCorner.h"
 #include "RecentHistories/RecentHistoriesMetrics.h"
 #include "RecentHistories/RecentHistoriesTestKit.h"
 #include "RecentHistories/RecentHistoriesTitleBarMenu.h"
-#include "RecentHistories/RecentHistoryDrag.h"
+#include "RowDrags.h"
 #include "Settings/SettingsKeys.h"
 #include "SharedValues/Shared.h"
 #include "Store/ActionsTestSupport.h"
@@ -327,11 +328,11 @@ TEST_F(RecentHistoriesTest, ARowDragsItsOneItemAndAHistoryOfSeveralItemsDragsNot
         insertDrafts(db, QList<PasteboardItem::Draft>{ second });
     });
 
-    const std::unique_ptr<QMimeData> data = recentHistoryDragData(*database, Persistence::shared(), single);
+    const std::unique_ptr<QMimeData> data = historyDragData(*database, Persistence::shared(), single.id);
     ASSERT_TRUE(data);
     EXPECT_EQ(data->text(), u"single");
     EXPECT_FALSE(data->hasFormat(QString(PasteboardType::transient)));
-    EXPECT_FALSE(recentHistoryDragData(*database, Persistence::shared(), several));
+    EXPECT_FALSE(historyDragData(*database, Persistence::shared(), several.id));
 }
 
 TEST_F(RecentHistoriesTest, ClosingThePreviewKeepsTheSelection)
@@ -422,19 +423,21 @@ TEST_F(RecentHistoriesOffTheInterfaceThreadTest, PastingOpeningPreviewingAndDrag
     }
     list.preview().dismiss();
 
-    // A press starts reading what a drag of the row carries; the drag then takes it without reading. The press
-    // ends below the rows, so it is no click.
+    // A press starts reading what a drag of the row carries, on a worker also while the pool is busy: the drag the
+    // pointer asks for meanwhile starts once it is in.
     const int imageRow = 1;
+    TestSupport::DragCatcher catcher(list.table());
+    std::optional<TestSupport::BusyThreadPool> busy(std::in_place, list.table().window());
     refusing->countReadsFromNow();
-    QWidget* viewport = list.table().viewport();
-    QTest::mousePress(viewport, Qt::LeftButton, {}, list.table().visualRect(list.model().index(imageRow)).center());
-    QTest::mouseRelease(viewport, Qt::LeftButton, {}, QPoint(5, viewport->height() - 2));
-    finishBackgroundWork();
-    refusing->refuseReads();
-    const std::unique_ptr<QMimeData> dragged(list.model().mimeData({ list.model().index(imageRow) }));
-    ASSERT_TRUE(dragged);
-    EXPECT_EQ(dragged->data(QStringLiteral("image/png")), pngData);
+    catcher.pressAndMove(list.table().visualRect(list.model().index(imageRow)).center());
+    TestSupport::spin(std::chrono::milliseconds(100));
+    EXPECT_EQ(catcher.drags(), 0);
+    EXPECT_TRUE(list.table().isDragWaiting());
+    busy.reset();
+    ASSERT_TRUE(waitUntil([&] { return catcher.carried().has_value(); }));
+    EXPECT_EQ(catcher.carried()->value(QStringLiteral("image/png")), pngData);
     EXPECT_EQ(refusing->readsOnInterfaceThread(), 0) << "drag";
+    EXPECT_EQ(fakes.poster.pastes(), 1u) << "a drag pastes nothing";
     EXPECT_GT(gated.reads(), 0);
     EXPECT_FALSE(gated.readOnMainThread());
 }

@@ -4,6 +4,7 @@
 #include "Core/FreedMemory.h"
 #include "Core/Logging.h"
 #include "Core/NotificationCenter.h"
+#include "HistoryRow/HistoryRowDrag.h"
 #include "MainWindow/History/HistoryListInteraction.h"
 #include "MainWindow/History/HistoryListMenus.h"
 #include "MainWindow/History/HistoryListModel.h"
@@ -73,6 +74,9 @@ HistoryListViewController::HistoryListViewController(
         },
         [this](const QUuid& history, HistoryVerb verb) { m_interaction->performRowVerb(history, verb); });
     m_delegate->setCoveredFrom([bar = m_rowButtons](int row) { return bar->coveredFrom(row); });
+    m_drag = new HistoryRowDrag(
+        services.database, services.persistence, [this](int row) { return m_model->idAt(row); }, this);
+    m_table->setDragSource(m_drag);
     connectSignals();
     startObservations();
 }
@@ -80,6 +84,7 @@ HistoryListViewController::HistoryListViewController(
 HistoryListViewController::~HistoryListViewController()
 {
     m_table->setHandler(nullptr);
+    m_table->setDragSource(nullptr);
 }
 
 void HistoryListViewController::connectSignals()

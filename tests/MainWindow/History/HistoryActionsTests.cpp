@@ -1,6 +1,8 @@
 // What the history list's actions do to a database of their own, a fake pasteboard and a fake desktop.
 #include "MainWindow/History/MainWindowTestSupport.h"
 
+#include "RowDrags.h"
+
 #include "Core/NotificationCenter.h"
 #include "Extensions/ColorExtensions.h"
 #include "Extensions/NamedColor.h"
@@ -426,6 +428,9 @@ TEST_F(HistoryActionsTest, ADeleteOfHistoriesDeletedMeanwhileLeavesEveryOtherHis
 // the histories, and what else they need, on workers, and still act.
 class ActionsOffTheInterfaceThreadTest : public RefusingListFixture {
 protected:
+    // Asset files that tell which threads read them; a test that sets `assets` to it has the list read them there.
+    ActionsTest::GatedPersistence files;
+
     QDateTime at(int seconds) { return QDateTime::fromSecsSinceEpoch(1'000'000 + seconds, Qt::UTC); }
 };
 
@@ -502,26 +507,44 @@ TEST_F(ActionsOffTheInterfaceThreadTest, OpeningRevealingAndConvertingReadOnAWor
     EXPECT_TRUE(alerts.isEmpty());
 }
 
-// A drag offers its data as it starts: a pressed row's image is read on a worker from the press on, before the
-// pointer has moved far enough to start the drag.
-TEST_F(ActionsOffTheInterfaceThreadTest, APressedRowsDragDataIsReadOnAWorker)
+// A drag carries its data as it starts: a pressed row's image is read on a worker from the press on, and a drag the
+// pointer asks for before that read ran starts once it has, the interface thread neither reading nor waiting,
+// also while the thread pool is busy with other work; let go before, there is no drag.
+TEST_F(ActionsOffTheInterfaceThreadTest, ADragReadsItsDataOnAWorkerAndStartsOnceItIsInAlsoWhenThePoolIsBusy)
 {
+    assets = &files;
     const QByteArray pngData = ImageFixtures::pngBytes(40, 30);
     const History image = insertHistory(*refusing, ContentType::Image, "", { { png, pngData, 0, true } }, at(1));
     ASSERT_TRUE(waitForRows(refusingList(), 1));
-    const int row = refusingList().model()->rowOf(image.id);
-    HistoryTableViewHandler& handler = refusingList().interaction();
-    refusing->countReadsFromNow();
+    ASSERT_TRUE(waitForContent(refusingList(), 0));
+    HistoryTableView& table = *refusingList().tableView();
+    const QRect row = table.visualRect(refusingList().model()->indexOf(image.id));
+    const QPoint pressed(row.left() + 150, row.top() + 4);
 
-    handler.historyTableClicked(row, QPoint(300, 5));
-    finishBackgroundWork();
-    const int readsAtThePress = refusing->readsOnInterfaceThread();
-    refusing->refuseReads(); // what the drag offers was read at the press
-    const std::unique_ptr<QMimeData> dragged(handler.historyTableDragData(row));
-    ASSERT_TRUE(dragged);
-    EXPECT_EQ(dragged->data(QStringLiteral("image/png")), pngData) << dragged->formats().join(u' ').toStdString();
-    EXPECT_EQ(readsAtThePress, 0);
-    EXPECT_EQ(refusing->readsOnInterfaceThread(), 0);
+    for (const bool letGoFirst : { false, true }) {
+        SCOPED_TRACE(letGoFirst ? "let go before the data is in" : "held");
+        TestSupport::DragCatcher catcher(table);
+        std::optional<TestSupport::BusyThreadPool> busy(std::in_place, table.window());
+        refusing->countReadsFromNow();
+        catcher.pressAndMove(pressed);
+        TestSupport::spin(100ms);
+        EXPECT_EQ(catcher.drags(), 0);
+        EXPECT_TRUE(table.isDragWaiting());
+        if (letGoFirst) {
+            catcher.release();
+        }
+        busy.reset();
+        finishBackgroundWork();
+        EXPECT_EQ(refusing->readsOnInterfaceThread(), 0);
+        if (letGoFirst) {
+            EXPECT_EQ(catcher.drags(), 0);
+            continue;
+        }
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return catcher.carried().has_value(); }));
+        EXPECT_EQ(catcher.carried()->value(QStringLiteral("image/png")), pngData);
+        EXPECT_GT(files.reads(), 0);
+        EXPECT_FALSE(files.readOnMainThread());
+    }
 }
 
 } // namespace

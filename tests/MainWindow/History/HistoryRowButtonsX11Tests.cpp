@@ -80,6 +80,22 @@ TEST_F(HistoryRowButtonsX11Test, TheButtonsGoWhenThePointerLeavesTheList)
                 ASSERT_TRUE(xdotool({ QStringLiteral("click"), QStringLiteral("1") }));
                 ASSERT_TRUE(TestSupport::waitUntil([] { return QApplication::activePopupWidget() == nullptr; }));
             } },
+        { "dragging the row out",
+            [&] {
+                // The drag runs its own loop here while another program moves the pointer, as a hand would.
+                const QPoint to = outside();
+                QString script = QStringLiteral("xdotool mousedown 1; sleep 0.2");
+                for (int step = 1; step <= 8; ++step) {
+                    script += QStringLiteral("; xdotool mousemove_relative -- 0 %1; sleep 0.1").arg(step * 4);
+                }
+                script += QStringLiteral("; xdotool mousemove %1 %2; sleep 0.3; xdotool mouseup 1")
+                              .arg(to.x())
+                              .arg(to.y());
+                QProcess hand;
+                hand.start(QStringLiteral("sh"), { QStringLiteral("-c"), script });
+                ASSERT_TRUE(TestSupport::waitUntil([&] { return hand.state() == QProcess::NotRunning; }, 10s));
+                TestSupport::spin(300ms);
+            } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
