@@ -61,8 +61,8 @@ std::unique_ptr<QMimeData> historyDragData(DatabaseWriter& reader, const Persist
     return dragMimeData(dragTargets(reader, persistence, id));
 }
 
-HistoryRowDrag::HistoryRowDrag(std::shared_ptr<DatabaseWriter> database, const Persistence& persistence,
-    HistoryAt historyAt, QObject* parent)
+HistoryRowDrag::HistoryRowDrag(
+    std::shared_ptr<DatabaseWriter> database, const Persistence& persistence, HistoryAt historyAt, QObject* parent)
     : QObject(parent)
     , m_database(std::move(database))
     , m_persistence(persistence)

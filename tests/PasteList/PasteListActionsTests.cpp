@@ -10,6 +10,7 @@
 #include "Preview/PreviewCache.h"
 #include "Store/History/HistoryActions.h"
 #include "Widgets/ActionValidation.h"
+#include "Widgets/ContextMenuKey.h"
 #include "Widgets/PreviewPopover.h"
 
 #include <gtest/gtest.h>
@@ -152,6 +153,35 @@ TEST_F(PasteListActionsTest, TheMenusItemsActOnTheHistoryItOpenedOnWhateverComes
         expected.sort();
         EXPECT_EQ(stored, expected);
     }
+}
+
+// Shift+F10 opens the menu the Menu key opens (X11 delivers that key as a context menu event from the keyboard) for
+// the current row.
+TEST_F(PasteListActionsTest, ShiftF10OpensTheMenuTheMenuKeyOpens)
+{
+    ContextMenuKey contextMenuKey; // as the program installs it
+    qApp->installEventFilter(&contextMenuKey);
+    addHistory(QStringLiteral("first"), 1);
+    addHistory(QStringLiteral("https://example.com/"), 2, ContentType::URL, { { text, "https://example.com/" } });
+    shown();
+    view().setCurrentIndex(list().model()->index(1));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return view().hasFocus(); }));
+    const auto openedMenu = [] {
+        QMenu* menu = TestSupport::openMenu();
+        const QStringList shown = menu ? TestSupport::visibleItems(*menu) : QStringList();
+        if (menu) {
+            menu->hide();
+        }
+        return shown;
+    };
+    const QPoint cursor = view().inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+    QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, cursor, view().mapToGlobal(cursor));
+    QApplication::sendEvent(&view(), &menuKey);
+    const QStringList byMenuKey = openedMenu();
+    ASSERT_FALSE(byMenuKey.isEmpty());
+
+    QTest::keyClick(&view(), Qt::Key_F10, Qt::ShiftModifier);
+    EXPECT_EQ(openedMenu(), byMenuKey);
 }
 
 TEST_F(PasteListActionsTest, TheOpenItemNamesTheApplicationForOneLinkAndIsPlainOpenAgainForAnythingElse)

@@ -271,6 +271,12 @@ void HistoryListViewController::perform(HistoryVerb action)
             m_performer.edit(*history);
         }
         return;
+    case HistoryVerb::SaveAs:
+        // One history's image: the clicked row's, else the selected row's.
+        if (const QUuid id = m_model->idAt(m_targets->clickedOrSelectedRow()); !id.isNull()) {
+            m_performer.saveAs(id);
+        }
+        return;
     case HistoryVerb::OpenWith:
         return; // its item only carries the menu of applications
     default:
