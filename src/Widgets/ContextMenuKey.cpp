@@ -39,8 +39,7 @@ bool ContextMenuKey::eventFilter(QObject* watched, QEvent* event)
     QWidget* target = menuTarget(static_cast<QWidget*>(watched));
     if (target && target->isEnabled()) {
         const QPoint position = target->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
-        QContextMenuEvent menu(
-            QContextMenuEvent::Keyboard, position, target->mapToGlobal(position), key->modifiers());
+        QContextMenuEvent menu(QContextMenuEvent::Keyboard, position, target->mapToGlobal(position), key->modifiers());
         QApplication::sendEvent(target, &menu);
     }
     return true;
