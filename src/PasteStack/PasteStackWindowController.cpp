@@ -20,6 +20,7 @@
 #include "Store/History/HistoryTraits.h"
 #include "Store/RecordQueries.h"
 #include "Widgets/MouseSelectionTableView.h"
+#include "Widgets/ViewExtensions.h"
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -36,12 +37,6 @@ QList<Ordering> stackOrdering(PasteStackSortOption option)
         return { Ordering{ QStringLiteral("\"copiedAt\" DESC") }, Ordering{ QStringLiteral("\"rowid\" DESC") } };
     }
     return { Ordering{ QStringLiteral("\"copiedAt\" ASC") }, Ordering{ QStringLiteral("\"rowid\" ASC") } };
-}
-
-QScreen* screenUnderPointer()
-{
-    QScreen* screen = QGuiApplication::screenAt(QCursor::pos());
-    return screen ? screen : QGuiApplication::primaryScreen();
 }
 
 } // namespace

@@ -19,21 +19,12 @@
 #include "Store/RecordQueries.h"
 #include "Widgets/MenuPopup.h"
 #include "Widgets/MouseSelectionTableView.h"
+#include "Widgets/ViewExtensions.h"
 
 #include <QCursor>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QScreen>
-
-namespace {
-
-QScreen* screenUnderPointer()
-{
-    QScreen* screen = QGuiApplication::screenAt(QCursor::pos());
-    return screen ? screen : QGuiApplication::primaryScreen();
-}
-
-} // namespace
 
 RecentHistoriesWindowController::RecentHistoriesWindowController(
     const RecentHistoriesServices& services, QObject* parent)
