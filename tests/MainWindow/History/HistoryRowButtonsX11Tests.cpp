@@ -33,8 +33,16 @@ protected:
     // The list shown at a known place, with the pointer resting on its second row, whose buttons show.
     void pointAtSecondRow()
     {
-        list().window()->move(100, 100);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(list().window(), 15000));
+        // Placed before it is mapped, as the window manager then leaves it. A window mapped while the window
+        // manager was still starting was at times never exposed: it is mapped again then.
+        QWidget& window = *list().window();
+        for (int attempt = 0; attempt < 3 && !window.windowHandle()->isExposed(); ++attempt) {
+            window.hide();
+            window.move(100, 100);
+            window.show();
+            TestSupport::waitUntil([&] { return window.windowHandle()->isExposed(); }, 5s);
+        }
+        ASSERT_TRUE(window.windowHandle()->isExposed());
         HistoryTableView& table = *list().tableView();
         const QRect row = table.visualRect(list().model()->index(1));
         ASSERT_TRUE(moveTo(table.viewport()->mapToGlobal(QPoint(row.center().x() - 100, row.center().y()))));
@@ -42,8 +50,8 @@ protected:
         ASSERT_TRUE(list().rowButtons().isVisible());
     }
 
-    // A point of the screen outside the list's window.
-    QPoint outside() const { return m_list->window()->frameGeometry().bottomRight() + QPoint(60, 60); }
+    // A point of the screen outside the list's window (whose frame the window manager may not have told of yet).
+    QPoint outside() const { return m_list->window()->geometry().bottomRight() + QPoint(60, 60); }
 
     bool buttonsGo()
     {
@@ -99,7 +107,7 @@ TEST_F(HistoryRowButtonsX11Test, TheButtonsGoWhenThePointerLeavesTheList)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        pointAtSecondRow();
+        ASSERT_NO_FATAL_FAILURE(pointAtSecondRow());
         c.leave();
         EXPECT_TRUE(buttonsGo());
     }
