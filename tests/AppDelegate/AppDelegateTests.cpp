@@ -930,10 +930,12 @@ TEST_F(AppDelegateTest, EveryStatementTheProgramPreparesSeeksTheHistoriesItReads
     ASSERT_TRUE(TestSupport::waitUntil([&] { return list.itemCount() == manyHistories + 1; }));
     list.tableView()->setCurrentIndex(list.model()->index(0));
     list.perform(HistoryVerb::Copy);
+    // The clipboard holds that text already: the window's write-back is the one marked transient.
     ASSERT_TRUE(TestSupport::waitUntil([&] {
         return pasteboard.items().size() == 1
             && pasteboard.items().first().string(QString(PasteboardType::string))
-            == QStringLiteral("a copy made while the window is open");
+            == QStringLiteral("a copy made while the window is open")
+            && pasteboard.items().first().hasType(QString(PasteboardType::transient));
     }));
     // The copy's own write-back is not recorded again; a second copy is, and the oldest history goes.
     QSignalSpy inserted(&app.launch().monitor(), &PasteboardMonitor::historyInserted);
