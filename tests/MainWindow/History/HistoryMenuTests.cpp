@@ -169,14 +169,15 @@ TEST_F(HistoryContextMenuTest, AMenusItemsActOnTheHistoriesItOpenedOnWhateverCom
         QUuid clicked;
         std::function<std::function<bool()>()> meanwhile;
         QString item;
-        // The texts written to the pasteboard, and the histories deleted by the item.
-        QStringList copied;
+        // The text written to the pasteboard (several histories' joined, one per line), and the histories
+        // deleted by the item.
+        QString copied;
         QList<QUuid> deleted;
     };
     const Case cases[] = {
-        { "Copy of the clicked row", {}, histories[1].id, copyArrives, QStringLiteral("Copy"), { "h1" }, {} },
+        { "Copy of the clicked row", {}, histories[1].id, copyArrives, QStringLiteral("Copy"), "h1", {} },
         { "Copy of the selection clicked in", { histories[1].id, histories[2].id }, histories[2].id, copyArrives,
-            QStringLiteral("Copy"), { "h1", "h2" }, {} },
+            QStringLiteral("Copy"), "h1\nh2", {} },
         { "Delete of the clicked row", {}, histories[2].id, copyArrives, QStringLiteral("Delete"), {},
             { histories[2].id } },
         { "Copy of a row deleted meanwhile", {}, histories[0].id, [&] { return deleteElsewhere(histories[0]); },
@@ -212,11 +213,8 @@ TEST_F(HistoryContextMenuTest, AMenusItemsActOnTheHistoriesItOpenedOnWhateverCom
         ASSERT_TRUE(TestSupport::chooseMenuItem(*menu, c.item));
         finishBackgroundWork();
 
-        QStringList copied;
-        for (const PasteboardItemData& item : pasteboard.writes().mid(writes).value(0)) {
-            copied.append(item.string(text).value_or(QString()));
-        }
-        EXPECT_EQ(copied, c.copied);
+        const QList<PasteboardItemData> written = pasteboard.writes().mid(writes).value(0);
+        EXPECT_EQ(written.isEmpty() ? QString() : written.first().string(text).value_or(QString()), c.copied);
         QList<QUuid> deleted;
         const QList<QUuid> after = stored();
         for (const QUuid& id : before) {
