@@ -1,5 +1,6 @@
 // Shared main of every test executable: a private temporary home, then a QApplication with the
-// process-wide shared-value store and notification centre, as the program's main installs them.
+// process-wide shared-value store and notification centre, as the program's main installs them, and one
+// font chosen here rather than the machine's default (which fontconfig picks from whatever is installed).
 #include "Core/ProcessInstance.h"
 #include "Core/Translations.h"
 #include "SharedValues/SharedValueStore.h"
@@ -9,8 +10,11 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFont>
+#include <QFontInfo>
 #include <QTemporaryDir>
 
+#include <cstdio>
 #include <cstdlib>
 
 int main(int argc, char** argv)
@@ -40,6 +44,14 @@ int main(int argc, char** argv)
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quorvane"));
+    // Every widget, delegate and document reads the application font; tests that are about fonts set theirs.
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPointSize(9);
+    if (QFontInfo(font).family() != font.family()) {
+        std::fprintf(stderr, "The tests' font DejaVu Sans is not installed (scripts/install-deps.sh installs it)\n");
+        return 2;
+    }
+    QApplication::setFont(font);
     installTranslations();
     SharedValueStore sharedValues;
     const ProcessInstance<SharedValueStore> sharedValuesInstance(sharedValues);
