@@ -69,19 +69,6 @@ QFont PasteItemDelegate::orderFont(const QFont& base)
     return font;
 }
 
-bool PasteItemDelegate::isWiderThan(const QFontMetrics& metrics, const QString& text, int width)
-{
-    // Shaping costs in proportion to the characters: a row's text is up to 500 of them, and every row of a
-    // new list is measured at once. A quarter more than the average character width suggests is enough
-    // for a text of ordinary words.
-    const qsizetype likely = qsizetype(width) * 5 / (4 * std::max(1, metrics.averageCharWidth())) + 1;
-    const qsizetype space = text.indexOf(u' ', likely);
-    if (space > 0 && metrics.horizontalAdvance(text.left(space)) > width) {
-        return true;
-    }
-    return metrics.horizontalAdvance(text) > width;
-}
-
 PasteItemDelegate::Layout PasteItemDelegate::layoutOf(const PasteListItem& item, const QRect& rect) const
 {
     Layout layout;
@@ -194,8 +181,8 @@ QSize PasteItemDelegate::sizeHint(const QStyleOptionViewItem& option, const QMod
         height = std::max(height, thumbnail.height());
         textWidth -= thumbnail.width() + gap;
     }
-    const QFontMetrics metrics(font);
-    const bool twoLines = text.text.contains(u'\n') || isWiderThan(metrics, text.text, textWidth);
-    height = std::max(height, (twoLines ? 2 : 1) * metrics.lineSpacing());
+    // The lines painting will show, by the one measure painting uses: a row broken by any line break, or
+    // wrapped, is as tall as its two lines in whatever font the desktop gives.
+    height = std::max(height, WrappedText(text.text, font, textWidth, maximumLines).height());
     return QSize(rowWidth, height + 2 * verticalPadding);
 }

@@ -11,6 +11,7 @@
 #include "PasteList/PasteRowArtwork.h"
 #include "PasteList/PasteRowLayout.h"
 #include "Store/Favicons/FaviconFiles.h"
+#include "TestFonts.h"
 
 #include <gtest/gtest.h>
 
@@ -250,14 +251,16 @@ TEST_F(PasteRowsTest, RowHeightsFollowTheirContent)
 
     QStyleOptionViewItem option;
     option.rect = QRect(0, 0, rowWidth, 10);
-    const int line = QFontMetrics(PasteItemDelegate::contentFont(option.font, false)).lineSpacing();
+    const QFont font = PasteItemDelegate::contentFont(option.font, false);
+    const int line = WrappedText::heightOf(1, font);
     const int padding = 2 * verticalPadding;
     EXPECT_EQ(delegate.sizeHint(option, model->index(0)).height(), std::max(line, iconSide) + padding);
-    EXPECT_EQ(delegate.sizeHint(option, model->index(1)).height(), std::max(2 * line, iconSide) + padding);
-    EXPECT_EQ(delegate.sizeHint(option, model->index(2)).height(), std::max(2 * line, iconSide) + padding);
+    EXPECT_EQ(delegate.sizeHint(option, model->index(1)).height(),
+        std::max(WrappedText::heightOf(2, font), iconSide) + padding);
+    EXPECT_EQ(delegate.sizeHint(option, model->index(2)).height(),
+        std::max(WrappedText::heightOf(2, font), iconSide) + padding);
     EXPECT_EQ(delegate.sizeHint(option, model->index(3)).height(), 60 + padding);
 
-    const QFont font = PasteItemDelegate::contentFont(option.font, false);
     const QStringList lines = WrappedText(longLine.title, font, width, maximumLines).lines();
     ASSERT_EQ(lines.size(), 2);
     EXPECT_TRUE(lines[1].endsWith(QChar(0x2026)));
@@ -265,32 +268,40 @@ TEST_F(PasteRowsTest, RowHeightsFollowTheirContent)
         QStringList({ "a", QStringLiteral("b") + QChar(0x2026) }));
 }
 
-// A row's height asks whether its text fits on one line; measuring only part of a long text must give the
-// answer measuring all of it gives, whatever the text's words, script or width.
-TEST_F(PasteRowsTest, PartOfALongTextAnswersWhetherItFitsOnOneLineAsTheWholeDoes)
+// A row is as tall as the lines it paints, in every desktop font: every kind of line break and a wrapped text
+// give two lines, painted between the row's paddings.
+TEST_F(PasteRowsTest, EveryRowHoldsTheLinesItPaintsInEveryDesktopFontAtEveryScale)
 {
-    const QString words = QStringLiteral("lorem ipsum dolor sit amet consectetur adipiscing elit sed do eiusmod ");
-    const QString texts[] = {
-        words.repeated(6).trimmed(),
-        QStringLiteral("short words"),
-        QString(300, u'i') + QStringLiteral(" tail"), // narrow letters: the part is not wider yet
-        QStringLiteral("ii ").repeated(60) + QString(200, u'W'), // the width only comes after many spaces
-        QString(300, u'W'), // no space at all
-        QStringLiteral("WWWW ").repeated(40),
-        QStringLiteral("مرحبا بالعالم ").repeated(20).trimmed(), // joined letters, right to left
-        QStringLiteral("e\u0301 ").repeated(100).trimmed(), // combining marks
-        QStringLiteral("日本語のテキスト ").repeated(20).trimmed(),
-        QStringLiteral("😀 ").repeated(80).trimmed(),
-        QStringLiteral("word").repeated(3) + QStringLiteral(" x"),
-    };
-    for (const bool untitled : { false, true }) {
-        const QFontMetrics metrics(PasteItemDelegate::contentFont(QFont(), untitled));
-        for (const QString& sample : texts) {
-            const int whole = metrics.horizontalAdvance(sample);
-            for (const int available : { 0, 1, 40, whole / 2, whole - 1, whole, whole + 1, 292, 600, 2000 }) {
-                SCOPED_TRACE(testing::Message() << sample.left(20).toStdString() << " in " << available);
-                EXPECT_EQ(PasteItemDelegate::isWiderThan(metrics, sample, available), whole > available);
-            }
+    const QList<TestFonts::RowText>& texts = TestFonts::rowTexts();
+    constexpr int margin = 30;
+    for (const TestFonts::DesktopFont& desktopFont : TestFonts::desktopFonts()) {
+        ASSERT_TRUE(TestFonts::isInstalled(desktopFont));
+        auto model = makeModel();
+        PasteItemDelegate delegate(*model);
+        History blank;
+        blank.id = QUuid::createUuid();
+        blank.title = QStringLiteral(" "); // an empty text in the row's own style: the row without its text
+        QList<PasteListItem> rows{ row(blank) };
+        for (const auto& text : texts) {
+            History history;
+            history.id = QUuid::createUuid();
+            history.title = text.title;
+            rows.append(row(history));
+        }
+        model->applyRows(rows);
+        QStyleOptionViewItem option;
+        option.font = TestFonts::fontOf(desktopFont);
+        for (int index = 0; index < texts.size(); ++index) {
+            const auto& [name, title, lines] = texts[index];
+            SCOPED_TRACE(testing::Message() << TestFonts::nameOf(desktopFont) << ", " << name);
+            option.rect = QRect(0, 0, rowWidth, 10);
+            option.rect.setHeight(delegate.sizeHint(option, model->index(index + 1)).height());
+            const auto bands
+                = TestFonts::inkBands(TestFonts::paintedRow(delegate, option, model->index(index + 1), margin),
+                    TestFonts::paintedRow(delegate, option, model->index(0), margin), 0, rowWidth - 1);
+            ASSERT_EQ(bands.size(), lines);
+            EXPECT_GE(bands.first().first, margin + verticalPadding);
+            EXPECT_LT(bands.last().second, margin + option.rect.height() - verticalPadding);
         }
     }
 }
