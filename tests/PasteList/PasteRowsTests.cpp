@@ -135,7 +135,16 @@ TEST_F(PasteRowsTest, CellTextsAndWhatAScreenReaderHears)
     snippet.id = QUuid::createUuid();
     snippet.title = QStringLiteral("not shown");
     snippet.content = QString(250, u's');
-    model->applyRows({ row(untitled, 1), row(blank, 2), row(titled, 3), row(snippet) });
+    // A snippet without text is never a blank row: its title stands in, or the words that it is empty.
+    Snippet textless = snippet;
+    textless.id = QUuid::createUuid();
+    textless.title = QStringLiteral("Signature");
+    textless.content = QStringLiteral(" \n ");
+    Snippet empty = textless;
+    empty.id = QUuid::createUuid();
+    empty.title.clear();
+    empty.content.clear();
+    model->applyRows({ row(untitled, 1), row(blank, 2), row(titled, 3), row(snippet), row(textless), row(empty) });
 
     EXPECT_EQ(model->index(0).data().toString(), "No Preview");
     EXPECT_TRUE(model->index(0).data(PasteListModel::TitleEmptyRole).toBool());
@@ -145,10 +154,20 @@ TEST_F(PasteRowsTest, CellTextsAndWhatAScreenReaderHears)
     EXPECT_EQ(model->index(3).data().toString(), QString(200, u's'));
     EXPECT_EQ(model->index(2).data(PasteListModel::OrderRole), 3);
     EXPECT_FALSE(model->index(3).data(PasteListModel::OrderRole).isValid());
+    EXPECT_EQ(model->index(4).data().toString(), "Signature");
+    EXPECT_FALSE(model->index(4).data(PasteListModel::TitleEmptyRole).toBool());
+    EXPECT_EQ(model->index(5).data().toString(), "Empty Content");
+    EXPECT_TRUE(model->index(5).data(PasteListModel::TitleEmptyRole).toBool()) << "in the placeholder's style";
 
     EXPECT_EQ(model->index(0).data(Qt::AccessibleTextRole).toString(), "1, Data");
     EXPECT_EQ(model->index(2).data(Qt::AccessibleTextRole).toString(), "3, Data, hello\nworld");
     EXPECT_TRUE(model->index(3).data(Qt::AccessibleTextRole).toString().startsWith("Snippet, sss"));
+    EXPECT_EQ(model->index(4).data(Qt::AccessibleTextRole).toString(), "Snippet, Signature");
+
+    // A title given to a snippet without text shows at once.
+    textless.title = QStringLiteral("Regards");
+    model->applyRows({ row(textless) });
+    EXPECT_EQ(model->index(0).data().toString(), "Regards");
 }
 
 TEST_F(PasteRowsTest, RenumberedRowsAreRepaintedAndTheSelectionStaysOnItsRecord)
