@@ -24,6 +24,7 @@
 #include "Store/RecordQueries.h"
 #include "Store/Schema/StoreSchema.h"
 #include "Widgets/HistorySortOrderMenu.h"
+#include "Widgets/ScreenFit.h"
 #include "Widgets/SymbolIcon.h"
 #include "Widgets/VisibilityFlag.h"
 
@@ -382,13 +383,15 @@ void PasteListWindowController::restoreSelection(int count, Selection selection,
 
 void PasteListWindowController::place()
 {
-    const QSize size = m_panel->size();
     const QPoint pointer = QCursor::pos();
     const QScreen* screen = QGuiApplication::screenAt(pointer);
     if (!screen) {
         screen = QGuiApplication::primaryScreen();
     }
-    const QRect area = screen ? screen->availableGeometry() : QRect(QPoint(), size);
+    const QRect area = screen ? screen->availableGeometry() : QRect(QPoint(), PasteListPanel::panelSize);
+    // On a screen smaller than the panel (a small one, or at a large scale) the list gets shorter.
+    m_panel->setFixedSize(ScreenFit::fitted(QRect(area.topLeft(), PasteListPanel::panelSize), area).size());
+    const QSize size = m_panel->size();
     QPoint origin;
     if (Shared<PasteListPosition>(pasteListPositionKey).get() == PasteListPosition::MouseCursor) {
         origin = originNearPointer(size, pointer, area);
@@ -397,7 +400,7 @@ void PasteListWindowController::place()
     } else {
         origin = area.center() - QPoint(size.width() / 2, size.height() / 2);
     }
-    m_panel->move(origin);
+    m_panel->move(ScreenFit::fitted(QRect(origin, size), area).topLeft());
 }
 
 QPoint PasteListWindowController::originNearPointer(

@@ -1,6 +1,7 @@
 #include "SettingsWindow/SettingsWindow.h"
 
 #include "SettingsWindow/SettingPaneLabel.h"
+#include "Widgets/ScreenFit.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -45,6 +46,7 @@ SettingsWindow::SettingsWindow(QWidget* parent)
     layout->addWidget(m_sidebar);
     layout->addWidget(m_detail, 1);
     resize(720, 520);
+    ScreenFit::keepOnScreen(*this);
 
     // Escape and Ctrl+W (and the desktop's own Close keys) close the window, as they do any settings dialog.
     QList<QKeySequence> closeKeys{ QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W) };

@@ -39,7 +39,15 @@ int main(int argc, char** argv)
         qputenv(name, path);
     }
     if (qEnvironmentVariableIsEmpty("QUORVANE_TEST_X11")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+        // One screen as large as the X11 tests' Xvfb screen, whatever the platform would choose.
+        const QString screens = home.filePath(QStringLiteral("screens.json"));
+        QFile file(screens);
+        if (!file.open(QIODevice::WriteOnly)
+            || file.write(R"({"screens": [{"name": "Screen", "x": 0, "y": 0, "width": 1280, "height": 1024}]})") < 0) {
+            return 2;
+        }
+        file.close();
+        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + screens.toUtf8());
     }
 
     QApplication app(argc, argv);
