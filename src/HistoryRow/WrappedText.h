@@ -31,7 +31,7 @@ public:
     int height() const;
 
     // The height `lines` lines of the font take as they are laid out and drawn here, one fractional line
-    // spacing apart, rounded up to whole pixels: the one measure every row, cell and preview sizes its text
+    // spacing apart, rounded up to whole pixels: the one measure every row and cell sizes its text
     // by, so that what is measured is what is painted whatever the font's metrics.
     static int heightOf(int lines, const QFont& font, QPaintDevice* device = nullptr);
 

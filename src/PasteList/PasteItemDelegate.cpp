@@ -1,5 +1,6 @@
 #include "PasteList/PasteItemDelegate.h"
 
+#include "Extensions/LineBreaks.h"
 #include "Extensions/NamedColor.h"
 #include "HistoryRow/HistoryRowPainting.h"
 #include "HistoryRow/WrappedText.h"
@@ -67,6 +68,20 @@ QFont PasteItemDelegate::orderFont(const QFont& base)
     font.setPixelSize(orderPixelSize);
     font.setWeight(QFont::Medium);
     return font;
+}
+
+bool PasteItemDelegate::isWiderThan(const QFontMetricsF& metrics, const QString& text, int width)
+{
+    // Shaping costs in proportion to the characters: a row's text is up to 500 of them, and every row of a
+    // new list is measured at once. A quarter more than the average character width suggests is enough
+    // for a text of ordinary words.
+    const qreal average = std::max<qreal>(1, metrics.averageCharWidth());
+    const qsizetype likely = qsizetype(width * 5 / (4 * average)) + 1;
+    const qsizetype space = text.indexOf(u' ', likely);
+    if (space > 0 && metrics.horizontalAdvance(text.left(space)) > width) {
+        return true;
+    }
+    return metrics.horizontalAdvance(text) > width;
 }
 
 PasteItemDelegate::Layout PasteItemDelegate::layoutOf(const PasteListItem& item, const QRect& rect) const
@@ -181,8 +196,11 @@ QSize PasteItemDelegate::sizeHint(const QStyleOptionViewItem& option, const QMod
         height = std::max(height, thumbnail.height());
         textWidth -= thumbnail.width() + gap;
     }
-    // The lines painting will show, by the one measure painting uses: a row broken by any line break, or
-    // wrapped, is as tall as its two lines in whatever font the desktop gives.
-    height = std::max(height, WrappedText(text.text, font, textWidth, maximumLines).height());
+    // As many lines as painting shows (WrappedText): two when any line break a row breaks at is in the text,
+    // or it is wider than the row; laying the text out would cost far more than these two questions. Each
+    // line is as tall as WrappedText draws it, in whatever font the desktop gives.
+    const bool twoLines = std::any_of(text.text.cbegin(), text.text.cend(), isLineBreak)
+        || isWiderThan(QFontMetricsF(font), text.text, textWidth);
+    height = std::max(height, WrappedText::heightOf(twoLines ? 2 : 1, font));
     return QSize(rowWidth, height + 2 * verticalPadding);
 }

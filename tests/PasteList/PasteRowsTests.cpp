@@ -325,6 +325,44 @@ TEST_F(PasteRowsTest, EveryRowHoldsTheLinesItPaintsInEveryDesktopFontAtEveryScal
     }
 }
 
+// A row's height asks whether its text fits on one line; measuring only part of a long text must give the
+// answer measuring all of it gives, whatever the text's words, script or width, and the answer the row's
+// painting gives (WrappedText), also for a width within a pixel of the text's.
+TEST_F(PasteRowsTest, PartOfALongTextAnswersWhetherItFitsOnOneLineAsTheWholeDoes)
+{
+    const QString words = QStringLiteral("lorem ipsum dolor sit amet consectetur adipiscing elit sed do eiusmod ");
+    const QString texts[] = {
+        words.repeated(6).trimmed(),
+        QStringLiteral("short words"),
+        QString(300, u'i') + QStringLiteral(" tail"), // narrow letters: the part is not wider yet
+        QStringLiteral("ii ").repeated(60) + QString(200, u'W'), // the width only comes after many spaces
+        QString(300, u'W'), // no space at all
+        QStringLiteral("WWWW ").repeated(40),
+        QStringLiteral("مرحبا بالعالم ").repeated(20).trimmed(), // joined letters, right to left
+        QStringLiteral("e\u0301 ").repeated(100).trimmed(), // combining marks
+        QStringLiteral("日本語のテキスト ").repeated(20).trimmed(),
+        QStringLiteral("😀 ").repeated(80).trimmed(),
+        QStringLiteral("word").repeated(3) + QStringLiteral(" x"),
+        QStringLiteral("a few words of a row"),
+    };
+    for (const bool untitled : { false, true }) {
+        const QFont font = PasteItemDelegate::contentFont(QFont(), untitled);
+        const QFontMetricsF metrics(font);
+        for (const QString& sample : texts) {
+            const qreal whole = metrics.horizontalAdvance(sample);
+            const int below = int(std::floor(whole));
+            for (const int available : { 0, 1, 40, below / 2, below - 1, below, below + 1, 292, 600, 2000 }) {
+                SCOPED_TRACE(testing::Message() << sample.left(20).toStdString() << " in " << available);
+                EXPECT_EQ(PasteItemDelegate::isWiderThan(metrics, sample, available), whole > available);
+                if (available > 0 && sample == sample.trimmed()) { // a row shows its text trimmed
+                    EXPECT_EQ(PasteItemDelegate::isWiderThan(metrics, sample, available),
+                        WrappedText(sample, font, available, maximumLines).lineCount() > 1);
+                }
+            }
+        }
+    }
+}
+
 TEST_F(PasteRowsTest, ASelectedRowIsFilledWithTheAccentColourAndOnlyNumberedRowsHaveABox)
 {
     auto model = makeModel();
