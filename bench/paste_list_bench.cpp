@@ -5,7 +5,8 @@
 // worst beside it. The reads' own share is printed beside the first two: they are the store's queries, and the
 // list's figures can be no better than the indexes behind them. Last, with one 50 MB text among the newest histories,
 // the main thread's CPU time per opening (from the toggle until every refresh it started has been applied) and the
-// resident memory the process holds after the openings beside what it held before that text was stored.
+// resident memory the process holds after the openings beside what it held before that text was stored; then the
+// time a copy recorded while the list is hidden takes to reach it, which it follows by reading that copy's row.
 // Run by hand: ./build/bench/paste_list_bench [runs]
 #include "Actions/FrontApplicationPaster.h"
 #include "BenchHistories.h"
@@ -93,12 +94,16 @@ double threadCPUMilliseconds()
     return time.tv_sec * 1e3 + time.tv_nsec / 1e6;
 }
 
-// Lets the thread pool's work end and hands its results to the main thread, twice over: a result may start more.
-void settle()
+// Lets the thread pool's work end and hands its results to the main thread, twice over: a result may start more;
+// then waits until the list's rows without a search, which the database's workers read, hold every write.
+void settle(const PasteListWindowController& list)
 {
     for (int round = 0; round < 2; ++round) {
         QThreadPool::globalInstance()->waitForDone();
         QCoreApplication::processEvents();
+    }
+    while (list.isWindowLoaded() && !list.holdsEveryWrite()) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
     }
 }
 
@@ -157,23 +162,22 @@ int main(int argc, char** argv)
             .favicons = store.faviconFiles(),
             .thumbnailCache = QString() } });
 
-    // From the toggle until the rows are painted: the panel placed and shown with the rows it listed last, and
-    // every visible row drawn; the read that replaces them runs on a worker meanwhile. The first toggle makes the
-    // panel, which has no rows yet.
+    // From the toggle until the rows are painted: the panel placed and shown with the rows it holds, kept current
+    // while it was hidden, and every visible row drawn. The first toggle makes the panel, which has no rows yet.
     const double first = timed([&] {
         list.toggle();
         list.panel()->repaint();
     });
-    settle();
+    settle(list);
     QList<double> opens;
     for (int run = 0; run < runs; ++run) {
         list.toggle();
-        settle();
+        settle(list);
         opens.append(timed([&] {
             list.toggle();
             list.panel()->repaint();
         }));
-        settle();
+        settle(list);
     }
     QList<double> reads;
     for (int run = 0; run < runs; ++run) {
@@ -231,9 +235,10 @@ int main(int argc, char** argv)
     std::printf("thumbnails made off the main thread while scrolling: %d\n", thumbnails);
 
     // One large text among the newest histories: each opening lists it. The main thread's CPU time covers the
-    // toggle, the painting and the handling of every result the opening's reads hand back.
+    // toggle, the painting and the handling of every result the opening's reads hand back (none, since the list
+    // is kept current while hidden).
     list.toggle();
-    settle();
+    settle(list);
     const qint64 residentBefore = Bench::residentKilobytes(QCoreApplication::applicationPid());
     constexpr qsizetype largeTextBytes = 50 * 1024 * 1024;
     db->write([&](Database& database) {
@@ -244,20 +249,43 @@ int main(int argc, char** argv)
         large.hash = QStringLiteral("large text");
         insertDrafts(database, QList<History::Draft>{ large });
     });
-    settle();
+    settle(list);
     QList<double> largeOpens;
     for (int run = 0; run < runs; ++run) {
         const double start = threadCPUMilliseconds();
         list.toggle();
         list.panel()->repaint();
-        settle();
+        settle(list);
         largeOpens.append(threadCPUMilliseconds() - start);
         list.toggle();
-        settle();
+        settle(list);
     }
     const qint64 residentAfter = Bench::residentKilobytes(QCoreApplication::applicationPid());
     print("opening with a 50 MB text listed: main-thread CPU", figureOf(largeOpens), "aim: as without it");
     std::printf("%-58s %7.1f MB more than before the text was stored\n", "resident memory after those openings",
         (residentAfter - residentBefore) / 1024.0);
+
+    // Copies recorded while the list is hidden, the large text still listed: from the commit until the list holds
+    // the copy (its row read on a worker and handed over), and the main thread's CPU time for that.
+    QList<double> follows;
+    QList<double> followsCPU;
+    for (int run = 0; run < 4 * runs; ++run) {
+        db->write([&](Database& database) {
+            History::Draft copy;
+            copy.id = QUuid::createUuid();
+            copy.title = QStringLiteral("copied while hidden %1").arg(run);
+            copy.contentType = ContentType::PlainText;
+            copy.hash = copy.title;
+            insertDrafts(database, QList<History::Draft>{ copy });
+        });
+        const double start = threadCPUMilliseconds();
+        follows.append(timed([&] { settle(list); }));
+        followsCPU.append(threadCPUMilliseconds() - start);
+    }
+    const qint64 residentFollowing = Bench::residentKilobytes(QCoreApplication::applicationPid());
+    print("a copy while hidden, from its commit until the list holds it", figureOf(follows), "the list follows");
+    print("  of which the main thread's CPU", figureOf(followsCPU), "its row read on a worker");
+    std::printf("%-58s %7.1f MB more than before the text was stored\n", "resident memory after those copies",
+        (residentFollowing - residentBefore) / 1024.0);
     return 0;
 }

@@ -72,16 +72,16 @@ template <typename Read, typename Use> void readThen(QWidget* window, Read read,
 } // namespace
 
 void openHistories(std::shared_ptr<DatabaseWriter> reader, QWidget* window, std::function<void()> beforeOpen,
-    QList<History> histories, Desktop& desktop, ActionAlert alert)
+    QList<QUuid> ids, Desktop& desktop, ActionAlert alert)
 {
-    if (histories.isEmpty() || !reader) {
+    if (ids.isEmpty() || !reader) {
         if (beforeOpen) {
             beforeOpen();
         }
         return;
     }
     readThen(
-        window, [reader, histories] { return historyOpenTargets(*reader, histories); },
+        window, [reader, ids] { return historyOpenTargets(*reader, fetchHistories(*reader, ids)); },
         [window = QPointer(window), beforeOpen, &desktop, alert](
             const HistoryOpenTargets& targets) { openHistoryTargets(window, beforeOpen, targets, desktop, alert); });
 }

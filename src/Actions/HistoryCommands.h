@@ -23,13 +23,14 @@ class QWidget;
 // thread only; what reads runs the reading on a worker of the global thread pool where it says so, and is
 // then dropped when its window has gone (the desktop outlives the pool's work).
 
-// Opens the http, https and mailto links the titles read as, then the stored files, in the desktop's
-// applications; the files are found on a worker, and the rest follows on the main thread. With nothing to open
-// the alert "Failed to Open" is shown, saying why (a link of another kind, or files that are gone), and
-// beforeOpen does not run; with no histories only beforeOpen runs, at once. Text that reads as a file or any
-// other kind of URL is never opened.
+// Opens the http, https and mailto links the titles of the histories read as, then their stored files, in the
+// desktop's applications. The histories are read whole, by id, on a worker (a list may hold titles cut to what its
+// rows show, and a long link must reach the browser whole), their files found there too, and the rest follows on
+// the main thread. With nothing to open the alert "Failed to Open" is shown, saying why (a link of another kind, or
+// files that are gone), and beforeOpen does not run; with no histories only beforeOpen runs, at once. Text that
+// reads as a file or any other kind of URL is never opened.
 void openHistories(std::shared_ptr<DatabaseWriter> reader, QWidget* window, std::function<void()> beforeOpen,
-    QList<History> histories, Desktop& desktop, ActionAlert alert = showActionAlert);
+    QList<QUuid> ids, Desktop& desktop, ActionAlert alert = showActionAlert);
 
 // What opening histories opens, read apart from opening it so that the reading may run on any thread: the
 // links their titles read as, then their stored files that still exist; and the titles of the link histories

@@ -78,6 +78,13 @@ Request Request::selecting(const Column& column, const SqlExpression& value) con
     return copy;
 }
 
+Request Request::alsoSelecting(const SqlExpression& value) const
+{
+    Request copy = *this;
+    copy.m_extraSelected.append(value);
+    return copy;
+}
+
 SqlStatement Request::selectStatement() const
 {
     QStringList columns;
@@ -91,6 +98,10 @@ SqlStatement Request::selectStatement() const
             columns << QStringLiteral("(%1) AS %2").arg(selected->second.sql, column.quotedName());
             arguments.append(selected->second.arguments);
         }
+    }
+    for (const SqlExpression& extra : m_extraSelected) {
+        columns << extra.sql;
+        arguments.append(extra.arguments);
     }
     const SqlStatement tail = clauses();
     return { QStringLiteral("SELECT %1 FROM %2%3").arg(columns.join(QLatin1String(", ")), tableName(), tail.sql),

@@ -26,6 +26,8 @@ public:
     // Selects `value` in the place of the column, under the column's name: a part of a long column, or a
     // constant for one the caller does not need.
     [[nodiscard]] Request selecting(const Column& column, const SqlExpression& value) const;
+    // Selects `value` after the table's columns, where decoding the record does not look: the rowid, say.
+    [[nodiscard]] Request alsoSelecting(const SqlExpression& value) const;
 
     const TableDescription& table() const { return m_table; }
     const SqlExpression& condition() const { return m_condition; }
@@ -34,7 +36,8 @@ public:
     // The offset given with the limit, 0 when there is none.
     qint64 offset() const { return m_offset; }
 
-    // SELECT of the table's columns in their described order, with WHERE, ORDER BY and LIMIT ? OFFSET ?.
+    // SELECT of the table's columns in their described order (then what alsoSelecting() added), with WHERE,
+    // ORDER BY and LIMIT ? OFFSET ?.
     SqlStatement selectStatement() const;
     // SELECT COUNT(*) of the rows the request selects (the limit included).
     SqlStatement countStatement() const;
@@ -56,4 +59,5 @@ private:
     std::optional<qint64> m_limit;
     qint64 m_offset = 0;
     QList<std::pair<QString, SqlExpression>> m_selected;
+    QList<SqlExpression> m_extraSelected;
 };

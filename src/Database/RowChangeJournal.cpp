@@ -7,9 +7,12 @@ RowChangeJournal::RowChangeJournal(QString table)
 {
 }
 
-std::optional<QSet<qint64>> RowChangeJournal::take()
+std::optional<QSet<qint64>> RowChangeJournal::take(quint64* commitsTaken)
 {
     std::lock_guard lock(m_mutex);
+    if (commitsTaken) {
+        *commitsTaken = m_commits;
+    }
     QSet<qint64> rowIDs = std::exchange(m_rowIDs, {});
     if (std::exchange(m_overflowed, false)) {
         return std::nullopt;
@@ -17,9 +20,16 @@ std::optional<QSet<qint64>> RowChangeJournal::take()
     return rowIDs;
 }
 
+quint64 RowChangeJournal::commitCount() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_commits;
+}
+
 void RowChangeJournal::record(const QSet<qint64>& rowIDs, bool overflowed)
 {
     std::lock_guard lock(m_mutex);
+    ++m_commits;
     if (m_overflowed) {
         return;
     }

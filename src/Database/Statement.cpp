@@ -9,29 +9,46 @@
 
 namespace {
 
-// A preparation only reads the flag while no one observes.
-std::atomic<bool> preparationsObserved{ false };
-std::mutex preparationObserverMutex;
-Statement::PreparationObserver preparationObserver;
+// One observer for the whole process. A statement only reads the flag while no one observes.
+template <class Observer> class ObserverSlot {
+public:
+    void set(Observer observer)
+    {
+        const std::lock_guard lock(m_mutex);
+        m_observed.store(bool(observer), std::memory_order_release);
+        m_observer = std::move(observer);
+    }
+    bool isObserved() const { return m_observed.load(std::memory_order_acquire); }
+    template <class... Arguments> void notify(const Arguments&... arguments)
+    {
+        if (!isObserved()) {
+            return;
+        }
+        const std::lock_guard lock(m_mutex);
+        if (m_observer) {
+            m_observer(arguments...);
+        }
+    }
 
-void notePreparation(const QString& sql, int parameterCount)
-{
-    if (!preparationsObserved.load(std::memory_order_acquire)) {
-        return;
-    }
-    const std::lock_guard lock(preparationObserverMutex);
-    if (preparationObserver) {
-        preparationObserver(sql, parameterCount);
-    }
-}
+private:
+    std::atomic<bool> m_observed{ false };
+    std::mutex m_mutex;
+    Observer m_observer;
+};
+
+ObserverSlot<Statement::PreparationObserver> observedPreparations;
+ObserverSlot<Statement::RunObserver> observedRuns;
 
 } // namespace
 
 void Statement::setPreparationObserver(PreparationObserver observer)
 {
-    const std::lock_guard lock(preparationObserverMutex);
-    preparationsObserved.store(bool(observer), std::memory_order_release);
-    preparationObserver = std::move(observer);
+    observedPreparations.set(std::move(observer));
+}
+
+void Statement::setRunObserver(RunObserver observer)
+{
+    observedRuns.set(std::move(observer));
 }
 
 Statement::Statement(Connection& connection, const char* begin, const char* end, const char** tail)
@@ -45,12 +62,13 @@ Statement::Statement(Connection& connection, const char* begin, const char* end,
     }
     if (m_handle != nullptr) {
         m_sql = QString::fromUtf8(sqlite3_sql(m_handle));
-        notePreparation(m_sql, sqlite3_bind_parameter_count(m_handle));
+        observedPreparations.notify(m_sql, sqlite3_bind_parameter_count(m_handle));
     }
 }
 
 Statement::~Statement()
 {
+    endRun();
     sqlite3_finalize(m_handle);
 }
 
@@ -93,6 +111,7 @@ void Statement::bindValue(int index, const SqlValue& value)
 
 void Statement::reset()
 {
+    endRun();
     sqlite3_reset(m_handle);
     sqlite3_clear_bindings(m_handle);
 }
@@ -102,12 +121,33 @@ bool Statement::step()
     if (m_handle == nullptr) {
         return false;
     }
+    m_running = true;
     const int result = sqlite3_step(m_handle);
     if (result == SQLITE_ROW) {
+        ++m_rowsReturned;
         return true;
     }
     if (result == SQLITE_DONE) {
         return false;
     }
     throw m_connection.error(result, m_sql);
+}
+
+void Statement::endRun()
+{
+    if (!m_running) {
+        return;
+    }
+    Run run;
+    run.rows = m_rowsReturned;
+    // Read and zeroed at every end, so that a statement kept for reuse counts each run from its start.
+    run.walkedRows = sqlite3_stmt_status(m_handle, SQLITE_STMTSTATUS_FULLSCAN_STEP, 1);
+    m_running = false;
+    m_rowsReturned = 0;
+    if (observedRuns.isObserved()) {
+        if (!sqlite3_stmt_readonly(m_handle)) {
+            run.rows += sqlite3_changes64(m_connection.handle());
+        }
+        observedRuns.notify(m_sql, run);
+    }
 }

@@ -25,6 +25,20 @@ public:
     using PreparationObserver = std::function<void(const QString& sql, int parameterCount)>;
     static void setPreparationObserver(PreparationObserver observer);
 
+    // What one run of a statement did, from its first step to its reset (or its end).
+    struct Run {
+        qint64 rows = 0; // the rows it returned, and for a statement that writes, the rows it changed
+        // Rows stepped over while walking a whole table or index rather than seeking in it
+        // (SQLITE_STMTSTATUS_FULLSCAN_STEP), in the statement itself and in the triggers and foreign-key
+        // actions it set off.
+        qint64 walkedRows = 0;
+    };
+    // Called with the SQL and the cost of every run of a statement that ends from then on, on the thread running
+    // it; empty to stop. One at a time, for the whole process, as the preparation observer: a check of the work a
+    // query does at scale counts it so.
+    using RunObserver = std::function<void(const QString& sql, const Run& run)>;
+    static void setRunObserver(RunObserver observer);
+
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
 
@@ -50,9 +64,13 @@ public:
 
 private:
     void bindValue(int index, const SqlValue& value);
+    // A run has ended: its counters go to the run observer, if any, and start again from zero.
+    void endRun();
 
     Connection& m_connection;
     sqlite3_stmt* m_handle = nullptr;
     QString m_sql;
     QSet<QString> m_readTables;
+    bool m_running = false;
+    qint64 m_rowsReturned = 0;
 };

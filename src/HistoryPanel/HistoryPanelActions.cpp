@@ -36,7 +36,7 @@ void HistoryPanelActions::paste(const QList<History>& histories, bool plainText,
 void HistoryPanelActions::open(const QList<History>& histories, QWidget* window)
 {
     if (const std::shared_ptr<DatabaseWriter> database = m_database(); database && !histories.isEmpty()) {
-        openHistories(database, window, {}, histories, m_desktop);
+        openHistories(database, window, {}, historyIDs(histories), m_desktop);
     }
 }
 

@@ -192,7 +192,8 @@ void HistoryPanelList::validateContextMenu(int clickedRow)
     const QList<History> targets = clickedOrSelectedHistories(clickedRow);
     const QList<HistoryTraits> traits = historyTraits(targets);
     for (QAction* item : m_contextMenu->actions()) {
-        validatePasteStackItem(*item, traits, [&] { return m_openItem->item(m_database(), targets.first(), *item); });
+        validatePasteStackItem(
+            *item, traits, [&] { return m_openItem->item(m_database(), targets.first().id, *item); });
     }
 }
 

@@ -4,6 +4,8 @@
 #include "Core/BackgroundWork.h"
 #include "Core/ErrorReporting.h"
 #include "HistoryRow/HistoryVerb.h"
+#include "Store/History/HistoriesByID.h"
+#include "Widgets/LiteralText.h"
 #include "Widgets/SymbolIcon.h"
 
 #include <QAction>
@@ -16,35 +18,38 @@ OpenItemLookup::OpenItemLookup(Desktop& desktop, QObject* parent)
 }
 
 OpenWith::OpenItem OpenItemLookup::item(
-    const std::shared_ptr<DatabaseWriter>& database, const History& history, QAction& action)
+    const std::shared_ptr<DatabaseWriter>& database, const QUuid& historyID, QAction& action)
 {
-    if (m_id == history.id && m_found) {
+    if (!historyID.isNull() && m_id == historyID && m_found) {
         return *m_found;
     }
     const OpenWith::OpenItem plain{ historyVerbTitle(HistoryVerb::Open),
         symbolIcon(historyVerbSymbol(HistoryVerb::Open)) };
-    if (!database || m_id == history.id) {
+    if (!database || historyID.isNull() || m_id == historyID) {
         return plain; // nothing to read, or its application is on its way
     }
-    m_id = history.id;
+    m_id = historyID;
     m_found.reset();
     // Delivered through the lookup: one destroyed before the read ends takes the delivery with it. The task holds
-    // its own copies of the database and the history.
+    // its own copy of the database.
     runInBackground(
         this,
-        [database, &desktop = m_desktop, history] {
+        [database, &desktop = m_desktop, historyID] {
             // Nothing may escape into the future: the watcher's result() would throw it on the interface thread.
             return withErrorReporting([&] {
-                return OpenWith::openItemApplication(desktop, openItemTarget(history, *database));
+                const QList<History> histories = fetchHistoriesByID(database.get(), { historyID });
+                return histories.isEmpty()
+                    ? std::nullopt
+                    : OpenWith::openItemApplication(desktop, openItemTarget(histories.first(), *database));
             }).value_or(std::nullopt);
         },
-        [this, id = history.id, target = QPointer<QAction>(&action)](std::optional<DesktopApplication> application) {
-            if (m_id != id) {
+        [this, historyID, target = QPointer<QAction>(&action)](std::optional<DesktopApplication> application) {
+            if (m_id != historyID) {
                 return; // forgotten, or another history's item was asked for since
             }
             m_found = OpenWith::openItemFor(m_desktop, application);
-            if (target) {
-                target->setText(m_found->title);
+            if (target && (!m_isOneTarget || m_isOneTarget(historyID))) {
+                target->setText(literalMenuText(m_found->title)); // names an application
                 target->setIcon(m_found->icon);
             }
         });

@@ -101,7 +101,8 @@ void MainMenu::buildEditMenu(QMenuBar& bar)
     QMenu* menu = addMenu(bar, tr("&Edit"));
     addHistoryItem(*menu, HistoryVerb::Copy, QKeySequence::Copy);
     addHistoryItem(*menu, HistoryVerb::CopyAsPlainText, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
-    addHistoryItem(*menu, HistoryVerb::Delete, QKeySequence::Delete);
+    // Held, the key deletes once, wherever the window's focus is: each repeat would delete the row selected next.
+    addHistoryItem(*menu, HistoryVerb::Delete, QKeySequence::Delete)->setAutoRepeat(false);
     menu->addSeparator();
     addItem(*menu, tr("Select All"), QKeySequence::SelectAll, m_handlers.selectAll);
     menu->addSeparator();

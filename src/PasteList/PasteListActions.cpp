@@ -177,7 +177,8 @@ bool PasteListActions::validateRowAction(QAction& item, HistoryVerb verb, const 
     const QList<HistoryTraits> traits = historyTraits(histories);
     HistoryVerbConditions conditions;
     if (verb == HistoryVerb::Open) {
-        configureOpenItem(item, traits, [&] { return m_openItem->item(m_context.database, histories.first(), item); });
+        configureOpenItem(
+            item, traits, [&] { return m_openItem->item(m_context.database, histories.first().id, item); });
     } else if (verb == HistoryVerb::OpenWith) {
         const bool holdsFiles = std::any_of(
             traits.cbegin(), traits.cend(), [](const HistoryTraits& target) { return target.fileCount > 0; });
@@ -255,8 +256,8 @@ void PasteListActions::open()
     const QList<History> histories = targets().histories;
     if (!histories.isEmpty()) {
         openHistories(
-            m_context.database, &m_context.panel, [this] { m_context.close(PanelClosing::LeaveFocus); }, histories,
-            m_context.services.desktop, m_context.services.alert);
+            m_context.database, &m_context.panel, [this] { m_context.close(PanelClosing::LeaveFocus); },
+            historyIDs(histories), m_context.services.desktop, m_context.services.alert);
     }
 }
 

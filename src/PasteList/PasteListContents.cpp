@@ -86,6 +86,16 @@ PasteListContents fetchPasteListContents(
     return fetchPasteListContents(reader, pasteListRequest(query, filter, order));
 }
 
+PasteListContents filteredPasteListContents(PasteListContents contents, PasteListFilterType filter)
+{
+    if (filter == PasteListFilterType::History) {
+        contents.snippets.clear();
+    } else if (filter == PasteListFilterType::Snippets) {
+        contents.histories.clear();
+    }
+    return contents;
+}
+
 QList<PasteListItem> makePasteListItems(const PasteListContents& contents, HistorySortOrder order)
 {
     QList<PasteListItem> items;

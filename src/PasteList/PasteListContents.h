@@ -44,6 +44,9 @@ PasteListContents fetchPasteListContents(DatabaseWriter& reader, const PasteList
 PasteListContents fetchPasteListContents(
     DatabaseWriter& reader, const QString& query, PasteListFilterType filter, HistorySortOrder order);
 
+// What the filter leaves of the contents: no snippets for History, no histories for Snippets.
+PasteListContents filteredPasteListContents(PasteListContents contents, PasteListFilterType filter);
+
 // One row per record: histories, then snippets, each in the order read, then sorted newest first by the date
 // of the sort order (copiedAt or lastUsedAt for DateCopied, createdAt for DateCreated) with equal dates
 // keeping that order. The first ten rows are numbered 1 to 9 and 0.

@@ -95,6 +95,34 @@ bool PasteListKeyboard::handleSearchFieldKey(const QKeyEvent& event)
     return perform(command, true);
 }
 
+bool PasteListKeyboard::actsOnRows(const QKeyEvent& event, bool inSearchField) const
+{
+    using Kind = PasteListKeyCommand::Kind;
+    PasteListKeyCommand command = keyEquivalentCommand(event);
+    if (command.kind == Kind::None) {
+        command = inSearchField ? searchFieldKeyCommand(event, m_context.panel.searchField()->text().isEmpty())
+                                : listKeyCommand(event);
+    }
+    switch (command.kind) {
+    case Kind::None:
+        // On the list, the row actions' keys and the list's own moves (pages, ends); in the field, typing.
+        return !inSearchField && !isSwitchFilterKey(event);
+    case Kind::Consume:
+    case Kind::FocusSearch:
+    case Kind::ClearSearch:
+    case Kind::Close:
+        return false;
+    case Kind::PasteRow:
+    case Kind::PasteSelected:
+    case Kind::Reveal:
+    case Kind::SelectNext:
+    case Kind::SelectPrevious:
+    case Kind::QuickLook:
+        return true;
+    }
+    return true;
+}
+
 // Moving past either end of the list is left to the search field (where Up and Down move the cursor) but taken
 // on the list.
 bool PasteListKeyboard::perform(const PasteListKeyCommand& command, bool inSearchField)

@@ -28,6 +28,10 @@ public:
     bool handleListKey(const QKeyEvent& event);
     bool handleSearchFieldKey(const QKeyEvent& event);
 
+    // Whether the key, pressed on the list or in the search field, acts on the rows: pastes, moves the selection,
+    // previews, copies or deletes. Closing, searching, typing and switching the filter do not.
+    bool actsOnRows(const QKeyEvent& event, bool inSearchField) const;
+
     // The selected row, -1 for none.
     static int selectedRow(const QAbstractItemView& view);
     // Selects the row alone, makes it the current row (the one a screen reader reads) and scrolls it to the

@@ -9,6 +9,7 @@
 #include "PasteList/PasteListActions.h"
 #include "PasteList/PasteListContents.h"
 #include "PasteList/PasteListKeyboard.h"
+#include "PasteList/PasteListNewestContents.h"
 #include "PasteList/PasteListPanel.h"
 #include "PasteList/PasteListPasting.h"
 #include "PasteList/PasteListPreview.h"
@@ -20,7 +21,6 @@
 #include "Settings/SettingsKeys.h"
 #include "SharedValues/ObservationLoop.h"
 #include "SharedValues/Shared.h"
-#include "Store/History/HistoryCount.h"
 #include "Store/RecordQueries.h"
 #include "Store/Schema/StoreSchema.h"
 #include "Widgets/HistorySortOrderMenu.h"
@@ -32,6 +32,7 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
@@ -68,6 +69,7 @@ PasteListWindowController::PasteListWindowController(PasteListServices services,
     : QObject(parent)
     , m_services(std::move(services))
     , m_database(m_services.database ? m_services.database : emptyDatabase())
+    , m_heldInput([this] { return isReading(); })
 {
     m_services.artwork.database = m_database;
     m_searchCommit.setSingleShot(true);
@@ -80,10 +82,26 @@ PasteListWindowController::~PasteListWindowController()
     m_visibilityObservation.release();
     m_refreshObservation.release();
     m_filterObservation.release();
-    m_historyCountObservation.cancel();
+    m_newest.reset();
     if (m_panel) {
         m_panel->listView()->setMouseSelectionDelegate(nullptr);
     }
+}
+
+bool PasteListWindowController::isReading() const
+{
+    if (!m_isWindowShown) {
+        return false;
+    }
+    if (m_shownRequest != m_refreshRequest) {
+        return true; // a search's read
+    }
+    return m_listed && m_listed->query.isEmpty() && m_newest && m_newest->isReading();
+}
+
+bool PasteListWindowController::holdsEveryWrite() const
+{
+    return m_newest && m_newest->contents() && !m_newest->isReading();
 }
 
 bool PasteListWindowController::isVisible() const
@@ -120,6 +138,7 @@ void PasteListWindowController::showPanel()
     }
     m_isWindowShown = true;
     m_state = PasteListState();
+    m_awaitsNewest = false;
     const Listing listing{ QString(), Shared<PasteListFilterType>(selectedPasteListFilterTypeKey).get(),
         Shared<HistorySortOrder>(historiesSortOrderKey).get() };
     refresh(listing, Selection::FirstRow);
@@ -139,8 +158,9 @@ void PasteListWindowController::hidePanel()
     const PanelClosing closing = std::exchange(m_closing, PanelClosing::ReturnFocus);
     const bool wasActive = m_panel->isActiveWindow();
     m_isWindowShown = false;
+    m_heldInput.clear();
     if (m_panel->isVisible()) {
-        m_lastPosition = m_panel->pos();
+        saveOrigin(m_panel->pos());
         m_panel->hide();
         PreviewCache::pasteList().removeAll();
     }
@@ -173,6 +193,7 @@ void PasteListWindowController::panelDeactivated()
         close(PanelClosing::LeaveFocus);
     }
     m_isWindowShown = false;
+    m_heldInput.clear();
 }
 
 void PasteListWindowController::loadWindow()
@@ -221,9 +242,18 @@ void PasteListWindowController::makeParts()
     m_keys = std::make_unique<PasteListKeyboard>(*m_context, *m_pasting, *m_preview, *m_actions,
         PasteListKeyboard::Commands{
             .clearSearch = [this] { clearSearch(); }, .switchFilter = [this] { switchFilterType(); } });
-    view->setKeyHandler([this](QKeyEvent& event) { return m_keys->handleListKey(event); });
-    m_panel->setSearchFieldKeyHandler([this](QKeyEvent& event) { return m_keys->handleSearchFieldKey(event); });
-    connect(view, &PasteListView::contextMenuRequested, m_actions.get(), &PasteListActions::popUp);
+    view->setKeyHandler([this](QKeyEvent& event) {
+        return holdsKey(event, m_keys->actsOnRows(event, false)) || m_keys->handleListKey(event);
+    });
+    m_panel->setSearchFieldKeyHandler([this](QKeyEvent& event) {
+        return holdsKey(event, m_keys->actsOnRows(event, true)) || m_keys->handleSearchFieldKey(event);
+    });
+    connect(view, &PasteListView::contextMenuRequested, this, [this](int row, const QPoint& globalPosition) {
+        const auto popUp = [this, row, globalPosition] { m_actions->popUp(row, globalPosition); };
+        if (!m_heldInput.holds(true, popUp)) {
+            popUp();
+        }
+    });
     connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, m_preview.get(),
         &PasteListPreview::selectionChanged);
 }
@@ -244,9 +274,8 @@ void PasteListWindowController::makeFilterMenu()
 
 void PasteListWindowController::startObservations()
 {
-    m_historyCountObservation
-        = m_database->observe<qint64>([](Database& db) { return HistoryCount::fetch(db).value_or(0); },
-            [this](qint64 count) { m_historyCount.set(count); });
+    m_newest
+        = std::make_unique<PasteListNewestContents>(m_database, [this](bool histories) { newestArrived(histories); });
 
     // The filter button shows the current filter; its menu checks it and the sort order.
     m_filterObservation = observe([this] {
@@ -265,15 +294,17 @@ void PasteListWindowController::startObservations()
         }
     });
 
-    // Everything the fetch reads makes it run again while the panel is shown.
+    // Everything the listing depends on shows it again while the panel is shown. Hidden, the rows without a search
+    // follow the sort order, which the main window changes too, so that the next opening finds them read.
     m_refreshObservation = observe([this] {
-        m_historyCount.get();
         const Listing listing{ Shared<QString>(pasteListQueryKey).get(),
             Shared<PasteListFilterType>(selectedPasteListFilterTypeKey).get(),
             Shared<HistorySortOrder>(historiesSortOrderKey).get() };
         Shared<bool>(extractTextFromImagesKey).get();
         if (m_isWindowShown) {
             refresh(listing, Selection::KeepRecord);
+        } else {
+            m_newest->follow(listing.order);
         }
     });
 
@@ -291,9 +322,8 @@ void PasteListWindowController::startObservations()
     });
 }
 
-// Every listing is read on a worker: a search tests whole titles, which may be megabytes, and even the rows
-// without one, cut to what they show, are read through SQLite, which loads a long title whole to cut it. Only the
-// rows of the last refresh asked for are shown, and none once the panel is hidden.
+// The rows without a search are m_newest's, current already. A search is read on a worker: it tests whole titles,
+// which may be megabytes. Only the rows of the last search asked for are shown, and none once the panel is hidden.
 void PasteListWindowController::refresh(const Listing& listing, Selection selection)
 {
     const Listing fetched{ trimmedPasteListQuery(listing.query), listing.filter, listing.order };
@@ -301,60 +331,102 @@ void PasteListWindowController::refresh(const Listing& listing, Selection select
     if (another || selection == Selection::FirstRow) {
         m_startsAtTop = true; // another list than the one shown: start at its top
     }
-    if (another) {
-        m_showsRemembered = false;
-    }
     m_listed = fetched;
     const quint64 request = ++m_refreshRequest;
+    if (fetched.query.isEmpty()) {
+        m_shownRequest = request; // a search still being read is dropped
+        m_newest->follow(fetched.order);
+        if (another || selection == Selection::FirstRow) {
+            showNewest(selection == Selection::FirstRow);
+        }
+        releaseHeldInput();
+        return;
+    }
+    m_awaitsNewest = false;
     runInBackground(
         this,
         [database = m_database, statements = pasteListRequest(listing.query, listing.filter, listing.order)] {
             // Failed reads are logged and give empty lists: nothing escapes into the future.
             return fetchPasteListContents(*database, statements);
         },
-        [this, request, fetched](const PasteListContents& contents) {
+        [this, request, order = fetched.order](const PasteListContents& contents) {
             if (request != m_refreshRequest || !m_isWindowShown) {
                 return;
             }
             m_shownRequest = request;
-            if (fetched.query.isEmpty()) {
-                m_remembered = Remembered{ fetched, contents };
-            }
-            show(contents, fetched.order);
+            show(contents, order);
+            releaseHeldInput();
         });
-    if (fetched.query.isEmpty() && (another || selection == Selection::FirstRow)) {
-        showRemembered(fetched, selection == Selection::FirstRow);
-    }
 }
 
-// An opening, or the end of a search, shows at once the rows last read for the same listing, with the first
-// selected, and the read it started replaces them when it comes. Without such rows an opening empties the list
+// The rows without a search for the filter shown. Those of a write still being read (an opening right after a copy)
+// or of another sort order (read whole) replace them when they come; without any yet, an opening empties the list
 // until then (what it showed last may be a search), and other changes leave the rows shown as they are.
-void PasteListWindowController::showRemembered(const Listing& listing, bool opening)
+void PasteListWindowController::showNewest(bool opening)
 {
-    if (m_remembered && m_remembered->listing == listing && !m_state.animatingDifference) {
-        const QList<PasteListItem> items = makePasteListItems(m_remembered->contents, listing.order);
-        m_model->applyRows(items);
-        restoreSelection(int(items.size()), Selection::FirstRow, -1);
-        m_showsRemembered = true;
+    if (const std::optional<PasteListContents> contents = m_newest->contents()) {
+        show(filteredPasteListContents(*contents, m_listed->filter), m_listed->order);
     } else if (opening) {
         m_model->applyRows({});
     }
+    m_awaitsNewest = m_newest->isReading();
+}
+
+// A read of the rows without a search came (the panel shown or not). While the panel shows, histories that changed
+// come into it; a change of snippets alone waits for the next change of histories or the next opening. A search
+// shown is read again when histories change.
+void PasteListWindowController::newestArrived(bool histories)
+{
+    if (!m_isWindowShown || !m_listed) {
+        return;
+    }
+    if (!m_listed->query.isEmpty()) {
+        if (histories) {
+            refresh(*m_listed, Selection::KeepRecord);
+        }
+        return;
+    }
+    if (histories || m_awaitsNewest) {
+        showNewest(false);
+    }
+    releaseHeldInput();
 }
 
 void PasteListWindowController::show(const PasteListContents& contents, HistorySortOrder order)
 {
     const int previousRow = PasteListKeyboard::selectedRow(*m_panel->listView());
     Selection selection = std::exchange(m_startsAtTop, false) ? Selection::FirstRow : Selection::KeepRecord;
-    // Moving the selection on the rows shown at the opening was the user's choice, which new rows keep; left on
-    // the first row, the first of the rows read is selected, which a copy made meanwhile may have changed.
-    if (std::exchange(m_showsRemembered, false) && previousRow > 0) {
-        selection = Selection::KeepRecord;
+    // The rows shown while a write was being read are replaced. Left on the first row, the first of the rows read is
+    // selected, which a copy made meanwhile may have changed; moved by the user (with the pointer: keys wait), the
+    // record stays selected.
+    if (std::exchange(m_awaitsNewest, false)) {
+        selection = previousRow > 0 ? Selection::KeepRecord : Selection::FirstRow;
     }
     const QList<PasteListItem> items = makePasteListItems(contents, order);
     m_model->applyRows(items);
     restoreSelection(int(items.size()), selection, previousRow);
     qCDebug(lcInterface) << "The paste list shows" << items.size() << "rows";
+}
+
+// A key held comes again, once the rows came, to whichever of the panel's widgets then has the focus, as it would
+// have had the rows been there: a letter typed after F that moved the focus goes to the search field.
+bool PasteListWindowController::holdsKey(const QKeyEvent& event, bool actsOnRows)
+{
+    const std::shared_ptr<QKeyEvent> copy(event.clone());
+    return m_heldInput.holds(actsOnRows, [this, copy] {
+        QWidget* target = QApplication::focusWidget();
+        if (!target || target->window() != m_panel.get()) {
+            target = m_panel->listView();
+        }
+        QCoreApplication::sendEvent(target, copy.get());
+    });
+}
+
+void PasteListWindowController::releaseHeldInput()
+{
+    if (m_isWindowShown) {
+        m_heldInput.release();
+    }
 }
 
 // After a delete or a new sort order, the row that was selected (now another record); after new data, the
@@ -390,28 +462,86 @@ void PasteListWindowController::place()
     }
     const QRect area = screen ? screen->availableGeometry() : QRect(QPoint(), PasteListPanel::panelSize);
     // On a screen smaller than the panel (a small one, or at a large scale) the list gets shorter.
-    m_panel->setFixedSize(ScreenFit::fitted(QRect(area.topLeft(), PasteListPanel::panelSize), area).size());
-    const QSize size = m_panel->size();
-    QPoint origin;
+    const QSize size = ScreenFit::fitted(QRect(area.topLeft(), PasteListPanel::panelSize), area).size();
+    QList<ScreenArea> screens;
+    for (const QScreen* each : QGuiApplication::screens()) {
+        screens.append({ each->geometry(), each->availableGeometry() });
+    }
+    const std::optional<QPoint> last = savedOrigin();
+    std::optional<QPoint> origin;
     if (Shared<PasteListPosition>(pasteListPositionKey).get() == PasteListPosition::MouseCursor) {
         origin = originNearPointer(size, pointer, area);
-    } else if (m_lastPosition && QGuiApplication::screenAt(QRect(*m_lastPosition, size).center())) {
-        origin = *m_lastPosition;
-    } else {
-        origin = area.center() - QPoint(size.width() / 2, size.height() / 2);
+    } else if (last) {
+        origin = originAtLastPlace(size, *last, screens);
     }
-    m_panel->move(ScreenFit::fitted(QRect(origin, size), area).topLeft());
+    QRect placed(origin.value_or(area.center() - QPoint(size.width() / 2, size.height() / 2)), size);
+    // Wholly on the screen it opens on, wherever it was left.
+    if (const QScreen* holding = ScreenFit::screenHolding(placed)) {
+        placed = ScreenFit::fitted(placed, holding->availableGeometry());
+    }
+    m_panel->setFixedSize(placed.size());
+    m_panel->move(placed.topLeft());
 }
+
+namespace {
+
+// `wanted` moved as little as needed for a panel of that size to lie wholly inside the area (its top-left corner,
+// when it is larger).
+QPoint originInside(const QSize& panelSize, const QPoint& wanted, const QRect& area)
+{
+    return ScreenFit::fitted(QRect(wanted, panelSize), area).topLeft();
+}
+
+} // namespace
 
 QPoint PasteListWindowController::originNearPointer(
     const QSize& panelSize, const QPoint& pointer, const QRect& screenArea)
 {
-    const QPoint wanted(pointer.x() - panelSize.width() / 2, pointer.y() - pointerOffset);
-    const int x = std::clamp(
-        wanted.x(), screenArea.left(), std::max(screenArea.left(), screenArea.right() + 1 - panelSize.width()));
-    const int y = std::clamp(
-        wanted.y(), screenArea.top(), std::max(screenArea.top(), screenArea.bottom() + 1 - panelSize.height()));
-    return QPoint(x, y);
+    return originInside(
+        panelSize, QPoint(pointer.x() - panelSize.width() / 2, pointer.y() - pointerOffset), screenArea);
+}
+
+std::optional<QPoint> PasteListWindowController::originAtLastPlace(
+    const QSize& panelSize, const QPoint& lastOrigin, const QList<ScreenArea>& screens)
+{
+    const QRect frame(lastOrigin, panelSize);
+    const ScreenArea* holding = nullptr;
+    qint64 held = 0;
+    for (const ScreenArea& screen : screens) {
+        if (screen.geometry.contains(frame.center())) {
+            return lastOrigin;
+        }
+        const QRect shared = screen.geometry.intersected(frame);
+        const qint64 area = qint64(shared.width()) * shared.height();
+        if (area > held) {
+            holding = &screen;
+            held = area;
+        }
+    }
+    if (!holding) {
+        return std::nullopt;
+    }
+    return originInside(panelSize, lastOrigin, holding->available);
+}
+
+std::optional<QPoint> PasteListWindowController::savedOrigin()
+{
+    const std::optional<QString> saved = Shared<std::optional<QString>>(pasteListOriginKey).get();
+    const QStringList parts = saved ? saved->split(u' ', Qt::SkipEmptyParts) : QStringList();
+    bool xRead = false;
+    bool yRead = false;
+    const int x = parts.size() == 2 ? parts[0].toInt(&xRead) : 0;
+    const int y = parts.size() == 2 ? parts[1].toInt(&yRead) : 0;
+    return xRead && yRead ? std::optional(QPoint(x, y)) : std::nullopt;
+}
+
+void PasteListWindowController::saveOrigin(const QPoint& origin)
+{
+    const QString text = QStringLiteral("%1 %2").arg(origin.x()).arg(origin.y());
+    const Shared<std::optional<QString>> saved(pasteListOriginKey);
+    if (saved.get() != text) {
+        saved.set(text);
+    }
 }
 
 void PasteListWindowController::switchFilterType()
@@ -452,7 +582,12 @@ void PasteListWindowController::clearSearch()
 
 void PasteListWindowController::mouseSelectionTableViewDidClickRow(MouseSelectionTableView&, int row)
 {
-    m_pasting->didClickRow(row, QGuiApplication::queryKeyboardModifiers());
+    const auto click = [this, row, modifiers = QGuiApplication::queryKeyboardModifiers()] {
+        m_pasting->didClickRow(row, modifiers);
+    };
+    if (!m_heldInput.holds(true, click)) {
+        click();
+    }
 }
 
 // Rows follow the pointer only once it moves: a panel opening under a resting pointer keeps its first row.

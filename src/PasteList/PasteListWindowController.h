@@ -1,16 +1,17 @@
 #pragma once
 
-#include "Database/DatabaseObservation.h"
 #include "PasteList/PasteListContents.h"
+#include "PasteList/PasteListHeldInput.h"
 #include "PasteList/PasteListServices.h"
 #include "Settings/HistorySortOrder.h"
 #include "Settings/PasteListFilterType.h"
 #include "SharedValues/ObservationToken.h"
-#include "SharedValues/ObservedValue.h"
 #include "Widgets/MouseSelectionDelegate.h"
 
+#include <QList>
 #include <QObject>
 #include <QPoint>
+#include <QRect>
 #include <QTimer>
 
 #include <memory>
@@ -19,9 +20,11 @@
 class PasteItemDelegate;
 class PasteListActions;
 class PasteListKeyboard;
+class PasteListNewestContents;
 class PasteListPanel;
 class PasteListPasting;
 class PasteListPreview;
+class QKeyEvent;
 class QMenu;
 class QWidget;
 
@@ -31,11 +34,13 @@ class QWidget;
 //
 // Its panel is made by the first showPanel() and then only hidden and shown. isPasteListVisible is the
 // requested visibility: once the panel exists, every write of it shows (true) or hides (false) the panel, and
-// showing leaves it true, so the next toggle hides the panel. The list is fetched, on a worker, when the panel
-// shows (which meanwhile shows the rows it last read) and again while it is shown whenever the histories, the
-// committed search text (0.3 s after the last keystroke), the filter or the sort order change; a refresh that only
-// brings new data keeps the selected record selected. Losing the focus to another window hides the panel. Main
-// thread only.
+// showing leaves it true, so the next toggle hides the panel. The rows without a search are kept current from the
+// panel's first showing on, hidden or not (PasteListNewestContents), so that an opening shows at once every copy
+// recorded before it; a search is read on a worker when it is committed (0.3 s after the last keystroke) and again
+// when the histories change while it is shown. A change of the filter or the sort order shows its rows, and
+// histories that change while the panel shows come into it; a refresh that only brings new data keeps the selected
+// record selected. While the rows shown wait for a read, keys and clicks that act on them wait for it too
+// (PasteListHeldInput). Losing the focus to another window hides the panel. Main thread only.
 class PasteListWindowController final : public QObject, private MouseSelectionDelegate {
     Q_OBJECT
 
@@ -51,8 +56,7 @@ public:
     // The requested visibility (isPasteListVisible).
     bool isVisible() const;
 
-    // Makes the panel on first use; fetches the list with no search (showing the rows last read for it until they
-    // come), selects its first row, places the panel
+    // Makes the panel on first use; shows the list with no search, selects its first row, places the panel
     // (where it last was, or near the pointer, as the setting says), shows it active and gives the list the
     // keyboard.
     void showPanel();
@@ -72,6 +76,16 @@ public:
     // Where the panel opens near the pointer: centred on it horizontally, its top 70 pixels above it, and moved
     // as little as needed to lie wholly inside the screen's available area.
     static QPoint originNearPointer(const QSize& panelSize, const QPoint& pointer, const QRect& screenArea);
+    // A screen's whole area and the part windows may take.
+    struct ScreenArea {
+        QRect geometry;
+        QRect available;
+    };
+    // Where the panel opens at its last place: there when its middle lies on one of the screens; moved as little
+    // as needed into the available area of the screen that holds most of it when it only overlaps them; none when
+    // it lies off every screen (the screen it was on is gone), and the panel is then centred.
+    static std::optional<QPoint> originAtLastPlace(
+        const QSize& panelSize, const QPoint& lastOrigin, const QList<ScreenArea>& screens);
 
     // The parts, for tests and the benchmark; null until the panel exists.
     PasteListPanel* panel() const { return m_panel.get(); }
@@ -81,8 +95,10 @@ public:
     PasteListPreview* preview() const { return m_preview.get(); }
     QMenu* filterMenu() const { return m_filterMenu.get(); }
     const PasteListState& state() const { return m_state; }
-    // Whether the shown panel waits for rows a refresh reads.
-    bool isReading() const { return m_isWindowShown && m_shownRequest != m_refreshRequest; }
+    // Whether the shown panel waits for rows a read brings: a search's, or, without one, a write's not yet come in.
+    bool isReading() const;
+    // Whether the rows without a search hold every write committed so far, the panel shown or not.
+    bool holdsEveryWrite() const;
 
 private:
     struct Listing {
@@ -102,10 +118,18 @@ private:
     void makeFilterMenu();
     void startObservations();
     void refresh(const Listing& listing, Selection selection);
-    void showRemembered(const Listing& listing, bool opening);
+    void showNewest(bool opening);
+    void newestArrived(bool histories);
     void show(const PasteListContents& contents, HistorySortOrder order);
+    // Whether the key was held for the rows to come (see PasteListHeldInput).
+    bool holdsKey(const QKeyEvent& event, bool actsOnRows);
+    void releaseHeldInput();
     void restoreSelection(int count, Selection selection, int previousRow);
     void place();
+    // The panel's last place, kept in the settings across restarts (pasteListOriginKey); none before it was first
+    // hidden, or when what is kept does not read as a place.
+    static std::optional<QPoint> savedOrigin();
+    static void saveOrigin(const QPoint& origin);
     void close(PanelClosing closing);
     void panelDeactivated();
     void commitSearch();
@@ -125,26 +149,19 @@ private:
     std::unique_ptr<PasteListKeyboard> m_keys;
     std::unique_ptr<QMenu> m_filterMenu;
     QTimer m_searchCommit;
-    ObservedValue<qint64> m_historyCount;
-    DatabaseObservation m_historyCountObservation;
+    std::unique_ptr<PasteListNewestContents> m_newest;
+    PasteListHeldInput m_heldInput;
     ObservationToken m_filterObservation;
     ObservationToken m_refreshObservation;
     ObservationToken m_visibilityObservation;
     std::optional<Listing> m_listed;
-    // Numbers the refreshes: only the last one's rows are shown.
+    // Numbers the searches read: only the last one's rows are shown.
     quint64 m_refreshRequest = 0;
     quint64 m_shownRequest = 0;
     // The next rows shown start with the first selected: a refresh that asked for that may have been replaced.
     bool m_startsAtTop = false;
-    // The rows last read without a search, which the next opening with the same filter and order shows at once.
-    struct Remembered {
-        Listing listing;
-        PasteListContents contents;
-    };
-    std::optional<Remembered> m_remembered;
-    // The list shows remembered rows and the read that replaces them has not come yet.
-    bool m_showsRemembered = false;
-    std::optional<QPoint> m_lastPosition;
+    // The rows without a search were shown while a write's read was on its way, which replaces them.
+    bool m_awaitsNewest = false;
     QPoint m_pointerAtShow;
     bool m_pointerMoved = false;
     bool m_isWindowShown = false;

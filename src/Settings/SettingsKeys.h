@@ -74,6 +74,11 @@ inline const SharedKey<RecentHistoriesHotCornerPosition> recentHistoriesHotCorne
         QStringLiteral("recentHistoriesHotCornerPosition"), RecentHistoriesHotCornerPosition::Right);
 inline const SharedKey<PasteListPosition> pasteListPositionKey
     = SharedKey<PasteListPosition>::settings(QStringLiteral("pasteListPosition"), PasteListPosition::LastPosition);
+// Where the paste list was when it was last hidden: the left and top of its frame, in the screen's
+// device-independent pixels, separated by a space; none before it was first hidden. It opens there again when
+// pasteListPosition says LastPosition, also after a restart.
+inline const SharedKey<std::optional<QString>> pasteListOriginKey
+    = SharedKey<std::optional<QString>>::settings(QStringLiteral("pasteListOrigin"), std::nullopt);
 // What the paste list shows: histories and snippets, or one of them.
 inline const SharedKey<PasteListFilterType> selectedPasteListFilterTypeKey
     = SharedKey<PasteListFilterType>::settings(QStringLiteral("selectedPasteListFilterType"), PasteListFilterType::All);

@@ -3,6 +3,7 @@
 #include "Widgets/MenuHighlighting.h"
 #include "Widgets/MouseSelectionDelegate.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScopedValueRollback>
@@ -67,6 +68,21 @@ MenuHighlighting& MouseSelectionTableView::menuHighlighting()
         m_menuHighlighting = new MenuHighlighting(this);
     }
     return *m_menuHighlighting;
+}
+
+bool MouseSelectionTableView::event(QEvent* event)
+{
+    // Deleting selects the row that takes the deleted one's place, so each repeat of a held key would delete the
+    // next row, and nothing asks first: the repeats are taken here, ahead of the list's keys, and asked for as
+    // keys (the override) so that no shortcut of the window acts on them either.
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->isAutoRepeat() && key->matches(QKeySequence::Delete)) {
+            event->accept();
+            return true;
+        }
+    }
+    return QListView::event(event);
 }
 
 bool MouseSelectionTableView::viewportEvent(QEvent* event)

@@ -11,7 +11,8 @@ class MouseSelectionDelegate;
 // keyboard and hover act on the same selection, the last one wins. A left press on a row is reported to the
 // delegate after the list's own handling; a press below the last row selects and reports nothing. Other
 // buttons neither select nor report: a context menu's row (indexAt of the menu's position) is outlined by
-// menuHighlighting() instead. Main thread only.
+// menuHighlighting() instead. A held Delete acts once: its repeats reach neither the list's keys nor a Delete
+// shortcut of its window. Main thread only.
 class MouseSelectionTableView : public QListView {
     Q_OBJECT
 
@@ -42,6 +43,7 @@ public:
 protected:
     QItemSelectionModel::SelectionFlags selectionCommand(
         const QModelIndex& index, const QEvent* event = nullptr) const override;
+    bool event(QEvent* event) override;
     bool viewportEvent(QEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;

@@ -60,7 +60,8 @@ TEST_F(HistoryCommandsTest, OpenOpensLinksBeforeFilesAndNeverOtherSchemesFromTex
     const History passwd = add(ContentType::PlainText, "file:///etc/passwd", {});
     const History script = add(ContentType::URL, "javascript:alert(1)", {});
 
-    openHistories(db, nullptr, countBeforeOpen(), { fileHistory, passwd, web, script, mail }, desktop, recordAlert());
+    openHistories(
+        db, nullptr, countBeforeOpen(), historyIDs({ fileHistory, passwd, web, script, mail }), desktop, recordAlert());
     finishBackgroundWork();
 
     EXPECT_EQ(desktop.openedURLs(),
@@ -77,7 +78,7 @@ TEST_F(HistoryCommandsTest, OpenWithNothingToOpenAlertsWithoutRunningBeforeOpen)
     const History passwd = add(ContentType::PlainText, "file:///etc/passwd", {});
     const History plain = add(ContentType::PlainText, "just words", {});
 
-    openHistories(db, nullptr, countBeforeOpen(), { deletedFile, passwd, plain }, desktop, recordAlert());
+    openHistories(db, nullptr, countBeforeOpen(), historyIDs({ deletedFile, passwd, plain }), desktop, recordAlert());
     finishBackgroundWork();
 
     ASSERT_EQ(alerts.size(), 1);
@@ -99,7 +100,7 @@ TEST_F(HistoryCommandsTest, OpeningALinkOfAnotherKindSaysSo)
     const History ftp = add(ContentType::URL, "ftp://example.com/file", {});
     const History web = add(ContentType::URL, "https://example.com/", {});
 
-    openHistories(db, nullptr, countBeforeOpen(), { ftp }, desktop, recordAlert());
+    openHistories(db, nullptr, countBeforeOpen(), { ftp.id }, desktop, recordAlert());
     finishBackgroundWork();
     ASSERT_EQ(alerts.size(), 1);
     EXPECT_EQ(alerts[0].message, "Failed to Open");
@@ -107,7 +108,7 @@ TEST_F(HistoryCommandsTest, OpeningALinkOfAnotherKindSaysSo)
         "Quorvane opens only web and mail links (http, https and mailto), and “ftp://example.com/file” is not one.");
 
     // With something else to open, that is opened and the refused link is passed over.
-    openHistories(db, nullptr, countBeforeOpen(), { ftp, web }, desktop, recordAlert());
+    openHistories(db, nullptr, countBeforeOpen(), { ftp.id, web.id }, desktop, recordAlert());
     finishBackgroundWork();
     EXPECT_EQ(alerts.size(), 1);
     EXPECT_EQ(desktop.openedURLs(), QList<QUrl>({ QUrl("https://example.com/") }));

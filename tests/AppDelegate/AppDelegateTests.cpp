@@ -75,6 +75,7 @@
 #include <QMessageBox>
 #include <QRegularExpression>
 #include <QSet>
+#include <QSignalSpy>
 #include <QTest>
 #include <mutex>
 
@@ -82,6 +83,7 @@
 #include <cerrno>
 #include <functional>
 #include <map>
+#include <optional>
 #include <system_error>
 
 namespace {
@@ -96,20 +98,44 @@ bool pasteRecentHistory(AppDelegate& app, int n)
     return TestSupport::waitUntil([&] { return outcome->has_value(); }) && **outcome == PasteOutcome::Pasted;
 }
 
-// Every statement prepared while it lives, on any thread: its SQL with as many NULLs as it takes parameters.
-class PreparedStatements {
+// Rows a run of a statement may walk for each row it returns or changes (an index walked in order with each row
+// tested against a search), and beyond those.
+constexpr qint64 walkedPerRow = 4;
+constexpr qint64 walkedBeyondRows = 500;
+
+// What the runs of one statement did at most.
+struct StatementCost {
+    qint64 mostRows = 0; // returned or changed by one run
+    std::optional<Statement::Run> overlongWalk; // the first run that walked more rows than its own allow
+};
+
+// Every statement prepared while it lives, on any thread: its SQL with as many NULLs as it takes parameters, and
+// what its runs cost.
+class RecordedStatements {
 public:
-    PreparedStatements()
+    RecordedStatements()
     {
         Statement::setPreparationObserver([this](const QString& sql, int parameterCount) {
             const std::lock_guard lock(m_mutex);
             m_statements.insert(sql, parameterCount);
         });
+        Statement::setRunObserver([this](const QString& sql, const Statement::Run& run) {
+            const std::lock_guard lock(m_mutex);
+            StatementCost& cost = m_costs[sql];
+            cost.mostRows = std::max(cost.mostRows, run.rows);
+            if (!cost.overlongWalk && run.walkedRows > walkedPerRow * run.rows + walkedBeyondRows) {
+                cost.overlongWalk = run;
+            }
+        });
     }
-    ~PreparedStatements() { Statement::setPreparationObserver({}); }
+    ~RecordedStatements()
+    {
+        Statement::setPreparationObserver({});
+        Statement::setRunObserver({});
+    }
 
-    PreparedStatements(const PreparedStatements&) = delete;
-    PreparedStatements& operator=(const PreparedStatements&) = delete;
+    RecordedStatements(const RecordedStatements&) = delete;
+    RecordedStatements& operator=(const RecordedStatements&) = delete;
 
     QList<SqlStatement> statements() const
     {
@@ -120,10 +146,16 @@ public:
         }
         return statements;
     }
+    QHash<QString, StatementCost> costs() const
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_costs;
+    }
 
 private:
     mutable std::mutex m_mutex;
     QHash<QString, int> m_statements;
+    QHash<QString, StatementCost> m_costs;
 };
 
 // Histories as the capture stores them (one text row each), one second apart and ending a second before `now`;
@@ -200,8 +232,8 @@ protected:
     {
         TestSupport::resetUserFolders();
         SharedValueStore::shared().reset();
-        workspace.setFrontmostApplication(
-            RunningApplication{ QStringLiteral("org.example.Editor"), QStringLiteral("Editor"), {}, 7 });
+        workspace.setFrontmostApplication(RunningApplication{
+            QStringLiteral("org.example.Editor"), QStringLiteral("Editor"), {}, TestSupport::fakeProcessID(1) });
     }
     void TearDown() override
     {
@@ -244,7 +276,7 @@ protected:
         ASSERT_TRUE(TestSupport::waitUntil([&] { return !delegate->launch().monitor().isCapturing(); }));
     }
 
-    std::optional<QString> pastedText() { return pasteboard.items().first().string(QString(PasteboardType::string)); }
+    std::optional<QString> pastedText() { return pasteboard.items().value(0).string(QString(PasteboardType::string)); }
 
     // The alerts saying the database cannot be used, on screen.
     static QList<QMessageBox*> databaseAlerts()
@@ -421,7 +453,7 @@ TEST_F(AppDelegateTest, PastingARecentHistoryNeedsEnoughHistoriesAndASuccessfulW
     ASSERT_TRUE(pasteRecentHistory(app, 2));
     ASSERT_EQ(poster.posted().size(), 1u);
     EXPECT_EQ(pastedText(), QStringLiteral("history 0"));
-    EXPECT_TRUE(pasteboard.items().first().hasType(QString(PasteboardType::transient)));
+    EXPECT_TRUE(pasteboard.items().value(0).hasType(QString(PasteboardType::transient)));
 
     pasteboard.setFailWrites(true);
     EXPECT_FALSE(pasteRecentHistory(app, 1));
@@ -872,17 +904,18 @@ TEST_F(AppDelegateTest, AFullDiskIsToldOnceAndRecordingGoesOnOnceThereIsRoom)
 }
 
 // Every statement the program prepares while its windows, its shortcuts and its capture work on 100,000
-// histories finds its rows through an index: the statements are those the running code really prepares, so a
-// query that changes shape, a new query, or an index that goes missing fails here rather than turning into a
-// scan of the table on every copy or keystroke.
+// histories finds its rows through an index and reads only about as many as it returns or changes: the statements
+// are those the running code really prepares and runs, copies that trim and a delete among them, so a query that
+// changes shape, a new query, a lost LIMIT or an index that goes missing fails here rather than turning into a
+// walk of the table on every copy or keystroke.
 
 TEST_F(AppDelegateTest, EveryStatementTheProgramPreparesSeeksTheHistoriesItReads)
 {
     probe.setTrusted(true);
     set(isFirstLaunchKey, false);
-    set(historyLimitKey, 2 * manyHistories); // every copy keeps them all
+    set(historyLimitKey, manyHistories + 1); // the second copy trims the oldest history
     storeManyHistories(*StoreSchema::openDatabase(Persistence::shared()), clock.currentTime().toSecsSinceEpoch());
-    const PreparedStatements prepared;
+    const RecordedStatements prepared;
     AppDelegate& app = launch(true);
     ASSERT_TRUE(TestSupport::waitUntil([&] { return !app.launch().isCheckingStore(); }));
 
@@ -916,9 +949,18 @@ TEST_F(AppDelegateTest, EveryStatementTheProgramPreparesSeeksTheHistoriesItReads
             && pasteboard.items().first().string(QString(PasteboardType::string))
             == QStringLiteral("a copy made while the window is open");
     }));
-    // The copy's own write-back is not recorded again; a second copy is.
+    // The copy's own write-back is not recorded again; a second copy is, and the oldest history goes.
+    QSignalSpy inserted(&app.launch().monitor(), &PasteboardMonitor::historyInserted);
     copy(QStringLiteral("a second copy"));
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return list.itemCount() == manyHistories + 2; }));
+    ASSERT_EQ(inserted.size(), 1);
+    const QUuid second = inserted.first().first().toUuid();
+    ASSERT_TRUE(TestSupport::waitUntil(
+        [&] { return list.model()->idAt(0) == second && list.itemCount() == manyHistories + 1; }));
+
+    // Deleting it in the window.
+    list.tableView()->setCurrentIndex(list.model()->index(0));
+    list.perform(HistoryVerb::Delete);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return list.itemCount() == manyHistories; }));
 
     // The paste list, without a search and with searches of few and of many matches and of short terms.
     PasteListWindowController& pasteList = app.windows().pasteListWindowController();
@@ -951,9 +993,12 @@ TEST_F(AppDelegateTest, EveryStatementTheProgramPreparesSeeksTheHistoriesItReads
     for (const SqlStatement& statement : statements) {
         sql.insert(statement.sql);
     }
-    // What the paste-the-N-th shortcut reads, and the list's whole read, were among them.
+    // What the paste-the-N-th shortcut reads, the list's whole read, the trim and the delete were among them.
     EXPECT_TRUE(sql.contains(newestHistoriesRequest(HistorySortOrder::DateCopied, 3).selectStatement().sql));
     EXPECT_TRUE(sql.contains(historyListEntriesStatement().sql));
+    EXPECT_TRUE(sql.contains(History::leastRecentlyCopied(second, 1).selectStatement().sql));
+    EXPECT_TRUE(sql.contains(
+        Request(History::table()).filter(History::TableColumns::id.in({ SqlValue() })).deleteStatement().sql));
     // Settings of the connection and transactions read no table.
     static const QRegularExpression readsRows(QStringLiteral(R"(^\s*(SELECT|WITH|INSERT|UPDATE|DELETE|REPLACE)\b)"),
         QRegularExpression::CaseInsensitiveOption);
@@ -969,4 +1014,20 @@ TEST_F(AppDelegateTest, EveryStatementTheProgramPreparesSeeksTheHistoriesItReads
             << plan.join(QLatin1String(" | ")).toStdString() << "\n"
             << statement.sql.toStdString();
     }
+    // A plan cannot tell a page from the whole table (the same walk of an index, with or without its LIMIT), nor
+    // show the triggers and foreign-key actions a write sets off: what each statement did as it ran tells. Each
+    // returned or changed a small part of the histories, and walked little more than that.
+    const QHash<QString, StatementCost> costs = prepared.costs();
+    for (auto cost = costs.cbegin(); cost != costs.cend(); ++cost) {
+        if (listedScans.contains(cost.key())) {
+            continue;
+        }
+        EXPECT_LT(cost->mostRows, manyHistories / 10) << cost.key().toStdString();
+        if (cost->overlongWalk) {
+            ADD_FAILURE() << "walked " << cost->overlongWalk->walkedRows << " rows for " << cost->overlongWalk->rows
+                          << ": " << cost.key().toStdString();
+        }
+    }
+    // The whole reads were counted too.
+    EXPECT_GE(costs.value(historyListEntriesStatement().sql).mostRows, manyHistories);
 }

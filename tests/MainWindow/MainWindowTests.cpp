@@ -9,6 +9,7 @@
 #include "MainWindow/MainMenu.h"
 #include "MainWindow/MainToolbar.h"
 #include "MainWindow/MainWindowFrame.h"
+#include "MainWindow/Sidebar/SidebarModel.h"
 #include "MainWindow/Sidebar/SidebarOutlineView.h"
 #include "MainWindow/Sidebar/SidebarViewController.h"
 #include "MainWindow/Snippets/List/SnippetListViewController.h"
@@ -844,6 +845,95 @@ TEST_F(MainWindowKeysTest, TabGoesRoundTheSearchFieldTheListAndTheSidebar)
     const QString before = Shared<QString>(selectedListKey).get();
     QTest::keyClick(outline, Qt::Key_Down);
     EXPECT_NE(Shared<QString>(selectedListKey).get(), before);
+}
+
+// Deleting selects the row that takes the deleted one's place, so each repeat of a held Delete would delete the next
+// row. Held, it deletes one selection in either list, also with the focus in the sidebar.
+TEST_F(MainWindowKeysTest, AHeldDeleteDeletesOneSelection)
+{
+    addTexts(10);
+    for (int i = 0; i < 4; ++i) {
+        Snippet::Draft draft;
+        draft.id = QUuid::createUuid();
+        draft.content = QStringLiteral("snippet %1").arg(i);
+        db->write([&](Database& d) { insertDrafts(d, QList<Snippet::Draft>{ draft }); });
+    }
+    HistoryListViewController& histories = shownList(10);
+    SnippetListViewController& snippetList = *controller().tabViewController()->snippetListViewController();
+    QAction* remove = menuItem(QStringLiteral("delete"));
+    ASSERT_NE(remove, nullptr);
+    // Holds Delete on the widget; each press is given the time its delete takes to reach the list.
+    const auto holdDelete = [&](QWidget& target, const std::function<qsizetype()>& rows) {
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return remove->isEnabled(); }));
+        const qsizetype before = rows();
+        TestSupport::holdKey(target, Qt::Key_Delete, 3, [&] {
+            const qsizetype now = rows();
+            TestSupport::waitUntil([&] { return rows() != now; }, 300ms);
+        });
+        EXPECT_TRUE(TestSupport::waitUntil([&] { return rows() == before - 1; }));
+        TestSupport::spin(100ms);
+        EXPECT_EQ(rows(), before - 1);
+    };
+    const auto historyRows = [&] { return qsizetype(histories.itemCount()); };
+
+    HistoryTableView& table = *histories.tableView();
+    table.setFocus();
+    table.selectOnly(histories.model()->index(1));
+    holdDelete(table, historyRows);
+
+    // The window's Delete acts on the list's selection wherever the focus is.
+    table.selectOnly(histories.model()->index(1));
+    controller().sidebar()->outlineView()->setFocus();
+    holdDelete(*controller().sidebar()->outlineView(), historyRows);
+
+    Shared<QString>(selectedListKey).set(QStringLiteral("Snippets"));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return snippetList.model()->rowCount() == 4; }));
+    snippetList.tableView()->setFocus();
+    snippetList.tableView()->selectOnly(snippetList.model()->index(0));
+    holdDelete(*snippetList.tableView(), [&] { return snippets().size(); });
+}
+
+// The sidebar's highlight is the list shown. A list chosen from the keyboard whose row sits in a collapsed section
+// leaves no other row highlighted, so the folder shown before is one click away again; the row is highlighted
+// once its section opens.
+TEST_F(MainWindowKeysTest, GoingToAListOfACollapsedSectionLeavesNoOtherRowHighlighted)
+{
+    Shared<bool>(isFirstLaunchKey).set(false);
+    Shared<std::optional<QString>>(sidebarExpandedItemsKey).set(QStringLiteral("SnippetsSection,FolderSection"));
+    const QString work = UUIDText::uppercase(addFolder(QStringLiteral("Work"), 0).id);
+    shownList(0);
+    SidebarModel& model = *controller().sidebar()->model();
+    SidebarOutlineView& outline = *controller().sidebar()->outlineView();
+    const auto rowOf = [&](const QString& identifier) { return model.indexOf(findNode(identifier, model.content())); };
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return rowOf(work).isValid(); }));
+    const auto click = [&](const QString& identifier) {
+        QTest::mouseClick(outline.viewport(), Qt::LeftButton, {}, outline.visualRect(rowOf(identifier)).center());
+    };
+    const auto highlighted = [&] {
+        QStringList rows;
+        for (const QModelIndex& row : outline.selectionModel()->selectedRows()) {
+            rows.append(row.data(SidebarModel::IdentifierRole).toString());
+        }
+        return rows;
+    };
+    const auto shown = [] { return Shared<QString>(selectedListKey).get(); };
+    const auto goToAllHistories = [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_1, Qt::ControlModifier); };
+
+    click(work);
+    ASSERT_EQ(shown(), work);
+    goToAllHistories();
+    EXPECT_EQ(shown(), QStringLiteral("History"));
+    EXPECT_EQ(highlighted(), QStringList());
+
+    click(work);
+    EXPECT_EQ(shown(), work);
+    EXPECT_EQ(highlighted(), QStringList({ work }));
+
+    goToAllHistories();
+    click(QStringLiteral("ClipboardSection"));
+    ASSERT_TRUE(outline.isExpanded(rowOf(QStringLiteral("ClipboardSection"))));
+    EXPECT_EQ(highlighted(), QStringList({ QStringLiteral("History") }));
+    EXPECT_EQ(shown(), QStringLiteral("History"));
 }
 
 // MARK: Window and toolbar

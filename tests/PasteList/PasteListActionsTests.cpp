@@ -2,11 +2,13 @@
 #include "PasteListTestSupport.h"
 
 #include "ImageFixtures.h"
+#include "LiteralTextChecks.h"
 #include "PasteList/PasteListActions.h"
 #include "PasteList/PasteListKeyboard.h"
 #include "PasteList/PasteListPasting.h"
 #include "PasteList/PasteListPreview.h"
 #include "Preview/PreviewCache.h"
+#include "Store/History/NewestHistories.h"
 #include "Widgets/ActionValidation.h"
 #include "Widgets/PreviewPopover.h"
 
@@ -107,6 +109,23 @@ TEST_F(PasteListActionsTest, TheOpenItemNamesTheApplicationForOneLinkAndIsPlainO
     EXPECT_EQ(open->text(), "Open");
 }
 
+// The application is that of the whole link, not of the start the row holds, and its name is shown as written: a
+// "&" in it is no mnemonic.
+TEST_F(PasteListActionsTest, TheOpenItemNamesTheApplicationOfTheWholeLinkAsWritten)
+{
+    using LiteralTextChecks::markupTitle;
+    using LiteralTextChecks::shownInMenu;
+    const QString link = QStringLiteral("https://example.com/?q=") + QString(9013, u'a');
+    DesktopApplication named;
+    named.desktopId = QStringLiteral("named.desktop");
+    named.name = markupTitle;
+    desktop.setDefaultApplicationForURL(QUrl(link), named);
+    addHistory(link, 1, ContentType::URL, { { text, link.toUtf8() } });
+    shown();
+    menuFor(0);
+    EXPECT_EQ(shownInMenu(actions().action(PasteListAction::Open)->text()), QStringLiteral("Open With ") + markupTitle);
+}
+
 TEST_F(PasteListActionsTest, CopyWritesAndClosesButASnippetAloneIsNotCopied)
 {
     addSnippet(QStringLiteral("snippet"), QStringLiteral("text"), 1);
@@ -151,6 +170,20 @@ TEST_F(PasteListActionsTest, OpeningNothingAlertsAndKeepsTheListOpeningALinkClos
     EXPECT_TRUE(isShown());
 }
 
+// The rows hold only the start of a title: a link longer than that is read whole when it is opened.
+TEST_F(PasteListActionsTest, OpenHandsTheDesktopTheWholeOfALinkLongerThanTheRowsRead)
+{
+    const QString link = QStringLiteral("https://example.com/?q=") + QString(9013, u'a');
+    ASSERT_GT(link.size(), linkTitleLength);
+    addHistory(link, 1, ContentType::URL, { { text, link.toUtf8() } });
+    shown();
+    ASSERT_LT(list().model()->itemAt(0)->history->title.size(), link.size()) << "the row holds the link cut";
+    menuFor(0);
+    actions().action(PasteListAction::Open)->trigger();
+    finishBackgroundWork();
+    EXPECT_EQ(desktop.openedURLs(), QList<QUrl>{ QUrl(link) });
+}
+
 TEST_F(PasteListActionsTest, DeletingTheThirdRowSelectsTheRowThatTakesItsPlace)
 {
     for (int i = 0; i < 5; ++i) {
@@ -166,6 +199,24 @@ TEST_F(PasteListActionsTest, DeletingTheThirdRowSelectsTheRowThatTakesItsPlace)
     EXPECT_EQ(selectedRow(), 2);
     EXPECT_TRUE(isShown());
     EXPECT_TRUE(TestSupport::waitUntil([&] { return !list().state().isPasteListAnimating; }));
+}
+
+// Each repeat of a held Delete would delete the row that took the deleted one's place.
+TEST_F(PasteListActionsTest, AHeldDeleteDeletesOneRow)
+{
+    for (int i = 0; i < 6; ++i) {
+        addHistory(QStringLiteral("h%1").arg(i), 10 - i);
+    }
+    shown();
+    press(view(), Qt::Key_Down, Qt::NoModifier, 116);
+    press(view(), Qt::Key_Down, Qt::NoModifier, 116);
+    TestSupport::holdKey(view(), Qt::Key_Delete, 3, [&] {
+        const qsizetype now = rowTexts().size();
+        TestSupport::waitUntil([&] { return rowTexts().size() != now; }, std::chrono::milliseconds(300));
+    });
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return rowTexts().size() == 5; }));
+    TestSupport::spin(std::chrono::milliseconds(100));
+    EXPECT_EQ(rowTexts(), QStringList({ "h0", "h1", "h3", "h4", "h5" }));
 }
 
 TEST_F(PasteListActionsTest, SpacePreviewsTheRowAndAgainClosesItAndThePreviewFollowsTheSelection)

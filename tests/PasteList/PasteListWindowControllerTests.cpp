@@ -7,6 +7,7 @@
 #include "PasteList/PasteListPreview.h"
 #include "SharedValues/ObservationLoop.h"
 #include "SharedValues/Shared.h"
+#include "Store/History/HistoryActions.h"
 #include "Store/Snippet/SnippetActions.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QTest>
 #include <QToolButton>
 
 using namespace PasteListTest;
@@ -270,43 +272,106 @@ TEST_F(PasteListWindowTest, ARefreshWhileTheListIsOpenKeepsTheSelectedRecordSele
     EXPECT_EQ(lastWrittenText(), "beta two");
 }
 
-// The rows are read on a worker, which delivers on a later turn of the event loop: what the list shows right after
-// showPanel() is what it showed before the read.
-TEST_F(PasteListWindowTest, AnOpeningShowsTheRowsLastReadUntilItsOwnReadReplacesThem)
+// Hidden, the list follows what is recorded: an opening shows every copy made before it at once, without a read.
+TEST_F(PasteListWindowTest, AnOpeningShowsAtOnceTheCopiesRecordedWhileTheListWasHidden)
 {
     addThreeTexts();
+    addSnippet(QStringLiteral("snippet"), QStringLiteral("from a snippet"), 0);
     shown();
-    const auto reopen = [&] {
+    const auto reopenAfterTheReads = [&] {
+        EXPECT_TRUE(TestSupport::waitUntil([&] { return list().holdsEveryWrite(); }));
         activateEditor();
         list().showPanel();
+        EXPECT_FALSE(list().isReading()) << "nothing is read at the opening";
     };
 
     list().toggle();
     addHistory(QStringLiteral("copied while hidden"), 10);
-    reopen();
-    EXPECT_EQ(rowTexts(), QStringList({ "gamma three", "beta two", "alpha one" }));
+    addHistory(QStringLiteral("copied after it"), 11);
+    reopenAfterTheReads();
+    EXPECT_EQ(rowTexts(),
+        QStringList(
+            { "copied after it", "copied while hidden", "gamma three", "beta two", "alpha one", "from a snippet" }));
     EXPECT_EQ(selectedRow(), 0);
-    waitForRows();
-    EXPECT_EQ(rowTexts(), QStringList({ "copied while hidden", "gamma three", "beta two", "alpha one" }));
-    EXPECT_EQ(selectedRow(), 0) << "the newest copy is the one selected";
 
-    // A row the user moved to before the read came stays chosen.
+    // Deleted, pasted again (copied now) and edited while hidden.
     list().toggle();
-    addHistory(QStringLiteral("copied later"), 11);
-    reopen();
-    press(view(), Qt::Key_Down, Qt::NoModifier, 116);
-    ASSERT_EQ(view().currentIndex().data().toString(), "gamma three");
-    waitForRows();
-    EXPECT_EQ(rowTexts().first(), "copied later");
-    EXPECT_EQ(view().currentIndex().data().toString(), "gamma three");
+    const History gone = *list().model()->itemAt(1)->history;
+    deleteHistoriesIgnoringErrors(*db, { gone }, *assets, FaviconFiles::shared());
+    db->write([&](Database& d) {
+        d.execute(QStringLiteral("UPDATE histories SET copiedAt = ? WHERE title = 'alpha one'"),
+            { SqlValue(at(20).toSecsSinceEpoch()) });
+    });
+    reopenAfterTheReads();
+    EXPECT_EQ(rowTexts(), QStringList({ "alpha one", "copied after it", "gamma three", "beta two", "from a snippet" }));
 
-    // Hidden before its read came, the list keeps what it showed.
+    // A search shown when the list hid is gone at the next opening, which shows the newest rows again.
+    press(view(), Qt::Key_F, Qt::NoModifier, 41);
+    SharedValueStore::shared().set(pasteListQueryKey, QStringLiteral("beta"));
+    waitForRows();
+    ASSERT_EQ(rowTexts(), QStringList({ "beta two" }));
     list().toggle();
-    addHistory(QStringLiteral("never listed"), 12);
-    reopen();
-    list().toggle();
-    finishBackgroundWork();
-    EXPECT_EQ(rowTexts().first(), "copied later");
+    addHistory(QStringLiteral("copied last"), 30);
+    reopenAfterTheReads();
+    EXPECT_EQ(rowTexts().first(), "copied last");
+    EXPECT_EQ(rowTexts().size(), 6);
+}
+
+// A copy recorded just before the opening is still being read when a key comes: the key waits for it, and acts on
+// the rows that hold the copy, in the order the keys came. Keys that do not act on rows do not wait.
+TEST_F(PasteListWindowTest, KeysAndClicksThatComeWhileTheNewestCopyIsReadWaitForIt)
+{
+    addThreeTexts();
+    shown();
+    struct Case {
+        const char* name;
+        std::function<void()> input;
+        int pastedRow; // of the rows with the new copy; -1: nothing pasted and the list closed
+    };
+    const Case cases[] = {
+        { "Return", [&] { press(view(), Qt::Key_Return, Qt::NoModifier, 36); }, 0 },
+        { "the digit 2", [&] { pressDigit(view(), 2); }, 1 },
+        { "Down, then Return",
+            [&] {
+                press(view(), Qt::Key_Down, Qt::NoModifier, 116);
+                press(view(), Qt::Key_Return, Qt::NoModifier, 36);
+            },
+            1 },
+        { "Return in the search field",
+            [&] {
+                press(view(), Qt::Key_F, Qt::NoModifier, 41);
+                press(searchField(), Qt::Key_Return);
+            },
+            0 },
+        { "a click on the first row",
+            [&] { QTest::mouseClick(view().viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(20, 5)); }, 0 },
+        { "Escape", [&] { press(view(), Qt::Key_Escape); }, -1 },
+    };
+    int copies = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        list().toggle();
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return list().holdsEveryWrite(); }));
+        activateEditor();
+        poster.clear();
+        const qsizetype writes = pasteboard.writes().size();
+        const QStringList before = rowTexts();
+        // Recorded with no turn of the event loop before the keys: its read cannot have come.
+        const QString copied = QStringLiteral("copy %1").arg(++copies);
+        addHistory(copied, 100'000'000 + copies);
+        list().showPanel();
+        ASSERT_EQ(rowTexts(), before) << "the new copy is still on its way";
+        c.input();
+        if (c.pastedRow < 0) {
+            EXPECT_FALSE(isShown()) << "closing waits for nothing";
+            EXPECT_EQ(pasteboard.writes().size(), writes);
+            continue;
+        }
+        EXPECT_TRUE(isShown()) << "the key waits";
+        EXPECT_EQ(pasteboard.writes().size(), writes);
+        ASSERT_TRUE(waitForKeystroke());
+        EXPECT_EQ(lastWrittenText(), c.pastedRow == 0 ? copied : before.first());
+    }
 }
 
 TEST_F(PasteListWindowTest, AnotherFilterOrSearchStartsAtTheTopWhileANewSortOrderKeepsTheRow)
@@ -410,14 +475,64 @@ TEST(PasteListPlacement, NearThePointerTheWholePanelStaysOnItsScreen)
         QPoint(1800, 330));
 }
 
-TEST_F(PasteListWindowTest, AtLastPositionThePanelOpensWhereItWasLeft)
+TEST(PasteListPlacement, AtTheLastPlaceThePanelStaysOnAScreen)
+{
+    using ScreenArea = PasteListWindowController::ScreenArea;
+    const QSize size(400, 500);
+    // Two screens side by side, each with a panel of the desktop along its top.
+    const QList<ScreenArea> screens{ { QRect(0, 0, 1280, 1024), QRect(0, 30, 1280, 994) },
+        { QRect(1280, 0, 1920, 1080), QRect(1280, 30, 1920, 1050) } };
+    const struct {
+        const char* name;
+        QPoint last;
+        std::optional<QPoint> origin;
+    } cases[] = {
+        { "on the first screen", QPoint(100, 200), QPoint(100, 200) },
+        { "across both, its middle on the second", QPoint(1100, 100), QPoint(1100, 100) },
+        { "half off the bottom, its middle on the screen", QPoint(700, 600), QPoint(700, 600) },
+        { "mostly off the right edge", QPoint(3100, 300), QPoint(2800, 300) },
+        { "mostly above the top", QPoint(200, -400), QPoint(200, 30) },
+        { "off every screen: its screen is gone", QPoint(5000, 200), std::nullopt },
+        { "below every screen", QPoint(100, 1200), std::nullopt },
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(PasteListWindowController::originAtLastPlace(size, c.last, screens), c.origin) << c.name;
+    }
+}
+
+TEST_F(PasteListWindowTest, AtLastPositionThePanelOpensWhereItWasLeftAlsoAfterARestart)
 {
     shown();
-    panel().move(panel().pos() + QPoint(37, 23));
-    const QPoint moved = panel().pos();
+    const QRect available = panel().screen()->availableGeometry();
+    const QPoint moved = available.topLeft() + QPoint(7, 3);
+    panel().move(moved);
     list().toggle();
     list().toggle();
     EXPECT_EQ(panel().pos(), moved);
+    list().toggle();
+
+    // The program quits and starts again: its settings are read from the file anew.
+    const auto restart = [&] {
+        controller.reset();
+        SharedValueStore::shared().reset();
+        shown();
+    };
+    restart();
+    EXPECT_EQ(panel().pos(), moved);
+
+    // The screen it was on is gone: it opens on the screen there is, not off it.
+    list().toggle();
+    SharedValueStore::shared().set(pasteListOriginKey, std::optional<QString>(QStringLiteral("20000 20000")));
+    restart();
+    EXPECT_TRUE(available.contains(panel().frameGeometry().center())) << panel().pos().x() << "," << panel().pos().y();
+
+    // Near the pointer, the last place does not count.
+    list().toggle();
+    SharedValueStore::shared().set(pasteListPositionKey, PasteListPosition::MouseCursor);
+    QCursor::setPos(available.center());
+    list().toggle();
+    EXPECT_EQ(
+        panel().pos(), PasteListWindowController::originNearPointer(panel().size(), available.center(), available));
 }
 
 TEST_F(PasteListWindowTest, HoveringSelectsOnlyOnceThePointerMovesAndNotWhileAPreviewOpens)

@@ -21,6 +21,7 @@
 #include "Store/Persistence.h"
 #include "Store/RecordQueries.h"
 #include "Store/Schema/InMemoryDatabase.h"
+#include "TestSupport.h"
 
 #include <QDateTime>
 
@@ -87,8 +88,8 @@ struct PanelFakes {
 
     PanelFakes()
     {
-        workspace.setFrontmostApplication(
-            RunningApplication{ QStringLiteral("org.example.Editor"), QStringLiteral("Editor"), {}, 7 });
+        workspace.setFrontmostApplication(RunningApplication{
+            QStringLiteral("org.example.Editor"), QStringLiteral("Editor"), {}, TestSupport::fakeProcessID(1) });
     }
 
     void copyText(const QString& text)

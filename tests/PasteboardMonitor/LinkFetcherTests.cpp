@@ -13,9 +13,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QHostAddress>
-#include <QTcpServer>
-
 #include <chrono>
 #include <functional>
 
@@ -299,10 +296,8 @@ TEST_F(LinkFetcherOverHttpTest, PageWithoutIconGetsItsNameOnly)
 
 TEST_F(LinkFetcherOverHttpTest, PagesThatCannotBeLoadedStoreNothing)
 {
-    QTcpServer closed;
-    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost, 0));
-    const QString unreachable = QStringLiteral("http://127.0.0.1:%1/").arg(closed.serverPort());
-    closed.close();
+    const RefusingPort refusing;
+    const QString unreachable = refusing.url().toString();
     server.redirect("/to-ftp", "ftp://127.0.0.1:" + QByteArray::number(server.port()) + "/file");
     server.redirect("/to-file", "file:///etc/hosts");
     for (const QString& address : { unreachable, server.url(QStringLiteral("/to-ftp")).toString(),

@@ -33,6 +33,7 @@
 #include <atomic>
 
 using PasteboardItemFixtures::item;
+using TestSupport::fakeProcessID;
 
 namespace {
 
@@ -45,7 +46,7 @@ const QString source(PasteboardType::source);
 const QString remote(PasteboardType::remoteClipboard);
 const QString url(PasteboardType::url);
 
-RunningApplication app(const QString& id, qint64 pid = 4242)
+RunningApplication app(const QString& id, qint64 pid = fakeProcessID(1))
 {
     return RunningApplication{ id, id + QStringLiteral(" App"), QString(), pid };
 }
@@ -295,7 +296,7 @@ TEST_F(CaptureTest, ARepeatedCopyOnlyMovesToTheTop)
     copy({ item({ { text, "first" } }) });
     clock.advance(std::chrono::seconds(1));
     copy({ item({ { text, "second" } }) });
-    ASSERT_EQ(histories().first().title, QStringLiteral("second"));
+    ASSERT_EQ(histories().value(0).title, QStringLiteral("second"));
     clock.advance(std::chrono::seconds(1));
     copy({ item({ { text, "first" } }) });
     const auto stored = histories();
@@ -351,7 +352,7 @@ TEST_F(CaptureTest, TrimKeepsTheLimitAndNeverTheNewCopy)
         copy({ item({ { text, title.toUtf8() } }) });
         const auto stored = histories();
         EXPECT_EQ(stored.size(), c.after);
-        EXPECT_EQ(stored.first().title, title);
+        EXPECT_EQ(stored.value(0).title, title);
     }
 }
 
@@ -453,7 +454,7 @@ TEST_F(CaptureTest, ADropIsRecordedByTheCaptureWorkerWithoutTheTickTests)
     const QList<History> stored = histories();
     ASSERT_EQ(stored.size(), 2);
     EXPECT_EQ(stored.first().title, QStringLiteral("dropped"));
-    EXPECT_EQ(stored.first().appID, apps().first().id); // from the application in front, as a copy
+    EXPECT_EQ(stored.first().appID, apps().value(0).id); // from the application in front, as a copy
 
     // The same content again is no new history: the first one moves to the top.
     copy({ item({ { text, "copied later" } }) });
@@ -461,7 +462,7 @@ TEST_F(CaptureTest, ADropIsRecordedByTheCaptureWorkerWithoutTheTickTests)
     ASSERT_TRUE(TestSupport::waitUntil([&] { return dropped.count() == 2; }));
     EXPECT_FALSE(dropped.last().first().toBool());
     EXPECT_EQ(histories().size(), 3);
-    EXPECT_EQ(histories().first().title, QStringLiteral("dropped"));
+    EXPECT_EQ(histories().value(0).title, QStringLiteral("dropped"));
     EXPECT_EQ(monitor->changeCount, pasteboard.changeCount());
 }
 
@@ -706,7 +707,8 @@ TEST_F(CaptureTest, AFailingStepOfTheWriteKeepsNothingOrOnlyLosesTheApplication)
 
 TEST_F(CaptureTest, ACopyHeldByAnIgnoredProgramIsNotRecorded)
 {
-    const qint64 vaultPid = 777;
+    const qint64 vaultPid = fakeProcessID(2);
+    const qint64 notesPid = fakeProcessID(3);
     const auto editor = app(QStringLiteral("org.example.Editor"));
     const auto self = app(QLatin1String(AppPaths::applicationId), QCoreApplication::applicationPid());
     struct Case {
@@ -721,13 +723,13 @@ TEST_F(CaptureTest, ACopyHeldByAnIgnoredProgramIsNotRecorded)
         // As at the start, when the program's own window may be in front by the first tick.
         { "left by an ignored program, this program in front", self, vaultPid, false },
         { "held by the program in front", editor, editor.pid, true },
-        { "held by a program that is not ignored", editor, 888, true },
+        { "held by a program that is not ignored", editor, notesPid, true },
         { "held by a process nobody knows", editor, std::nullopt, true },
     };
     SharedValueStore::shared().set(
         ignoreAppsFileKey, { IgnoreApp{ QStringLiteral("org.example.Vault"), QStringLiteral("Vault") } });
     workspace.setApplicationOfProcess(vaultPid, app(QStringLiteral("org.example.Vault"), vaultPid));
-    workspace.setApplicationOfProcess(888, app(QStringLiteral("org.example.Notes"), 888));
+    workspace.setApplicationOfProcess(notesPid, app(QStringLiteral("org.example.Notes"), notesPid));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         workspace.setFrontmostApplication(c.front);
@@ -752,11 +754,12 @@ TEST_F(CaptureTest, ACopyHeldByAnIgnoredProgramIsNotRecorded)
 
 TEST_F(CaptureTest, TheOwnerIsNotAskedForWhileNothingIsIgnored)
 {
-    pasteboard.setOwnerProcessID(777);
+    const qint64 owner = fakeProcessID(2);
+    pasteboard.setOwnerProcessID(owner);
     copy({ item({ { text, "nothing is ignored" } }) });
     EXPECT_EQ(histories().size(), 1);
     EXPECT_EQ(pasteboard.ownerQueryCount(), 0);
-    EXPECT_FALSE(workspace.calls().contains(QStringLiteral("applicationOfProcess 777")));
+    EXPECT_FALSE(workspace.calls().contains(QStringLiteral("applicationOfProcess %1").arg(owner)));
 
     // Nor while nothing changed.
     SharedValueStore::shared().set(

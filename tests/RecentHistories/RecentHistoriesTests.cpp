@@ -5,6 +5,7 @@
 #include "HistoryPanel/HistoryRowModel.h"
 #include "HistoryRow/HistoryVerbMenu.h"
 #include "ImageFixtures.h"
+#include "LiteralTextChecks.h"
 #include "RecentHistories/RecentHistoriesHotCorner.h"
 #include "RecentHistories/RecentHistoriesMetrics.h"
 #include "RecentHistories/RecentHistoriesTestKit.h"
@@ -287,6 +288,32 @@ TEST_F(RecentHistoriesTest, ClosingThePreviewKeepsTheSelection)
     EXPECT_FALSE(list.preview().isShown());
     EXPECT_TRUE(selection.isSelected(list.model().index(1)));
     EXPECT_EQ(selection.selectedIndexes().size(), 1);
+}
+
+// An application's name is text of others: a "&" in it is no mnemonic, and markup stays text.
+TEST_F(RecentHistoriesTest, TheOpenItemNamesTheApplicationAsWritten)
+{
+    using LiteralTextChecks::markupTitle;
+    using LiteralTextChecks::shownInMenu;
+    DesktopApplication named;
+    named.desktopId = QStringLiteral("named.desktop");
+    named.name = markupTitle;
+    fakes.desktop.setDefaultApplicationForURL(QUrl(QStringLiteral("https://example.com/")), named);
+    ActionsTest::insertHistory(*database, ContentType::URL, QStringLiteral("https://example.com/"),
+        { { ActionsTest::text, "https://example.com/" } });
+    makeController().showPanel();
+    ASSERT_TRUE(waitUntil([&] { return rows() == 1; }));
+    HistoryPanelList& list = *controller->list();
+    QAction* openItem = nullptr;
+    for (QAction* item : list.contextMenu().actions()) {
+        if (historyVerbOf(*item) == HistoryVerb::Open) {
+            openItem = item;
+        }
+    }
+    ASSERT_NE(openItem, nullptr);
+    list.validateContextMenu(0);
+    EXPECT_TRUE(waitUntil([&] { return shownInMenu(openItem->text()) == QStringLiteral("Open With ") + markupTitle; }))
+        << openItem->text().toStdString();
 }
 
 namespace {

@@ -1,4 +1,5 @@
 #include "Core/AppPaths.h"
+#include "LiteralTextChecks.h"
 #include "Permissions/PermissionHelper.h"
 #include "Platform/HotKeys/FakeHotKeyGrabber.h"
 #include "Platform/HotKeys/GlobalShortcuts.h"
@@ -29,6 +30,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFormLayout>
+#include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
@@ -333,6 +335,20 @@ TEST_F(SettingsWindowTest, BehaviorsPaneWritesPositionsAndSwitches)
     EXPECT_EQ(get(recentHistoriesHotCornerPositionKey), RecentHistoriesHotCornerPosition::Left);
 }
 
+TEST_F(SettingsWindowTest, TheSearchableImagesSectionSaysEnglishIsRecognisedByDefault)
+{
+    auto* pane = open<BehaviorsSettings>(SettingPane::Behaviors);
+    QStringList footers;
+    for (const QGroupBox* box : pane->findChildren<QGroupBox*>()) {
+        if (box->title() == QStringLiteral("Searchable Images")) {
+            for (const QLabel* label : box->parentWidget()->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+                footers.append(label->text());
+            }
+        }
+    }
+    EXPECT_EQ(footers, QStringList{ QStringLiteral("By default the app only extract English text in images.") });
+}
+
 TEST_F(SettingsWindowTest, InstalledLanguagesAreReadAgainWhenThePaneOpensAndMissingEnglishIsNamed)
 {
     writeData(QStringLiteral("recognition_langs.json"), R"([{"id":"ja-JP"}])");
@@ -409,7 +425,8 @@ TEST_F(SettingsWindowTest, ShortcutsPaneHasARecorderPerSettableShortcutInOrder)
 
 TEST_F(SettingsWindowTest, IgnoreListAddsPickedApplicationsOnceAndRemovesTheSelectedOnes)
 {
-    workspace.setRunningApplications({ { QStringLiteral("org.example.Vault"), QStringLiteral("Vault"), {}, 1 } });
+    workspace.setRunningApplications(
+        { { QStringLiteral("org.example.Vault"), QStringLiteral("Vault"), {}, TestSupport::fakeProcessID(1) } });
     DesktopEntry editor;
     editor.id = QStringLiteral("org.example.Editor");
     editor.name = QStringLiteral("Editor");
@@ -446,6 +463,57 @@ TEST_F(SettingsWindowTest, IgnoreListAddsPickedApplicationsOnceAndRemovesTheSele
     EXPECT_EQ(get(ignoreAppsFileKey),
         (QList<IgnoreApp>{ { QStringLiteral("org.example.Editor"), QStringLiteral("Editor") } }));
     EXPECT_FALSE(remove->isEnabled());
+}
+
+// An application's id is whatever its window names (a class of the program's choosing, for one without a desktop
+// entry); the tooltips that show it show it as written.
+TEST_F(SettingsWindowTest, IgnoreListAndPickerShowApplicationIdsAsWritten)
+{
+    const QString ignored = LiteralTextChecks::markupTitle;
+    const QString running = LiteralTextChecks::markupTitle + QStringLiteral(" <i>running</i>");
+    set(ignoreAppsFileKey, { IgnoreApp{ ignored, QStringLiteral("Vault") } });
+    workspace.setRunningApplications({ { running, QStringLiteral("Notes"), {}, TestSupport::fakeProcessID(1) } });
+    auto* pane = open<IgnoreSettings>(SettingPane::IgnoreApps);
+    ASSERT_EQ(pane->list()->count(), 1);
+    child<QToolButton>(pane, "add")->click();
+    ASSERT_NE(pane->appPicker(), nullptr);
+    ASSERT_TRUE(pane->appPicker()->choose(running));
+    const QList<QListWidgetItem*> chosen = pane->appPicker()->list()->selectedItems();
+    ASSERT_EQ(chosen.size(), 1);
+
+    EXPECT_EQ(LiteralTextChecks::shownAsAutoText(pane->list()->item(0)->toolTip()), ignored);
+    EXPECT_EQ(LiteralTextChecks::shownAsAutoText(chosen.first()->toolTip()), running);
+}
+
+// A row is a record: a record the file names twice (written by hand) shows once and "−" removes every copy, so
+// no row of it is left behind. An application no longer installed keeps its row with the generic application icon,
+// whatever icon theme the desktop has.
+TEST_F(SettingsWindowTest, AnIgnoredRecordIsOneRowWithAnIconAndGoesWhole)
+{
+    writeData(QStringLiteral("ignore_apps.json"),
+        R"([{"id":"org.example.Gone","name":"Gone"},{"id":"org.example.Other","name":"Other"},)"
+        R"({"id":"org.example.Gone","name":"Gone"},{"id":"org.example.Gone","name":"Gone Renamed"}])");
+    auto* pane = open<IgnoreSettings>(SettingPane::IgnoreApps);
+    QListWidget& list = *pane->list();
+    ASSERT_EQ(list.count(), 3);
+    EXPECT_EQ(list.item(0)->text(), QStringLiteral("Gone"));
+    EXPECT_EQ(list.item(2)->text(), QStringLiteral("Gone Renamed"));
+
+    const QImage icon = list.item(0)->icon().pixmap(QSize(24, 24)).toImage();
+    int drawn = 0;
+    for (int y = 0; y < icon.height(); ++y) {
+        for (int x = 0; x < icon.width(); ++x) {
+            drawn += qAlpha(icon.pixel(x, y)) > 0 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(drawn, 24) << "an uninstalled application's row shows an icon";
+
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualItemRect(list.item(0)).center());
+    child<QToolButton>(pane, "remove")->click();
+    EXPECT_EQ(get(ignoreAppsFileKey),
+        (QList<IgnoreApp>{ { QStringLiteral("org.example.Other"), QStringLiteral("Other") },
+            { QStringLiteral("org.example.Gone"), QStringLiteral("Gone Renamed") } }));
+    EXPECT_EQ(list.count(), 2);
 }
 
 TEST_F(SettingsWindowTest, UnreadableIgnoreListIsShownButNotChangedUntilMended)

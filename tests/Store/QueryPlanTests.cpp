@@ -66,7 +66,6 @@ QList<PlanCase> lookups()
         { "main window's first page by creation date", firstListedEntriesStatement(HistorySortOrder::DateCreated, 60),
             true },
         { "oldest to trim", History::leastRecentlyCopied(id, 10).selectStatement(), true },
-        { "history count", Request(History::table()).countStatement(), false },
         { "app by bundle identifier",
             firstRow(App::byBundleIdentifier(QStringLiteral("org.example"))).selectStatement(), false },
         { "snippet by abbreviation", firstRow(snippetsWithAbbreviation(id, QStringLiteral("ADDR"))).selectStatement(),

@@ -16,7 +16,8 @@
 
 namespace {
 
-// Rows named by one letter each; the letter's case is the revision ("a" and "A" are one record, changed).
+// Rows named by one letter each; the letter's case is the revision ("a" and "A" are one record, changed; upper case
+// is the larger revision).
 QUuid idOf(QChar letter)
 {
     return QUuid::fromString(QStringLiteral("00000000-0000-0000-0000-0000000000%1")
@@ -91,6 +92,9 @@ TEST_F(SnapshotTest, AppliesEveryKindOfChangeByIdentity)
         { "abc", "Ab", 0, 1, 0, "a" },
         { "abcd", "xabc", 1, 1, 0, "" },
         { "abcdef", "axcdEy", 2, 2, 0, "e" },
+        // Revisions are hashes: a changed row's may as well be smaller, in place or moved.
+        { "aBc", "abc", 0, 0, 0, "b" },
+        { "aBc", "cab", 0, 0, 1, "b" },
     };
     for (const Case& c : cases) {
         m_model.applySnapshot(rows(QString::fromLatin1(c.before)));

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -139,6 +140,48 @@ TEST_F(TableTest, ALeftPressOnARowIsReportedAfterItIsSelectedOtherPressesAndBelo
     send(QEvent::MouseButtonPress, QPoint(10, 5 * rowHeight), Qt::LeftButton);
     EXPECT_EQ(m_delegate.clicks, QList<int>{ 3 });
     EXPECT_TRUE(selectedRows().isEmpty());
+}
+
+// Deleting selects the row that takes the deleted one's place: each repeat of a held Delete would delete one more.
+// Held, it reaches the list's own keys and its window's Delete shortcut once.
+TEST(MouseSelectionTableView, AHeldDeleteActsOnceThroughTheListsKeysAndItsWindowsShortcut)
+{
+    class KeyedTable final : public MouseSelectionTableView {
+    public:
+        QList<int> keys; // what reached the list's own keys
+    protected:
+        void keyPressEvent(QKeyEvent* event) override
+        {
+            keys.append(event->key());
+            MouseSelectionTableView::keyPressEvent(event);
+        }
+    };
+    QStringListModel model(QStringList{ QStringLiteral("one"), QStringLiteral("two"), QStringLiteral("three") });
+    KeyedTable table;
+    table.setModel(&model);
+    table.show();
+    table.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&table));
+    table.setFocus();
+    QAction shortcut(QStringLiteral("Delete"));
+    shortcut.setShortcut(QKeySequence::Delete);
+    table.addAction(&shortcut);
+    QSignalSpy triggered(&shortcut, &QAction::triggered);
+
+    // The window's shortcut takes the key when the list does not.
+    TestSupport::holdKey(table, Qt::Key_Delete, 5);
+    EXPECT_EQ(triggered.count(), 1);
+    EXPECT_TRUE(table.keys.isEmpty());
+
+    // Without one, the list's keys get it.
+    table.removeAction(&shortcut);
+    TestSupport::holdKey(table, Qt::Key_Delete, 5);
+    EXPECT_EQ(table.keys, QList<int>{ Qt::Key_Delete });
+
+    // Other keys repeat as ever.
+    table.keys.clear();
+    TestSupport::holdKey(table, Qt::Key_Down, 2);
+    EXPECT_EQ(table.keys, QList<int>({ Qt::Key_Down, Qt::Key_Down, Qt::Key_Down }));
 }
 
 TEST_F(TableTest, TheContextMenuRowIsOutlinedInsideItsEdges)

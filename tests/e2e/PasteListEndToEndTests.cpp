@@ -1,6 +1,6 @@
 // Starts the real program with histories already stored and the paste list's shortcut set, under Xvfb with
 // openbox and a private session bus, next to a GTK entry dialog (zenity) that the user types in; opens the list
-// with the shortcut, searches, pastes and closes it with xdotool's keys, as a user would.
+// with the shortcut, searches, pastes and closes it with xdotool's keys, as a user would. Copies come from xclip.
 #include "Core/AppPaths.h"
 #include "StoredTexts.h"
 #include "TestSupport.h"
@@ -69,17 +69,34 @@ private:
     bool m_ready = false;
 };
 
+// A text of 50 MB stored as the capture stores a copied text, copied before the ones storePlainTextHistories
+// stores: the newest histories, which the paste list shows, hold it.
+void storeLargeText()
+{
+    constexpr qsizetype largeTextBytes = 50 * 1024 * 1024;
+    StoreSchema::openDatabase(Persistence::shared())->write([&](Database& d) {
+        storePlainTextHistory(d, QString(largeTextBytes, u'x'), QDateTime::currentDateTimeUtc().addSecs(-900));
+    });
+}
+
 class PasteListEndToEnd : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
+    static void SetUpTestSuite() { startWith({ "blue sky", "red apple pie", "red car", "green apple" }); }
+
+    // The program, with these texts stored (the last the latest) and, when asked, a 50 MB text before them.
+    static void startWith(const QList<const char*>& texts, bool largeText = false)
     {
         TestSupport::resetUserFolders();
         QSettings settings(AppPaths::settingsFile(), QSettings::IniFormat);
         settings.setValue(QStringLiteral("isFirstLaunch"), false);
         settings.setValue(QStringLiteral("GlobalShortcuts/showPasteList"), QStringLiteral("Ctrl+Alt+P"));
         settings.sync();
-        storePlainTextHistories({ "blue sky", "red apple pie", "red car", "green apple" });
+        if (largeText) {
+            storeLargeText();
+        }
+        storePlainTextHistories(texts);
 
+        s_output.clear();
         s_app = new QProcess;
         s_app->setProcessChannelMode(QProcess::MergedChannels);
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -95,6 +112,7 @@ protected:
         s_app->terminate();
         s_app->waitForFinished(5000);
         delete s_app;
+        s_app = nullptr;
     }
 
     // Waits until the program has said that the list shows `rows` rows since `since` bytes of its output.
@@ -166,4 +184,26 @@ TEST_F(PasteListEndToEnd, EscapeClosesTheListAndTheFieldHasTheKeyboardAgain)
     ASSERT_TRUE(waitUntilActive("Third Entry"));
     ASSERT_TRUE(xdotool({ QStringLiteral("type"), QStringLiteral("typed") }));
     EXPECT_EQ(entry.submit(), "typed");
+}
+
+// The list is kept current while it is hidden: Return pressed as soon as it opens pastes the copy made just before,
+// also when the rows it shows hold a 50 MB text, whose first read at the list's first opening Return waits for.
+class PasteListLatestCopyEndToEnd : public PasteListEndToEnd {
+protected:
+    static void SetUpTestSuite() { startWith({ "older text", "FRESH-0" }, true); }
+};
+
+TEST_F(PasteListLatestCopyEndToEnd, ReturnAsSoonAsTheListOpensPastesTheLatestCopy)
+{
+    for (int copy = 0; copy < 3; ++copy) {
+        const QString latest = QStringLiteral("FRESH-%1").arg(copy);
+        // Copied while the dialog is in front, as from the program the user is in.
+        EntryDialog entry(QStringLiteral("Entry For ") + latest);
+        if (copy > 0) {
+            ASSERT_TRUE(copyAndWaitUntilRecorded(latest));
+        }
+        ASSERT_TRUE(openList(entry)) << latest.toStdString();
+        ASSERT_TRUE(xdotool({ QStringLiteral("key"), QStringLiteral("Return") })); // at once
+        EXPECT_EQ(entry.submit(), latest.toUtf8()) << s_output.toStdString();
+    }
 }

@@ -15,6 +15,25 @@
 #include <memory>
 #include <optional>
 
+// Stores a plain-text history as the capture stores a copied text: with one text row.
+inline void storePlainTextHistory(Database& d, const QString& title, const QDateTime& copiedAt)
+{
+    History::Draft history;
+    history.id = QUuid::createUuid();
+    history.title = title;
+    history.hash = history.title.left(100) + QString::number(history.title.size());
+    history.contentType = ContentType::PlainText;
+    history.copiedAt = copiedAt;
+    history.createdAt = history.copiedAt;
+    insertDrafts(d, QList<History::Draft>{ history });
+    PasteboardItem::Draft text;
+    text.id = QUuid::createUuid();
+    text.historyID = *history.id;
+    text.type = PasteboardType::string;
+    text.data = history.title.toUtf8();
+    insertDrafts(d, QList<PasteboardItem::Draft>{ text });
+}
+
 // Stores plain-text histories in the program's database before it starts, one text row each, copied ten
 // minutes ago one second apart: the last one given is the latest.
 inline void storePlainTextHistories(const QList<const char*>& titles)
@@ -23,20 +42,7 @@ inline void storePlainTextHistories(const QList<const char*>& titles)
     db->write([&](Database& d) {
         const QDateTime start = QDateTime::currentDateTimeUtc().addSecs(-600);
         for (int i = 0; i < titles.size(); ++i) {
-            History::Draft history;
-            history.id = QUuid::createUuid();
-            history.title = QString::fromUtf8(titles[i]);
-            history.hash = history.title;
-            history.contentType = ContentType::PlainText;
-            history.copiedAt = start.addSecs(i);
-            history.createdAt = history.copiedAt;
-            insertDrafts(d, QList<History::Draft>{ history });
-            PasteboardItem::Draft text;
-            text.id = QUuid::createUuid();
-            text.historyID = *history.id;
-            text.type = PasteboardType::string;
-            text.data = history.title.toUtf8();
-            insertDrafts(d, QList<PasteboardItem::Draft>{ text });
+            storePlainTextHistory(d, QString::fromUtf8(titles[i]), start.addSecs(i));
         }
     });
 }

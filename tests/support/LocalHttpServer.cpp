@@ -3,6 +3,11 @@
 #include <QHostAddress>
 #include <QTcpSocket>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 namespace {
 
 QByteArray reasonPhrase(int status)
@@ -140,4 +145,29 @@ void LocalHttpServer::keepFeeding(QTcpSocket* socket)
     if (socket->state() == QAbstractSocket::ConnectedState && socket->bytesToWrite() < fillerChunkBytes) {
         socket->write(QByteArray(fillerChunkBytes, ' '));
     }
+}
+
+RefusingPort::RefusingPort()
+    : m_socket(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0))
+{
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof(address);
+    if (m_socket >= 0 && ::bind(m_socket, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0
+        && ::getsockname(m_socket, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
+        m_port = ntohs(address.sin_port);
+    }
+}
+
+RefusingPort::~RefusingPort()
+{
+    if (m_socket >= 0) {
+        ::close(m_socket);
+    }
+}
+
+QUrl RefusingPort::url() const
+{
+    return QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(m_port));
 }

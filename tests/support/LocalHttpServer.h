@@ -57,3 +57,20 @@ private:
     QList<Request> m_requests;
     int m_connections = 0;
 };
+
+// A port on 127.0.0.1 that refuses every connection while this lives: bound, never listened on and not shared, so
+// no other process can take it meanwhile, as it could a port that was free a moment ago.
+class RefusingPort final {
+public:
+    RefusingPort();
+    ~RefusingPort();
+    RefusingPort(const RefusingPort&) = delete;
+    RefusingPort& operator=(const RefusingPort&) = delete;
+
+    // http://127.0.0.1:<port>/
+    QUrl url() const;
+
+private:
+    int m_socket = -1;
+    quint16 m_port = 0;
+};

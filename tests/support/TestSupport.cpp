@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QProcess>
 #include <QScreen>
+#include <QTest>
 #include <QThread>
 #include <QWidget>
 
@@ -33,6 +34,23 @@ void spin(std::chrono::milliseconds duration)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         QThread::msleep(1);
     }
+}
+
+void holdKey(QWidget& target, Qt::Key key, int repeats, const std::function<void()>& afterEach)
+{
+    const auto step = [&] {
+        if (afterEach) {
+            afterEach();
+        }
+    };
+    QTest::simulateEvent(&target, true, key, Qt::NoModifier, QString(), false);
+    step();
+    for (int repeat = 0; repeat < repeats; ++repeat) {
+        QTest::simulateEvent(&target, false, key, Qt::NoModifier, QString(), true);
+        QTest::simulateEvent(&target, true, key, Qt::NoModifier, QString(), true);
+        step();
+    }
+    QTest::simulateEvent(&target, false, key, Qt::NoModifier, QString(), false);
 }
 
 bool runProgram(const QString& program, const QStringList& arguments, QByteArray* output)

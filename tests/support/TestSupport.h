@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <QtGlobal>
 
 #include <chrono>
 #include <functional>
@@ -11,12 +12,24 @@ class QWidget;
 
 namespace TestSupport {
 
+// The n-th (from 1) process id that no process can have: the kernel's pid_max goes up to 2^22 (4,194,304). Fakes of
+// other programs take these, so the test process, whatever id it was given, is never taken for one of them.
+constexpr qint64 fakeProcessID(int n)
+{
+    return 4'194'304 + n;
+}
+
 // Runs the event loop until the condition holds or the time is up; returns the condition.
 bool waitUntil(
     const std::function<bool()>& condition, std::chrono::milliseconds timeout = std::chrono::milliseconds(5000));
 
 // Runs the event loop for the given time.
 void spin(std::chrono::milliseconds duration);
+
+// A key held down on the widget, as X11 delivers it: one press, then `repeats` auto-repeated releases and presses,
+// then the release. Each press is offered to the shortcuts first, as a key typed on the window's keyboard is.
+// `afterEach` runs after the first press and after each repeat, to let what the press does happen.
+void holdKey(QWidget& target, Qt::Key key, int repeats, const std::function<void()>& afterEach = {});
 
 // Runs another program to its end (for at most 20 seconds); true when it exited normally with status 0. Its
 // standard output goes to `output` when one is given.

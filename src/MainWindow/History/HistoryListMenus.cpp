@@ -1,10 +1,8 @@
 #include "MainWindow/History/HistoryListMenus.h"
 
-#include "Actions/OpenWithHistories.h"
 #include "Actions/OpenWithMenuLoader.h"
-#include "Core/BackgroundWork.h"
-#include "Core/ErrorReporting.h"
 #include "Database/DatabaseWriter.h"
+#include "HistoryRow/OpenItemLookup.h"
 #include "MainWindow/History/HistoryActionPerformer.h"
 #include "MainWindow/History/HistoryContextMenu.h"
 #include "MainWindow/History/HistoryListTargets.h"
@@ -59,6 +57,9 @@ HistoryListMenus::HistoryListMenus(const HistoryListServices& services, HistoryT
     m_selectionOpenWith = new OpenWithMenuLoader(
         m_services.database, m_services.desktop, true, [this] { return m_targets.idsAtRows(m_targets.selectedRows()); },
         fetch, &markAsSubmenuItems, this);
+    m_openItem = new OpenItemLookup(m_services.desktop, this);
+    m_openItem->retitleOnlyWhile(
+        [this](const QUuid& id) { return m_targets.idsAtRows(m_targets.targetRows()) == QList<QUuid>{ id }; });
     connect(m_openWithMenu.get(), &QMenu::aboutToShow, this, [this] { m_contextOpenWith->load(*m_openWithMenu); });
     connect(m_openWithMenu.get(), &QMenu::aboutToHide, m_contextOpenWith, &OpenWithMenuLoader::forget);
     if (m_services.database) {
@@ -73,7 +74,7 @@ void HistoryListMenus::showContextMenu(const QPoint& viewportPosition)
 {
     const QModelIndex index = m_table.indexAt(viewportPosition);
     m_targets.setClickedRow(index.isValid() ? index.row() : -1);
-    m_openItem = {}; // named again for each menu, so that an edited link is not named after its old application
+    m_openItem->forget(); // named again for each menu, so that an edited link is not named after its old application
     m_contextOpenWith->forget();
     if (conditions(m_targets.targetTraits()).hasOpenWithMenu) {
         m_contextOpenWith->load(*m_openWithMenu); // ready sooner than when the submenu opens
@@ -144,43 +145,7 @@ bool HistoryListMenus::validateAction(QAction& action)
 
 OpenWith::OpenItem HistoryListMenus::openItem(QAction& action)
 {
-    const QUuid id = m_targets.idsAtRows(m_targets.targetRows()).value(0);
-    if (m_openItem.id == id && m_openItem.item) {
-        return *m_openItem.item;
-    }
-    const OpenWith::OpenItem plain{ historyVerbTitle(HistoryVerb::Open),
-        symbolIcon(historyVerbSymbol(HistoryVerb::Open)) };
-    if (id.isNull() || !m_services.database || m_openItem.id == id) {
-        return plain; // nothing to name, or its application is on its way
-    }
-    // Naming the application reads the history's link or stored file and the file's type: that runs off the
-    // interface thread, and the item, titled "Open" meanwhile, is retitled when it is known (while its menu
-    // shows, it changes there); only its icon is made here.
-    m_openItem = { id, std::nullopt };
-    // Delivered through the menus: menus destroyed before the read ends take the delivery with them, and the read
-    // itself holds only its own copy of the database (the desktop outlives the thread pool's work).
-    runInBackground(
-        this,
-        [database = m_services.database, &desktop = m_services.desktop, id] {
-            // Nothing may escape into the future: the watcher's result() would throw it on the interface thread.
-            return withErrorReporting([&] {
-                const QList<History> histories = fetchHistoriesByID(database.get(), { id });
-                return histories.isEmpty()
-                    ? std::nullopt
-                    : OpenWith::openItemApplication(desktop, openItemTarget(histories.first(), *database));
-            }).value_or(std::nullopt);
-        },
-        [this, id, item = QPointer<QAction>(&action)](std::optional<DesktopApplication> application) {
-            if (m_openItem.id != id) {
-                return; // another history's item was asked for since
-            }
-            m_openItem.item = OpenWith::openItemFor(m_services.desktop, application);
-            if (item && m_targets.idsAtRows(m_targets.targetRows()) == QList<QUuid>{ id }) {
-                item->setText(literalMenuText(m_openItem.item->title));
-                item->setIcon(m_openItem.item->icon);
-            }
-        });
-    return m_openItem.item.value_or(plain);
+    return m_openItem->item(m_services.database, m_targets.idsAtRows(m_targets.targetRows()).value(0), action);
 }
 
 std::unique_ptr<QMenu> HistoryListMenus::makeFolderMenu()

@@ -19,6 +19,7 @@ class ActionValidation;
 class HistoryActionPerformer;
 class HistoryListTargets;
 class HistoryTableView;
+class OpenItemLookup;
 class OpenWithMenuLoader;
 class QAction;
 class QMenu;
@@ -84,12 +85,8 @@ private:
     std::unique_ptr<QMenu> m_openWithMenu;
     OpenWithMenuLoader* m_contextOpenWith = nullptr;
     OpenWithMenuLoader* m_selectionOpenWith = nullptr;
-    // The application of the one target the Open context item was last titled for (none while it is read).
-    struct OpenItemTitle {
-        QUuid id;
-        std::optional<OpenWith::OpenItem> item;
-    };
-    OpenItemTitle m_openItem;
+    // The application of the one target the Open context item is titled for.
+    OpenItemLookup* m_openItem = nullptr;
     // The menus a validation attached to items, or a share menu shown (kept while they may show).
     std::unique_ptr<QMenu> m_shareMenu;
     // Numbers the share menus asked for: only the latest is shown.

@@ -43,7 +43,9 @@ void SidebarOutlineView::mousePressEvent(QMouseEvent* event)
         return;
     }
     event->accept();
-    if (SidebarRowDelegate::addButtonRect(visualRect(row)).contains(event->position().toPoint()) && addFromSection) {
+    // The History header has no add button: a press anywhere on it toggles it, as on the others.
+    if (SidebarRowDelegate::hasAddButton(row)
+        && SidebarRowDelegate::addButtonRect(visualRect(row)).contains(event->position().toPoint()) && addFromSection) {
         addFromSection(row);
         return;
     }

@@ -14,14 +14,14 @@ namespace {
 constexpr int iconSize = 16;
 constexpr int margin = 6;
 
-bool hasAddButton(const QModelIndex& index)
+} // namespace
+
+bool SidebarRowDelegate::hasAddButton(const QModelIndex& index)
 {
     const QString identifier = index.data(SidebarModel::IdentifierRole).toString();
     return identifier == RowType::section(RowType::Kind::SnippetsSection).identifier()
         || identifier == RowType::section(RowType::Kind::FolderSection).identifier();
 }
-
-} // namespace
 
 QRect SidebarRowDelegate::addButtonRect(const QRect& rowRect)
 {
@@ -78,7 +78,10 @@ void SidebarRowDelegate::paintRow(QPainter* painter, const QStyleOptionViewItem&
     const bool selected = option.state & QStyle::State_Selected;
     QRect content = option.rect.adjusted(margin, 0, -margin, 0);
     const QIcon icon = index.data(Qt::DecorationRole).value<QIcon>();
-    icon.paint(painter, QRect(content.left(), content.center().y() - iconSize / 2, iconSize, iconSize));
+    // On the highlight a symbol takes the highlighted text's colour, as the title does: a folder's accent-coloured
+    // symbol would otherwise vanish into a highlight of the same colour.
+    icon.paint(painter, QRect(content.left(), content.center().y() - iconSize / 2, iconSize, iconSize), Qt::AlignCenter,
+        selected ? QIcon::Selected : QIcon::Normal);
     content.setLeft(content.left() + iconSize + margin);
 
     const QString count = countText(index.data(SidebarModel::CountRole).toLongLong());

@@ -15,7 +15,9 @@ public:
     static constexpr int sectionHeight = 20;
     static constexpr int rowHeight = 28;
 
-    // Where a section header's add button is, within the header's rectangle.
+    // Whether the row is a section header with an add button (Snippets and Folders), and where that button is,
+    // within the header's rectangle.
+    static bool hasAddButton(const QModelIndex& index);
     static QRect addButtonRect(const QRect& rowRect);
     // The badge's text for a count; empty for 0.
     static QString countText(qint64 count);

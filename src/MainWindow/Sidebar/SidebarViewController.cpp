@@ -185,7 +185,12 @@ void SidebarViewController::restoreSelection()
     }
     const QModelIndex row = m_model->indexOf(node);
     if (!m_outline->isExpanded(row.parent())) {
-        return; // a row of a collapsed section is selected when the section opens
+        // A row of a collapsed section is selected when the section opens. Meanwhile no other row may stay
+        // highlighted as if its list were shown, nor take a click on it for one on the list already shown.
+        if (selectedNode()) {
+            m_outline->selectionModel()->clearSelection();
+        }
+        return;
     }
     if (selectedNode() != node) {
         m_outline->selectionModel()->select(row, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);

@@ -41,8 +41,9 @@ struct SidebarServices {
 // The main window's sidebar: the History section's eight filters, the Snippets section's All and Unsorted, and
 // one row per folder, each with its live count. Selecting a row writes its identifier to "selectedList", and
 // the row that "selectedList" names is selected whenever the value changes or the folder rows are rebuilt (so
-// a selected folder stays selected while snippets come and go); when it names no row any more (a deleted
-// folder) and nothing is selected, "selectedList" becomes the All history filter. Snippets dragged from the
+// a selected folder stays selected while snippets come and go); while that row's section is collapsed no row
+// is selected, and the row is once the section opens. When it names no row any more (a deleted folder) and
+// nothing is selected, "selectedList" becomes the All history filter. Snippets dragged from the
 // snippet list (setSnippetDragSource) may be dropped on Unsorted or a folder, which moves them there; a drop
 // from anywhere else, or one whose move fails, is refused. A folder row's context menu renames it (the folder
 // sheet) or deletes it after confirmation. The counts come from three observed queries. Main thread only.

@@ -89,7 +89,7 @@ QWidget* BehaviorsSettings::makeLinksSection()
 QWidget* BehaviorsSettings::makeImagesSection()
 {
     auto* section = new SettingsSection(
-        tr("Searchable Images"), tr("By default the app only extracts English text in images."), this);
+        tr("Searchable Images"), tr("By default the app only extract English text in images."), this);
     m_extractText = new QCheckBox(tr("Extract text from images"), section);
     m_extractText->setObjectName(QStringLiteral("extractTextFromImages"));
     connect(m_extractText, &QCheckBox::toggled, this, [](bool on) { Shared<bool>(extractTextFromImagesKey).set(on); });

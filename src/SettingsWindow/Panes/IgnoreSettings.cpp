@@ -18,10 +18,12 @@
 
 namespace {
 
+// An application no longer installed keeps its row with the generic application icon, drawn by the program when
+// the icon theme has none.
 QIcon iconFor(Workspace& workspace, const QString& id)
 {
     const QIcon icon = workspace.applicationIcon(id);
-    return icon.isNull() ? QIcon::fromTheme(QStringLiteral("application-x-executable")) : icon;
+    return icon.isNull() ? themeIcon(QStringLiteral("application-x-executable")) : icon;
 }
 
 QToolButton* barButton(const QString& symbol, const QString& name, QWidget* parent)
@@ -78,7 +80,14 @@ IgnoreAppPicker* IgnoreSettings::appPicker() const
 
 void IgnoreSettings::reload()
 {
-    m_shown = Shared<QList<IgnoreApp>>(ignoreAppsFileKey).get();
+    // A row stands for a record: a record the file names twice (written by hand) is one row, and removing it
+    // removes every copy.
+    m_shown.clear();
+    for (const IgnoreApp& app : Shared<QList<IgnoreApp>>(ignoreAppsFileKey).get()) {
+        if (!m_shown.contains(app)) {
+            m_shown.append(app);
+        }
+    }
     m_list->clear();
     for (const IgnoreApp& app : std::as_const(m_shown)) {
         auto* item = new QListWidgetItem(iconFor(m_workspace, app.id), app.name, m_list);
@@ -108,14 +117,17 @@ void IgnoreSettings::addApps(const QList<IgnoreApp>& apps)
 
 void IgnoreSettings::removeSelectedApps()
 {
-    QList<IgnoreApp> kept;
+    QList<IgnoreApp> selected;
     for (int row = 0; row < m_list->count() && row < m_shown.size(); ++row) {
-        if (!m_list->item(row)->isSelected()) {
-            kept.append(m_shown.at(row));
+        if (m_list->item(row)->isSelected()) {
+            selected.append(m_shown.at(row));
         }
     }
     m_list->clearSelection();
-    Shared<QList<IgnoreApp>>(ignoreAppsFileKey).set(kept);
+    const Shared<QList<IgnoreApp>> stored(ignoreAppsFileKey);
+    QList<IgnoreApp> kept = stored.get();
+    kept.removeIf([&](const IgnoreApp& app) { return selected.contains(app); });
+    stored.set(kept);
 }
 
 void IgnoreSettings::showAppPicker()

@@ -14,9 +14,10 @@ class SettingsFileProblem;
 class Workspace;
 
 // The Ignore Applications pane: the applications whose copies are not recorded ("ignore_apps.json"),
-// each with its icon and the name stored when it was added; "+" picks applications to add, "−" removes
-// the selected rows. Every change is stored at once. While the file does not read whole the list is shown
-// but cannot be changed, so the file is never replaced by what could be read of it.
+// each with its icon (the generic application icon once it is no longer installed) and the name stored when it
+// was added; "+" picks applications to add, "−" removes the selected rows. A row is a record, id and name: one
+// the file names twice shows once and goes whole. Every change is stored at once. While the file does not read whole
+// the list is shown but cannot be changed, so the file is never replaced by what could be read of it.
 class IgnoreSettings final : public QWidget {
     Q_OBJECT
 
@@ -27,7 +28,7 @@ public:
     // Appends the applications not listed yet under the same id and name, in the order given (a repeat
     // within `apps` is added once), in one write.
     static void addApps(const QList<IgnoreApp>& apps);
-    // Removes the selected rows in one write and clears the selection.
+    // Removes the selected records, every copy of each, in one write and clears the selection.
     void removeSelectedApps();
 
     // Opens the picker; its choice is added when the user confirms it.

@@ -1,6 +1,7 @@
 #include "Store/History/DeletedHistoryFiles.h"
 
 #include "Store/Favicons/FaviconFiles.h"
+#include "Store/History/SharedImageFiles.h"
 #include "Store/Persistence.h"
 
 #include <utility>
@@ -21,4 +22,5 @@ void DeletedHistoryFiles::remove(const Persistence& persistence, const FaviconFi
 {
     persistence.deleteAssets(PasteboardItem::assetNames(m_assetRows));
     favicons.deleteFavicons(m_faviconNames);
+    SharedImageFiles::removeForHistories(m_faviconNames);
 }

@@ -1,16 +1,15 @@
 #include "Store/History/HistoryActions.h"
 
-#include "Core/AppPaths.h"
 #include "Core/Clock.h"
 #include "Core/ErrorReporting.h"
 #include "Core/Logging.h"
-#include "Core/SavedFile.h"
 #include "Database/Database.h"
 #include "Database/DatabaseWriter.h"
 #include "Database/Row.h"
 #include "Extensions/LenientURL.h"
 #include "Extensions/PasteboardType.h"
 #include "Platform/Pasteboard/Pasteboard.h"
+#include "Store/History/SharedImageFiles.h"
 #include "Store/PasteboardItem/AssetNames.h"
 #include "Store/PasteboardItem/PasteboardItemConversion.h"
 #include "Store/Persistence.h"
@@ -235,17 +234,7 @@ std::optional<QUrl> sharedImageFile(
             qUtf8Printable(UUIDText::uppercase(historyID)));
         return std::nullopt;
     }
-    const QString folder = AppPaths::sharedImagesDirectory() + u'/' + UUIDText::uppercase(historyID);
-    const QString path = folder + QStringLiteral("/Image.png");
-    std::optional<QString> failure = makeFolder(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    if (!failure) {
-        failure = saveFileWhole(path, *png, QFile::ReadOwner | QFile::WriteOwner);
-    }
-    if (failure) {
-        qCWarning(lcPersistence, "Cannot write %s to share it: %s", qUtf8Printable(path), qUtf8Printable(*failure));
-        return std::nullopt;
-    }
-    return QUrl::fromLocalFile(path);
+    return SharedImageFiles::write(historyID, *png);
 }
 
 } // namespace

@@ -22,20 +22,22 @@ QList<Ordering> orderingOf(HistorySortOrder order)
 // The columns a list that shows the start of each title reads in place of the whole title and text content.
 Request shownPart(const Request& request, std::optional<qsizetype> titleLength)
 {
-    if (!titleLength) {
-        return request;
-    }
+    return titleLength ? withShownTitles(request, *titleLength) : request;
+}
+
+} // namespace
+
+Request withShownTitles(const Request& request, qsizetype titleLength)
+{
     const QString title = History::TableColumns::title.quotedName();
     const SqlExpression cut{
         QStringLiteral("substr(%1, 1, CASE WHEN %1 LIKE ? OR %1 LIKE ? OR %1 LIKE ? THEN ? ELSE ? END)").arg(title),
         { SqlValue(QStringLiteral("http:%")), SqlValue(QStringLiteral("https:%")), SqlValue(QStringLiteral("mailto:%")),
-            SqlValue(qint64(std::max(*titleLength, linkTitleLength))), SqlValue(qint64(*titleLength)) }
+            SqlValue(qint64(std::max(titleLength, linkTitleLength))), SqlValue(qint64(titleLength)) }
     };
     return request.selecting(History::TableColumns::title, cut)
         .selecting(History::TableColumns::textContent, SqlExpression{ QStringLiteral("''"), {} });
 }
-
-} // namespace
 
 Request newestHistoriesRequest(HistorySortOrder order, qint64 limit)
 {

@@ -47,6 +47,10 @@ QList<History> fetchNewestHistories(Database& db, const QString& text, HistorySo
 // How much of a title that may be a link (http:, https:, mailto:) a list reads to tell whether it is one.
 inline constexpr qsizetype linkTitleLength = 8192;
 
+// The request reading only what a list that shows the start of each row needs: titles cut to `titleLength`
+// characters (a title that may be a link, to linkTitleLength) and an empty textContent.
+Request withShownTitles(const Request& request, qsizetype titleLength);
+
 // The latest `limit` histories, newest copy or newest capture first; histories of the same second keep the
 // order they were recorded in (the latest recorded first).
 Request newestHistoriesRequest(HistorySortOrder order, qint64 limit);

@@ -276,6 +276,49 @@ TEST_F(HistoryListTest, ARowsRelativeDateIsToldFromTheClockWhenItIsPainted)
     EXPECT_EQ(painted(), later) << "the same date is drawn the same way";
 }
 
+// A row shows when its history was last copied: a paste sets that date, in every order, and so does the window
+// opened again.
+TEST_F(HistoryListTest, APastedRowShowsTheDateOfThePaste)
+{
+    TestClock clock(1'000'030);
+    const QList<History> histories = addTexts(2);
+    ASSERT_TRUE(waitForRows(list(), 2));
+    ASSERT_TRUE(waitForContent(list(), 0) && waitForContent(list(), 1));
+    const auto dateOf = [&](const QUuid& id) {
+        const int row = list().model()->rowOf(id);
+        return row < 0 || !waitForContent(list(), row) ? QString() : accessibleText(row);
+    };
+    EXPECT_TRUE(dateOf(histories[1].id).endsWith(QStringLiteral("now")));
+
+    clock.advance(26min);
+    list().updateVisibleRowsForRelativeDates();
+    ASSERT_TRUE(dateOf(histories[1].id).endsWith(QStringLiteral("26 minutes ago")));
+    ASSERT_TRUE(copyToPasteboard(*db, { histories[1] }, pasteboard, Persistence::shared()));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return list().model()->idAt(0) == histories[1].id; }));
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return dateOf(histories[1].id).endsWith(QStringLiteral("now")); }))
+        << dateOf(histories[1].id).toStdString();
+
+    // Sorted by the date created, the row stays where it was and still shows when it was copied.
+    Shared<HistorySortOrder>(historiesSortOrderKey).set(HistorySortOrder::DateCreated);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return list().model()->idAt(0) == histories[0].id; }));
+    clock.advance(3min);
+    ASSERT_TRUE(copyToPasteboard(*db, { histories[0], histories[1] }, pasteboard, Persistence::shared()));
+    for (const History& history : histories) {
+        EXPECT_TRUE(TestSupport::waitUntil([&] { return dateOf(history.id).endsWith(QStringLiteral("now")); }))
+            << dateOf(history.id).toStdString();
+    }
+
+    // Hidden and shown again.
+    Shared<bool>(isMainWindowVisibleKey).set(false);
+    clock.advance(5min);
+    ASSERT_TRUE(copyToPasteboard(*db, { histories[1] }, pasteboard, Persistence::shared()));
+    Shared<bool>(isMainWindowVisibleKey).set(true);
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return dateOf(histories[1].id).endsWith(QStringLiteral("now")); }))
+        << dateOf(histories[1].id).toStdString();
+    EXPECT_TRUE(dateOf(histories[0].id).endsWith(QStringLiteral("5 minutes ago")))
+        << dateOf(histories[0].id).toStdString();
+}
+
 TEST_F(HistoryListTest, RelativeDatesRefreshWhileAWindowOfTheProgramIsActive)
 {
     TestClock clock(1'000'030);

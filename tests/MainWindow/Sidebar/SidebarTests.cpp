@@ -26,6 +26,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPointer>
+#include <QTest>
 
 namespace {
 
@@ -388,6 +389,73 @@ TEST_F(SidebarControllerTest, AddButtonsOfTheSnippetsAndFoldersHeadersCreateItem
     outline.addFromSection(row(QStringLiteral("FolderSection")));
     EXPECT_EQ(newSnippets, 1);
     EXPECT_EQ(newFolders, 1);
+}
+
+// A press anywhere on a section header toggles it, except on the add button the Snippets and Folders headers have
+// at their right end; the History header has none, so its right end toggles it too.
+TEST_F(SidebarControllerTest, APressOnAHeaderTogglesItSaveOnItsAddButton)
+{
+    Shared<QString>(selectedListKey).set(QStringLiteral("History"));
+    make();
+    sidebar->resize(240, 600);
+    sidebar->show();
+    SidebarOutlineView& outline = *sidebar->outlineView();
+    struct Case {
+        const char* section;
+        bool hasAddButton;
+    };
+    const Case cases[] = { { "ClipboardSection", false }, { "SnippetsSection", true }, { "FolderSection", true } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.section);
+        const QString section = QString::fromLatin1(c.section);
+        const QRect header = outline.visualRect(row(section));
+        const QPoint addButton = SidebarRowDelegate::addButtonRect(header).center();
+        for (const QPoint& at : { QPoint(header.left() + 4, header.center().y()), header.center(), addButton }) {
+            const bool expanded = outline.isExpanded(row(section));
+            const int added = newSnippets + newFolders;
+            QTest::mouseClick(outline.viewport(), Qt::LeftButton, {}, at);
+            const bool pressedAdd = c.hasAddButton && at == addButton;
+            EXPECT_EQ(outline.isExpanded(row(section)), pressedAdd ? expanded : !expanded);
+            EXPECT_EQ(newSnippets + newFolders, added + (pressedAdd ? 1 : 0));
+        }
+    }
+    EXPECT_EQ(newSnippets, 1);
+    EXPECT_EQ(newFolders, 1);
+    EXPECT_EQ(selected(), QStringLiteral("History")) << "a header is never selected";
+}
+
+// Each row's symbol stays visible on the selection's highlight: a folder's symbol is in the accent colour, the
+// highlight's own colour.
+TEST_F(SidebarControllerTest, TheSelectedRowKeepsItsSymbolOnTheHighlight)
+{
+    const Folder work = addFolder(QStringLiteral("Work"));
+    make();
+    sidebar->resize(240, 600);
+    sidebar->show();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return folderTitles().size() == 1; }));
+    SidebarOutlineView& outline = *sidebar->outlineView();
+    for (const QString& list : { QStringLiteral("History"), QStringLiteral("Link"), QStringLiteral("Unsorted"),
+             UUIDText::uppercase(work.id) }) {
+        SCOPED_TRACE(list.toStdString());
+        const QRect rect = outline.visualRect(row(list));
+        QTest::mouseClick(outline.viewport(), Qt::LeftButton, {}, rect.center());
+        ASSERT_EQ(selected(), list);
+        const QImage shown = outline.viewport()->grab().toImage();
+        const qreal scale = shown.devicePixelRatio();
+        // The symbol's square at the row's left, and the highlight just right of it, before the title.
+        const QRect symbol(rect.left() + 6, rect.center().y() - 8, 16, 16);
+        const QColor highlight = shown.pixelColor(QPoint(symbol.right() + 3, rect.center().y()) * scale);
+        int symbolPixels = 0;
+        for (int y = symbol.top(); y <= symbol.bottom(); ++y) {
+            for (int x = symbol.left(); x <= symbol.right(); ++x) {
+                const QColor pixel = shown.pixelColor(QPoint(x, y) * scale);
+                const int difference = std::abs(pixel.red() - highlight.red())
+                    + std::abs(pixel.green() - highlight.green()) + std::abs(pixel.blue() - highlight.blue());
+                symbolPixels += difference > 96 ? 1 : 0;
+            }
+        }
+        EXPECT_GE(symbolPixels, 12);
+    }
 }
 
 TEST_F(SidebarControllerTest, SnippetsDropOnlyFromTheSnippetListOntoUnsortedOrAFolder)

@@ -16,6 +16,9 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
+#include <functional>
+#include <vector>
+
 namespace {
 
 using namespace SnippetsTest;
@@ -261,6 +264,83 @@ TEST_F(SnippetEditorTest, AnEditNextToALineEndReplacesOnlyWhatWasDeleted)
     EXPECT_TRUE(editor->saveSnippetEdits());
     EXPECT_EQ(stored(snippet.id)->content, QStringLiteral("ab\r\nC\u00a0\nd\r\ne"));
     EXPECT_FALSE(editor->saveSnippetEdits());
+}
+
+// Undo gives back the characters as stored, and a text edited back to what was shown is no change: nothing is
+// written, so the snippet keeps its date and its place in the list.
+TEST_F(SnippetEditorTest, AnUndoneEditGivesBackTheStoredCharacters)
+{
+    struct Case {
+        const char* name;
+        QString text;
+        int cursor;
+        std::function<void(QTextEdit&)> edit;
+        QString expected; // what is stored after the edit; unchanged: nothing is written
+    };
+    const auto keys = [](std::initializer_list<std::pair<Qt::Key, Qt::KeyboardModifiers>> list) {
+        return [presses = std::vector(list)](QTextEdit& view) {
+            for (const auto& [key, modifiers] : presses) {
+                QTest::keyClick(&view, key, modifiers);
+            }
+        };
+    };
+    const Qt::KeyboardModifiers none = Qt::NoModifier;
+    const Case cases[] = {
+        { "lone CR deleted, undone", QStringLiteral("one\rtwo"), 3,
+            keys({ { Qt::Key_Delete, none }, { Qt::Key_Z, Qt::ControlModifier } }), QStringLiteral("one\rtwo") },
+        { "CR LF erased, undone", QStringLiteral("one\r\ntwo"), 4,
+            keys({ { Qt::Key_Backspace, none }, { Qt::Key_Z, Qt::ControlModifier } }), QStringLiteral("one\r\ntwo") },
+        { "lone CR deleted, typed again", QStringLiteral("one\rtwo"), 3,
+            keys({ { Qt::Key_Delete, none }, { Qt::Key_Return, none } }), QStringLiteral("one\rtwo") },
+        // Each erased line end is a step of its own: the undo gives back the lone CR erased last, not the CR LF
+        // erased first in the same place.
+        { "line ends erased one by one, the last one undone, redone and undone", QStringLiteral("a\r\rb\r\nc"), 5,
+            keys({ { Qt::Key_Backspace, none }, { Qt::Key_Backspace, none }, { Qt::Key_Backspace, none },
+                { Qt::Key_Z, Qt::ControlModifier }, { Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier },
+                { Qt::Key_Z, Qt::ControlModifier } }),
+            QStringLiteral("a\r\rc") },
+        { "lone CR deleted and undone after a letter typed", QStringLiteral("one\rtwo"), 0,
+            [](QTextEdit& view) {
+                QTest::keyClicks(&view, QStringLiteral("<"));
+                QTest::keyClick(&view, Qt::Key_Right);
+                QTest::keyClick(&view, Qt::Key_Right);
+                QTest::keyClick(&view, Qt::Key_Right);
+                QTest::keyClick(&view, Qt::Key_Delete);
+                QTest::keyClick(&view, Qt::Key_Z, Qt::ControlModifier);
+            },
+            QStringLiteral("<one\rtwo") },
+    };
+    const Snippet other = addSnippet(QStringLiteral("other"), QStringLiteral("other"), 50);
+    make();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Snippet snippet = addSnippet(QStringLiteral("t"), c.text, 100);
+        publish({ snippet });
+        QTextEdit& view = *editor->textView();
+        view.setFocus();
+        QTextCursor cursor = view.textCursor();
+        cursor.setPosition(c.cursor);
+        view.setTextCursor(cursor);
+        c.edit(view);
+        editor->titleField()->setFocus(); // the text view ends editing
+        publish({ other });
+        EXPECT_EQ(stored(snippet.id)->content, c.expected);
+        EXPECT_EQ(stored(snippet.id)->updatedAt, c.expected == c.text ? snippet.updatedAt : clock.currentTime());
+    }
+
+    // A rich snippet edited and undone keeps its RTF as it was.
+    const Snippet rich = addRichSnippet(QStringLiteral("rich"));
+    const Snippet before = *stored(rich.id);
+    clock.advance(std::chrono::seconds(60));
+    publish({ rich });
+    QTextEdit& view = *editor->textView();
+    view.setFocus();
+    view.moveCursor(QTextCursor::End);
+    QTest::keyClicks(&view, QStringLiteral("!"));
+    QTest::keyClick(&view, Qt::Key_Z, Qt::ControlModifier);
+    editor->titleField()->setFocus();
+    EXPECT_EQ(stored(rich.id)->updatedAt, before.updatedAt);
+    EXPECT_EQ(stored(rich.id)->rtfData, before.rtfData);
 }
 
 TEST_F(SnippetEditorTest, EditingARichSnippetKeepsItsRtfAndPlainTextInStep)

@@ -1,5 +1,6 @@
 #include "Platform/DesktopEntries/DesktopEntryIndex.h"
 #include "Platform/Workspace/X11Workspace.h"
+#include "TestSupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -76,6 +77,7 @@ TEST_F(DesktopEntryIndexTest, ResolvesWindowsToTheirApplications)
     write(system(), u"org.example.Gtk.desktop"_qs, "Type=Application\nName=Gtk App\n");
     DesktopEntryIndex index({ home(), system() });
     const QString shell = QFileInfo(u"/bin/sh"_qs).canonicalFilePath();
+    using TestSupport::fakeProcessID;
 
     struct Case {
         const char* what;
@@ -83,23 +85,24 @@ TEST_F(DesktopEntryIndexTest, ResolvesWindowsToTheirApplications)
         std::optional<RunningApplication> expected;
     };
     const Case cases[] = {
-        { "StartupWMClass", { {}, u"exedit"_qs, u"ExEdit"_qs, 41, {} },
-            RunningApplication{ u"org.example.Editor"_qs, u"Editor"_qs, {}, 41 } },
-        { "last part of the id", { {}, u"gedit"_qs, u"Gedit"_qs, 42, {} },
-            RunningApplication{ u"org.gnome.gedit"_qs, u"gedit"_qs, u"org.gnome.gedit"_qs, 42 } },
+        { "StartupWMClass", { {}, u"exedit"_qs, u"ExEdit"_qs, fakeProcessID(1), {} },
+            RunningApplication{ u"org.example.Editor"_qs, u"Editor"_qs, {}, fakeProcessID(1) } },
+        { "last part of the id", { {}, u"gedit"_qs, u"Gedit"_qs, fakeProcessID(2), {} },
+            RunningApplication{ u"org.gnome.gedit"_qs, u"gedit"_qs, u"org.gnome.gedit"_qs, fakeProcessID(2) } },
         { "whole id, any case", { {}, u"terminal"_qs, u"TERMINAL"_qs, 0, {} },
             RunningApplication{ u"Terminal"_qs, u"Terminal"_qs, {}, 0 } },
-        { "GTK application id first", { u"org.example.Gtk"_qs, u"gedit"_qs, u"Gedit"_qs, 43, {} },
-            RunningApplication{ u"org.example.Gtk"_qs, u"Gtk App"_qs, {}, 43 } },
-        { "unknown GTK id falls back to WM_CLASS", { u"org.example.Nope"_qs, u"exedit"_qs, u"ExEdit"_qs, 44, {} },
-            RunningApplication{ u"org.example.Editor"_qs, u"Editor"_qs, {}, 44 } },
-        { "executable", { {}, u"weird"_qs, u"Weird"_qs, 45, shell },
-            RunningApplication{ u"org.example.Tool"_qs, u"Tool"_qs, {}, 45 } },
-        { "nothing matches: the class", { {}, u"unlisted"_qs, u"Unlisted"_qs, 46, u"/nonexistent/x"_qs },
-            RunningApplication{ u"Unlisted"_qs, u"Unlisted"_qs, {}, 46 } },
-        { "only an unknown GTK id", { u"org.example.Nope"_qs, {}, {}, 47, {} },
-            RunningApplication{ u"org.example.Nope"_qs, u"org.example.Nope"_qs, {}, 47 } },
-        { "a window that names nothing", { {}, {}, {}, 48, {} }, std::nullopt },
+        { "GTK application id first", { u"org.example.Gtk"_qs, u"gedit"_qs, u"Gedit"_qs, fakeProcessID(3), {} },
+            RunningApplication{ u"org.example.Gtk"_qs, u"Gtk App"_qs, {}, fakeProcessID(3) } },
+        { "unknown GTK id falls back to WM_CLASS",
+            { u"org.example.Nope"_qs, u"exedit"_qs, u"ExEdit"_qs, fakeProcessID(4), {} },
+            RunningApplication{ u"org.example.Editor"_qs, u"Editor"_qs, {}, fakeProcessID(4) } },
+        { "executable", { {}, u"weird"_qs, u"Weird"_qs, fakeProcessID(5), shell },
+            RunningApplication{ u"org.example.Tool"_qs, u"Tool"_qs, {}, fakeProcessID(5) } },
+        { "nothing matches: the class", { {}, u"unlisted"_qs, u"Unlisted"_qs, fakeProcessID(6), u"/nonexistent/x"_qs },
+            RunningApplication{ u"Unlisted"_qs, u"Unlisted"_qs, {}, fakeProcessID(6) } },
+        { "only an unknown GTK id", { u"org.example.Nope"_qs, {}, {}, fakeProcessID(7), {} },
+            RunningApplication{ u"org.example.Nope"_qs, u"org.example.Nope"_qs, {}, fakeProcessID(7) } },
+        { "a window that names nothing", { {}, {}, {}, fakeProcessID(8), {} }, std::nullopt },
     };
     for (const Case& c : cases) {
         EXPECT_EQ(X11Workspace::applicationForWindow(c.window, index), c.expected) << c.what;

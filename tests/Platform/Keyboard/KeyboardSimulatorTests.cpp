@@ -57,6 +57,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, PasteKey,
         PasteKeyCase{ "XTermDebianDesktopFile", QStringLiteral("debian-xterm.desktop"), shiftInsert },
         PasteKeyCase{ "UXTermWindowClass", QStringLiteral("UXTerm"), shiftInsert },
         PasteKeyCase{ "RxvtUnicodeWindowClass", QStringLiteral("URxvt"), shiftInsert },
+        PasteKeyCase{ "RxvtUnicodeDesktopId", QStringLiteral("rxvt-unicode"), shiftInsert },
         PasteKeyCase{ "NameThatOnlyStartsLikeATerminal", QStringLiteral("stellarium"), ctrlV }),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 

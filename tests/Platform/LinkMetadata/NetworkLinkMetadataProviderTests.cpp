@@ -275,12 +275,8 @@ INSTANTIATE_TEST_SUITE_P(Pages, FailingPageTest,
 
 TEST_F(NetworkLinkMetadataProviderTest, UnreachablePortGivesAnError)
 {
-    QTcpServer closed;
-    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost, 0));
-    const quint16 port = closed.serverPort();
-    closed.close();
-
-    const LinkMetadataResult result = fetch(QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(port)));
+    const RefusingPort refusing;
+    const LinkMetadataResult result = fetch(refusing.url());
     EXPECT_TRUE(result.error.has_value());
 }
 

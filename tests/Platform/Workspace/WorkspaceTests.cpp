@@ -1,6 +1,7 @@
 #include "Platform/Workspace/ApplicationIcon.h"
 #include "Platform/Workspace/FakeWorkspace.h"
 #include "Platform/Workspace/X11Workspace.h"
+#include "TestSupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -67,7 +68,7 @@ TEST(FakeWorkspace, AnswersFromWhatTheTestSetAndRecordsTheQuestions)
     entry.id = u"org.example.App"_qs;
     entry.name = u"Example"_qs;
     entry.icon = writeImage(dir.filePath(u"icon.png"_qs), 32);
-    const RunningApplication front{ u"org.example.App"_qs, u"Example"_qs, {}, 7 };
+    const RunningApplication front{ u"org.example.App"_qs, u"Example"_qs, {}, TestSupport::fakeProcessID(1) };
     FakeWorkspace workspace;
     workspace.addDesktopEntry(entry);
     workspace.setFrontmostApplication(front);

@@ -12,6 +12,7 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 
 #include <stdexcept>
@@ -295,18 +296,22 @@ TEST_F(HistoryActionsTest, AnImageIsSharedAsAPngFileOfItsOwn)
 
 TEST_F(HistoryActionsTest, DeleteRemovesRowsAndLeavesFilesUntilTheCallerCommits)
 {
-    const QByteArray large(200, 'p');
+    const QByteArray large = imageBytes("PNG");
     const History doomed = add(ContentType::Image, "", { { png, large, 0, true }, { text, "small" } });
     const History kept = add(ContentType::Image, "", { { png, large, 0, true } });
     const QString faviconName = UUIDText::uppercase(doomed.id);
     ASSERT_TRUE(FaviconFiles::shared().saveFavicon("icon", faviconName));
     const QString assets = Persistence::shared().assetsPath();
     ASSERT_EQ(QDir(assets).entryList(QDir::Files).size(), 2);
+    // Both were shared: each has a PNG written for a mail program.
+    const QList<QUrl> sharedImages = sharingItems(*db, { doomed, kept }, Persistence::shared()).imageFiles;
+    ASSERT_EQ(sharedImages.size(), 2);
 
     const DeletedHistoryFiles pending = db->write([&](Database& database) {
         DeletedHistoryFiles files = deleteHistories(database, { doomed });
         EXPECT_EQ(QDir(assets).entryList(QDir::Files).size(), 2) << "no file goes before the commit";
         EXPECT_TRUE(FaviconFiles::shared().faviconData(faviconName));
+        EXPECT_TRUE(QFileInfo::exists(sharedImages[0].toLocalFile()));
         return files;
     });
     EXPECT_EQ(pending.assetRows().size(), 1) << "only rows kept in the file system";
@@ -317,6 +322,8 @@ TEST_F(HistoryActionsTest, DeleteRemovesRowsAndLeavesFilesUntilTheCallerCommits)
     pending.remove(Persistence::shared(), FaviconFiles::shared());
     EXPECT_EQ(QDir(assets).entryList(QDir::Files).size(), 1);
     EXPECT_FALSE(FaviconFiles::shared().faviconData(faviconName));
+    EXPECT_FALSE(QFileInfo::exists(QFileInfo(sharedImages[0].toLocalFile()).path())) << "its shared image's folder";
+    EXPECT_TRUE(QFileInfo::exists(sharedImages[1].toLocalFile()));
     EXPECT_TRUE(fetchHistory(*db, kept.id));
 }
 

@@ -1,7 +1,9 @@
+#include "Core/AppPaths.h"
 #include "Database/DatabasePool.h"
 #include "DiskFaults.h"
 #include "Store/AssetHistory.h"
 #include "Store/History/History.h"
+#include "Store/History/SharedImageFiles.h"
 #include "Store/PasteboardItem/PasteboardItem.h"
 #include "Store/RecordQueries.h"
 #include "Store/Schema/StartupCheck.h"
@@ -14,6 +16,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -30,6 +35,12 @@ void plantFile(const QString& path, const QDateTime& changedAt)
     file.write("file bytes");
     ASSERT_TRUE(file.flush()); // a write at close would change the time again
     ASSERT_TRUE(file.setFileTime(changedAt, QFileDevice::FileModificationTime));
+}
+
+void ageFolder(const QString& path, const QDateTime& changedAt)
+{
+    const timespec times[2] = { { 0, UTIME_OMIT }, { static_cast<time_t>(changedAt.toSecsSinceEpoch()), 0 } };
+    ASSERT_EQ(utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0) << path.toStdString();
 }
 
 } // namespace
@@ -77,6 +88,41 @@ TEST(StartupCheckTest, FilesNoRowNamesGoOnceTheyAreOlderThanTheStart)
         EXPECT_FALSE(QFileInfo::exists(path)) << path.toStdString();
     }
     EXPECT_TRUE(QFileInfo(assets + QStringLiteral("folder")).isDir());
+}
+
+// The images written for shares of an earlier run are no longer needed once that run has ended, whether or not
+// their histories still exist; the database's state plays no part. Only folders named like a history's go.
+TEST(StartupCheckTest, ImagesSharedInAnEarlierRunGoAtTheStart)
+{
+    TemporaryStore store;
+    const QDateTime start = QDateTime::currentDateTimeUtc();
+    const QString shared = AppPaths::sharedImagesDirectory() + QLatin1Char('/');
+    const QUuid liveHistory = insertAssetHistory(*store.db, newName());
+    const std::optional<QUrl> ofLiveHistory = SharedImageFiles::write(liveHistory, "png bytes");
+    const std::optional<QUrl> ofGoneHistory = SharedImageFiles::write(QUuid::createUuid(), "png bytes");
+    ASSERT_TRUE(ofLiveHistory && ofGoneHistory);
+    const QString thisRun = shared + newName() + QStringLiteral("/Image.png");
+    const QString notAHistory = shared + QStringLiteral("notes/Image.png");
+    plantFile(thisRun, start.addSecs(60));
+    plantFile(notAHistory, start.addSecs(-3600));
+    // A link in a history's place goes as a link: what it points to is left alone.
+    const QString outside = store.persistence.assetsPath() + QStringLiteral("/outside/Image.png");
+    plantFile(outside, start.addSecs(-3600));
+    const QString link = shared + newName();
+    ASSERT_TRUE(QFile::link(QFileInfo(outside).path(), link));
+    for (const QString& folder : { QFileInfo(ofLiveHistory->toLocalFile()).path(),
+             QFileInfo(ofGoneHistory->toLocalFile()).path(), QFileInfo(outside).path() }) {
+        ageFolder(folder, start.addSecs(-3600));
+    }
+
+    StartupCheck::run(*store.db, store.persistence, store.favicons, start);
+
+    EXPECT_FALSE(QFileInfo::exists(QFileInfo(ofLiveHistory->toLocalFile()).path()));
+    EXPECT_FALSE(QFileInfo::exists(QFileInfo(ofGoneHistory->toLocalFile()).path()));
+    EXPECT_FALSE(QFileInfo(link).isSymLink());
+    EXPECT_TRUE(QFileInfo::exists(outside));
+    EXPECT_TRUE(QFileInfo::exists(thisRun)) << "shared after the start";
+    EXPECT_TRUE(QFileInfo::exists(notAHistory));
 }
 
 // Rows that cannot be read would make every file look orphaned: a damaged file leaves all of them, and the

@@ -53,14 +53,80 @@ QString asStoredText(QChar typed)
 
 ShownStoredText::ShownStoredText(QString stored, QString shown)
     : m_stored(std::move(stored))
-    , m_shown(std::move(shown))
-    , m_origins(m_shown.size())
+    , m_firstShown(std::move(shown))
 {
-    const QList<qsizetype> starts = storedStarts(m_stored, m_shown);
-    for (qsizetype i = 0; i < starts.size(); ++i) {
-        const qsizetype end = i + 1 < starts.size() ? starts.at(i + 1) : m_stored.size();
-        m_origins[i] = { starts.at(i), end - starts.at(i) };
+    const QList<qsizetype> starts = storedStarts(m_stored, m_firstShown);
+    m_firstCharacters.reserve(m_firstShown.size());
+    for (qsizetype i = 0; i < m_firstShown.size(); ++i) {
+        Character character{ m_firstShown.at(i) };
+        if (!starts.isEmpty()) {
+            const qsizetype end = i + 1 < starts.size() ? starts.at(i + 1) : m_stored.size();
+            character.start = starts.at(i);
+            character.length = end - starts.at(i);
+        }
+        m_firstCharacters.append(character);
     }
+    reset();
+}
+
+void ShownStoredText::reset()
+{
+    m_shown = m_firstShown;
+    m_characters = m_firstCharacters;
+}
+
+qsizetype ShownStoredText::gapBefore(qsizetype shownPosition) const
+{
+    qsizetype index = 0;
+    for (qsizetype seen = 0; seen < shownPosition; ++index) {
+        if (m_characters.at(index).isShown()) {
+            ++seen;
+        }
+    }
+    return index;
+}
+
+void ShownStoredText::insertAt(qsizetype gapStart, qsizetype gapEnd, QStringView inserted)
+{
+    if (inserted.isEmpty()) {
+        return;
+    }
+    // An undo puts back what an edit deleted, in its place: among the runs of deleted characters there that read
+    // as the inserted text, the one deleted last comes back. A long run of one repeated character offers many
+    // runs; the ones nearest the edit are enough.
+    constexpr int runsLookedAt = 64;
+    QString deleted;
+    deleted.reserve(gapEnd - gapStart);
+    for (qsizetype i = gapStart; i < gapEnd; ++i) {
+        deleted += m_characters.at(i).shown;
+    }
+    qsizetype best = -1;
+    qint64 bestEdit = 0;
+    qsizetype from = deleted.lastIndexOf(inserted);
+    for (int looked = 0; from >= 0 && looked < runsLookedAt; ++looked) {
+        qint64 edit = 0;
+        for (qsizetype i = 0; i < inserted.size(); ++i) {
+            edit = std::max(edit, m_characters.at(gapStart + from + i).deletedBy);
+        }
+        if (edit > bestEdit) {
+            best = from;
+            bestEdit = edit;
+        }
+        from = from > 0 ? deleted.lastIndexOf(inserted, from - 1) : -1;
+    }
+    if (best >= 0) {
+        for (qsizetype i = gapStart + best; i < gapStart + best + inserted.size(); ++i) {
+            m_characters[i].deletedBy = 0;
+        }
+        return;
+    }
+    QList<Character> typed;
+    typed.reserve(inserted.size());
+    for (const QChar c : inserted) {
+        typed.append(Character{ c });
+    }
+    m_characters.insert(gapEnd, typed.size(), Character{});
+    std::copy(typed.cbegin(), typed.cend(), m_characters.begin() + gapEnd);
 }
 
 void ShownStoredText::follow(const QString& edited)
@@ -80,25 +146,41 @@ void ShownStoredText::follow(const QString& edited)
     if (removed == 0 && added == 0) {
         return;
     }
-    m_edited = true;
-    m_origins.remove(prefix, removed);
-    m_origins.insert(prefix, added, Origin{});
+    if (edited == m_firstShown) {
+        reset();
+        return;
+    }
+    // The removed characters stay where they were, no longer shown; the gap is every deleted character between
+    // the shown ones around the edit.
+    const qsizetype gapStart = gapBefore(prefix);
+    qsizetype gapEnd = gapStart;
+    ++m_edits;
+    for (qsizetype left = removed; left > 0 || (gapEnd < m_characters.size() && !m_characters.at(gapEnd).isShown());
+         ++gapEnd) {
+        if (m_characters.at(gapEnd).isShown()) {
+            m_characters[gapEnd].deletedBy = m_edits;
+            --left;
+        }
+    }
+    insertAt(gapStart, gapEnd, QStringView(edited).mid(prefix, added));
     m_shown = edited;
 }
 
 QString ShownStoredText::text() const
 {
-    if (!m_edited) {
+    if (m_shown == m_firstShown) {
         return m_stored;
     }
     QString text;
     text.reserve(m_stored.size() + m_shown.size());
-    for (qsizetype i = 0; i < m_shown.size(); ++i) {
-        const Origin& origin = m_origins.at(i);
-        if (origin.length > 0) {
-            text += QStringView(m_stored).mid(origin.start, origin.length);
+    for (const Character& character : m_characters) {
+        if (!character.isShown()) {
+            continue;
+        }
+        if (character.length > 0) {
+            text += QStringView(m_stored).mid(character.start, character.length);
         } else {
-            text += asStoredText(m_shown.at(i));
+            text += asStoredText(character.shown);
         }
     }
     return text;
