@@ -803,19 +803,20 @@ TEST_F(AppDelegateTest, EveryWindowOpensWhollyOnTheScreenWithNothingCutAtEverySc
     windows.tutorialWindowController().start();
     storeHistories(12);
 
-    WindowController& main = windows.windowController();
-    ASSERT_TRUE(main.isVisible());
-    expectWhole(main.mainWindow(), "main window");
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return main.historyListViewController()->itemCount() == 12; }));
-    QWidget* list = main.historyListViewController()->tableView();
-    main.mainWindow()->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(main.mainWindow())); // its menu's keys work in it
+    WindowController& controller = windows.windowController();
+    ASSERT_TRUE(controller.isVisible());
+    expectWhole(controller.mainWindow(), "main window");
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return controller.historyListViewController()->itemCount() == 12; }));
+    QMainWindow* window = controller.mainWindow();
+    QWidget* list = controller.historyListViewController()->tableView();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window)); // its menu's keys work in it
     list->setFocus();
-    const auto sheet = [&] { return main.mainWindow()->findChild<QDialog*>(); };
+    const auto sheet = [&] { return window->findChild<QDialog*>(); };
     QTest::keyClick(list, Qt::Key_Down); // the newest
     // Edit is offered once the selection's rows have been read.
     ASSERT_TRUE(TestSupport::waitUntil([&] {
-        const QList<QAction*> actions = main.mainWindow()->findChildren<QAction*>();
+        const QList<QAction*> actions = window->findChildren<QAction*>();
         return std::any_of(actions.begin(), actions.end(), [](const QAction* action) {
             return action->shortcut() == QKeySequence(Qt::CTRL | Qt::Key_E) && action->isEnabled();
         });
@@ -824,8 +825,8 @@ TEST_F(AppDelegateTest, EveryWindowOpensWhollyOnTheScreenWithNothingCutAtEverySc
     ASSERT_TRUE(TestSupport::waitUntil([&] { return sheet() != nullptr; })); // the text is read on a worker
     expectWhole(sheet(), "editor sheet");
     delete sheet();
-    main.mainWindow()->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(main.mainWindow()));
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     QTest::keyClick(list, Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
     ASSERT_TRUE(TestSupport::waitUntil([&] { return sheet() != nullptr; }));
     expectWhole(sheet(), "folder sheet");

@@ -228,8 +228,8 @@ TEST(HistoryRowDelegate, RowsHoldTheirLinesInEveryDesktopFontAtEveryScale)
         [] { return std::shared_ptr<DatabaseWriter>(); }, Persistence::shared(), FaviconFiles::shared());
     // The row without its text: an empty text in the row's own style.
     QList<History> rows{ makeHistory(ContentType::PlainText, QStringLiteral(" ")) };
-    for (const auto& text : texts) {
-        rows.append(makeHistory(ContentType::PlainText, text.title));
+    for (const TestFonts::RowText& shown : texts) {
+        rows.append(makeHistory(ContentType::PlainText, shown.title));
     }
     model.applyItems(rows);
     const HistoryRowDelegate stack{ HistoryRowStyle{} };

@@ -301,10 +301,10 @@ TEST_F(PasteRowsTest, EveryRowHoldsTheLinesItPaintsInEveryDesktopFontAtEveryScal
         blank.id = QUuid::createUuid();
         blank.title = QStringLiteral(" "); // an empty text in the row's own style: the row without its text
         QList<PasteListItem> rows{ row(blank) };
-        for (const auto& text : texts) {
+        for (const TestFonts::RowText& shown : texts) {
             History history;
             history.id = QUuid::createUuid();
-            history.title = text.title;
+            history.title = shown.title;
             rows.append(row(history));
         }
         model->applyRows(rows);

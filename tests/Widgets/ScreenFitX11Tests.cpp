@@ -62,12 +62,17 @@ TEST(ScreenFitX11, AWindowAsLargeAsTheScreenFitsWithItsFrameOnItsFirstOpeningAtE
     const QRect display(QPoint(0, 0), screen.geometry().size() * screen.devicePixelRatio());
     const QRect available = screen.availableGeometry();
     {
-        // The window manager has started managing windows once it frames one.
+        // The window manager has started managing windows once it frames one. A window mapped while it was
+        // still starting may be left unmapped: it is shown again.
         QWidget first;
         first.resize(100, 50);
-        first.show();
-        // (On a loaded machine openbox may take many seconds to start.)
-        ASSERT_TRUE(TestSupport::waitUntil([&] { return frameOnDisplay(first).has_value(); }, 30s));
+        bool framed = false;
+        for (int attempt = 0; attempt < 10 && !framed; ++attempt) {
+            first.hide();
+            first.show();
+            framed = TestSupport::waitUntil([&] { return frameOnDisplay(first).has_value(); }, 3s);
+        }
+        ASSERT_TRUE(framed) << "no window manager";
     }
     for (const bool placed : { false, true }) {
         SCOPED_TRACE(placed ? "placed by the program" : "placed by the window manager");
