@@ -17,6 +17,7 @@
 #include "Platform/Keyboard/X11KeyEventPoster.h"
 #include "Platform/Keyboard/X11KeyMonitor.h"
 #include "Platform/LinkMetadata/NetworkLinkMetadataProvider.h"
+#include "Platform/Notifications/XdgNotifications.h"
 #include "Platform/Pasteboard/X11Pasteboard.h"
 #include "Platform/TextRecognition/TesseractTextRecognizer.h"
 #include "Platform/Workspace/X11Workspace.h"
@@ -29,19 +30,21 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 
-int main(int argc, char* argv[])
+namespace {
+
+void nameApplication()
 {
-    returnLargeBlocksWhenFreed();
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Quorvane"));
-    QApplication::setApplicationVersion(appVersion());
-    QApplication::setDesktopFileName(QStringLiteral("com.quorvane.Quorvane"));
-    QApplication::setQuitOnLastWindowClosed(false);
+    QCoreApplication::setApplicationName(QStringLiteral("Quorvane"));
+    QCoreApplication::setApplicationVersion(appVersion());
     installTranslations();
+}
 
-    CommandLine commandLine;
-    switch (commandLine.parse(QApplication::arguments())) {
+// Answers --help and --version, or reports an unusable command line; none when the program is to run.
+std::optional<int> answerCommandLine(const CommandLine::Outcome outcome, const CommandLine& commandLine)
+{
+    switch (outcome) {
     case CommandLine::Outcome::Error:
         std::fprintf(stderr, "%s\n", qUtf8Printable(commandLine.errorText()));
         return 2;
@@ -53,6 +56,41 @@ int main(int argc, char* argv[])
         return 0;
     case CommandLine::Outcome::Run:
         break;
+    }
+    return std::nullopt;
+}
+
+// Help and the version need no display: they are answered before the GUI application, which aborts without
+// one, is made. Anything else waits for it, since Qt's own options (-display, -platform) are known only to it.
+std::optional<int> answerHelpWithoutDisplay(int argc, char* argv[])
+{
+    const QCoreApplication app(argc, argv);
+    nameApplication();
+    CommandLine commandLine;
+    const CommandLine::Outcome outcome = commandLine.parse(QCoreApplication::arguments());
+    if (outcome != CommandLine::Outcome::ShowHelp && outcome != CommandLine::Outcome::ShowVersion) {
+        return std::nullopt;
+    }
+    return answerCommandLine(outcome, commandLine);
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    returnLargeBlocksWhenFreed();
+    if (const std::optional<int> status = answerHelpWithoutDisplay(argc, argv)) {
+        return *status;
+    }
+    QApplication app(argc, argv);
+    nameApplication();
+    QApplication::setDesktopFileName(QStringLiteral("com.quorvane.Quorvane"));
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    CommandLine commandLine;
+    if (const std::optional<int> status
+        = answerCommandLine(commandLine.parse(QApplication::arguments()), commandLine)) {
+        return *status;
     }
 
     // Process-wide objects: the shared values and the store's persistence,
@@ -75,6 +113,7 @@ int main(int argc, char* argv[])
     KeyboardSimulator keyboard(keyEventPoster, workspace);
     X11AccessibilityProbe accessibilityProbe;
     TesseractTextRecognizer textRecognizer;
+    XdgNotifications notifications;
     NetworkLinkMetadataProvider linkMetadataProvider;
     EnrichmentFollowUps followUps(textRecognizer, linkMetadataProvider, store.persistence(), store.faviconFiles());
     AppDelegate delegate(AppServices{ .persistence = store.persistence(),
@@ -88,7 +127,8 @@ int main(int argc, char* argv[])
         .keyMonitor = keyMonitor,
         .accessibilityProbe = accessibilityProbe,
         .followUps = &followUps,
-        .textRecognizer = &textRecognizer });
+        .textRecognizer = &textRecognizer,
+        .notifications = &notifications });
 
     // One instance per user session: a second start hands its request to the first and exits.
     ApplicationCommands commands(delegate, QDBusConnection::sessionBus());

@@ -29,7 +29,6 @@
 #include <QDateTime>
 #include <QMessageBox>
 #include <QPointer>
-#include <QSystemTrayIcon>
 #include <QtConcurrent>
 
 #include <atomic>
@@ -62,6 +61,9 @@ AppLaunch::AppLaunch(const AppServices& services, WindowControllers& windows, co
     , m_shortcutTable(shortcutTable)
     , m_shortcuts(shortcuts)
     , m_menuActions(menuActions)
+    , m_copiesNotKeptNotice(services.notifications, [this](const QString& title, const QString& text) {
+        return m_menuBarExtra && m_menuBarExtra->showMessage(title, text);
+    })
 {
     QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, &m_context,
         [this] { deletePasteStackHistories(); });
@@ -162,21 +164,7 @@ void AppLaunch::reportCopiesNotKept(const QString& reason)
 {
     const QString folder = m_services.persistence.dataDirectory();
     qCWarning(lcApp, "Copies are not being kept in %s: %s", qUtf8Printable(folder), qUtf8Printable(reason));
-    const QString title = tr("Copies Are Not Being Kept");
-    const QString text = tr("What you copy cannot be stored in \"%1\": %2. Free some space on its disk; recording "
-                            "goes on and keeps copies again once they can be stored.")
-                             .arg(folder, reason);
-    QSystemTrayIcon* tray = m_menuBarExtra ? m_menuBarExtra->trayIcon() : nullptr;
-    if (tray && tray->isVisible() && QSystemTrayIcon::supportsMessages()) {
-        tray->showMessage(title, text, QSystemTrayIcon::Warning);
-        return;
-    }
-    // Without a tray to tell it, an alert that takes no focus from where the user is typing.
-    auto* box = new QMessageBox(QMessageBox::Warning, title, text);
-    box->setTextFormat(Qt::PlainText);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setAttribute(Qt::WA_ShowWithoutActivating);
-    box->show();
+    m_copiesNotKeptNotice.tell(folder, reason);
 }
 
 void AppLaunch::deletePasteStackHistories()

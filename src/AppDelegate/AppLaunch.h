@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AppDelegate/AppServices.h"
+#include "AppDelegate/CopiesNotKeptNotice.h"
 #include "Core/ProcessInstance.h"
 #include "KeypressMonitor/EventLoopScheduler.h"
 #include "SharedValues/ObservationToken.h"
@@ -34,8 +35,8 @@ class WindowControllers;
 // shared ones. Once the database is open it checks the file and sweeps the data folder off the interface thread
 // (StartupCheck); a damaged database, found then or by any later statement, is reported with the same alert as
 // one that cannot be opened, once, and nothing more is recorded into it. Copies that cannot be stored (a full
-// disk) are told once per spell, in the tray's notification or else an alert; recording goes on meanwhile and
-// keeps them again once there is room. At quit it deletes the paste stack's histories with their files. Main
+// disk) are told once per spell (CopiesNotKeptNotice); recording goes on meanwhile and keeps them again once there
+// is room. At quit it deletes the paste stack's histories with their files. Main
 // thread only.
 class AppLaunch final {
     Q_DECLARE_TR_FUNCTIONS(AppLaunch)
@@ -59,6 +60,7 @@ public:
     bool hasMenuBarExtra() const { return m_menuBarExtra != nullptr; }
 
     PasteboardMonitor& monitor();
+    CopiesNotKeptNotice& copiesNotKeptNotice() { return m_copiesNotKeptNotice; }
     PermissionHelper& permissionHelper();
     // The process's keypress monitor, made on first use; null without a database (no snippets to expand). It
     // pastes through the windows' paster.
@@ -97,6 +99,7 @@ private:
     std::unique_ptr<KeypressMonitor> m_keypressMonitor;
     std::optional<ProcessInstance<KeypressMonitor>> m_keypressMonitorInstance;
     std::unique_ptr<MenuBarExtra> m_menuBarExtra;
+    CopiesNotKeptNotice m_copiesNotKeptNotice;
     ObservationToken m_menuBarObservation;
     ObservationToken m_timerObservation;
     ObservationToken m_keypressObservation;

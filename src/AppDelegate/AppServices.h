@@ -8,6 +8,7 @@ class Desktop;
 class HotKeyGrabber;
 class KeyMonitor;
 class KeyboardSimulator;
+class Notifications;
 class Pasteboard;
 class QNetworkAccessManager;
 class Persistence;
@@ -34,4 +35,6 @@ struct AppServices {
     TextRecognizer* textRecognizer = nullptr;
     // What update checks fetch their feed with; a manager of their own when none is given.
     QNetworkAccessManager* network = nullptr;
+    // The desktop's notifications; none: notices go to the tray icon or a window of their own.
+    Notifications* notifications = nullptr;
 };

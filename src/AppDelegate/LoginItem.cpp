@@ -66,10 +66,14 @@ LoginItem::LoginItem(QString program)
 {
 }
 
+QString LoginItem::folderPath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/autostart");
+}
+
 QString LoginItem::filePath()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/autostart/")
-        + QString::fromLatin1(AppPaths::applicationId) + QStringLiteral(".desktop");
+    return folderPath() + QLatin1Char('/') + QString::fromLatin1(AppPaths::applicationId) + QStringLiteral(".desktop");
 }
 
 bool LoginItem::isEnabled() const

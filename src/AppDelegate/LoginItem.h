@@ -12,6 +12,8 @@ public:
     explicit LoginItem(QString program = {});
 
     static QString filePath();
+    // The session's autostart folder, where the entry goes.
+    static QString folderPath();
 
     // Whether an autostart entry is there that starts the program as a login item. An entry cut short (a disk
     // that filled up while an earlier version wrote it) starts nothing, so it does not count.

@@ -166,6 +166,7 @@ SettingsWindowController& WindowControllers::settingsWindowController()
             .permissionHelper = permissionHelper(),
             .isLaunchAtLoginEnabled = [] { return LoginItem().isEnabled(); },
             .setLaunchAtLoginEnabled = [](bool enabled) { return LoginItem().setEnabled(enabled); },
+            .launchAtLoginFolder = [] { return LoginItem::folderPath(); },
             .updater = { .checkForUpdates = [this](QWidget* parent) { updateChecker().checkForUpdates(parent); },
                 .automaticallyChecksForUpdates = [this] { return updateChecker().automaticallyChecksForUpdates(); },
                 .setAutomaticallyChecksForUpdates

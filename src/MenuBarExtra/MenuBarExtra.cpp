@@ -57,6 +57,16 @@ MenuBarExtra::~MenuBarExtra()
     m_trayIcon->hide();
 }
 
+// Qt takes a message for an icon no tray holds and drops it without a word, so the tray is asked for first.
+bool MenuBarExtra::showMessage(const QString& title, const QString& text)
+{
+    if (!m_trayIcon->isVisible() || !QSystemTrayIcon::isSystemTrayAvailable() || !QSystemTrayIcon::supportsMessages()) {
+        return false;
+    }
+    m_trayIcon->showMessage(title, text, QSystemTrayIcon::Warning);
+    return true;
+}
+
 QString MenuBarExtra::iconName(bool pasteboardMonitorPaused, bool textExpansionPaused)
 {
     if (pasteboardMonitorPaused) {

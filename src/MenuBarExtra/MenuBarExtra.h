@@ -41,6 +41,10 @@ public:
     QMenu* menu() const { return m_menu.get(); }
     QSystemTrayIcon* trayIcon() const { return m_trayIcon.get(); }
 
+    // Shows a warning in a balloon from the icon. False, showing nothing, when no tray holds the icon (there is no
+    // tray on the desktop) or the tray cannot show messages.
+    bool showMessage(const QString& title, const QString& text);
+
 private:
     void makeStatusMenu();
     // An item with the icon of that name, showing the combination of the global shortcut that does the same.

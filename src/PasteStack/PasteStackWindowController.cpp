@@ -30,7 +30,7 @@
 
 namespace {
 
-// Oldest or newest copy first; copies of the same second keep the order they were recorded in.
+// Oldest or newest copy first; copies of the same second keep the order they were made in.
 QList<Ordering> stackOrdering(PasteStackSortOption option)
 {
     if (option == PasteStackSortOption::NewestFirst) {

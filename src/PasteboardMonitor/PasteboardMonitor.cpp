@@ -21,6 +21,7 @@
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <utility>
 
 // One change on its way through the capture. It is handed between the main thread and the worker, never
 // used by both at once.
@@ -287,7 +288,7 @@ void PasteboardMonitor::storeOnWorker(
     onMain(self,
         [capture = std::shared_ptr(capture), inserted, outcome, bytes = payloadBytes(*capture->copy)](
             PasteboardMonitor& monitor) mutable {
-            monitor.noteStoreOutcome(outcome, bytes);
+            monitor.noteStoreOutcome(outcome);
             monitor.finishCapture(*capture, inserted);
             capture.reset();
             if (bytes >= largeCopyBytes) {
@@ -297,17 +298,14 @@ void PasteboardMonitor::storeOnWorker(
         });
 }
 
-void PasteboardMonitor::noteStoreOutcome(const CaptureStore::Outcome& outcome, qint64 bytes)
+void PasteboardMonitor::noteStoreOutcome(const CaptureStore::Outcome& outcome)
 {
     if (outcome.result == CaptureStore::Result::Failed) {
-        const bool first = !m_smallestCopyNotKept;
-        m_smallestCopyNotKept = std::min(bytes, m_smallestCopyNotKept.value_or(bytes));
-        if (first) {
+        if (!std::exchange(m_copiesNotKept, true)) {
             emit copiesNotKept(outcome.failure);
         }
-    } else if (outcome.result == CaptureStore::Result::Inserted && m_smallestCopyNotKept
-        && bytes >= *m_smallestCopyNotKept) {
-        m_smallestCopyNotKept.reset(); // there is room again for what was refused
+    } else if (outcome.result == CaptureStore::Result::Inserted) {
+        m_copiesNotKept = false;
     }
 }
 

@@ -95,9 +95,9 @@ signals:
     // moves to the top).
     void dropCaptured(bool inserted);
     // A copy could not be stored (a full disk: the database or an asset file cannot grow), and it is the first
-    // since copies were last stored; `reason` in SQLite's or the system's words. Sent once per such spell,
-    // not for every copy: the spell lasts until a copy at least as large as the smallest one refused is
-    // stored, since a full disk still takes small texts after it refused an image.
+    // since a copy was last stored; `reason` in SQLite's or the system's words. Sent once per such spell, not for
+    // every copy. Any new copy stored ends the spell, also a small text after a refused image: a disk that takes
+    // it has room again for a while, and the next copy it refuses is told again.
     void copiesNotKept(const QString& reason);
 
 private:
@@ -118,7 +118,7 @@ private:
     void startCapture(std::shared_ptr<Capture> capture);
     void postToWorker(std::shared_ptr<Capture> capture, WorkerStep step);
     void finishCapture(const Capture& capture, const std::optional<QUuid>& inserted);
-    void noteStoreOutcome(const CaptureStore::Outcome& outcome, qint64 bytes);
+    void noteStoreOutcome(const CaptureStore::Outcome& outcome);
     App::Draft appDraft(const RunningApplication& application);
     void announce(const QUuid& id, ContentType contentType);
     void startFollowUps(const QUuid& id, ContentType contentType);
@@ -138,8 +138,8 @@ private:
     bool m_polling = false;
     QElapsedTimer m_phase; // since startPolling(); ticks fall on its multiples of timerInterval
     bool m_capturing = false;
-    // While copies are not being kept: the size of the smallest one refused.
-    std::optional<qint64> m_smallestCopyNotKept;
+    // Whether a copy was refused since a new copy was last stored: a spell of copies not kept goes on.
+    bool m_copiesNotKept = false;
     // The pasteboard's change count when the monitor was made: a change count still equal to it is a
     // copy made before the monitor (and, for the program's own monitor, the program) started.
     qint64 m_changeCountAtStart;

@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QListWidget>
 #include <QScrollArea>
@@ -48,10 +49,12 @@ SettingsWindow::SettingsWindow(QWidget* parent)
     resize(720, 520);
     ScreenFit::keepOnScreen(*this);
 
-    // Escape and Ctrl+W (and the desktop's own Close keys) close the window, as they do any settings dialog.
-    QList<QKeySequence> closeKeys{ QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W) };
+    // Ctrl+W (and the desktop's own Close keys) close the window, as they do any settings dialog; Escape closes it
+    // too, in keyPressEvent.
+    const QKeySequence escape(Qt::Key_Escape);
+    QList<QKeySequence> closeKeys{ QKeySequence(Qt::CTRL | Qt::Key_W) };
     for (const QKeySequence& keys : QKeySequence::keyBindings(QKeySequence::Close)) {
-        if (!closeKeys.contains(keys)) {
+        if (!closeKeys.contains(keys) && keys != escape) {
             closeKeys.append(keys);
         }
     }
@@ -75,6 +78,18 @@ void SettingsWindow::showPane(SettingPane pane, QWidget* paneWidget)
     }
     delete m_detail->takeWidget();
     m_detail->setWidget(paneWidget);
+}
+
+// Escape reaches the window only when nothing inside wanted it. A shortcut would not wait for that: an open drop-down
+// closes its list on the key but leaves it to the window's shortcuts as well, which would close the whole window.
+void SettingsWindow::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void SettingsWindow::setVisible(bool visible)

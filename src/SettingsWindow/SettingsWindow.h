@@ -27,6 +27,9 @@ public:
 
     void setVisible(bool visible) override;
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
 signals:
     // The user chose a pane in the sidebar.
     void paneChosen(SettingPane pane);

@@ -81,8 +81,8 @@ QWidget* SettingsWindowController::makePane(SettingPane pane)
 {
     switch (pane) {
     case SettingPane::General:
-        return new GeneralSettings(
-            m_services.permissionHelper, m_services.isLaunchAtLoginEnabled, m_services.setLaunchAtLoginEnabled);
+        return new GeneralSettings(m_services.permissionHelper, m_services.isLaunchAtLoginEnabled,
+            m_services.setLaunchAtLoginEnabled, m_services.launchAtLoginFolder);
     case SettingPane::Behaviors:
         return new BehaviorsSettings(m_services.installedRecognitionLanguages);
     case SettingPane::Shortcuts:

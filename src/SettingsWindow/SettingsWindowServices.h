@@ -19,6 +19,8 @@ struct SettingsWindowServices {
     // Launch at login: whether it is on, and turning it on or off (why it failed; none when it did not).
     std::function<bool()> isLaunchAtLoginEnabled;
     std::function<std::optional<QString>(bool)> setLaunchAtLoginEnabled;
+    // The folder the session's autostart entry goes in, as the user's environment places it.
+    std::function<QString()> launchAtLoginFolder;
     // The update check: checking now, telling the user what came of it (dialogs over `parent`), and the
     // switch that lets it check by itself at launch, which belongs to the update check.
     struct Updater {

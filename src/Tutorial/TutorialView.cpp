@@ -54,9 +54,9 @@ TutorialView::TutorialView(
     m_start->setObjectName(QStringLiteral("start"));
     m_start->setDefault(true);
     connect(m_start, &QPushButton::clicked, this, [onStart = std::move(onStart)] { onStart(); });
-    // Once listening ends, by a combination or by cancelling, the next Return is for starting, not for
-    // recording again.
-    for (const auto ended : { &ShortcutRecorder::recorded, &ShortcutRecorder::cancelled }) {
+    // Once listening ends, by a combination stored or refused or by cancelling, the next Return is for starting,
+    // not for recording again.
+    for (const auto ended : { &ShortcutRecorder::recorded, &ShortcutRecorder::cancelled, &ShortcutRecorder::refused }) {
         connect(m_recorder, ended, m_start, [this] { m_start->setFocus(Qt::OtherFocusReason); });
     }
     auto* startRow = new QHBoxLayout;

@@ -205,6 +205,7 @@ void ShortcutRecorder::refuse(const QString& message)
     m_message->setText(message);
     m_message->show();
     showStored();
+    emit refused();
 }
 
 void ShortcutRecorder::showStored()

@@ -42,6 +42,8 @@ signals:
     void recorded();
     // The user stopped listening without a combination (Escape, or a click on the field).
     void cancelled();
+    // Listening ended with a combination that was refused and not stored; message() says why.
+    void refused();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

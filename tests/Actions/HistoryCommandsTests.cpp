@@ -21,6 +21,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTextDocument>
+#include <QWindow>
 
 using namespace ActionsTest;
 
@@ -261,4 +262,49 @@ TEST(ActionAlertTest, ShowsAWarningWithoutBlockingModalToItsWindowOrTheApplicati
     free->buttons().first()->click();
     EXPECT_TRUE(TestSupport::waitUntil([&] { return closing.isNull(); })) << "a closed alert deletes itself";
     sheet->close();
+}
+
+// An alert shows at once, over the window that asked: the sheet of that window when it shows, whichever of its
+// widgets asked; alone when the window does not show (closed, or minimised while the action read), where a sheet
+// would wait for the window to come back.
+TEST(ActionAlertTest, ShowsAtOnceOverTheWindowThatAskedOrAloneWhenThatWindowDoesNotShow)
+{
+    enum class Asking { Window, WidgetInside, HiddenWindow, MinimisedWindow };
+    struct Case {
+        const char* name;
+        Asking asking;
+        bool sheet;
+    };
+    const Case cases[] = {
+        { "the window", Asking::Window, true },
+        { "a widget inside it", Asking::WidgetInside, true },
+        { "a closed window", Asking::HiddenWindow, false },
+        { "a minimised window", Asking::MinimisedWindow, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget window;
+        auto* inside = new QLabel(QStringLiteral("row"), &window);
+        window.show();
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return window.windowHandle()->isExposed(); }));
+        if (c.asking == Asking::HiddenWindow) {
+            window.close();
+        } else if (c.asking == Asking::MinimisedWindow) {
+            window.showMinimized();
+        }
+        showActionAlert(c.asking == Asking::WidgetInside ? inside : &window, QStringLiteral("Failed to Open"), {});
+
+        QMessageBox* alert = nullptr;
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* box = qobject_cast<QMessageBox*>(widget); box != nullptr && box->text() == "Failed to Open") {
+                alert = box;
+            }
+        }
+        ASSERT_NE(alert, nullptr);
+        EXPECT_TRUE(alert->isVisible()) << "shown by the call itself";
+        EXPECT_TRUE(TestSupport::waitUntil([&] { return alert->windowHandle()->isExposed(); }));
+        EXPECT_EQ(alert->parentWidget(), c.sheet ? &window : nullptr);
+        EXPECT_EQ(alert->windowModality(), c.sheet ? Qt::WindowModal : Qt::ApplicationModal);
+        delete alert;
+    }
 }

@@ -1,4 +1,5 @@
 #include "AppDelegate/AppDelegate.h"
+#include "AppDelegate/LoginItem.h"
 #include "AppDelegate/UpdateChecker.h"
 #include "CannedNetwork.h"
 #include "Core/AppPaths.h"
@@ -10,6 +11,7 @@
 #include "Extensions/PasteboardType.h"
 #include "HistoryPanel/HistoryPanelList.h"
 #include "HistoryPanel/HistoryRowModel.h"
+#include "ImageFixtures.h"
 #include "KeypressMonitor/KeypressMonitor.h"
 #include "MainWindow/History/HistoryListModel.h"
 #include "MainWindow/History/HistoryListViewController.h"
@@ -29,6 +31,7 @@
 #include "Platform/Keyboard/FakeKeyEventPoster.h"
 #include "Platform/Keyboard/FakeKeyMonitor.h"
 #include "Platform/Keyboard/KeyboardSimulator.h"
+#include "Platform/Notifications/FakeNotifications.h"
 #include "Platform/Pasteboard/FakePasteboard.h"
 #include "Platform/Workspace/FakeWorkspace.h"
 #include "RecentHistories/RecentHistoriesWindowController.h"
@@ -56,6 +59,7 @@
 #include "Tutorial/TutorialView.h"
 #include "Tutorial/TutorialWindowController.h"
 #include "Widgets/MouseSelectionTableView.h"
+#include "Widgets/NoticeWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -69,7 +73,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QKeySequence>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMessageBox>
@@ -251,7 +257,7 @@ protected:
     {
         delegate = std::make_unique<AppDelegate>(
             AppServices{ Persistence::shared(), FaviconFiles::shared(), InMemoryDatabase::shared(), pasteboard,
-                workspace, desktop, grabber, keyboard, keyMonitor, probe, nullptr, nullptr, &network });
+                workspace, desktop, grabber, keyboard, keyMonitor, probe, nullptr, nullptr, &network, &notifications });
         delegate->performLaunch(atLogin);
         return *delegate;
     }
@@ -333,6 +339,7 @@ protected:
     FakeKeyMonitor keyMonitor;
     FakeAccessibilityProbe probe;
     CannedNetwork network;
+    FakeNotifications notifications;
     std::unique_ptr<AppDelegate> delegate;
 };
 
@@ -369,6 +376,48 @@ TEST_F(AppDelegateTest, TheLaunchChecksForUpdatesOnlyWhenTheSwitchIsOnAndAFeedIs
     app.applicationMenu().checkForUpdateMenuItem()->trigger();
     EXPECT_TRUE(app.updaterController().isChecking());
     EXPECT_EQ(app.applicationMenu().checkForUpdateMenuItem()->text(), QStringLiteral("Check for Updates…"));
+}
+
+// The autostart entry is the user's file as much as the program's: the box shows what it holds each time Settings
+// opens, and a failure names the folder the user's environment really puts it in.
+TEST_F(AppDelegateTest, TheLaunchAtLoginBoxShowsTheEntryEachTimeAndAFailureNamesItsFolder)
+{
+    AppDelegate& app = launch(true);
+    const auto openGeneralPane = [&] {
+        app.showSettings();
+        set(selectedSettingPaneKey, SettingPane::General);
+        return app.windows().settingsWindowController().window();
+    };
+    QWidget* window = openGeneralPane();
+    auto* box = window->findChild<QCheckBox*>(QStringLiteral("launchAtLogin"));
+    ASSERT_NE(box, nullptr);
+    EXPECT_FALSE(box->isChecked());
+
+    const LoginItem item;
+    ASSERT_EQ(item.setEnabled(true), std::nullopt); // by another tool, with the window closed
+    window->close();
+    openGeneralPane();
+    EXPECT_TRUE(box->isChecked());
+    QFile emptied(LoginItem::filePath());
+    ASSERT_TRUE(emptied.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    emptied.close();
+    window->close();
+    openGeneralPane();
+    EXPECT_FALSE(box->isChecked());
+
+    // A file where the folder should be: the entry cannot be written, whoever runs the test.
+    ASSERT_TRUE(QDir(LoginItem::folderPath()).removeRecursively());
+    QFile blocking(LoginItem::folderPath());
+    ASSERT_TRUE(blocking.open(QIODevice::WriteOnly));
+    blocking.close();
+    box->click();
+    EXPECT_FALSE(box->isChecked());
+    auto* error = window->findChild<QLabel*>(QStringLiteral("launchAtLoginError"));
+    ASSERT_NE(error, nullptr);
+    EXPECT_FALSE(error->isHidden());
+    EXPECT_EQ(LoginItem::folderPath(), qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/autostart"));
+    EXPECT_TRUE(error->text().contains(QStringLiteral("could not be written to %1: ").arg(LoginItem::folderPath())))
+        << error->text().toStdString();
 }
 
 TEST_F(AppDelegateTest, FirstLaunchPollsAndExplainsMissingKeyboardAccessWithoutSyntheticKeys)
@@ -849,58 +898,99 @@ TEST_F(AppDelegateTest, EveryWindowOpensWhollyOnTheScreenWithNothingCutAtEverySc
     expectWhole(windows.accessibilityRequiredWindowController().window(), "keyboard access");
 }
 
-// On a full disk the copies' files and then their rows are refused. The database stays whole, the user is told
-// once (here by an alert: no tray), and recording goes on and keeps copies again once there is room.
-TEST_F(AppDelegateTest, AFullDiskIsToldOnceAndRecordingGoesOnOnceThereIsRoom)
+// On a full disk the copies' files and then their rows are refused. The database stays whole, and the user is told
+// once per spell of refusals, by the desktop's notifications or, without them, in a window of its own (offscreen
+// there is no tray, whether the tray icon is on or off). A copy stored ends the spell: after a refused image a small
+// text is kept, and the next refusal is told again. Recording goes on all along, also while the window shows.
+TEST_F(AppDelegateTest, AFullDiskIsToldOncePerSpellAndRecordingGoesOn)
 {
-    set(isFirstLaunchKey, false);
-    set(showMenuBarIconKey, false);
-    AppDelegate& app = launchAndCheck();
-    const auto stored
-        = [&] { return app.windows().database()->read([](Database& db) { return HistoryCount::fetch(db); }); };
-    const auto copyText = [&](const QByteArray& text) {
-        PasteboardItemData item;
-        item.setData(QString(PasteboardType::string), text);
-        pasteboard.setContent({ item });
-        app.launch().monitor().checkForChangesInPasteboard();
-        ASSERT_TRUE(TestSupport::waitUntil([&] { return !app.launch().monitor().isCapturing(); }));
+    struct Case {
+        const char* name;
+        bool notificationService;
+        bool trayIcon;
     };
-    const auto notKeptAlerts = [] {
-        QList<QMessageBox*> alerts;
-        for (QWidget* window : QApplication::topLevelWidgets()) {
-            auto* box = qobject_cast<QMessageBox*>(window);
-            if (box && box->isVisible() && box->windowTitle() == QStringLiteral("Copies Are Not Being Kept")) {
-                alerts.append(box);
-            }
+    const Case cases[] = {
+        { "desktop notifications", true, true },
+        { "no notification service, the tray icon on but no tray", false, true },
+        { "no notification service, no tray icon", false, false },
+    };
+    // Noise, which PNG cannot make smaller: megabytes, kept as a file beside the database.
+    QImage noise(1024, 1024, QImage::Format_ARGB32);
+    for (int y = 0; y < noise.height(); ++y) {
+        auto* line = reinterpret_cast<quint32*>(noise.scanLine(y));
+        for (int x = 0; x < noise.width(); ++x) {
+            line[x] = quint32(x * 2654435761u ^ y * 40503u ^ (x * y) * 2246822519u);
         }
-        return alerts;
-    };
-    copyText("before");
-    ASSERT_EQ(stored(), 1);
-    {
-        const FileSizeLimit fullDisk(1024);
-        copyText(QByteArray(300'000, 'i')); // kept as a file beside the database
-        copyText("a short text");
-        copyText("another short text");
     }
-    EXPECT_EQ(stored(), 1);
-    const QList<QMessageBox*> alerts = notKeptAlerts();
-    ASSERT_EQ(alerts.size(), 1);
-    EXPECT_TRUE(alerts.first()->text().contains(QString::fromStdString(std::generic_category().message(EFBIG))))
-        << alerts.first()->text().toStdString();
-    EXPECT_EQ(alerts.first()->textFormat(), Qt::PlainText);
+    const QByteArray image = ImageFixtures::pngBytes(noise);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        delegate.reset();
+        TestSupport::resetUserFolders();
+        SharedValueStore::shared().reset();
+        set(isFirstLaunchKey, false);
+        set(showMenuBarIconKey, c.trayIcon);
+        notifications = FakeNotifications();
+        notifications.setAvailable(c.notificationService);
+        AppDelegate& app = launchAndCheck();
+        const auto stored
+            = [&] { return app.windows().database()->read([](Database& db) { return HistoryCount::fetch(db); }); };
+        const auto copyImage = [&] {
+            PasteboardItemData item;
+            item.setData(QString(PasteboardType::png), image);
+            pasteboard.setContent({ item });
+            app.launch().monitor().checkForChangesInPasteboard();
+            ASSERT_TRUE(TestSupport::waitUntil([&] { return !app.launch().monitor().isCapturing(); }));
+        };
+        // Told: by a notification, or in the window, which the user closes before the next one.
+        int shown = 0;
+        const auto tellings = [&] {
+            TestSupport::spin(std::chrono::milliseconds(50)); // the notification service answers on a later turn
+            NoticeWindow* window = app.launch().copiesNotKeptNotice().window();
+            if (window && window->isVisible()) {
+                EXPECT_TRUE(window->text().contains(QString::fromStdString(std::generic_category().message(EFBIG))))
+                    << window->text().toStdString();
+                window->close();
+                ++shown;
+            }
+            // Without a service the program still asked it first.
+            return shown + (c.notificationService ? int(notifications.notices().size()) : 0);
+        };
+        copy(QStringLiteral("before"));
+        ASSERT_EQ(stored(), 1);
+        const QString database = Persistence::shared().databasePath();
+        const qint64 written = std::max(QFileInfo(database).size(), QFileInfo(database + "-wal").size());
+        ASSERT_GT(image.size(), written + 1024 * 1024);
+        {
+            // Room for small texts, none for the image.
+            const FileSizeLimit nearlyFull(written + 512 * 1024);
+            copyImage();
+            EXPECT_EQ(tellings(), 1);
+            copyImage();
+            EXPECT_EQ(tellings(), 1) << "the same spell";
+            copy(QStringLiteral("a short text"));
+            EXPECT_EQ(tellings(), 1);
+            copyImage();
+        }
+        // Copies made while the notice shows are kept.
+        copy(QStringLiteral("copied while the notice shows"));
+        EXPECT_EQ(tellings(), 2) << "a new spell";
+        EXPECT_EQ(stored(), 3);
+        if (c.notificationService) {
+            ASSERT_FALSE(notifications.notices().isEmpty());
+            EXPECT_EQ(notifications.notices().first().title, QStringLiteral("Copies Are Not Being Kept"));
+            EXPECT_TRUE(notifications.notices().first().body.contains(Persistence::shared().dataDirectory()));
+        }
 
-    copyText(QByteArray(300'000, 'j'));
-    copyText("after");
-    EXPECT_EQ(stored(), 3);
-    EXPECT_EQ(notKeptAlerts().size(), 1);
-    const auto check = app.windows().database()->read([](Database& db) {
-        return db.fetchOne<QString>(
-            { QStringLiteral("PRAGMA quick_check"), {} }, [](const Row& row) { return row.text(0); });
-    });
-    EXPECT_EQ(check, QStringLiteral("ok"));
-    for (QMessageBox* alert : alerts) {
-        delete alert;
+        copyImage();
+        EXPECT_EQ(tellings(), 2);
+        EXPECT_EQ(stored(), 4);
+        const auto check = app.windows().database()->read([](Database& db) {
+            return db.fetchOne<QString>(
+                { QStringLiteral("PRAGMA quick_check"), {} }, [](const Row& row) { return row.text(0); });
+        });
+        EXPECT_EQ(check, QStringLiteral("ok"));
+        EXPECT_TRUE(TestSupport::waitUntil([&] { return !app.launch().isCheckingStore(); }));
     }
 }
 
@@ -945,10 +1035,12 @@ TEST_F(AppDelegateTest, EveryStatementTheProgramPreparesSeeksTheHistoriesItReads
     ASSERT_TRUE(TestSupport::waitUntil([&] { return list.itemCount() == manyHistories + 1; }));
     list.tableView()->setCurrentIndex(list.model()->index(0));
     list.perform(HistoryVerb::Copy);
+    // The clipboard holds that text already: the window's write-back is the one marked transient.
     ASSERT_TRUE(TestSupport::waitUntil([&] {
         return pasteboard.items().size() == 1
             && pasteboard.items().first().string(QString(PasteboardType::string))
-            == QStringLiteral("a copy made while the window is open");
+            == QStringLiteral("a copy made while the window is open")
+            && pasteboard.items().first().hasType(QString(PasteboardType::transient));
     }));
     // The copy's own write-back is not recorded again; a second copy is, and the oldest history goes.
     QSignalSpy inserted(&app.launch().monitor(), &PasteboardMonitor::historyInserted);

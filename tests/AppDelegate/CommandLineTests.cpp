@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QProcess>
+
 namespace {
 
 CommandLine::Request parsed(QStringList arguments)
@@ -78,6 +80,35 @@ TEST(CommandLine, DeliversCommandsInOrderThenTheLinks)
     handler.requests.clear();
     parsed({}).deliver(handler);
     EXPECT_TRUE(handler.requests.isEmpty());
+}
+
+// The real program asked for its help or version where there is no display at all (a text console, a script over
+// ssh): it answers and exits normally instead of aborting for want of a display.
+TEST(CommandLine, HelpAndVersionNeedNoDisplay)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : { "DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM" }) {
+        environment.remove(QString::fromLatin1(name));
+    }
+    struct Case {
+        const char* argument;
+        const char* printed;
+    };
+    const Case cases[] = {
+        { "--help", "--toggle-paste-list" },
+        { "-h", "--show-paste-stack" },
+        { "--version", "Quorvane " },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.argument);
+        QProcess program;
+        program.setProcessEnvironment(environment);
+        program.start(QStringLiteral(QUORVANE_EXECUTABLE), { QString::fromLatin1(c.argument) });
+        ASSERT_TRUE(program.waitForFinished(20'000));
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
+        EXPECT_TRUE(program.readAllStandardOutput().contains(c.printed));
+    }
 }
 
 } // namespace

@@ -274,7 +274,8 @@ TEST_F(MainWindowControllerTest, HistoryItemsOfTheMenuBarFollowTheListAndAreNeve
     ASSERT_TRUE(TestSupport::waitUntil([&] { return copy->isEnabled(); }));
     copy->trigger();
     ASSERT_TRUE(waitForWrites(1));
-    EXPECT_EQ(pasteboard.writes().first().size(), 2);
+    ASSERT_EQ(pasteboard.writes().first().size(), 1);
+    EXPECT_EQ(pasteboard.writes().first().first().string(ActionsTest::text), QStringLiteral("h0\nh1"));
 }
 
 TEST_F(MainWindowControllerTest, CopyAndDeleteOfTheMenuBarActOnTheSelectedSnippets)

@@ -270,6 +270,22 @@ TEST_F(PasteStackTest, CtrlVPastesTheItemsOneByOneInTheStacksOrderAndRemovesThem
     }
 }
 
+// An item copied again in the second a newer one was first copied in comes after it, as a later copy does: the
+// stack (newest first) and the clipboard agree on what was copied last.
+TEST_F(PasteStackTest, AnItemCopiedAgainInTheSecondOfANewerCopyComesAfterIt)
+{
+    Shared<PasteStackSortOption>(pasteStackSortOptionKey).set(PasteStackSortOption::NewestFirst);
+    openStack();
+    copy(QStringLiteral("old"));
+    for (const QString& text : { QStringLiteral("new"), QStringLiteral("old") }) {
+        fakes.copyText(text);
+        tick(); // the clock stands still
+    }
+    EXPECT_TRUE(waitForItems({ QStringLiteral("old"), QStringLiteral("new") }))
+        << titles(stack->items()).join(u',').toStdString();
+    EXPECT_EQ(storedCount(), 2);
+}
+
 // The copy's date is kept to the second: copies of the same second keep the order they were made in.
 TEST_F(PasteStackTest, CopiesOfTheSameSecondPasteInTheChosenOrder)
 {
@@ -328,6 +344,23 @@ TEST_F(PasteStackTest, AnItemStaysUntilItWasReallyPasted)
     EXPECT_EQ(fakes.keyboardAccessRequests, QList{ AccessibilitySource::PasteStack });
     EXPECT_EQ(titles(stack->items()), QStringList{ QStringLiteral("A") });
     EXPECT_EQ(storedCount(), 1);
+
+    // XTerm pastes PRIMARY with Shift+Insert: without PRIMARY nothing can reach it and no key goes out.
+    fakes.probe.setTrusted(true);
+    fakes.permission.recheck();
+    fakes.workspace.setFrontmostApplication(
+        RunningApplication{ QStringLiteral("xterm"), QStringLiteral("XTerm"), {}, 4'194'305 });
+    fakes.pasteboard.setRefusePrimarySelection(true);
+    fakes.grabber.press(ctrlV);
+    ActionsTest::finishBackgroundWork();
+    EXPECT_TRUE(fakes.poster.posted().empty());
+    EXPECT_EQ(titles(stack->items()), QStringList{ QStringLiteral("A") });
+
+    fakes.pasteboard.setRefusePrimarySelection(false);
+    fakes.grabber.press(ctrlV);
+    ASSERT_TRUE(waitUntil([&] { return stack->items().isEmpty(); }));
+    ASSERT_EQ(fakes.poster.posted().size(), 1u);
+    EXPECT_EQ(fakes.poster.posted().front().modifiers, Qt::ShiftModifier);
 }
 
 TEST_F(PasteStackTest, PlainTextPastesRemoveOnlyTheItemsThatHadPlainText)

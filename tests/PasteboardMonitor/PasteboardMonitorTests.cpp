@@ -769,7 +769,8 @@ TEST_F(CaptureTest, TheOwnerIsNotAskedForWhileNothingIsIgnored)
 }
 
 // A full disk: the database may not grow past its page limit here. A full disk refuses large copies first and
-// still takes small ones for a while; the user hears of it once until there is room again for what it refused.
+// still takes small ones for a while. The user hears of it once per spell of refusals: a copy stored ends the
+// spell, and the next refusal is told again, so copies are never lost without a word.
 TEST_F(CaptureTest, CopiesThatCannotBeStoredAreToldOncePerSpell)
 {
     QSignalSpy told(monitor.get(), &PasteboardMonitor::copiesNotKept);
@@ -793,20 +794,36 @@ TEST_F(CaptureTest, CopiesThatCannotBeStoredAreToldOncePerSpell)
     ASSERT_EQ(told.size(), 1);
     EXPECT_TRUE(told.first().first().toString().contains(QStringLiteral("full")))
         << told.first().first().toString().toStdString();
-    EXPECT_TRUE(copyText(10)); // small copies still fit
     EXPECT_FALSE(copyText(large));
-    bool smallRefused = false;
-    for (int i = 0; i < 100 && !smallRefused; ++i) {
-        smallRefused = !copyText(1000);
-    }
-    ASSERT_TRUE(smallRefused);
+    EXPECT_EQ(told.size(), 1) << "the same spell";
+
+    // A small text still fits and ends the spell; the disk fills up again and its refusals are told again, once.
+    EXPECT_TRUE(copyText(10));
     EXPECT_EQ(told.size(), 1);
+    EXPECT_FALSE(copyText(large));
+    EXPECT_EQ(told.size(), 2);
+
+    // Small texts are kept until the disk is full for them too: that refusal is a new spell, told again.
+    int kept = 0;
+    while (kept < 1000 && copyText(1000)) {
+        ++kept;
+    }
+    ASSERT_GT(kept, 0);
+    ASSERT_LT(kept, 1000);
+    EXPECT_EQ(told.size(), 3);
+    EXPECT_FALSE(copyText(1000));
+    EXPECT_EQ(told.size(), 3);
+
+    // An equal copy moved to the top is no new copy kept: the spell goes on.
+    copy({ item({ { text, QByteArray::number(1).leftJustified(10, 'x') } }) });
+    EXPECT_FALSE(copyText(1000));
+    EXPECT_EQ(told.size(), 3);
 
     // Room again: recording goes on, and the next spell is told again.
     allowPages(10'000);
     EXPECT_TRUE(copyText(large));
-    EXPECT_EQ(told.size(), 1);
+    EXPECT_EQ(told.size(), 3);
     allowPages(0);
     EXPECT_FALSE(copyText(large));
-    EXPECT_EQ(told.size(), 2);
+    EXPECT_EQ(told.size(), 4);
 }

@@ -101,6 +101,7 @@ protected:
                     launchAtLogin = on;
                     return std::nullopt;
                 },
+                .launchAtLoginFolder = [] { return QStringLiteral("/home/u/.settings/autostart"); },
                 .updater = { .checkForUpdates = [this](QWidget*) { ++updateChecks; },
                     .automaticallyChecksForUpdates = [this] { return automaticUpdateChecks; },
                     .setAutomaticallyChecksForUpdates =
@@ -226,6 +227,31 @@ TEST_F(SettingsWindowTest, EscapeOrCtrlWClosesTheWindowAndAScreenReaderCanNameIt
     }
 }
 
+// Escape belongs to the innermost thing open: a drop-down's list closes, the window stays, the choice stays.
+TEST_F(SettingsWindowTest, EscapeOnAnOpenDropDownClosesOnlyTheDropDown)
+{
+    auto* pane = open<BehaviorsSettings>(SettingPane::Behaviors);
+    QWidget* window = settings().window();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return window->isActiveWindow(); }));
+    auto* dropDown = child<QComboBox>(pane, "pasteListPosition");
+    const int chosen = dropDown->currentIndex();
+    dropDown->setFocus();
+    QTest::keyClick(window->windowHandle(), Qt::Key_Down, Qt::AltModifier);
+    ASSERT_TRUE(TestSupport::waitUntil([] { return QApplication::activePopupWidget() != nullptr; }));
+    QWidget* list = QApplication::activePopupWidget();
+    QTest::keyClick(list->windowHandle(), Qt::Key_Down);
+    QTest::keyClick(list->windowHandle(), Qt::Key_Escape);
+    EXPECT_TRUE(TestSupport::waitUntil([] { return QApplication::activePopupWidget() == nullptr; }));
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(dropDown->currentIndex(), chosen);
+    EXPECT_EQ(get(pasteListPositionKey), PasteListPosition::LastPosition);
+
+    // With nothing open, Escape closes the window again.
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return window->isActiveWindow(); }));
+    QTest::keyClick(window->windowHandle(), Qt::Key_Escape);
+    EXPECT_FALSE(window->isVisible());
+}
+
 TEST_F(SettingsWindowTest, LaunchAtLoginFollowsTheEntryAndSaysWhenItCannotChangeIt)
 {
     auto* pane = open<GeneralSettings>(SettingPane::General);
@@ -240,7 +266,8 @@ TEST_F(SettingsWindowTest, LaunchAtLoginFollowsTheEntryAndSaysWhenItCannotChange
     EXPECT_TRUE(toggle->isChecked());
     auto* error = child<QLabel>(pane, "launchAtLoginError");
     EXPECT_FALSE(error->isHidden());
-    EXPECT_TRUE(error->text().contains(QStringLiteral("could not be removed: No space left on device")))
+    EXPECT_TRUE(error->text().contains(
+        QStringLiteral("in /home/u/.settings/autostart could not be removed: No space left on device")))
         << error->text().toStdString();
 
     // Turning it on fails: the box goes back off and says why.
@@ -251,7 +278,8 @@ TEST_F(SettingsWindowTest, LaunchAtLoginFollowsTheEntryAndSaysWhenItCannotChange
     loginFails = true;
     toggle->click();
     EXPECT_FALSE(toggle->isChecked());
-    EXPECT_TRUE(error->text().contains(QStringLiteral("could not be written to ~/.config/autostart: No space left")))
+    EXPECT_TRUE(
+        error->text().contains(QStringLiteral("could not be written to /home/u/.settings/autostart: No space left")))
         << error->text().toStdString();
 }
 

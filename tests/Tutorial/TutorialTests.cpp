@@ -80,7 +80,8 @@ TEST_F(TutorialTest, ReturnStartsButClosingOtherwiseKeepsTheFirstLaunch)
     EXPECT_EQ(mainWindowShown, 1);
 }
 
-// However listening ends, the Return that follows starts Quorvane instead of listening again.
+// However listening ends, the Return that follows starts Quorvane instead of listening again: also when the
+// combination was refused, whose reason stays shown.
 TEST_F(TutorialTest, ReturnAfterListeningEndsStarts)
 {
     struct Case {
@@ -88,13 +89,21 @@ TEST_F(TutorialTest, ReturnAfterListeningEndsStarts)
         Qt::Key key;
         Qt::KeyboardModifiers modifiers;
         QKeySequence stored;
+        bool refused = false;
     };
     const Case cases[] = {
         { "a combination", Qt::Key_P, Qt::ControlModifier | Qt::AltModifier,
             QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_P) },
         { "Escape", Qt::Key_Escape, Qt::NoModifier, QKeySequence() },
         { "BackSpace", Qt::Key_Backspace, Qt::NoModifier, QKeySequence() },
+        { "a key without a modifier", Qt::Key_P, Qt::NoModifier, QKeySequence(), true },
+        { "a combination another shortcut uses", Qt::Key_M, Qt::ControlModifier | Qt::AltModifier, QKeySequence(),
+            true },
+        { "a combination another program holds", Qt::Key_H, Qt::ControlModifier | Qt::AltModifier, QKeySequence(),
+            true },
     };
+    shortcuts.onKeyUp(QStringLiteral("showPasteList"), [] {});
+    grabber.refuse({ 'h', Qt::ControlModifier | Qt::AltModifier });
     const auto typeOnFocus = [](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         QWidget* focused = QApplication::focusWidget();
         ASSERT_NE(focused, nullptr);
@@ -104,6 +113,7 @@ TEST_F(TutorialTest, ReturnAfterListeningEndsStarts)
         SCOPED_TRACE(c.name);
         controller.reset();
         shortcuts.setShortcut(QStringLiteral("showPasteList"), QKeySequence());
+        shortcuts.setShortcut(QStringLiteral("showMainWindow"), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_M));
         Shared<bool>(isFirstLaunchKey).set(true);
         mainWindowShown = 0;
         QWidget* window = tutorial().window();
@@ -116,9 +126,10 @@ TEST_F(TutorialTest, ReturnAfterListeningEndsStarts)
         ASSERT_FALSE(tutorial().view()->recorder()->isRecording());
         EXPECT_EQ(shortcuts.shortcut(QStringLiteral("showPasteList")), c.stored);
 
+        EXPECT_EQ(tutorial().view()->recorder()->message().isEmpty(), !c.refused);
+
         typeOnFocus(Qt::Key_Return);
         EXPECT_FALSE(tutorial().view()->recorder()->isRecording());
-        EXPECT_TRUE(tutorial().view()->recorder()->message().isEmpty());
         EXPECT_EQ(mainWindowShown, 1);
         EXPECT_FALSE(Shared<bool>(isFirstLaunchKey).get());
     }

@@ -1,5 +1,6 @@
 // The floating panels and pasting on a real X server with a window manager, next to another program's
 // window (zenity's entry dialog) that the user is typing in.
+#include "Actions/ActionAlert.h"
 #include "Actions/FrontApplicationPaster.h"
 #include "Extensions/PasteboardType.h"
 #include "Permissions/PermissionHelper.h"
@@ -12,15 +13,20 @@
 #include "Platform/Workspace/X11Workspace.h"
 #include "Widgets/KeyPanel.h"
 #include "Widgets/NonActivatingPanel.h"
+#include "Widgets/NoticeWindow.h"
 #include "Widgets/PreviewPopover.h"
 
+#include "PhysicalKeyboard.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QProcess>
+#include <QPushButton>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -88,6 +94,61 @@ TEST_F(PanelsX11Test, ANonActivatingPanelShownAndClickedLeavesTheOtherProgramAct
     TestSupport::spin(500ms);
     EXPECT_EQ(m_workspace.activeWindow(), m_zenity);
     EXPECT_EQ(activeTitle(), "QuorvaneTarget");
+}
+
+// A notice (copies are not being kept) must not take the keyboard from the program the user types in: while
+// that program is in front, what it copies is recorded; behind one of ours, it would not be.
+TEST_F(PanelsX11Test, ANoticeWindowShownAndClosedLeavesTheOtherProgramActive)
+{
+    NoticeWindow notice;
+    notice.present(QStringLiteral("Copies Are Not Being Kept"), QStringLiteral("The disk is full."));
+    ASSERT_TRUE(waitUntil([&] { return notice.isVisible() && notice.windowHandle()->isExposed(); }));
+    TestSupport::spin(500ms);
+    EXPECT_EQ(m_workspace.activeWindow(), m_zenity);
+    EXPECT_FALSE(QApplication::activeModalWidget());
+
+    // Shown again while it shows, and then closed with its button.
+    notice.present(QStringLiteral("Copies Are Not Being Kept"), QStringLiteral("Still full."));
+    TestSupport::spin(300ms);
+    EXPECT_EQ(m_workspace.activeWindow(), m_zenity);
+    auto* ok = notice.findChild<QPushButton*>(QStringLiteral("ok"));
+    ASSERT_NE(ok, nullptr);
+    click(ok->mapToGlobal(ok->rect().center()));
+    EXPECT_TRUE(waitUntil([&] { return !notice.isVisible(); }));
+    TestSupport::spin(300ms);
+    EXPECT_EQ(m_workspace.activeWindow(), m_zenity);
+    EXPECT_EQ(activeTitle(), "QuorvaneTarget");
+}
+
+// An action's alert comes when its read ends; the user may have gone back to another program meanwhile. It shows at
+// once, in front, over the window that asked, not when the user next comes back to that window.
+TEST_F(PanelsX11Test, AnAlertShowsAtOnceInFrontOverTheWindowThatAsked)
+{
+    QWidget window;
+    window.setWindowTitle(QStringLiteral("QuorvaneMain"));
+    window.resize(500, 400);
+    window.show();
+    ASSERT_TRUE(waitUntil([&] { return window.windowHandle()->isExposed(); }));
+    ASSERT_TRUE(QProcess::execute(QStringLiteral("xdotool"),
+                    { QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(m_zenity) })
+        == 0);
+    ASSERT_TRUE(waitUntil([&] { return m_workspace.isActiveWindow(m_zenity); }));
+    PhysicalKeyboard keyboard;
+    ASSERT_TRUE(keyboard.isValid());
+    keyboard.type(QStringLiteral("typing"));
+    TestSupport::spin(300ms);
+
+    showActionAlert(&window, QStringLiteral("Failed to Open"), QStringLiteral("ftp links are not opened."));
+    auto* alert = window.findChild<QMessageBox*>();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            return alert->windowHandle()->isExposed()
+                && m_workspace.isActiveWindow(static_cast<WindowID>(alert->winId()));
+        },
+        2s))
+        << "active: " << activeTitle().toStdString();
+    delete alert;
 }
 
 TEST_F(PanelsX11Test, TheKeyPanelTakesTheFocusAndThePasteGoesBackToTheWindowItCameFrom)

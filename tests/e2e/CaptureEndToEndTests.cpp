@@ -19,7 +19,9 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QSettings>
+#include <QTemporaryDir>
 #include <QUrl>
 
 using ImageFixtures::pngBytes;
@@ -100,15 +102,16 @@ private:
     bool m_ready = false;
 };
 
-// Another program that takes the clipboard and never answers a request for it.
-class HungOwner {
+// Another program that takes the clipboard and answers as the test client's arguments say: never (--hang), or
+// with a transfer that something interrupts (--incr).
+class ClipboardOwner {
 public:
-    HungOwner()
+    explicit ClipboardOwner(const QStringList& arguments)
     {
-        m_process.start(QStringLiteral(QUORVANE_X11_TEST_CLIENT), { QStringLiteral("--hang") });
+        m_process.start(QStringLiteral(QUORVANE_X11_TEST_CLIENT), arguments);
         m_ready = waitForLine("ready");
     }
-    ~HungOwner()
+    ~ClipboardOwner()
     {
         m_process.kill();
         m_process.waitForFinished(3000);
@@ -279,6 +282,15 @@ protected:
         return database()->read([&](Database& d) {
             return fetchAll<History>(
                 d, Request(History::table()).filter(History::TableColumns::title == SqlValue(title)));
+        });
+    }
+
+    // The histories copied last, latest first.
+    static QList<History> latestHistories(qint64 count)
+    {
+        return database()->read([&](Database& d) {
+            return fetchAll<History>(
+                d, Request(History::table()).order(historyOrdering(HistoryOrderingKey::CopiedAt)).limit(count));
         });
     }
 
@@ -501,7 +513,7 @@ TEST_F(CaptureEndToEnd, AProgramThatNeverAnswersBlocksNeitherCommandsNorTheNextC
     ASSERT_TRUE(s_editor->activate());
     programOutput();
     const QByteArray gaveUp = "did not answer a request for";
-    HungOwner hung;
+    ClipboardOwner hung({ QStringLiteral("--hang") });
     ASSERT_TRUE(hung.isReady());
     // The capture is now waiting for an answer that never comes (until its time-out).
     ASSERT_TRUE(hung.waitForTargetsRequest());
@@ -515,6 +527,36 @@ TEST_F(CaptureEndToEnd, AProgramThatNeverAnswersBlocksNeitherCommandsNorTheNextC
     EXPECT_TRUE(waitForHistory(QStringLiteral("after the hung owner"), 15s));
     EXPECT_TRUE(programOutput().contains(gaveUp));
     EXPECT_EQ(s_app->state(), QProcess::Running);
+}
+
+// A copy whose image arrived cut short (another clipboard program reading beside the program can make its owner
+// give up part way) is not recorded as if it were whole; the next copy is.
+TEST_F(CaptureEndToEnd, ACopyThatDidNotArriveWholeIsNotRecorded)
+{
+    ASSERT_TRUE(s_editor->activate());
+    QTemporaryDir folder;
+    const QString image = folder.filePath(QStringLiteral("image.png"));
+    QFile file(image);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    QImage noise(512, 512, QImage::Format_RGB32);
+    QRandomGenerator generator(5);
+    generator.fillRange(reinterpret_cast<quint32*>(noise.bits()), noise.sizeInBytes() / 4);
+    file.write(pngBytes(noise));
+    file.close();
+    const QList<History> latestBefore = latestHistories(1);
+    ASSERT_EQ(latestBefore.size(), 1);
+    const qsizetype before = programOutput().size();
+
+    ClipboardOwner owner({ QStringLiteral("--incr"), QStringLiteral("cut"), image });
+    ASSERT_TRUE(owner.isReady());
+    EXPECT_TRUE(
+        TestSupport::waitUntil([&] { return programOutput().indexOf("did not arrive whole", before) >= 0; }, 10s));
+    ASSERT_TRUE(copyWithXclip(QStringLiteral("UTF8_STRING"), "after the cut copy"));
+    ASSERT_TRUE(waitForHistory(QStringLiteral("after the cut copy"), 15s));
+    const QList<History> latest = latestHistories(2);
+    ASSERT_EQ(latest.size(), 2);
+    EXPECT_EQ(latest[0].title, QStringLiteral("after the cut copy"));
+    EXPECT_EQ(latest[1].id, latestBefore[0].id) << "stored: " << latest[1].title.toStdString();
 }
 
 TEST_F(CaptureEndToEnd, ACopyLeftByAnIgnoredProgramIsNotRecordedAtTheNextStart)

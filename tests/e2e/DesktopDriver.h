@@ -4,14 +4,17 @@
 #include "TestSupport.h"
 
 #include <QByteArray>
+#include <QFile>
 #include <QHash>
 #include <QProcess>
 #include <QRect>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <X11/keysym.h>
 
 #include <chrono>
+#include <optional>
 
 // What an end-to-end test does on the desktop as a user would, through xdotool: find, activate and measure
 // windows, and press keys one after the other.
@@ -150,6 +153,50 @@ public:
 
 private:
     QByteArray m_title;
+    QProcess m_process;
+};
+
+// XTerm running a shell that reads one line, active once the window manager has shown it. XTerm binds no key to
+// the clipboard: programs paste there with Shift+Insert, which reads PRIMARY.
+class TerminalLine {
+public:
+    explicit TerminalLine(const QString& title)
+        : m_title(title.toUtf8())
+    {
+        m_path = m_folder.filePath(QStringLiteral("line"));
+        m_process.start(QStringLiteral("xterm"),
+            { QStringLiteral("-title"), title, QStringLiteral("-e"), QStringLiteral("sh"), QStringLiteral("-c"),
+                QStringLiteral("IFS= read -r line && printf %s \"$line\" > \"$0\""), m_path });
+    }
+    ~TerminalLine()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished(3000);
+        }
+    }
+    TerminalLine(const TerminalLine&) = delete;
+    TerminalLine& operator=(const TerminalLine&) = delete;
+
+    bool waitUntilActive(std::chrono::milliseconds timeout = 15s) const
+    {
+        return TestSupport::waitUntil([&] { return activeTitle() == m_title; }, timeout);
+    }
+    // Return on the display's own keyboard, then the line the shell read; none when it read none.
+    std::optional<QByteArray> submit(PhysicalKeyboard& keyboard)
+    {
+        keyboard.tap(XK_Return);
+        if (!TestSupport::waitUntil([&] { return m_process.state() == QProcess::NotRunning; }, 10s)) {
+            return std::nullopt;
+        }
+        QFile file(m_path);
+        return file.open(QIODevice::ReadOnly) ? std::optional(file.readAll()) : std::nullopt;
+    }
+
+private:
+    QByteArray m_title;
+    QTemporaryDir m_folder;
+    QString m_path;
     QProcess m_process;
 };
 

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSettings>
@@ -156,6 +157,9 @@ TEST_F(EditorsEndToEnd, CopyingTheEditedTextAgainFindsTheEditedHistory)
     other.start(QStringLiteral("zenity"), { QStringLiteral("--entry"), QStringLiteral("--title=Other") });
     ASSERT_TRUE(other.waitForStarted());
     ASSERT_TRUE(waitUntilActive(QStringLiteral("Other")));
+    // Dates are whole seconds: a copy in the second of the paste before would leave the date as it was.
+    ASSERT_TRUE(
+        TestSupport::waitUntil([&] { return QDateTime::currentDateTimeUtc() > before->copiedAt.addSecs(1); }, 3s));
     QProcess xclip;
     xclip.start(QStringLiteral("xclip"),
         { QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-t"),

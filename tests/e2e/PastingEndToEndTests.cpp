@@ -1,8 +1,8 @@
 // Every way of pasting of the real program, under Xvfb with openbox and a private session bus, while the paste
 // stack is open and holds an item (and so holds Ctrl+V system-wide): a recent history clicked, a row of the paste
 // list, a paste-history shortcut, the main window's Paste and a typed abbreviation, each into a GTK entry
-// (zenity); the main window's Paste after a click on it; a paste-list row and an abbreviation in XTerm. Driven with
-// xdotool, xclip and the display's own keyboard as a user would.
+// (zenity); the main window's Paste after a click on it; a paste-list row, an abbreviation and the stack's own Ctrl+V
+// in XTerm. Driven with xdotool, xclip and the display's own keyboard as a user would.
 #include "Core/AppPaths.h"
 #include "Store/Schema/StoreSchema.h"
 #include "Store/Snippet/Snippet.h"
@@ -13,10 +13,8 @@
 
 #include <gtest/gtest.h>
 
-#include <QFile>
 #include <QProcess>
 #include <QSettings>
-#include <QTemporaryDir>
 
 using namespace std::chrono_literals;
 
@@ -198,20 +196,13 @@ TEST_F(PastingEndToEnd, TheMainWindowReachedByAClickPastesIntoTheWindowLeftForIt
     EXPECT_EQ(older.submit(keyboard), "");
 }
 
-// XTerm binds no key to the clipboard: the program pastes there with Shift+Insert, which reads PRIMARY. A shell in
-// the terminal reads one line into a file.
+// XTerm binds no key to the clipboard: the program pastes there with Shift+Insert, which reads PRIMARY.
 TEST_F(PastingEndToEnd, XTermTakesAPasteListRowAndAnAbbreviation)
 {
     PhysicalKeyboard keyboard;
     ASSERT_TRUE(keyboard.isValid()) << "no non-XTest keyboard on this display";
-    QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
-    const QString typed = folder.filePath(QStringLiteral("typed"));
-    QProcess xterm;
-    xterm.start(QStringLiteral("xterm"),
-        { QStringLiteral("-title"), QStringLiteral("QuorvaneXTerm"), QStringLiteral("-e"), QStringLiteral("sh"),
-            QStringLiteral("-c"), QStringLiteral("IFS= read -r line && printf %s \"$line\" > \"$0\""), typed });
-    ASSERT_TRUE(waitUntil([] { return activeTitle() == "QuorvaneXTerm"; }, 15s)) << "xterm never got the focus";
+    TerminalLine xterm(QStringLiteral("QuorvaneXTerm"));
+    ASSERT_TRUE(xterm.waitUntilActive()) << "xterm never got the focus";
 
     ASSERT_TRUE(callOnBus(QStringLiteral("ShowPasteList")));
     ASSERT_TRUE(waitUntil([] { return activeTitle() == "Paste List"; }, 15s));
@@ -221,14 +212,40 @@ TEST_F(PastingEndToEnd, XTermTakesAPasteListRowAndAnAbbreviation)
         xdotool({ QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("80"), QStringLiteral("delta") }));
     ASSERT_TRUE(programSays("The paste list shows 1 rows", searched)) << s_output.toStdString();
     ASSERT_TRUE(typeKeys({ QStringLiteral("Return") }));
-    ASSERT_TRUE(waitUntil([] { return activeTitle() == "QuorvaneXTerm"; }, 10s)) << "the paste list kept the focus";
+    ASSERT_TRUE(xterm.waitUntilActive(10s)) << "the paste list kept the focus";
     TestSupport::spin(500ms);
 
     keyboard.type(QStringLiteral(" qxz"));
     TestSupport::spin(2s); // erased, the snippet pasted and the user's clipboard put back
-    keyboard.tap(XK_Return);
-    ASSERT_TRUE(waitUntil([&] { return xterm.state() == QProcess::NotRunning; }, 10s)) << "the shell read no line";
-    QFile file(typed);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), "delta expanded") << s_output.toStdString();
+    EXPECT_EQ(xterm.submit(keyboard), "delta expanded") << s_output.toStdString();
+}
+
+// The stack's Ctrl+V held as long as a hand holds it: while V is down the stack's grab has the whole keyboard, and
+// the terminal's Shift+Insert, sent meanwhile, would come back to the program. Each press pastes the stack's next
+// item into XTerm and takes it off the stack.
+TEST_F(PastingEndToEnd, TheStacksCtrlVHeldDownPastesItsItemsIntoXTermOneByOne)
+{
+    PhysicalKeyboard keyboard;
+    ASSERT_TRUE(keyboard.isValid()) << "no non-XTest keyboard on this display";
+    TerminalLine xterm(QStringLiteral("QuorvaneStackXTerm"));
+    ASSERT_TRUE(xterm.waitUntilActive()) << "xterm never got the focus";
+
+    if (visibleWindow(QStringLiteral("Paste Stack")).isEmpty()) {
+        ASSERT_TRUE(callOnBus(QStringLiteral("TogglePasteStack")));
+        ASSERT_TRUE(waitUntil([] { return !visibleWindow(QStringLiteral("Paste Stack")).isEmpty(); }, 10s));
+        TestSupport::spin(500ms);
+    }
+    ASSERT_TRUE(copyAndWaitUntilRecorded(QStringLiteral("first")));
+    ASSERT_TRUE(copyAndWaitUntilRecorded(QStringLiteral("second")));
+    ASSERT_TRUE(xterm.waitUntilActive(10s)) << "the stack took the focus";
+
+    for (int i = 0; i < 2; ++i) {
+        keyboard.press(XK_Control_L);
+        keyboard.press(XK_v);
+        TestSupport::spin(300ms);
+        keyboard.release(XK_v);
+        keyboard.release(XK_Control_L);
+        TestSupport::spin(800ms);
+    }
+    EXPECT_EQ(xterm.submit(keyboard), "firstsecond") << s_output.toStdString();
 }

@@ -3,8 +3,11 @@
 #include <QDBusConnection>
 #include <QProcess>
 #include <QString>
+#include <QTemporaryDir>
 
-// A session bus of the test's own (a dbus-daemon child), so nothing reaches the desktop's bus.
+// A session bus of the test's own (a dbus-daemon child), so nothing reaches the desktop's bus. It starts no
+// service on demand: a name is there only while the test's own connection holds it, whatever the machine has
+// installed.
 class PrivateSessionBus {
 public:
     PrivateSessionBus();
@@ -17,6 +20,7 @@ public:
     QDBusConnection connect(const QString& name);
 
 private:
+    QTemporaryDir m_folder;
     QProcess m_daemon;
     QString m_address;
     QStringList m_connectionNames;

@@ -7,6 +7,14 @@
 //
 // With --hang it owns the clipboard and never answers a request for it, as a program that froze
 // while serving its selection; it prints "requested <target>" for each request it leaves unanswered.
+//
+// With --incr <ending> <file> it owns the clipboard with text/plain "first", the file's bytes as image/png and
+// text/html "<p>first</p>", in that order, and sends the image in pieces of 64 KiB (the INCR protocol). Once half
+// of the image is sent, <ending> decides what happens, as another clipboard program reading at the same time may
+// make it happen: "finish" sends the rest; "cut" ends the transfer at once with the empty piece that marks its
+// end; "stall" sends nothing more; "hand-over" first gives the clipboard to a second window, as a clipboard
+// manager taking it over does, which offers text/plain "taken over", the same image and text/html
+// "<p>taken over</p>", and then sends the rest.
 #include <QApplication>
 #include <QClipboard>
 #include <QCommandLineParser>
@@ -21,11 +29,15 @@
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -49,6 +61,15 @@ std::string atomName(xcb_connection_t* connection, xcb_atom_t atom)
                  : std::string();
 }
 
+xcb_window_t createWindow(xcb_connection_t* connection)
+{
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    const xcb_window_t window = xcb_generate_id(connection);
+    xcb_create_window(connection, XCB_COPY_FROM_PARENT, window, screen->root, 0, 0, 1, 1, 0,
+        XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
+    return window;
+}
+
 // Its own connection and no Qt: Qt would answer (or refuse) every request by itself.
 int ownClipboardAndHang()
 {
@@ -56,10 +77,7 @@ int ownClipboardAndHang()
     if (xcb_connection_has_error(connection)) {
         return 2;
     }
-    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
-    const xcb_window_t window = xcb_generate_id(connection);
-    xcb_create_window(connection, XCB_COPY_FROM_PARENT, window, screen->root, 0, 0, 1, 1, 0,
-        XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
+    const xcb_window_t window = createWindow(connection);
     const xcb_atom_t clipboard = internAtom(connection, "CLIPBOARD");
     xcb_set_selection_owner(connection, window, clipboard, XCB_CURRENT_TIME);
     XcbReply<xcb_get_selection_owner_reply_t> owner(
@@ -79,6 +97,162 @@ int ownClipboardAndHang()
     }
     xcb_disconnect(connection);
     return 0;
+}
+
+// The clipboard owner of --incr, with its own connection and no Qt, so that it decides every answer itself.
+class IncrementalOwner {
+public:
+    IncrementalOwner(xcb_connection_t* connection, std::string ending, std::string image)
+        : m_connection(connection)
+        , m_ending(std::move(ending))
+        , m_image(std::move(image))
+        , m_clipboard(internAtom(connection, "CLIPBOARD"))
+        , m_targets(internAtom(connection, "TARGETS"))
+        , m_incr(internAtom(connection, "INCR"))
+        , m_text(internAtom(connection, "text/plain"))
+        , m_png(internAtom(connection, "image/png"))
+        , m_html(internAtom(connection, "text/html"))
+        , m_first(createWindow(connection))
+    {
+    }
+
+    int run()
+    {
+        if (!own(m_first)) {
+            return 3;
+        }
+        std::printf("ready %u\n", m_first);
+        std::fflush(stdout);
+        while (xcb_generic_event_t* event = xcb_wait_for_event(m_connection)) {
+            const int type = event->response_type & ~0x80;
+            if (type == XCB_SELECTION_REQUEST) {
+                answer(*reinterpret_cast<const xcb_selection_request_event_t*>(event));
+            } else if (type == XCB_PROPERTY_NOTIFY) {
+                const auto* notify = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+                if (notify->state == XCB_PROPERTY_DELETE) {
+                    sendNextPiece(notify->window, notify->atom);
+                }
+            }
+            std::free(event);
+            xcb_flush(m_connection);
+        }
+        return 0;
+    }
+
+private:
+    static constexpr size_t piece = 64 * 1024;
+
+    struct Transfer {
+        xcb_window_t requestor;
+        xcb_atom_t property;
+        size_t sent = 0;
+        bool interruptible; // sent by the first owner: the ending applies
+        bool stalled = false;
+    };
+
+    bool own(xcb_window_t window)
+    {
+        xcb_set_selection_owner(m_connection, window, m_clipboard, XCB_CURRENT_TIME);
+        XcbReply<xcb_get_selection_owner_reply_t> owner(
+            xcb_get_selection_owner_reply(m_connection, xcb_get_selection_owner(m_connection, m_clipboard), nullptr));
+        return owner && owner->owner == window;
+    }
+
+    void put(xcb_window_t window, xcb_atom_t property, xcb_atom_t type, const std::string& bytes)
+    {
+        xcb_change_property(
+            m_connection, XCB_PROP_MODE_REPLACE, window, property, type, 8, uint32_t(bytes.size()), bytes.data());
+    }
+
+    void answer(const xcb_selection_request_event_t& request)
+    {
+        const bool takenOver = request.owner != m_first;
+        const xcb_atom_t property = request.property == XCB_NONE ? request.target : request.property;
+        bool answered = true;
+        if (request.target == m_targets) {
+            const xcb_atom_t targets[] = { m_targets, m_text, m_png, m_html };
+            xcb_change_property(
+                m_connection, XCB_PROP_MODE_REPLACE, request.requestor, property, XCB_ATOM_ATOM, 32, 4, targets);
+        } else if (request.target == m_text) {
+            put(request.requestor, property, m_text, takenOver ? "taken over" : "first");
+        } else if (request.target == m_html) {
+            put(request.requestor, property, m_html, takenOver ? "<p>taken over</p>" : "<p>first</p>");
+        } else if (request.target == m_png) {
+            const uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
+            xcb_change_window_attributes(m_connection, request.requestor, XCB_CW_EVENT_MASK, &events);
+            const uint32_t size = uint32_t(m_image.size());
+            xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, request.requestor, property, m_incr, 32, 1, &size);
+            m_transfers.push_back({ request.requestor, property, 0, !takenOver });
+        } else {
+            answered = false;
+        }
+        xcb_selection_notify_event_t notify{};
+        notify.response_type = XCB_SELECTION_NOTIFY;
+        notify.time = request.time;
+        notify.requestor = request.requestor;
+        notify.selection = request.selection;
+        notify.target = request.target;
+        notify.property = answered ? property : xcb_atom_t(XCB_NONE);
+        xcb_send_event(
+            m_connection, 0, request.requestor, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&notify));
+    }
+
+    // The requestor took the last piece: the next one, or the empty one that ends the transfer.
+    void sendNextPiece(xcb_window_t requestor, xcb_atom_t property)
+    {
+        for (auto it = m_transfers.begin(); it != m_transfers.end(); ++it) {
+            if (it->requestor != requestor || it->property != property || it->stalled) {
+                continue;
+            }
+            if (it->interruptible && it->sent >= m_image.size() / 2) {
+                it->interruptible = false;
+                if (m_ending == "cut") {
+                    put(requestor, property, m_png, {});
+                    m_transfers.erase(it);
+                    return;
+                }
+                if (m_ending == "stall") {
+                    it->stalled = true;
+                    return;
+                }
+                if (m_ending == "hand-over" && !own(createWindow(m_connection))) {
+                    std::fprintf(stderr, "the clipboard could not be handed over\n");
+                }
+            }
+            const size_t size = std::min(piece, m_image.size() - it->sent);
+            put(requestor, property, m_png, m_image.substr(it->sent, size));
+            it->sent += size;
+            if (size == 0) {
+                m_transfers.erase(it);
+            }
+            return;
+        }
+    }
+
+    xcb_connection_t* m_connection;
+    std::string m_ending;
+    std::string m_image;
+    xcb_atom_t m_clipboard;
+    xcb_atom_t m_targets;
+    xcb_atom_t m_incr;
+    xcb_atom_t m_text;
+    xcb_atom_t m_png;
+    xcb_atom_t m_html;
+    xcb_window_t m_first;
+    std::vector<Transfer> m_transfers;
+};
+
+int ownClipboardAndSendIncrementally(const char* ending, const char* path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::string image((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    if (!file || xcb_connection_has_error(connection)) {
+        return 2;
+    }
+    const int status = IncrementalOwner(connection, ending, std::move(image)).run();
+    xcb_disconnect(connection);
+    return status;
 }
 
 // A window that drags its URI away when pressed.
@@ -115,6 +289,9 @@ int main(int argc, char** argv)
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--hang") == 0) {
             return ownClipboardAndHang();
+        }
+        if (std::strcmp(argv[i], "--incr") == 0 && i + 2 < argc) {
+            return ownClipboardAndSendIncrementally(argv[i + 1], argv[i + 2]);
         }
     }
     QApplication app(argc, argv);

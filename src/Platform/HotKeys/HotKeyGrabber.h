@@ -25,8 +25,9 @@ public:
     // Lets the key go and forgets its handlers. Unknown ids are ignored.
     virtual void ungrab(Id id) = 0;
 
-    // Lets the key go for a while (our own synthetic press of the same combination must reach the
-    // focused window) but keeps the grab's handlers. Unknown or suspended ids are ignored.
+    // Lets the key go for a while (our own synthetic keys must reach the focused window) but keeps the
+    // grab's handlers; a key still held down since its press no longer holds the keyboard either. Unknown
+    // or suspended ids are ignored.
     virtual void suspend(Id id) = 0;
 
     // Takes a suspended key again. Returns false when another program took it meanwhile; the grab

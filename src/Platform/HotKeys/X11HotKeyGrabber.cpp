@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 
+#include <utility>
 #include <vector>
 
 namespace {
@@ -97,8 +98,14 @@ void X11HotKeyGrabber::suspend(Id id)
         return;
     }
     it->second.suspended = true;
-    it->second.down = false;
     release(it->second.combination);
+    // The press of a grabbed key turned the passive grab into a grab of the whole keyboard, which lasts
+    // until the key comes up: a hand holding Ctrl+V for a tenth of a second would still have every key we
+    // post now (XTerm's Shift+Insert) delivered to us instead of to the focused window.
+    if (std::exchange(it->second.down, false)) {
+        xcb_ungrab_keyboard(m_connection, XCB_CURRENT_TIME);
+        xcb_flush(m_connection);
+    }
 }
 
 bool X11HotKeyGrabber::resume(Id id)

@@ -22,8 +22,9 @@ public:
     // content this process has not seen was there already, so a reader starting from 0 examines it.
     virtual qint64 changeCount() const = 0;
 
-    // The current content, read afresh on every call. Empty when there is nothing (or nothing readable);
-    // a representation that cannot be had (its owner went away, refused or did not answer) is left out.
+    // The current content, read afresh on every call. Empty when there is nothing (or nothing readable), and
+    // when the content did not arrive whole (its owner stopped answering or went away part way, or another
+    // program took the clipboard over while it was read); a representation its owner refuses is left out.
     virtual QList<PasteboardItemData> items() = 0;
 
     // The current content, to be read by calling the result: what items() gives, read when it is called.

@@ -54,10 +54,18 @@ std::unique_ptr<QMimeData> mimeDataFor(const QList<PasteboardTypeMap::Target>& t
     return mimeData;
 }
 
+// A copy is taken whole or not at all: what part of it arrived is not what was copied, and it would be
+// recorded as a copy of its own. Another clipboard program is the usual cause, taking the clipboard over or
+// keeping its owner busy while it is read; the next change is then read afresh.
 QList<PasteboardItemData> readSelection(X11SelectionReader& reader)
 {
-    return PasteboardTypeMap::itemsFromTargets(
+    QList<PasteboardItemData> items = PasteboardTypeMap::itemsFromTargets(
         reader.targets(), [&reader](const QString& target) { return reader.read(target); });
+    if (!items.isEmpty() && !reader.readingIsWhole()) {
+        qCWarning(lcPasteboard) << "The clipboard's content did not arrive whole and is left unread";
+        return {};
+    }
+    return items;
 }
 
 } // namespace

@@ -38,18 +38,16 @@ constexpr quint32 propertyChunkUnits = 4u * 1024u * 1024u;
 
 using XcbEvent = XcbReply<xcb_generic_event_t>;
 
-// What an INCR property announces: a lower bound of the transfer's size (one 32-bit number). Taken only as
-// room to set aside, and never more than a large copy could plausibly need, so a wrong announcement costs
-// nothing but memory that is given back.
-qsizetype incrementalSizeHint(const QByteArray& announcement)
+// What an INCR property announces: a lower bound of the transfer's size (one 32-bit number); 0 when it
+// announces none.
+quint32 announcedIncrementalSize(const QByteArray& announcement)
 {
-    constexpr quint32 largestReservation = 256u * 1024u * 1024u;
     if (announcement.size() < qsizetype(sizeof(quint32))) {
         return 0;
     }
     quint32 size = 0;
     std::memcpy(&size, announcement.constData(), sizeof(size));
-    return qsizetype(std::min(size, largestReservation));
+    return size;
 }
 
 int eventType(const xcb_generic_event_t* event)
@@ -211,9 +209,11 @@ std::optional<qint64> X11SelectionReader::clientProcessID(quint32 window)
 QStringList X11SelectionReader::targets()
 {
     m_ownerStalled = false;
+    m_transferCut = false;
     if (!isConnected()) {
         return {};
     }
+    m_readingOwner = owner();
     m_requestTime = serverTime();
     const std::optional<QByteArray> bytes = convert(m_targetsAtom);
     if (!bytes) {
@@ -238,6 +238,12 @@ std::optional<QByteArray> X11SelectionReader::read(const QString& target)
     }
     const quint32 targetAtom = atom(target);
     return targetAtom == XCB_NONE ? std::nullopt : convert(targetAtom);
+}
+
+bool X11SelectionReader::readingIsWhole()
+{
+    return isConnected() && !m_ownerStalled && !m_transferCut && m_readingOwner != XCB_NONE
+        && owner() == m_readingOwner;
 }
 
 // Owners answer with the time of the request, so a late answer to an abandoned request (same target,
@@ -292,7 +298,7 @@ std::optional<QByteArray> X11SelectionReader::convert(quint32 target)
         return std::nullopt;
     }
     if (*type == m_incrAtom) {
-        return readIncrementally(incrementalSizeHint(bytes));
+        return readIncrementally(announcedIncrementalSize(bytes));
     }
     return bytes;
 }
@@ -326,12 +332,17 @@ std::optional<quint32> X11SelectionReader::takeProperty(QByteArray& bytes)
 }
 
 // The INCR protocol (ICCCM 2.7.2): the owner writes one chunk at a time, each after we deleted the
-// previous one, and ends with an empty chunk.
-std::optional<QByteArray> X11SelectionReader::readIncrementally(qsizetype sizeHint)
+// previous one, and ends with an empty chunk. An owner that gives up part way (it lost the clipboard, or its
+// own time-out ran out while another program kept it busy) may send that empty chunk early: a transfer shorter
+// than the size announced is cut, not whole.
+std::optional<QByteArray> X11SelectionReader::readIncrementally(quint32 announcedSize)
 {
+    // Room for the size announced, so the pieces land in place, each copied once, instead of the whole growing
+    // again and again; never more than a large copy could plausibly need, so a wrong announcement costs
+    // nothing but memory that is given back.
+    constexpr quint32 largestReservation = 256u * 1024u * 1024u;
     QByteArray bytes;
-    // The pieces then land in place, each copied once, instead of the whole growing again and again.
-    bytes.reserve(sizeHint);
+    bytes.reserve(qsizetype(std::min(announcedSize, largestReservation)));
     for (;;) {
         const auto arrived = waitForEvent(m_connection, m_timeout, [&](const xcb_generic_event_t* e) {
             if (eventType(e) != XCB_PROPERTY_NOTIFY) {
@@ -350,6 +361,12 @@ std::optional<QByteArray> X11SelectionReader::readIncrementally(qsizetype sizeHi
             continue;
         }
         if (bytes.size() == before) {
+            if (bytes.size() < qsizetype(announcedSize)) {
+                m_transferCut = true;
+                qCWarning(lcPasteboard) << "The clipboard owner ended a transfer after" << bytes.size() << "of the"
+                                        << announcedSize << "bytes it announced";
+                return std::nullopt;
+            }
             qCDebug(lcPasteboard) << "Received" << bytes.size() << "bytes in pieces";
             return bytes;
         }

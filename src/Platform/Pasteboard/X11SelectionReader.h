@@ -40,9 +40,16 @@ public:
     // is no owner, it refused, or it did not answer in time.
     QStringList targets();
 
-    // The bytes of one target; none when the owner refused it, went away, or did not answer in time. Once
-    // an owner has not answered, further reads return none at once until the next targets().
+    // The bytes of one target; none when the owner refused it, went away, did not answer in time or cut an
+    // incremental transfer short. Once an owner has not answered, further reads return none at once until the
+    // next targets().
     std::optional<QByteArray> read(const QString& target);
+
+    // Whether what was read since targets() came whole from the one owner that answered it: no answer was
+    // missing (a refused target is no loss: the owner has nothing for it) or cut short, and the selection has
+    // had no other owner since, so that no target was answered by a program that took the clipboard over part
+    // way. Asks the display once.
+    bool readingIsWhole();
 
 private:
     bool connect(const QByteArray& displayName);
@@ -52,7 +59,7 @@ private:
     void giveUpOnOwner();
     std::optional<QByteArray> convert(quint32 target);
     std::optional<quint32> takeProperty(QByteArray& bytes);
-    std::optional<QByteArray> readIncrementally(qsizetype sizeHint);
+    std::optional<QByteArray> readIncrementally(quint32 announcedSize);
 
     xcb_connection_t* m_connection = nullptr;
     quint32 m_window = 0;
@@ -65,6 +72,9 @@ private:
     int m_propertyIndex = 0;
     std::chrono::milliseconds m_timeout;
     bool m_ownerStalled = false;
+    // The owner the reading started with, and whether a transfer of it ended before all it announced.
+    quint32 m_readingOwner = 0;
+    bool m_transferCut = false;
     QHash<QString, quint32> m_atoms;
     QHash<quint32, QString> m_names;
 };

@@ -16,10 +16,12 @@
 #include <QVBoxLayout>
 
 GeneralSettings::GeneralSettings(PermissionHelper& permissionHelper, std::function<bool()> isLaunchAtLoginEnabled,
-    std::function<std::optional<QString>(bool)> setLaunchAtLoginEnabled, QWidget* parent)
+    std::function<std::optional<QString>(bool)> setLaunchAtLoginEnabled, std::function<QString()> launchAtLoginFolder,
+    QWidget* parent)
     : QWidget(parent)
     , m_isLaunchAtLoginEnabled(std::move(isLaunchAtLoginEnabled))
     , m_setLaunchAtLoginEnabled(std::move(setLaunchAtLoginEnabled))
+    , m_launchAtLoginFolder(std::move(launchAtLoginFolder))
     , m_launchAtLogin(new QCheckBox(tr("Launch at login"), this))
     , m_launchAtLoginError(secondaryText({}, this))
     , m_historyLimit(new QSlider(Qt::Horizontal, this))
@@ -32,7 +34,6 @@ GeneralSettings::GeneralSettings(PermissionHelper& permissionHelper, std::functi
     m_permissions = permissions;
 
     m_launchAtLogin->setObjectName(QStringLiteral("launchAtLogin"));
-    m_launchAtLogin->setChecked(m_isLaunchAtLoginEnabled());
     m_launchAtLoginError->setObjectName(QStringLiteral("launchAtLoginError"));
     m_launchAtLoginError->hide();
     connect(m_launchAtLogin, &QCheckBox::toggled, this, &GeneralSettings::setLaunchAtLogin);
@@ -87,6 +88,13 @@ GeneralSettings::GeneralSettings(PermissionHelper& permissionHelper, std::functi
 
 GeneralSettings::~GeneralSettings() = default;
 
+void GeneralSettings::showEvent(QShowEvent* event)
+{
+    const QSignalBlocker block(m_launchAtLogin);
+    m_launchAtLogin->setChecked(m_isLaunchAtLoginEnabled());
+    QWidget::showEvent(event);
+}
+
 void GeneralSettings::setLaunchAtLogin(bool enabled)
 {
     const std::optional<QString> failure = m_setLaunchAtLoginEnabled(enabled);
@@ -96,12 +104,13 @@ void GeneralSettings::setLaunchAtLogin(bool enabled)
     }
     const QSignalBlocker block(m_launchAtLogin);
     m_launchAtLogin->setChecked(m_isLaunchAtLoginEnabled());
+    const QString folder = m_launchAtLoginFolder();
     m_launchAtLoginError->setText(enabled
-            ? tr("The autostart entry could not be written to ~/.config/autostart: %1. Check that the folder is "
+            ? tr("The autostart entry could not be written to %1: %2. Check that the folder is "
                  "writable and the disk has free space.")
-                  .arg(*failure)
-            : tr("The autostart entry in ~/.config/autostart could not be removed: %1. Check that the folder is "
+                  .arg(folder, *failure)
+            : tr("The autostart entry in %1 could not be removed: %2. Check that the folder is "
                  "writable.")
-                  .arg(*failure));
+                  .arg(folder, *failure));
     m_launchAtLoginError->show();
 }

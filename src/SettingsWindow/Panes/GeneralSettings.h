@@ -13,7 +13,8 @@ class QLabel;
 class QSlider;
 
 // The General pane: keyboard access while it is missing, launch at login, the history limit, and the
-// tray and taskbar icons. Every control writes its setting at once.
+// tray and taskbar icons. Every control writes its setting at once. The autostart entry can change behind the
+// program's back (the user or another tool edits it), so the launch-at-login box reads it each time it shows.
 class GeneralSettings final : public QWidget {
     Q_OBJECT
 
@@ -22,14 +23,19 @@ public:
     static constexpr int historyLimitStep = 1000;
 
     GeneralSettings(PermissionHelper& permissionHelper, std::function<bool()> isLaunchAtLoginEnabled,
-        std::function<std::optional<QString>(bool)> setLaunchAtLoginEnabled, QWidget* parent = nullptr);
+        std::function<std::optional<QString>(bool)> setLaunchAtLoginEnabled,
+        std::function<QString()> launchAtLoginFolder, QWidget* parent = nullptr);
     ~GeneralSettings() override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
 
 private:
     void setLaunchAtLogin(bool enabled);
 
     std::function<bool()> m_isLaunchAtLoginEnabled;
     std::function<std::optional<QString>(bool)> m_setLaunchAtLoginEnabled;
+    std::function<QString()> m_launchAtLoginFolder;
     QWidget* m_permissions;
     QCheckBox* m_launchAtLogin;
     QLabel* m_launchAtLoginError;

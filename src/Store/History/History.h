@@ -73,8 +73,8 @@ struct History : RecordID, HistoryFields {
 size_t qHash(const History& history, size_t seed = 0);
 
 // Newest copy or newest capture first: ORDER BY "copiedAt" DESC or "createdAt" DESC, then "rowid" DESC. Dates
-// are whole seconds, so two copies of one second tie; the row number, which grows with every insert, puts the
-// later recorded first. The date's index holds a date's rows in row order, so the index is still walked and only
-// the rows of one second are sorted among themselves.
+// are whole seconds, so two copies of one second tie; the row number, which grows with every insert and which a
+// history copied again takes anew (setCopiedAtToNow), puts the later copy first. The date's index holds a date's rows
+// in row order, so the index is still walked and only the rows of one second are sorted among themselves.
 enum class HistoryOrderingKey { CopiedAt, CreatedAt };
 QList<Ordering> historyOrdering(HistoryOrderingKey key);

@@ -99,14 +99,80 @@ QSet<QUuid> storedHistoryIDs(Database& db, const QList<History>& histories)
     return stored;
 }
 
+// X11 offers one item per selection, each of its targets taken from the first item that has it: several histories
+// written as they are would paste the first one's text, or another one's image where a program asks for that. So
+// where any of them has text, the first carries their texts joined one per line, in the order given, and the union
+// of their files, and nothing else goes; the others carry nothing of their own but are still written. Histories
+// without text go as they are.
+void joinForOneWrite(QList<HistoryPasteboardItems>& histories)
+{
+    if (histories.size() < 2) {
+        return;
+    }
+    const QString text(PasteboardType::string);
+    const QString fileURL(PasteboardType::fileURL);
+    QByteArrayList texts;
+    QList<QByteArray> files;
+    for (const HistoryPasteboardItems& history : std::as_const(histories)) {
+        bool hasText = false;
+        for (const PasteboardItemData& item : history.items) {
+            if (const std::optional<QByteArray> bytes = item.data(text); bytes && !hasText) {
+                texts.append(*bytes);
+                hasText = true;
+            }
+            if (const std::optional<QByteArray> file = item.data(fileURL)) {
+                files.append(*file);
+            }
+        }
+    }
+    if (texts.isEmpty()) {
+        return;
+    }
+    PasteboardItemData joined;
+    joined.setData(text, texts.join('\n'));
+    joined.setString(QString(PasteboardType::transient), QString());
+    QList<PasteboardItemData> items{ joined };
+    for (const QByteArray& file : std::as_const(files)) {
+        PasteboardItemData item;
+        item.setData(fileURL, file);
+        items.append(item);
+    }
+    histories.first().items = std::move(items);
+    for (qsizetype i = 1; i < histories.size(); ++i) {
+        histories[i].items.clear();
+    }
+}
+
+// What of an item goes back as it is: all of it, or only its plain text (and the marker write-back adds).
+using ItemContent = std::function<PasteboardItemData(PasteboardItemData)>;
+
+PasteboardItemData wholeItem(PasteboardItemData item)
+{
+    return item;
+}
+
+PasteboardItemData plainTextOfItem(const PasteboardItemData& item)
+{
+    PasteboardItemData plain;
+    for (const QString& type : { QString(PasteboardType::string), QString(PasteboardType::transient) }) {
+        if (const std::optional<QByteArray> bytes = item.data(type)) {
+            plain.setData(type, *bytes);
+        }
+    }
+    return plain;
+}
+
 // The items of the histories' rows, payloads read from their files; then, since reading large files takes a
 // while, only those of histories that have not been deleted meanwhile.
-QList<HistoryPasteboardItems> pasteboardItems(
-    DatabaseWriter& reader, const QList<HistoryRows>& histories, const Persistence& persistence)
+QList<HistoryPasteboardItems> pasteboardItems(DatabaseWriter& reader, const QList<HistoryRows>& histories,
+    const Persistence& persistence, const ItemContent& content = wholeItem)
 {
     QList<HistoryPasteboardItems> found;
     for (const HistoryRows& history : histories) {
         PasteboardWriteBack back = makePasteboardItems(true, std::nullopt, history.rows, persistence);
+        for (PasteboardItemData& item : back.items) {
+            item = content(std::move(item));
+        }
         if (carriesContent(back.items)) {
             found.append({ history.history, std::move(back.items) });
         }
@@ -124,6 +190,7 @@ QList<HistoryPasteboardItems> pasteboardItems(
         return {};
     }
     found.removeIf([&](const HistoryPasteboardItems& history) { return !stored->contains(history.history.id); });
+    joinForOneWrite(found);
     return found;
 }
 
@@ -149,11 +216,24 @@ QList<HistoryPasteboardItems> readPlainTextPasteboardItems(
     if (kept.isEmpty()) {
         return {};
     }
-    const QList<HistoryRows> rows = readRows(reader, kept, [](const History& history) {
+    // A group's RTF gives its plain text only where the group has no text row: its file is then not read.
+    QList<HistoryRows> rows = readRows(reader, kept, [](const History& history) {
         return pasteboardItemsOfHistory(history.id)
-            .filter(PasteboardItem::TableColumns::type == SqlValue(QString(PasteboardType::string)));
+            .filter(PasteboardItem::TableColumns::type.in(
+                { SqlValue(QString(PasteboardType::string)), SqlValue(QString(PasteboardType::rtf)) }));
     });
-    return pasteboardItems(reader, rows, persistence);
+    for (HistoryRows& history : rows) {
+        QSet<qint64> groupsWithText;
+        for (const PasteboardItem& row : std::as_const(history.rows)) {
+            if (row.type == PasteboardType::string) {
+                groupsWithText.insert(row.group);
+            }
+        }
+        history.rows.removeIf([&](const PasteboardItem& row) {
+            return row.type == PasteboardType::rtf && groupsWithText.contains(row.group);
+        });
+    }
+    return pasteboardItems(reader, rows, persistence, plainTextOfItem);
 }
 
 // A commit that fails after the write must not make a copy that did reach the pasteboard look failed.
@@ -407,14 +487,68 @@ QList<QUrl> historiesFileURLs(DatabaseWriter& reader, const QList<History>& hist
     return urls;
 }
 
+namespace {
+
+// The history written again in a new row under its id, copied at `copiedAt`, from the row that holds it under
+// `from`.
+SqlStatement rewriteInNewRow(const QUuid& id, const QUuid& from, const SqlValue& copiedAt)
+{
+    const QString idColumn = History::TableColumns::id.quotedName();
+    const QString copiedAtColumn = History::TableColumns::copiedAt.quotedName();
+    QStringList names;
+    QStringList values;
+    QList<SqlValue> arguments;
+    for (const Column& column : History::table().columns) {
+        const QString name = column.quotedName();
+        names.append(name);
+        if (name == idColumn || name == copiedAtColumn) {
+            values.append(QStringLiteral("?"));
+            arguments.append(name == idColumn ? RowEncoding::uuid(id) : copiedAt);
+        } else {
+            values.append(name);
+        }
+    }
+    arguments.append(RowEncoding::uuid(from));
+    const QString table = Column::quotedIdentifier(History::table().name);
+    return { QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %1 WHERE %4 = ?")
+                 .arg(table, names.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")), idColumn),
+        arguments };
+}
+
+// Dates are whole seconds, and of the histories of one second the lists put the one in the latest row first; a
+// row would stay that of the history's first copy, so a history copied again after another was first copied in
+// the same second would still come after it. It moves to a new row instead, keeping its id and with it its
+// pasteboard items and files: its old row takes a passing id (the items' reference to the id is checked at the
+// commit, by when the id is back), it is written again under its own, and the old row goes. The search index and
+// the counts follow through their triggers. All of it or nothing. Throws DatabaseError.
+void moveToNewRow(Database& db, const QUuid& id, const SqlValue& copiedAt)
+{
+    const QUuid passing = QUuid::createUuid();
+    const Request byID = Request(History::table()).filter(History::TableColumns::id == RowEncoding::uuid(id));
+    const Request byPassingID
+        = Request(History::table()).filter(History::TableColumns::id == RowEncoding::uuid(passing));
+    db.execute(QStringLiteral(R"(SAVEPOINT "moveToNewRow")"));
+    try {
+        db.execute(QStringLiteral("PRAGMA defer_foreign_keys = ON"));
+        db.run(byID.updateStatement({ History::TableColumns::id.set(RowEncoding::uuid(passing)) }));
+        db.run(rewriteInNewRow(id, passing, copiedAt));
+        db.run(byPassingID.deleteStatement());
+        db.execute(QStringLiteral(R"(RELEASE "moveToNewRow")"));
+    } catch (...) {
+        db.execute(QStringLiteral(R"(ROLLBACK TO "moveToNewRow")"));
+        db.execute(QStringLiteral(R"(RELEASE "moveToNewRow")"));
+        throw;
+    }
+}
+
+} // namespace
+
+// The last given moves first, so that the histories copied together keep the order they were given in.
 void setCopiedAtToNow(Database& db, const QList<History>& histories)
 {
     const SqlValue now = RowEncoding::date(Clock::now());
-    const QList<QUuid> ids = historyIDs(histories);
-    for (qsizetype from = 0; from < ids.size(); from += idsPerStatement) {
-        const Request rows
-            = Request(History::table()).filter(History::TableColumns::id.in(idValues(ids, from, idsPerStatement)));
-        db.run(rows.updateStatement({ History::TableColumns::copiedAt.set(now) }));
+    for (auto history = histories.crbegin(); history != histories.crend(); ++history) {
+        moveToNewRow(db, history->id, now);
     }
 }
 

@@ -30,7 +30,10 @@ class Persistence;
 // Payloads kept as asset files are read through the persistence given, whose files they are.
 
 // What one history puts back on the pasteboard: its items, in order, the first marked transient so the
-// monitor does not record them again.
+// monitor does not record them again. Histories read together for one write offer one content to every
+// target: where any of them has text, the first history's items are their texts joined one per line, in the
+// order given, with the union of their file URLs, and the other histories' items are empty; without text each
+// keeps its own items.
 struct HistoryPasteboardItems {
     History history;
     QList<PasteboardItemData> items;
@@ -38,10 +41,12 @@ struct HistoryPasteboardItems {
 
 // Copying is read, then written. The reading half runs on any thread: the rows are read in one read, payloads
 // kept as asset files are read from their files, and only histories that still exist once that is done and
-// that carry content are given. A history whose rows cannot be read is left out.
+// that carry content are given, joined for one write as HistoryPasteboardItems says. A history whose rows
+// cannot be read is left out.
 QList<HistoryPasteboardItems> readPasteboardItems(
     DatabaseWriter& reader, const QList<History>& histories, const Persistence& persistence);
-// The same for only the plain-text rows of the histories with a plain-text form (hasPlainTextForm).
+// The same for only the plain text of the histories with a plain-text form (hasPlainTextForm): their text rows,
+// or the text of the RTF of an item that has none.
 QList<HistoryPasteboardItems> readPlainTextPasteboardItems(
     DatabaseWriter& reader, const QList<History>& histories, const Persistence& persistence);
 
@@ -124,7 +129,9 @@ std::optional<PasteboardItem> fetchImageRowToSave(Database& db, const QUuid& his
 // read has none.
 QList<QUrl> historiesFileURLs(DatabaseWriter& reader, const QList<History>& histories);
 
-// Sets copiedAt to now for the histories. Throws DatabaseError.
+// Sets copiedAt to now for the histories, and moves each to a new row, the first given to the newest: of the
+// histories of one second, the lists put the later row first. Their ids, pasteboard items and files stay. Throws
+// DatabaseError; a history that failed keeps its row and its date.
 void setCopiedAtToNow(Database& db, const QList<History>& histories);
 
 // The same with a failure logged and dropped.

@@ -109,6 +109,25 @@ std::optional<QByteArray> storedPayload(const PasteboardItem& row, const Persist
     return row.data;
 }
 
+namespace {
+
+// An X11 clipboard, unlike the pasteboard of the system the stored types come from, converts nothing: rich text
+// written back with RTF alone (what the rich-text editor saves) would reach no program that pastes plain text.
+void addPlainTextOfRTF(PasteboardItemData& item)
+{
+    const QString text(PasteboardType::string);
+    if (item.hasType(text)) {
+        return;
+    }
+    if (const std::optional<QByteArray> rtf = item.data(QString(PasteboardType::rtf))) {
+        if (const std::optional<QString> plainText = RtfReader::plainText(*rtf)) {
+            item.setString(text, *plainText);
+        }
+    }
+}
+
+} // namespace
+
 PasteboardWriteBack makePasteboardItems(bool transient, const std::optional<QString>& source,
     const QList<PasteboardItem>& rows, const Persistence& persistence)
 {
@@ -131,6 +150,7 @@ PasteboardWriteBack makePasteboardItems(bool transient, const std::optional<QStr
             // A file URL is written back as recorded, whether or not the file still resolves.
             item.setData(row.type, *payload);
         }
+        addPlainTextOfRTF(item);
         result.items.append(item);
         if (startedURL) {
             result.fileURLs.append(*startedURL);

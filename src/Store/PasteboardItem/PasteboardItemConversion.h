@@ -46,9 +46,10 @@ void removeAssetFiles(const QList<PasteboardItem::Draft>& drafts, const Persiste
 // the file is missing), else the row's data.
 std::optional<QByteArray> storedPayload(const PasteboardItem& row, const Persistence& persistence);
 
-// Write-back: one pasteboard item per group in ascending group order. The first item carries an empty
+// Write-back: one pasteboard item per group in ascending group order. An item with RTF and no plain text
+// also carries the RTF's text as plain text (the rows stay as they are). The first item carries an empty
 // transient marker when `transient`, and `source` under the source type when given. Also gives the
-// files the rows still resolve to.
+// files the rows still resolve to. Reads asset files and parses RTF: not on the interface thread.
 struct PasteboardWriteBack {
     QList<PasteboardItemData> items;
     QList<QUrl> fileURLs;

@@ -77,7 +77,7 @@ const char* const createFolders = R"(CREATE TABLE "folders" (
 
 // The lookups the program makes: a copy's duplicate by hash; the latest histories by either date, which
 // also gives the oldest ones to trim and a cheap COUNT(*) (an index ends in the rowid, so the histories of one
-// second come in the order they were recorded, and the lists sort only those among themselves); a history's
+// second come in the order they were copied, and the lists sort only those among themselves); a history's
 // pasteboard items in order, which the cascade from histories uses too; an application by its identifier; a snippet by
 // its abbreviation, compared without case.
 const char* const createIndexes[] = {

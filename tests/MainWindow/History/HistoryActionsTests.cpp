@@ -64,6 +64,7 @@ protected:
     bool stored(const History& history) { return fetchHistory(*db, history.id).has_value(); }
 };
 
+// Several texts go back as one, one per line in the list's order.
 TEST_F(HistoryActionsTest, CopyPutsTheHistoriesBackMarkedTransientAndMovesThemUp)
 {
     const QList<History> histories = addTexts(3);
@@ -71,10 +72,11 @@ TEST_F(HistoryActionsTest, CopyPutsTheHistoriesBackMarkedTransientAndMovesThemUp
     list().perform(HistoryVerb::Copy);
     ASSERT_TRUE(waitForWrites(1));
     const QList<PasteboardItemData> written = pasteboard.writes().first();
-    ASSERT_EQ(written.size(), 2);
-    EXPECT_EQ(written[0].string(text), QStringLiteral("h1"));
+    ASSERT_EQ(written.size(), 1);
+    EXPECT_EQ(written[0].string(text), QStringLiteral("h1\nh2"));
     EXPECT_TRUE(written[0].hasType(transient));
     EXPECT_GT(copiedAtOf(*db, histories[2]), histories[0].copiedAt);
+    EXPECT_GT(copiedAtOf(*db, histories[1]), histories[0].copiedAt);
 }
 
 TEST_F(HistoryActionsTest, CopyAsPlainTextWritesOnlyPlainTextForms)

@@ -434,6 +434,38 @@ TEST_F(KeyboardX11Test, AHandlerCanPostItsOwnCombinationToTheFocusedWindow)
     }
 }
 
+// The press of a grabbed key hands the grabbing program the whole keyboard until the key comes up: another key
+// posted meanwhile (XTerm's Shift+Insert for the paste stack's Ctrl+V) reaches the focused window only because
+// suspending the grab ends that too.
+TEST_F(KeyboardX11Test, AHandlerCanPostAnotherKeyToTheFocusedWindowWhileItsOwnKeyIsHeld)
+{
+    KeyRecorder recorder;
+    ASSERT_TRUE(recorder.showFocused());
+    X11HotKeyGrabber grabber;
+    X11KeyEventPoster poster;
+    std::optional<HotKeyGrabber::Id> id;
+    id = grabber.grab(XK_b, Qt::ControlModifier,
+        [&] {
+            grabber.suspend(*id);
+            poster.postKeyPress(XK_a, Qt::ShiftModifier);
+            EXPECT_TRUE(grabber.resume(*id));
+        },
+        {});
+    ASSERT_TRUE(id);
+
+    keyboard.press(XK_Control_L);
+    keyboard.press(XK_b);
+    EXPECT_TRUE(waitUntil([&] { return !recorder.pressesOf(Qt::Key_A).empty(); }))
+        << "the key went to the grab instead of the focused window";
+    keyboard.release(XK_b);
+    keyboard.release(XK_Control_L);
+    spin(settleTime);
+    EXPECT_TRUE(recorder.pressesOf(Qt::Key_B).empty());
+    const auto received = recorder.pressesOf(Qt::Key_A);
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received.front().modifiers, Qt::ShiftModifier);
+}
+
 TEST_F(KeyboardX11Test, AGlobalShortcutFiresOnReleaseAndSurvivesARestart)
 {
     TestSupport::resetUserFolders();

@@ -67,6 +67,12 @@ protected:
         for (const auto& [target, bytes] : offers) {
             arguments << u"--offer"_qs << target + u'=' + writeFile(target.toUtf8().toHex(), bytes);
         }
+        return startClient(arguments);
+    }
+
+    // Starts the test client and waits until it owns the clipboard and the change is seen.
+    std::unique_ptr<QProcess> startClient(const QStringList& arguments)
+    {
         auto process = std::make_unique<QProcess>();
         const qint64 before = m_pasteboard.changeCount();
         process->start(QStringLiteral(QUORVANE_X11_TEST_CLIENT), arguments);
@@ -236,4 +242,57 @@ TEST_F(X11PasteboardTest, ReadersReadOnAnotherThreadAndOutliveThePasteboard)
     const Items written{ item({ { "public.utf8-plain-text", "own" }, { "org.nspasteboard.TransientType", "" } }) };
     ASSERT_TRUE(m_pasteboard.writeItems(written));
     EXPECT_EQ(readElsewhere(m_pasteboard.itemsReader()), written);
+}
+
+// Another clipboard program reading at the same time can keep the owner busy past its patience, or take the
+// clipboard over part way: content that did not arrive whole, or came from two owners, is not read at all. The
+// owner sends its image in pieces, between a text read before and an HTML read after it.
+TEST_F(X11PasteboardTest, ContentInterruptedWhileItIsReadIsNotRead)
+{
+    QByteArray image(1024 * 1024, Qt::Uninitialized);
+    QRandomGenerator generator(11);
+    generator.fillRange(reinterpret_cast<quint32*>(image.data()), image.size() / 4);
+    const QString file = writeFile(u"image"_qs, image);
+    // What was read, with the image's bytes told by their size and whether they are the image.
+    const auto read = [&] {
+        QStringList representations;
+        for (const PasteboardItemData& item : m_pasteboard.items()) {
+            for (const QString& type : item.types()) {
+                const QByteArray bytes = item.data(type).value_or(QByteArray());
+                representations.append(type + u'='
+                    + (bytes.size() > 1000 ? QString::number(bytes.size()) + (bytes == image ? u" whole"_qs : u""_qs)
+                                           : QString::fromUtf8(bytes)));
+            }
+        }
+        return representations;
+    };
+    const auto content = [](const QString& text, const QString& html) {
+        return QStringList{ u"public.utf8-plain-text="_qs + text, u"public.png=1048576 whole"_qs,
+            u"public.html="_qs + html };
+    };
+
+    struct Case {
+        const char* ending;
+        QStringList read;
+        // Read again once the clipboard changed while it was read.
+        std::optional<QStringList> readAfterTheChange;
+    };
+    const Case cases[] = {
+        { "finish", content(u"first"_qs, u"<p>first</p>"_qs), std::nullopt },
+        { "cut", {}, std::nullopt }, // an end before the size announced
+        { "stall", {}, std::nullopt }, // the rest never comes
+        // The image came whole from the first owner, the HTML from the one that took over.
+        { "hand-over", {}, content(u"taken over"_qs, u"<p>taken over</p>"_qs) },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ending);
+        auto owner = startClient({ u"--incr"_qs, QString::fromLatin1(c.ending), file });
+        const qint64 before = m_pasteboard.changeCount();
+        EXPECT_EQ(read(), c.read);
+        if (c.readAfterTheChange) {
+            EXPECT_TRUE(TestSupport::waitUntil([&] { return m_pasteboard.changeCount() > before; }));
+            EXPECT_EQ(read(), *c.readAfterTheChange);
+        }
+        stopOwner(*owner);
+    }
 }

@@ -6,7 +6,11 @@
 #include "Platform/Pasteboard/Pasteboard.h"
 #include "Store/Favicons/FaviconFiles.h"
 #include "Store/History/HistoryActions.h"
+#include "Store/History/HistoryCount.h"
+#include "Store/History/HistoryListEntries.h"
+#include "Store/History/NewestHistories.h"
 #include "Store/UUIDText.h"
+#include "TestClock.h"
 
 #include <gtest/gtest.h>
 
@@ -36,6 +40,12 @@ QByteArray imageBytes(const char* format)
 class HistoryActionsTest : public HistoriesFixture {
 protected:
     FakePasteboard pasteboard;
+
+    // What the last write put on the pasteboard; nothing when nothing was written.
+    QList<PasteboardItemData> lastWrite() const
+    {
+        return pasteboard.writes().isEmpty() ? QList<PasteboardItemData>() : pasteboard.writes().last();
+    }
 
     bool copyBack(const QList<History>& histories)
     {
@@ -86,30 +96,145 @@ private:
 
 } // namespace
 
+// Without text among them, histories go back as they are, each with all its items.
 TEST_F(HistoryActionsTest, CopyBackWritesAllItemsInHistoryOrderMarkingEachHistorysFirstItem)
 {
-    const History second = add(ContentType::PlainText, "b", { { text, "b1", 0 }, { text, "b2", 1 } });
-    const History first = add(ContentType::RTF, "a", { { rtf, "{\\rtf1 a}", 0 }, { text, "a", 0 } });
+    const QByteArray pngBytes = imageBytes("PNG");
+    const QUrl a = makeFile(QStringLiteral("a.txt"));
+    const QUrl b = makeFile(QStringLiteral("b.txt"));
+    const History files = add(ContentType::File, "a.txt", { fileRow(a, 0), fileRow(b, 1) });
+    const QByteArray jpegBytes = imageBytes("JPEG");
+    const History image = add(ContentType::Image, "", { { png, pngBytes } });
     const History unreadable = add(ContentType::Image, "gone", { { png, QByteArray(10, 'x'), 0, true } });
+    const History jpeg = add(ContentType::Image, "", { { "public.jpeg", jpegBytes } });
     for (const QString& name : QDir(Persistence::shared().assetsPath()).entryList(QDir::Files)) {
         QFile::remove(Persistence::shared().assetsPath() + u'/' + name);
     }
 
-    EXPECT_TRUE(copyBack({ first, unreadable, second }));
+    EXPECT_TRUE(copyBack({ image, unreadable, jpeg, files }));
 
     ASSERT_EQ(pasteboard.writes().size(), 1);
     const QList<PasteboardItemData> items = pasteboard.writes().first();
-    ASSERT_EQ(items.size(), 3);
-    EXPECT_EQ(items[0].types(), QStringList({ rtf, text, transient }));
-    EXPECT_EQ(items[1].string(text), "b1");
-    EXPECT_TRUE(items[1].hasType(transient));
-    EXPECT_EQ(items[2].string(text), "b2");
-    EXPECT_FALSE(items[2].hasType(transient));
+    ASSERT_EQ(items.size(), 4);
+    EXPECT_EQ(items[0].types(), QStringList({ png, transient }));
+    EXPECT_EQ(items[0].data(png), pngBytes);
+    EXPECT_EQ(items[1].types(), QStringList({ "public.jpeg", transient }));
+    EXPECT_EQ(items[1].data("public.jpeg"), jpegBytes);
+    EXPECT_EQ(items[2].data(fileURL), a.toEncoded());
+    EXPECT_TRUE(items[2].hasType(transient));
+    EXPECT_EQ(items[3].data(fileURL), b.toEncoded());
+    EXPECT_FALSE(items[3].hasType(transient));
     EXPECT_EQ(pasteboard.clearCount(), 1);
 
-    EXPECT_GT(copiedAtOf(*db, first), longAgo);
-    EXPECT_GT(copiedAtOf(*db, second), longAgo);
+    EXPECT_GT(copiedAtOf(*db, image), longAgo);
+    EXPECT_GT(copiedAtOf(*db, jpeg), longAgo);
+    EXPECT_GT(copiedAtOf(*db, files), longAgo);
     EXPECT_EQ(copiedAtOf(*db, unreadable), longAgo) << "a history with nothing written is not moved up";
+}
+
+// One selection on X11 offers one value per target: several histories with text among them go as their texts,
+// one per line in the order given, with their files, so that every target pastes the same thing.
+TEST_F(HistoryActionsTest, SeveralHistoriesWithTextGoBackAsTheirTextsJoinedOnePerLineWithTheirFiles)
+{
+    const QUrl a = makeFile(QStringLiteral("a.txt"));
+    const QUrl b = makeFile(QStringLiteral("b.txt"));
+    const History one = add(ContentType::PlainText, "one", { { text, "one" } });
+    const History two = add(ContentType::PlainText, "two", { { text, "two\n" } });
+    const History three = add(ContentType::PlainText, "three", { { text, "three" }, { "public.html", "<b>3</b>" } });
+    const History rich = add(ContentType::RTF, "rich", { { rtf, "{\\rtf1 rich}" } });
+    const History files = add(ContentType::File, "a.txt", { fileRow(a, 0), fileRow(b, 1) });
+    const History image = add(ContentType::Image, "", { { png, imageBytes("PNG") } });
+
+    const auto joined = [](const QByteArray& texts, const QList<QUrl>& urls = {}) {
+        PasteboardItemData first;
+        first.setData(text, texts);
+        first.setString(transient, QString());
+        QList<PasteboardItemData> items{ first };
+        for (const QUrl& url : urls) {
+            PasteboardItemData file;
+            file.setData(fileURL, url.toEncoded());
+            items.append(file);
+        }
+        return items;
+    };
+    struct Case {
+        const char* name;
+        QList<History> histories;
+        QList<PasteboardItemData> written;
+    };
+    const Case cases[] = {
+        { "three texts, in the order given", { three, one, two }, joined("three\none\ntwo\n") },
+        { "texts and files", { one, files, rich }, joined("one\nrich", { a, b }) },
+        { "an image among texts", { image, two, one }, joined("two\n\none") },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        pasteboard.clearContents();
+        EXPECT_TRUE(copyBack(c.histories));
+        EXPECT_EQ(lastWrite(), c.written);
+        for (const History& history : c.histories) {
+            EXPECT_GT(copiedAtOf(*db, history), longAgo);
+        }
+    }
+}
+
+// Dates are whole seconds. A history copied again in the second another was first copied in comes before it in
+// the order every list uses (the recents and the paste-history shortcuts, the paste list, the main window's list),
+// and stays the same history: its id, its first date, its rows, the search that finds it.
+TEST_F(HistoryActionsTest, AHistoryCopiedAgainComesBeforeOneFirstCopiedInTheSameSecond)
+{
+    TestClock clock(2'000'000);
+    const QDateTime now = QDateTime::fromSecsSinceEpoch(2'000'000, Qt::UTC);
+    const History oldest = insertHistory(
+        *db, ContentType::PlainText, "oldest", { { text, "oldest" } }, QDateTime::fromSecsSinceEpoch(900'000, Qt::UTC));
+    const History again = add(ContentType::PlainText, "copied again", { { text, "copied again" } });
+    const History fresh = insertHistory(*db, ContentType::PlainText, "fresh", { { text, "fresh" } }, now);
+    const QHash<QUuid, QString> titles{ { oldest.id, oldest.title }, { again.id, again.title },
+        { fresh.id, fresh.title } };
+    const auto titlesOf = [&](const QList<QUuid>& ids) {
+        QStringList listed;
+        for (const QUuid& id : ids) {
+            listed.append(titles.value(id, QStringLiteral("?")));
+        }
+        return listed;
+    };
+    const auto idsOf = [](const QList<History>& histories) { return historyIDs(histories); };
+    // Each list's order, newest first.
+    const auto orders = [&](const QString& search = {}) {
+        return db->read([&](Database& d) {
+            QList<QUuid> mainWindow;
+            const QList<HistoryListEntry> entries = fetchHistoryListEntries(d, historyListEntriesStatement());
+            for (const HistoryListEntry& entry :
+                listedHistoryEntries(entries, HistoryList::All, HistorySortOrder::DateCopied, nullptr)) {
+                mainWindow.append(entry.id);
+            }
+            return QList<QStringList>{
+                titlesOf(idsOf(fetchAll<History>(d, newestHistoriesRequest(HistorySortOrder::DateCopied, 10)))),
+                titlesOf(idsOf(fetchNewestHistories(d, search, HistorySortOrder::DateCopied, 10))),
+                search.isEmpty() ? titlesOf(mainWindow) : QStringList(),
+            };
+        });
+    };
+    ASSERT_EQ(orders().first(), QStringList({ "fresh", "copied again", "oldest" }));
+
+    EXPECT_TRUE(copyBack({ again }));
+    const QStringList expected{ "copied again", "fresh", "oldest" };
+    EXPECT_EQ(orders(), QList<QStringList>({ expected, expected, expected }));
+
+    const std::optional<History> stored = fetchHistory(*db, again.id);
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_EQ(stored->copiedAt, now);
+    EXPECT_EQ(stored->createdAt, again.createdAt);
+    const QList<PasteboardItem> rows = db->read([&](Database& d) { return fetchPasteboardItems(d, again.id); });
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows.first().data, QByteArray("copied again"));
+    EXPECT_EQ(db->read([](Database& d) { return HistoryCount::fetch(d); }), 3);
+    EXPECT_EQ(orders(QStringLiteral("again"))[1], QStringList{ "copied again" });
+
+    // Histories copied together in that second keep the order they were given in, before the others.
+    EXPECT_TRUE(copyBack({ oldest, fresh }));
+    const QStringList together{ "oldest", "fresh", "copied again" };
+    EXPECT_EQ(orders(), QList<QStringList>({ together, together, together }));
 }
 
 TEST_F(HistoryActionsTest, CopyBackWithNothingToWriteLeavesThePasteboardAlone)
@@ -176,45 +301,58 @@ TEST_F(HistoryActionsTest, TheReadingHalfLeavesOutHistoriesDeletedBeforeItEnds)
     EXPECT_TRUE(pasteboard.writes().isEmpty());
 }
 
-TEST_F(HistoryActionsTest, CopyAsPlainTextWritesOnlyTheTextRowsOfTextualHistories)
+TEST_F(HistoryActionsTest, CopyAsPlainTextWritesOnlyThePlainTextOfTextualHistories)
 {
     const History image = add(ContentType::Image, "", { { png, imageBytes("PNG") } });
     const History file = add(ContentType::File, "", { fileRow(makeFile("f.txt")) });
     const History data = add(ContentType::Data, "", { { "com.example.private", "x" } });
-    const History rtfOnly = add(ContentType::RTF, "", { { rtf, "{\\rtf1 x}" } });
+    const History rtfOnly = add(ContentType::RTF, "", { { rtf, "{\\rtf1 x\\par y}" } });
     const History link = add(ContentType::URL, "https://example.com",
         { { "public.url", "https://example.com" }, { text, "https://example.com" } });
-    const History rich = add(ContentType::RTF, "", { { rtf, "{\\rtf1 y}" }, { text, "y" } });
+    // The text row, not the RTF's text, stands for a rich text that has one.
+    const History rich = add(ContentType::RTF, "", { { rtf, "{\\rtf1 from rtf}" }, { text, "y" } });
 
-    struct Case {
-        const char* name;
-        QList<History> histories;
-        bool written;
+    EXPECT_FALSE(copyAsPlainText(*db, { image, file, data }, pasteboard, Persistence::shared()));
+    EXPECT_EQ(pasteboard.clearCount(), 0);
+    EXPECT_TRUE(pasteboard.writes().isEmpty());
+
+    const auto plainText = [](const QString& written) {
+        PasteboardItemData item;
+        item.setString(text, written);
+        item.setString(transient, QString());
+        return QList{ item };
     };
-    const Case cases[] = {
-        { "only image, file and data", { image, file, data }, false },
-        { "rich text without a text row", { rtfOnly }, false },
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(copyAsPlainText(*db, c.histories, pasteboard, Persistence::shared()), c.written);
-        EXPECT_EQ(pasteboard.clearCount(), 0);
-        EXPECT_TRUE(pasteboard.writes().isEmpty());
-    }
-    EXPECT_EQ(copiedAtOf(*db, rtfOnly), longAgo);
+    EXPECT_TRUE(copyAsPlainText(*db, { rtfOnly }, pasteboard, Persistence::shared()));
+    EXPECT_EQ(lastWrite(), plainText(QStringLiteral("x\ny")));
+    EXPECT_TRUE(copyAsPlainText(*db, { rich }, pasteboard, Persistence::shared()));
+    EXPECT_EQ(lastWrite(), plainText(QStringLiteral("y")));
 
     EXPECT_TRUE(copyAsPlainText(*db, { rich, image, rtfOnly, link }, pasteboard, Persistence::shared()));
-    ASSERT_EQ(pasteboard.writes().size(), 1);
-    const QList<PasteboardItemData> items = pasteboard.writes().first();
-    ASSERT_EQ(items.size(), 2);
-    EXPECT_EQ(items[0].types(), QStringList({ text, transient }));
-    EXPECT_EQ(items[0].string(text), "y");
-    EXPECT_EQ(items[1].types(), QStringList({ text, transient }));
-    EXPECT_EQ(items[1].string(text), "https://example.com");
+    EXPECT_EQ(lastWrite(), plainText(QStringLiteral("y\nx\ny\nhttps://example.com")));
     EXPECT_GT(copiedAtOf(*db, rich), longAgo);
     EXPECT_GT(copiedAtOf(*db, link), longAgo);
+    EXPECT_GT(copiedAtOf(*db, rtfOnly), longAgo);
     EXPECT_EQ(copiedAtOf(*db, image), longAgo);
-    EXPECT_EQ(copiedAtOf(*db, rtfOnly), longAgo);
+}
+
+// A rich text saved by the rich-text editor holds RTF alone: written back, it offers the RTF's text as plain text
+// too, for the programs that paste only that; what is stored stays as it was.
+TEST_F(HistoryActionsTest, RichTextWithoutATextRowGoesBackWithItsTextToo)
+{
+    const QByteArray document = "{\\rtf1{\\fonttbl{\\f0 Serif;}}\\f0 bold \\b face\\b0\\line two\\u8364?}";
+    for (const bool asAsset : { false, true }) {
+        SCOPED_TRACE(asAsset ? "RTF in a file" : "RTF in its row");
+        const History rich = add(ContentType::RTF, "rich", { { rtf, document, 0, asAsset } });
+        EXPECT_TRUE(copyBack({ rich }));
+        const QList<PasteboardItemData> items = lastWrite();
+        ASSERT_EQ(items.size(), 1);
+        EXPECT_EQ(items[0].types(), QStringList({ rtf, text, transient }));
+        EXPECT_EQ(items[0].data(rtf), document);
+        EXPECT_EQ(items[0].string(text), QStringLiteral("bold face\ntwo\u20ac"));
+        const QList<PasteboardItem> rows = db->read([&](Database& d) { return fetchPasteboardItems(d, rich.id); });
+        ASSERT_EQ(rows.size(), 1);
+        EXPECT_EQ(rows[0].type, rtf);
+    }
 }
 
 TEST_F(HistoryActionsTest, SharingItemsFollowTheContentType)
