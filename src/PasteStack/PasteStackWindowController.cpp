@@ -20,6 +20,7 @@
 #include "Store/History/HistoryTraits.h"
 #include "Store/RecordQueries.h"
 #include "Widgets/MouseSelectionTableView.h"
+#include "Widgets/ScreenFit.h"
 #include "Widgets/ViewExtensions.h"
 
 #include <QCursor>
@@ -107,6 +108,7 @@ void PasteStackWindowController::loadWindow()
 
     const QRect available = screenUnderPointer()->availableGeometry();
     m_panel->move(available.right() - m_panel->width() - 24, available.top() + 80);
+    ScreenFit::keepOnScreen(*m_panel);
 
     // The order is read at once and followed from then on; every change of it fetches the items again.
     m_sortObservation = observe([this] {

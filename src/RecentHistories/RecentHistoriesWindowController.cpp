@@ -19,12 +19,15 @@
 #include "Store/RecordQueries.h"
 #include "Widgets/MenuPopup.h"
 #include "Widgets/MouseSelectionTableView.h"
+#include "Widgets/ScreenFit.h"
 #include "Widgets/ViewExtensions.h"
 
 #include <QCursor>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QScreen>
+
+#include <algorithm>
 
 RecentHistoriesWindowController::RecentHistoriesWindowController(
     const RecentHistoriesServices& services, QObject* parent)
@@ -64,7 +67,7 @@ void RecentHistoriesWindowController::loadWindow()
         [database = m_services.database] { return database; }, services, options, m_panel.get());
     MouseSelectionTableView& table = m_list->table();
     table.setAccessibleName(tr("Recents"));
-    table.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    table.setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     table.setDragEnabled(true);
     table.setDragDropMode(QAbstractItemView::DragOnly);
     table.setDefaultDropAction(Qt::CopyAction);
@@ -154,7 +157,11 @@ void RecentHistoriesWindowController::reloadRecentHistories()
 
 int RecentHistoriesWindowController::panelHeight() const
 {
-    return RecentHistoriesMetrics::panelHeight(m_shownRows);
+    // No taller than the screen: on a small screen, or at a large scale, the last rows scroll.
+    const QScreen* screen = m_panel && m_panel->screen() ? m_panel->screen() : screenUnderPointer();
+    const int available = screen ? screen->availableGeometry().height() : 0;
+    const int height = RecentHistoriesMetrics::panelHeight(m_shownRows);
+    return available > 0 ? std::min(height, available) : height;
 }
 
 void RecentHistoriesWindowController::resizePanel(int rows)
@@ -167,6 +174,8 @@ void RecentHistoriesWindowController::resizePanel(int rows)
     m_panel->resize(m_panel->width(), height);
     if (m_hotCorner->isEnabled() && !m_hotCorner->isParked()) {
         m_hotCorner->slideIn(false);
+    } else if (!m_hotCorner->isEnabled() && m_panel->isVisible()) {
+        ScreenFit::fitOnScreen(*m_panel); // grown by rows, it stays on the screen
     }
 }
 
@@ -184,6 +193,7 @@ void RecentHistoriesWindowController::showPanel()
     } else {
         m_panel->setWindowOpacity(1.0);
         m_panel->show();
+        ScreenFit::fitOnScreen(*m_panel);
         m_panel->raise();
     }
     // Every showing lists the rows as they are now, also those that changed while the panel was hidden.

@@ -57,7 +57,7 @@ private:
         QRect metadata;
     };
     Geometry geometry(const QRect& rect, const QFont& font, const HistoryRowPicture& picture) const;
-    // The font's line spacing and metadata line height, measured once per font: every row's size asks.
+    // The heights of the font's lines and of the metadata line, measured once per font: every row's size asks.
     void measure(const QFont& font) const;
 
     struct WrappedTextKey {
@@ -95,7 +95,8 @@ private:
     // About three screens of rows, a link's two texts each.
     mutable QCache<WrappedTextKey, WrappedText> m_wrappedTexts{ 300 };
     mutable QFont m_measuredFont;
-    mutable int m_lineSpacing = 0;
+    mutable int m_lineHeight = 0; // WrappedText's measure of one line and of the text's two
+    mutable int m_contentHeight = 0;
     mutable int m_metadataHeight = 0;
     mutable bool m_measured = false;
     // The size of a row without a picture at the width it was told for (every such row has it): the view asks
