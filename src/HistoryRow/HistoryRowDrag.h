@@ -20,7 +20,7 @@ class Persistence;
 std::unique_ptr<QMimeData> historyDragData(DatabaseWriter& reader, const Persistence& persistence, const QUuid& id);
 
 // The rows of a list of histories dragged out (MouseSelectionTableView::setDragSource): what a drag carries may be
-// a file of many megabytes, so it is read on the global thread pool from the moment the row is pressed, like every
+// a file of many megabytes, so it is read on the program's thread pool from the moment the row is pressed, like every
 // other read of an action, and handed over when it is in. The interface thread neither reads it nor waits for it:
 // a drag asked for sooner starts once it has arrived. Main thread only.
 class HistoryRowDrag final : public QObject, public RowDragSource {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Core/BackgroundWork.h"
 #include "Core/ErrorReporting.h"
 #include "Core/MainThread.h"
 
@@ -9,7 +10,6 @@
 #include <QList>
 #include <QObject>
 #include <QSet>
-#include <QThreadPool>
 #include <QTimer>
 #include <QUuid>
 
@@ -100,7 +100,7 @@ private:
         for (const QUuid& id : ids) {
             m_loading.insert(id);
         }
-        QThreadPool::globalInstance()->start([loader = m_loader, ids, self = std::weak_ptr(m_self)] {
+        startInBackground([loader = m_loader, ids, self = std::weak_ptr(m_self)] {
             // A loader that throws gives nothing for its ids; why is logged.
             QHash<QUuid, Value> values
                 = withErrorReporting([&] { return loader(ids); }).value_or(QHash<QUuid, Value>());

@@ -1,4 +1,5 @@
 // What the rows of the paste stack and the recent histories show, and which context-menu items they offer.
+#include "Core/BackgroundPool.h"
 #include "Extensions/NamedColor.h"
 #include "HistoryPanel/HistoryRowDelegate.h"
 #include "HistoryPanel/HistoryRowModel.h"
@@ -25,7 +26,6 @@
 #include <QPainter>
 #include <QSet>
 #include <QTemporaryDir>
-#include <QThreadPool>
 
 #include <atomic>
 
@@ -127,7 +127,7 @@ TEST(HistoryRowModel, ALoadThatEndsAfterTheListAndItsFoldersAreGoneIsDropped)
     persistence.reset();
     favicons.reset();
     held.release();
-    QThreadPool::globalInstance()->waitForDone();
+    BackgroundPool::shared().waitForDone();
     TestSupport::spin(std::chrono::milliseconds(50)); // the thumbnail reaches the main thread, where nothing takes it
 }
 

@@ -454,7 +454,7 @@ TEST_F(RecentHistoriesOffTheInterfaceThreadTest, PastingOpeningPreviewingAndDrag
     // pointer asks for meanwhile starts once it is in.
     const int imageRow = 1;
     TestSupport::DragCatcher catcher(list.table());
-    std::optional<TestSupport::BusyThreadPool> busy(std::in_place, list.table().window());
+    std::optional<TestSupport::BusyThreadPool> busy(std::in_place);
     refusing->countReadsFromNow();
     catcher.pressAndMove(list.table().visualRect(list.model().index(imageRow)).center());
     TestSupport::spin(std::chrono::milliseconds(100));

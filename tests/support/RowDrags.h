@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Core/BackgroundPool.h"
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QChildEvent>
@@ -9,7 +11,6 @@
 #include <QPointer>
 #include <QSemaphore>
 #include <QTest>
-#include <QThreadPool>
 #include <QTimer>
 
 #include <optional>
@@ -78,18 +79,14 @@ private:
     std::optional<QMap<QString, QByteArray>> m_carried;
 };
 
-// Every thread of the global pool held by a task until `release()` (or the holder goes): work started meanwhile
-// waits in the pool's queue. Qt's raster engine hands some fills (translucent lines) to the same pool and waits for
-// them, so the window given paints nothing meanwhile.
+// Every thread of the program's pool held by a task until `release()` (or the holder goes): work started meanwhile
+// waits in the pool's queue. The windows go on painting meanwhile: what Qt hands to a pool while painting goes to
+// its global one, which the program leaves to it.
 class BusyThreadPool final {
 public:
-    explicit BusyThreadPool(QWidget* window = nullptr)
-        : m_window(window)
+    BusyThreadPool()
     {
-        if (m_window) {
-            m_window->setUpdatesEnabled(false);
-        }
-        QThreadPool& pool = *QThreadPool::globalInstance();
+        QThreadPool& pool = BackgroundPool::shared();
         pool.waitForDone();
         m_threads = pool.maxThreadCount();
         for (int i = 0; i < m_threads; ++i) {
@@ -109,14 +106,10 @@ public:
         if (!m_released) {
             m_released = true;
             m_gate.release(m_threads);
-            if (m_window) {
-                m_window->setUpdatesEnabled(true);
-            }
         }
     }
 
 private:
-    QPointer<QWidget> m_window;
     QSemaphore m_started;
     QSemaphore m_gate;
     int m_threads = 0;

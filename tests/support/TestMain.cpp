@@ -1,6 +1,7 @@
 // Shared main of every test executable: a private temporary home, then a QApplication with the
-// process-wide shared-value store and notification centre, as the program's main installs them, and one
+// process-wide thread pool and shared-value store, as the program's main installs them, and one
 // font chosen here rather than the machine's default (which fontconfig picks from whatever is installed).
+#include "Core/BackgroundPool.h"
 #include "Core/ProcessInstance.h"
 #include "Core/Translations.h"
 #include "SharedValues/SharedValueStore.h"
@@ -61,7 +62,12 @@ int main(int argc, char** argv)
     }
     QApplication::setFont(font);
     installTranslations();
+    BackgroundPool backgroundPool;
+    const ProcessInstance<BackgroundPool> backgroundPoolInstance(backgroundPool);
     SharedValueStore sharedValues;
     const ProcessInstance<SharedValueStore> sharedValuesInstance(sharedValues);
-    return RUN_ALL_TESTS();
+    const int status = RUN_ALL_TESTS();
+    // As the program's main does at quit: no task still reads the shared values as they go.
+    backgroundPool.waitForDone();
+    return status;
 }

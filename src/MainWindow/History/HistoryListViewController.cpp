@@ -1,6 +1,7 @@
 #include "MainWindow/History/HistoryListViewController.h"
 
 #include "Actions/HistoryCommands.h"
+#include "Core/BackgroundWork.h"
 #include "Core/FreedMemory.h"
 #include "Core/Logging.h"
 #include "Core/NotificationCenter.h"
@@ -25,7 +26,6 @@
 #include "Widgets/ViewExtensions.h"
 
 #include <QGuiApplication>
-#include <QThreadPool>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -176,7 +176,7 @@ void HistoryListViewController::reloadHistories()
         // A hidden window follows no change of the histories, which would cost every copy a pass over the
         // entries held: its rows stay as they were, and are listed again from the database when it shows.
         m_query->suspend();
-        QThreadPool::globalInstance()->start(&releaseFreedMemory); // the entries it held
+        startInBackground(&releaseFreedMemory); // the entries it held
         return;
     }
     // Only a change of what is listed scrolls to the top, not the window shown again.
@@ -200,7 +200,7 @@ void HistoryListViewController::applyHistoriesSnapshot()
         = m_model->applyEntries(m_query->listed(), changed ? &*changed : nullptr, edit ? &*edit : nullptr);
     if (!changed) {
         // A whole listing leaves the one before it, and the read of every entry, freed.
-        QThreadPool::globalInstance()->start(&releaseFreedMemory);
+        startInBackground(&releaseFreedMemory);
     }
     // A copy that trimmed the oldest history leaves as many rows, none of them changed, and the selected records
     // as they were (removing a selected row changes the selection, which tells so itself): nothing the toolbar

@@ -526,7 +526,7 @@ TEST_F(ActionsOffTheInterfaceThreadTest, ADragReadsItsDataOnAWorkerAndStartsOnce
     for (const bool letGoFirst : { false, true }) {
         SCOPED_TRACE(letGoFirst ? "let go before the data is in" : "held");
         TestSupport::DragCatcher catcher(table);
-        std::optional<TestSupport::BusyThreadPool> busy(std::in_place, table.window());
+        std::optional<TestSupport::BusyThreadPool> busy(std::in_place);
         refusing->countReadsFromNow();
         catcher.pressAndMove(pressed);
         TestSupport::spin(100ms);

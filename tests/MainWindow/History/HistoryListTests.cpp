@@ -5,6 +5,7 @@
 #include "RowDrags.h"
 
 #include "Core/AppPaths.h"
+#include "Core/BackgroundPool.h"
 #include "Core/NotificationCenter.h"
 #include "ImageFixtures.h"
 #include "MainWindow/History/HistoryListPreviewPresenter.h"
@@ -19,7 +20,6 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
-#include <QThreadPool>
 
 using namespace MainWindowTest;
 using namespace ActionsTest;
@@ -791,7 +791,7 @@ TEST(HistoryListModel, ALoadThatEndsAfterTheListAndItsFoldersAreGoneIsDropped)
     persistence.reset();
     favicons.reset();
     held.release();
-    QThreadPool::globalInstance()->waitForDone();
+    BackgroundPool::shared().waitForDone();
     TestSupport::spin(50ms); // the thumbnail reaches the main thread, where nothing takes it
 }
 

@@ -3,6 +3,7 @@
 #include "MainWindow/History/MainWindowTestSupport.h"
 
 #include "ContextClicks.h"
+#include "Core/BackgroundPool.h"
 #include "LiteralTextChecks.h"
 #include "MainWindow/History/HistoryContextMenu.h"
 #include "MainWindow/History/HistoryValidation.h"
@@ -15,7 +16,6 @@
 #include <QAction>
 #include <QMenu>
 #include <QThread>
-#include <QThreadPool>
 
 #include <algorithm>
 #include <atomic>
@@ -585,7 +585,7 @@ TEST_F(OpenWithLoadingTest, AnAnswerForTargetsThatChangedMeanwhileIsDropped)
     const History second = addFileOpenedWith(*refusing, QStringLiteral("b.txt"), { editor, writer }, 2);
     ASSERT_TRUE(waitForRows(refusingList(), 2));
     const auto answersDelivered = [] {
-        QThreadPool::globalInstance()->waitForDone();
+        BackgroundPool::shared().waitForDone();
         QCoreApplication::processEvents();
     };
 
