@@ -23,6 +23,7 @@
 #include "Platform/Workspace/X11Workspace.h"
 #include "SharedValues/SharedValueStore.h"
 #include "Store/Schema/StoreInstances.h"
+#include "Widgets/ContextMenuKey.h"
 
 #include <QApplication>
 #include <QDBusConnection>
@@ -135,6 +136,10 @@ int main(int argc, char* argv[])
     if (commands.claim() == ApplicationCommands::Claim::AlreadyRunning) {
         return ApplicationCommands::forward(commandLine.request(), QDBusConnection::sessionBus()) ? 0 : 1;
     }
+
+    // Shift+F10 opens a context menu wherever the Menu key does.
+    ContextMenuKey contextMenuKey;
+    app.installEventFilter(&contextMenuKey);
 
     delegate.performLaunch(commandLine.request().launchedAtLogin);
     commandLine.request().deliver(delegate);

@@ -80,22 +80,7 @@ QList<History> HistoryRowModel::histories(const QList<int>& rows) const
 Qt::ItemFlags HistoryRowModel::flags(const QModelIndex& index) const
 {
     const Qt::ItemFlags flags = ItemListModel<History>::flags(index);
-    return m_dragData && index.isValid() ? flags | Qt::ItemIsDragEnabled : flags;
-}
-
-QStringList HistoryRowModel::mimeTypes() const
-{
-    // Any: what a row carries depends on what was copied.
-    return { QStringLiteral("text/plain") };
-}
-
-QMimeData* HistoryRowModel::mimeData(const QModelIndexList& indexes) const
-{
-    if (!m_dragData || indexes.isEmpty()) {
-        return nullptr;
-    }
-    const History* history = itemAt(indexes.first().row());
-    return history ? m_dragData(*history).release() : nullptr;
+    return m_draggable && index.isValid() ? flags | Qt::ItemIsDragEnabled : flags;
 }
 
 QVariant HistoryRowModel::present(const History& history, int row, int role) const

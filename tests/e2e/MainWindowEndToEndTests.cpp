@@ -256,6 +256,18 @@ TEST_F(MainWindowEndToEnd, ACopyIsFoundAndCopiedAgainWithKeysAlone)
         << clipboardText().toStdString();
 }
 
+// Shift+F10 opens the list's menu for the selected row, as the Menu key does: its last item, Delete, deletes it.
+TEST_F(MainWindowEndToEnd, ShiftF10OpensTheSelectedRowsMenu)
+{
+    const qsizetype stored = histories().size();
+    ASSERT_GT(stored, 0);
+    ASSERT_TRUE(activate(mainWindow()));
+    ASSERT_TRUE(typeKeys({ QStringLiteral("Home"), QStringLiteral("shift+F10") }));
+    TestSupport::spin(300ms);
+    ASSERT_TRUE(typeKeys({ QStringLiteral("Up"), QStringLiteral("Return") }));
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return histories().size() == stored - 1; }, 5s));
+}
+
 // Quitting while the window still reads its rows and makes their thumbnails: the program waits for those
 // loads before it destroys what they read, and exits cleanly (under the sanitized build, a report or a leak
 // would make the exit status other than 0).

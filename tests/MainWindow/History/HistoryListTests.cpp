@@ -2,6 +2,8 @@
 // selection on request, search, keys, preview, drag and drop.
 #include "MainWindow/History/MainWindowTestSupport.h"
 
+#include "RowDrags.h"
+
 #include "Core/AppPaths.h"
 #include "Core/NotificationCenter.h"
 #include "ImageFixtures.h"
@@ -811,13 +813,23 @@ TEST_F(HistoryListTest, OnlyAHistoryOfOneItemDragsOutWithItsSource)
             { SqlValue(UUIDText::lowercase(*app.id)), SqlValue(UUIDText::lowercase(single.id)) });
     });
     ASSERT_TRUE(waitForRows(list(), 2));
-    HistoryTableViewHandler& handler = list().interaction();
-    const std::unique_ptr<QMimeData> dragged(handler.historyTableDragData(list().model()->rowOf(single.id)));
+    HistoryTableView& table = *list().tableView();
+    const auto drag = [&](const History& history) {
+        TestSupport::DragCatcher catcher(table);
+        const QRect row = table.visualRect(list().model()->indexOf(history.id));
+        catcher.pressAndMove(QPoint(row.left() + 150, row.top() + 4));
+        finishBackgroundWork();
+        if (catcher.drags() == 0) {
+            catcher.release();
+        }
+        return catcher.carried();
+    };
+    const std::optional<QMap<QString, QByteArray>> dragged = drag(single);
     ASSERT_TRUE(dragged);
-    EXPECT_EQ(dragged->text(), QStringLiteral("one"));
-    EXPECT_EQ(dragged->data(PasteboardType::source), QByteArray("org.example.Editor"));
-    EXPECT_FALSE(dragged->hasFormat(PasteboardType::transient));
-    EXPECT_EQ(handler.historyTableDragData(list().model()->rowOf(several.id)), nullptr);
+    EXPECT_EQ(dragged->value(QStringLiteral("text/plain")), QByteArray("one"));
+    EXPECT_EQ(dragged->value(PasteboardType::source), QByteArray("org.example.Editor"));
+    EXPECT_FALSE(dragged->contains(PasteboardType::transient));
+    EXPECT_FALSE(drag(several)) << "a history of two items";
 }
 
 // The list can go (its window closes, the program quits) while its rows load: a load that ends after the
