@@ -90,12 +90,12 @@ QVariant HistoryRowModel::present(const History& history, int row, int role) con
     case Qt::AccessibleTextRole:
         return showsNoPreview(history.title) ? noPreviewText() : historyRowText(history.title);
     case Qt::DecorationRole:
-        return icon(history);
+        return icon(history, snapshot().at(row).revision);
     case PlaceholderRole:
         return showsNoPreview(history.title);
     case ThumbnailRole:
         if (history.contentType == ContentType::Image) {
-            return m_thumbnails.value(history.id).value_or(QImage());
+            return m_thumbnails.value(history.id, snapshot().at(row).revision).value_or(QImage());
         }
         return QImage();
     case NumberRole:
@@ -107,14 +107,15 @@ QVariant HistoryRowModel::present(const History& history, int row, int role) con
     }
 }
 
-QIcon HistoryRowModel::icon(const History& history) const
+QIcon HistoryRowModel::icon(const History& history, size_t revision) const
 {
-    if (const auto cached = m_icons.constFind(history.id); cached != m_icons.constEnd()) {
-        return *cached;
+    if (const auto cached = m_icons.constFind(history.id);
+        cached != m_icons.constEnd() && cached->revision == revision) {
+        return cached->icon;
     }
     QIcon icon;
     if (hasFavicon(history)) {
-        const std::optional<QImage> favicon = m_favicons.value(history.id);
+        const std::optional<QImage> favicon = m_favicons.value(history.id, revision);
         if (!favicon && m_favicons.isLoading(history.id)) {
             return contentTypeIcon(history); // not kept: the favicon replaces it when it arrives
         }
@@ -125,6 +126,6 @@ QIcon HistoryRowModel::icon(const History& history) const
     if (icon.isNull()) {
         icon = contentTypeIcon(history);
     }
-    m_icons.insert(history.id, icon);
+    m_icons.insert(history.id, { icon, revision });
     return icon;
 }

@@ -55,11 +55,16 @@ public:
 
 private:
     QVariant present(const History& history, int row, int role) const;
-    QIcon icon(const History& history) const;
+    // The row's icon, kept for this revision of the row.
+    QIcon icon(const History& history, size_t revision) const;
 
     bool m_numbered = false;
     bool m_draggable = false;
-    mutable QHash<QUuid, QIcon> m_icons;
+    struct KeptIcon {
+        QIcon icon;
+        size_t revision = 0;
+    };
+    mutable QHash<QUuid, KeptIcon> m_icons;
     mutable AsyncRowCache<QImage> m_thumbnails;
     mutable AsyncRowCache<QImage> m_favicons;
 };

@@ -618,8 +618,10 @@ TEST_F(MainWindowControllerTest, SavingAnEditSelectsTheNewHistoryInTheEditedOnes
     QTest::keyClicks(sheet->plainTextView(), QStringLiteral("!"));
     QTest::mouseClick(sheet->saveButton(), Qt::LeftButton);
 
+    // The list may show the change before the editor's write tells it which history replaced the edited one.
     ASSERT_TRUE(
         TestSupport::waitUntil([&] { return list.model()->rowOf(edited) < 0 && list.model()->rowCount() == 3; }));
+    TestSupport::waitUntil([&] { return !selectedRows(*list.tableView()).isEmpty(); });
     EXPECT_EQ(selectedRows(*list.tableView()), QList<int>{ 1 });
     EXPECT_EQ(list.tableView()->currentIndex().row(), 1);
     const std::optional<History> replacement
