@@ -13,6 +13,7 @@
 #include "BenchHistories.h"
 #include "BenchSupport.h"
 #include "Core/AppPaths.h"
+#include "Core/BackgroundPool.h"
 #include "Core/ProcessInstance.h"
 #include "Database/DatabasePool.h"
 #include "Extensions/PasteboardType.h"
@@ -131,6 +132,8 @@ int main(int argc, char** argv)
     }
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    BackgroundPool backgroundPool;
+    const ProcessInstance<BackgroundPool> backgroundPoolInstance(backgroundPool);
     SharedValueStore sharedValues;
     const ProcessInstance<SharedValueStore> sharedValuesInstance(sharedValues);
     StoreInstances store(AppPaths::dataDirectory());

@@ -11,6 +11,7 @@
 #include "BenchSupport.h"
 
 #include "Core/AppPaths.h"
+#include "Core/BackgroundPool.h"
 #include "Core/NotificationCenter.h"
 #include "Core/ProcessInstance.h"
 #include "Database/DatabasePool.h"
@@ -297,6 +298,8 @@ int main(int argc, char** argv)
         = [&](const char* figure) { return chosen.isEmpty() || chosen.contains(QLatin1String(figure)); };
     PaintTimingApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quorvane"));
+    BackgroundPool backgroundPool;
+    const ProcessInstance<BackgroundPool> backgroundPoolInstance(backgroundPool);
     SharedValueStore sharedValues;
     const ProcessInstance<SharedValueStore> sharedValuesInstance(sharedValues);
     NotificationCenter notifications;

@@ -12,6 +12,7 @@
 #include "BenchHistories.h"
 #include "BenchSupport.h"
 #include "Core/AppPaths.h"
+#include "Core/BackgroundPool.h"
 #include "Core/ProcessInstance.h"
 #include "Database/DatabasePool.h"
 #include "Extensions/PasteboardType.h"
@@ -48,7 +49,6 @@
 #include <QRandomGenerator>
 #include <QScrollBar>
 #include <QTemporaryDir>
-#include <QThreadPool>
 
 #include <algorithm>
 #include <cstdio>
@@ -99,7 +99,7 @@ double threadCPUMilliseconds()
 void settle(const PasteListWindowController& list)
 {
     for (int round = 0; round < 2; ++round) {
-        QThreadPool::globalInstance()->waitForDone();
+        BackgroundPool::shared().waitForDone();
         QCoreApplication::processEvents();
     }
     while (list.isWindowLoaded() && !list.holdsEveryWrite()) {
@@ -124,6 +124,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QLoggingCategory::setFilterRules(QStringLiteral("quorvane.*.debug=false"));
     const int runs = argc > 1 ? std::max(3, QString::fromLocal8Bit(argv[1]).toInt()) : 15;
+    BackgroundPool backgroundPool;
+    const ProcessInstance<BackgroundPool> backgroundPoolInstance(backgroundPool);
     SharedValueStore sharedValues;
     const ProcessInstance<SharedValueStore> sharedValuesInstance(sharedValues);
     StoreInstances store(AppPaths::dataDirectory());

@@ -14,6 +14,9 @@ packages=(
   libgtest-dev libgmock-dev googletest
   xvfb xauth x11-utils x11-xkb-utils xclip xdotool openbox dbus dbus-bin dbus-daemon dbus-x11 zenity xterm
   fonts-dejavu-core desktop-file-utils xdg-utils shared-mime-info
+  # The fonts tests choose (DejaVu Sans) and check layouts in (tests/support/TestFonts: the defaults of common
+  # desktops). With Noto Sans installed, Debian's fontconfig makes it the default sans-serif font.
+  fonts-noto-core fonts-liberation2 fonts-cantarell
   # The sanitized build and the fuzz harnesses (scripts/test-sanitized.sh, fuzz/run.sh): Debian 12's clang 14
   # cannot compile the project (libstdc++ 12's <source_location>); clang 16 with its sanitizer and libFuzzer
   # runtimes, OpenMP (the project's CMake asks for it) and llvm-symbolizer for the reports' stacks.

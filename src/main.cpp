@@ -4,6 +4,7 @@
 #include "AppDelegate/ApplicationCommands.h"
 #include "AppDelegate/CommandLine.h"
 #include "Core/AppPaths.h"
+#include "Core/BackgroundPool.h"
 #include "Core/FreedMemory.h"
 #include "Core/ProcessInstance.h"
 #include "Core/Translations.h"
@@ -23,10 +24,10 @@
 #include "Platform/Workspace/X11Workspace.h"
 #include "SharedValues/SharedValueStore.h"
 #include "Store/Schema/StoreInstances.h"
+#include "Widgets/ContextMenuKey.h"
 
 #include <QApplication>
 #include <QDBusConnection>
-#include <QThreadPool>
 
 #include <cstdio>
 #include <memory>
@@ -93,8 +94,11 @@ int main(int argc, char* argv[])
         return *status;
     }
 
-    // Process-wide objects: the shared values and the store's persistence,
+    // Process-wide objects: the pool the program's background work runs on (never Qt's global pool, which Qt
+    // itself borrows from the interface thread while painting), the shared values and the store's persistence,
     // favicon files, icon cache and paste-stack database over the user's data folder.
+    BackgroundPool backgroundPool;
+    const ProcessInstance<BackgroundPool> backgroundPoolInstance(backgroundPool);
     SharedValueStore sharedValues;
     const ProcessInstance<SharedValueStore> sharedValuesInstance(sharedValues);
     StoreInstances store(AppPaths::dataDirectory());
@@ -136,15 +140,19 @@ int main(int argc, char* argv[])
         return ApplicationCommands::forward(commandLine.request(), QDBusConnection::sessionBus()) ? 0 : 1;
     }
 
+    // Shift+F10 opens a context menu wherever the Menu key does.
+    ContextMenuKey contextMenuKey;
+    app.installEventFilter(&contextMenuKey);
+
     delegate.performLaunch(commandLine.request().launchedAtLogin);
     commandLine.request().deliver(delegate);
     const int status = app.exec();
 
-    // Quitting. The process-wide pool (previews, the rows of long lists, the languages look-up) reads the
-    // store, the recognizer and what the windows handed it: it is waited for before any of them is destroyed,
-    // not in QApplication's destructor, which runs last. The other workers end with their owners, below in
+    // Quitting. The program's pool (previews, the rows of long lists, the languages look-up) reads the store,
+    // the recognizer and what the windows handed it: it is waited for before any of them is destroyed, not in
+    // its own destructor, which runs after theirs. The other workers end with their owners, below in
     // reverse order of declaration, each before what it reads: the capture worker with the delegate's monitor,
     // the recognition pool with the follow-ups, the link-preview workers with their provider.
-    QThreadPool::globalInstance()->waitForDone();
+    backgroundPool.waitForDone();
     return status;
 }

@@ -20,7 +20,7 @@ class QWidget;
 
 // The commands every window applies to the selected histories: opening them, revealing their files, sharing
 // them and selecting one in the main window. What they read comes from Store/History/HistoryActions. Main
-// thread only; what reads runs the reading on a worker of the global thread pool where it says so, and is
+// thread only; what reads runs the reading on a worker of the program's thread pool where it says so, and is
 // then dropped when its window has gone (the desktop outlives the pool's work).
 
 // Opens the http, https and mailto links the titles of the histories read as, then their stored files, in the

@@ -14,7 +14,7 @@ class Pasteboard;
 class Persistence;
 
 // Every window's paste of stored histories: what goes on the pasteboard (the histories' rows and asset files,
-// which may be many megabytes) is read on a worker of the global thread pool, and the paster is handed a
+// which may be many megabytes) is read on a worker of the program's thread pool, and the paster is handed a
 // write-back that only writes what was read. A paste asked for while the read runs, from any window, replaces
 // this one: its read is dropped unused. Main thread only.
 

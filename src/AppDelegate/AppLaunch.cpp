@@ -3,6 +3,7 @@
 #include "Actions/FrontApplicationPaster.h"
 #include "AppDelegate/GlobalShortcutTable.h"
 #include "AppDelegate/WindowControllers.h"
+#include "Core/BackgroundWork.h"
 #include "Core/ErrorReporting.h"
 #include "Core/Logging.h"
 #include "Core/MainThread.h"
@@ -29,7 +30,6 @@
 #include <QDateTime>
 #include <QMessageBox>
 #include <QPointer>
-#include <QtConcurrent>
 
 #include <atomic>
 #include <chrono>
@@ -128,7 +128,7 @@ void AppLaunch::startStoreCheck()
         }
     });
     m_storeCheck.setFuture(
-        QtConcurrent::run([database = m_database, persistence = m_services.persistence, favicons = m_services.favicons,
+        startInBackground([database = m_database, persistence = m_services.persistence, favicons = m_services.favicons,
                               startedAt] { return StartupCheck::run(*database, persistence, favicons, startedAt); }));
 }
 

@@ -89,7 +89,7 @@ private:
     std::shared_ptr<DatabaseWriter> m_database;
     bool m_databaseDamaged = false;
     bool m_databaseFailureReported = false;
-    // The check runs on the global pool and reports through this watcher, which goes with the launch: a check
+    // The check runs on the program's pool and reports through this watcher, which goes with the launch: a check
     // that ends after the launch is gone reports to nothing.
     QFutureWatcher<StartupCheck> m_storeCheck;
     bool m_checkingStore = false;

@@ -1,5 +1,7 @@
 #include "Extensions/MetadataText.h"
 
+#include "Extensions/LineBreaks.h"
+
 #include <QCoreApplication>
 #include <QLocale>
 #include <QTextBoundaryFinder>
@@ -15,11 +17,6 @@ constexpr const char* kContext = "MetadataText";
 int clamped(qint64 count)
 {
     return static_cast<int>(std::clamp<qint64>(count, 0, std::numeric_limits<int>::max()));
-}
-
-bool isLineBreak(char16_t code)
-{
-    return (code >= 0x0A && code <= 0x0D) || code == 0x85 || code == 0x2028 || code == 0x2029;
 }
 
 // A number with at most `decimals` digits after the point, trailing zeros dropped.
@@ -47,7 +44,7 @@ StyledText metadataSeparator()
 
 qint64 lineCount(const QString& text)
 {
-    return 1 + std::count_if(text.cbegin(), text.cend(), [](QChar c) { return isLineBreak(c.unicode()); });
+    return 1 + lineBreakCount(text);
 }
 
 qint64 characterCount(const QString& text)

@@ -10,8 +10,8 @@
 // " • " (en space, bullet, en space) in the tertiary label colour: what joins the parts of a line.
 StyledText metadataSeparator();
 
-// The pieces a text falls into when split at every line break (U+000A to U+000D, U+0085, U+2028, U+2029):
-// 1 for a text without a break and for the empty text, one more for a trailing break; CR LF counts two.
+// The lines a text falls into when split at every line break (Extensions/LineBreaks: a CR LF is one break, as
+// rows show it): 1 for a text without a break and for the empty text, one more for a trailing break.
 qint64 lineCount(const QString& text);
 
 // Characters as the user sees them (grapheme clusters), not bytes or UTF-16 units.

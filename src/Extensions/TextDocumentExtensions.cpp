@@ -1,5 +1,7 @@
 #include "Extensions/TextDocumentExtensions.h"
 
+#include "Extensions/LineBreaks.h"
+
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -28,12 +30,6 @@ std::optional<QColor> leadingBrushColor(const QTextDocument& document, QTextForm
     }
     const QBrush brush = format.brushProperty(property);
     return brush.style() == Qt::SolidPattern ? std::optional(brush.color()) : std::nullopt;
-}
-
-bool isLineBreak(QChar character)
-{
-    const char16_t code = character.unicode();
-    return (code >= 0x0A && code <= 0x0D) || code == 0x85 || code == 0x2028 || code == 0x2029;
 }
 
 QString withoutTrailingLineBreaks(QString text)

@@ -15,6 +15,8 @@
 #include <QMenu>
 #include <QPointer>
 
+#include <algorithm>
+
 HistoryPanelList::HistoryPanelList(
     DatabaseSource database, const Services& services, const Options& options, QWidget* parent)
     : QObject(parent)
@@ -36,7 +38,8 @@ HistoryPanelList::HistoryPanelList(
     if (options.deselectsWhenPreviewCloses) {
         connect(m_preview.get(), &HistoryPreviewPresenter::closedByUser, m_table, &QAbstractItemView::clearSelection);
     }
-    addHistoryVerbItems(*m_contextMenu, pasteStackMenuItems(), [this](HistoryVerb verb) { perform(verb, m_menuRow); });
+    addHistoryVerbItems(*m_contextMenu, pasteStackMenuItems(),
+        [this](HistoryVerb verb) { act(verb, stillListed(m_menuTargets.targets()), m_menuTargets.clicked()); });
 }
 
 HistoryPanelList::~HistoryPanelList() = default;
@@ -92,6 +95,19 @@ void HistoryPanelList::showAfterRemoval()
     m_model->applyItems(shown);
 }
 
+QList<History> HistoryPanelList::stillListed(const QList<History>& histories) const
+{
+    QList<History> listed;
+    for (const History& history : histories) {
+        const auto found = std::find_if(m_delivered.cbegin(), m_delivered.cend(),
+            [&](const History& delivered) { return delivered.id == history.id; });
+        if (found != m_delivered.cend() && !m_removed.contains(history.id)) {
+            listed.append(*found);
+        }
+    }
+    return listed;
+}
+
 QList<History> HistoryPanelList::histories() const
 {
     return m_model->items();
@@ -129,7 +145,12 @@ void HistoryPanelList::clickRow(int row, Qt::KeyboardModifiers modifiers)
 
 void HistoryPanelList::perform(HistoryVerb verb, int clickedRow)
 {
-    const QList<History> targets = clickedOrSelectedHistories(clickedRow);
+    const History* clicked = m_model->itemAt(clickedRow);
+    act(verb, clickedOrSelectedHistories(clickedRow), clicked ? std::optional(*clicked) : std::nullopt);
+}
+
+void HistoryPanelList::act(HistoryVerb verb, const QList<History>& targets, const std::optional<History>& previewed)
+{
     switch (verb) {
     case HistoryVerb::Paste:
     case HistoryVerb::PasteAsPlainText:
@@ -144,8 +165,9 @@ void HistoryPanelList::perform(HistoryVerb verb, int clickedRow)
         m_actions.showInFinder(targets, m_table->window());
         break;
     case HistoryVerb::QuickLook: {
+        // The row the history stands on now; none when it is gone.
         const QList<int> selected = selectedRows(*m_table);
-        const int row = clickedRow >= 0 ? clickedRow : (selected.isEmpty() ? -1 : selected.first());
+        const int row = previewed ? m_model->rowOf(previewed->id) : (selected.isEmpty() ? -1 : selected.first());
         if (row >= 0) {
             m_preview->showPreview(row);
         }
@@ -189,7 +211,11 @@ void HistoryPanelList::remove(const QList<History>& histories)
 
 void HistoryPanelList::validateContextMenu(int clickedRow)
 {
-    const QList<History> targets = clickedOrSelectedHistories(clickedRow);
+    m_menuTargets.take(clickedRow, selectedRows(*m_table), [this](int row) {
+        const History* history = m_model->itemAt(row);
+        return history ? std::optional(*history) : std::nullopt;
+    });
+    const QList<History>& targets = m_menuTargets.targets();
     const QList<HistoryTraits> traits = historyTraits(targets);
     for (QAction* item : m_contextMenu->actions()) {
         validatePasteStackItem(
@@ -199,9 +225,10 @@ void HistoryPanelList::validateContextMenu(int clickedRow)
 
 void HistoryPanelList::showContextMenu(const QPoint& viewportPosition)
 {
-    m_menuRow = m_table->indexAt(viewportPosition).row();
+    const int row = m_table->indexAt(viewportPosition).row();
     m_openItem->forget();
-    validateContextMenu(m_menuRow);
-    m_table->menuHighlighting().highlightRowWhileMenuShows(m_menuRow, *m_contextMenu);
+    validateContextMenu(row);
+    m_menuTargets.forgetAfter(*m_contextMenu);
+    m_table->menuHighlighting().highlightRowWhileMenuShows(row, *m_contextMenu);
     popUpMenu(*m_contextMenu, m_table->viewport()->mapToGlobal(viewportPosition));
 }

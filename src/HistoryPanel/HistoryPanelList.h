@@ -3,6 +3,7 @@
 #include "HistoryPanel/HistoryPanelActions.h"
 #include "HistoryPanel/HistoryRowDelegate.h"
 #include "HistoryPanel/PasteStackAction.h"
+#include "Widgets/MenuTargets.h"
 
 #include <QObject>
 #include <QSet>
@@ -26,7 +27,8 @@ class QWidget;
 
 // The list of histories in the paste stack and in the recent-histories panel, with what its rows do: a
 // plain click pastes the row into the window the user is typing in, Alt+click its plain text, Ctrl+ and
-// Shift+click only select; the context menu's items (PasteStackAction) act on the clicked or selected rows;
+// Shift+click only select; the context menu's items (PasteStackAction) act on the histories under the click as
+// the menu opened (the clicked row, or the selection it is part of), whatever rows come or go while it shows;
 // the preview moves with clicks while it is shown. Main thread only.
 class HistoryPanelList final : public QObject {
     Q_OBJECT
@@ -78,7 +80,7 @@ public:
 
     // The click on a row, with the modifiers held (see the class comment).
     void clickRow(int row, Qt::KeyboardModifiers modifiers);
-    // Runs a context-menu item's verb on the clicked (or selected) rows.
+    // Runs a context-menu item's verb on the histories a menu opened on that row (-1: on no row) acts on now.
     void perform(HistoryVerb verb, int clickedRow);
     // Pastes the histories; `done` says whether they were pasted. With removesPasted, what was pasted is
     // deleted afterwards.
@@ -88,12 +90,17 @@ public:
 
     // Opens the context menu for the row at a viewport position (none there: every item hidden).
     void showContextMenu(const QPoint& viewportPosition);
-    // Shows or hides the context menu's items for the rows a menu opened on `clickedRow` acts on.
+    // Takes the histories a menu opened on `clickedRow` acts on, and shows or hides the menu's items for them.
     void validateContextMenu(int clickedRow);
 
 private:
     void setUpTable(const Options& options);
     void showAfterRemoval();
+    // Those of the histories the database still lists for the panel, as it lists them: one deleted meanwhile
+    // is no target any more.
+    QList<History> stillListed(const QList<History>& histories) const;
+    // The verb on these histories; Preview shows the row of `previewed` (none: the first selected row).
+    void act(HistoryVerb verb, const QList<History>& targets, const std::optional<History>& previewed);
 
     MouseSelectionTableView* m_table;
     HistoryRowModel* m_model;
@@ -106,7 +113,8 @@ private:
     std::unique_ptr<QMenu> m_contextMenu;
     bool m_removesPasted;
     bool m_deselectsAfterPaste;
-    int m_menuRow = -1;
+    // What the context menu acts on while it shows and its chosen item runs.
+    MenuTargets<History> m_menuTargets;
     QList<History> m_delivered;
     QSet<QUuid> m_removed;
 };

@@ -80,22 +80,7 @@ QList<History> HistoryRowModel::histories(const QList<int>& rows) const
 Qt::ItemFlags HistoryRowModel::flags(const QModelIndex& index) const
 {
     const Qt::ItemFlags flags = ItemListModel<History>::flags(index);
-    return m_dragData && index.isValid() ? flags | Qt::ItemIsDragEnabled : flags;
-}
-
-QStringList HistoryRowModel::mimeTypes() const
-{
-    // Any: what a row carries depends on what was copied.
-    return { QStringLiteral("text/plain") };
-}
-
-QMimeData* HistoryRowModel::mimeData(const QModelIndexList& indexes) const
-{
-    if (!m_dragData || indexes.isEmpty()) {
-        return nullptr;
-    }
-    const History* history = itemAt(indexes.first().row());
-    return history ? m_dragData(*history).release() : nullptr;
+    return m_draggable && index.isValid() ? flags | Qt::ItemIsDragEnabled : flags;
 }
 
 QVariant HistoryRowModel::present(const History& history, int row, int role) const
@@ -105,12 +90,12 @@ QVariant HistoryRowModel::present(const History& history, int row, int role) con
     case Qt::AccessibleTextRole:
         return showsNoPreview(history.title) ? noPreviewText() : historyRowText(history.title);
     case Qt::DecorationRole:
-        return icon(history);
+        return icon(history, snapshot().at(row).revision);
     case PlaceholderRole:
         return showsNoPreview(history.title);
     case ThumbnailRole:
         if (history.contentType == ContentType::Image) {
-            return m_thumbnails.value(history.id).value_or(QImage());
+            return m_thumbnails.value(history.id, snapshot().at(row).revision).value_or(QImage());
         }
         return QImage();
     case NumberRole:
@@ -122,14 +107,15 @@ QVariant HistoryRowModel::present(const History& history, int row, int role) con
     }
 }
 
-QIcon HistoryRowModel::icon(const History& history) const
+QIcon HistoryRowModel::icon(const History& history, size_t revision) const
 {
-    if (const auto cached = m_icons.constFind(history.id); cached != m_icons.constEnd()) {
-        return *cached;
+    if (const auto cached = m_icons.constFind(history.id);
+        cached != m_icons.constEnd() && cached->revision == revision) {
+        return cached->icon;
     }
     QIcon icon;
     if (hasFavicon(history)) {
-        const std::optional<QImage> favicon = m_favicons.value(history.id);
+        const std::optional<QImage> favicon = m_favicons.value(history.id, revision);
         if (!favicon && m_favicons.isLoading(history.id)) {
             return contentTypeIcon(history); // not kept: the favicon replaces it when it arrives
         }
@@ -140,6 +126,6 @@ QIcon HistoryRowModel::icon(const History& history) const
     if (icon.isNull()) {
         icon = contentTypeIcon(history);
     }
-    m_icons.insert(history.id, icon);
+    m_icons.insert(history.id, { icon, revision });
     return icon;
 }

@@ -43,14 +43,11 @@ public:
 
     void setNumbered(bool numbered) { m_numbered = numbered; }
 
-    // Rows can be dragged to other programs, carrying what `dragData` makes of their history (nothing: the
-    // row cannot be dragged).
-    using DragData = std::function<std::unique_ptr<QMimeData>(const History& history)>;
-    void setDragData(DragData dragData) { m_dragData = std::move(dragData); }
+    // Rows can be dragged to other programs; what a drag carries is its view's drag source's
+    // (MouseSelectionTableView::setDragSource).
+    void setDraggable(bool draggable) { m_draggable = draggable; }
 
     Qt::ItemFlags flags(const QModelIndex& index) const override;
-    QStringList mimeTypes() const override;
-    QMimeData* mimeData(const QModelIndexList& indexes) const override;
     Qt::DropActions supportedDragActions() const override { return Qt::CopyAction; }
 
     // The histories of the rows, in row order; rows out of range are skipped.
@@ -58,11 +55,16 @@ public:
 
 private:
     QVariant present(const History& history, int row, int role) const;
-    QIcon icon(const History& history) const;
+    // The row's icon, kept for this revision of the row.
+    QIcon icon(const History& history, size_t revision) const;
 
     bool m_numbered = false;
-    DragData m_dragData;
-    mutable QHash<QUuid, QIcon> m_icons;
+    bool m_draggable = false;
+    struct KeptIcon {
+        QIcon icon;
+        size_t revision = 0;
+    };
+    mutable QHash<QUuid, KeptIcon> m_icons;
     mutable AsyncRowCache<QImage> m_thumbnails;
     mutable AsyncRowCache<QImage> m_favicons;
 };

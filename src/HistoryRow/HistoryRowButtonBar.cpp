@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QCursor>
 #include <QEvent>
 #include <QItemSelectionModel>
@@ -94,6 +95,20 @@ HistoryRowButtonBar::HistoryRowButtonBar(QAbstractItemView& view, ButtonsOfRow b
     }
 }
 
+HistoryRowButtonBar::~HistoryRowButtonBar()
+{
+    watchPointerGrabs(false);
+}
+
+std::optional<int> HistoryRowButtonBar::coveredFrom(int row) const
+{
+    if (row < 0 || row != m_row || m_buttons.isEmpty()) {
+        return std::nullopt;
+    }
+    const QRect rowRect = m_view.visualRect(m_view.model()->index(row, 0));
+    return historyRowButtonRect(rowRect, 0, static_cast<int>(m_buttons.size())).left() - leadingMargin;
+}
+
 void HistoryRowButtonBar::followPointer()
 {
     // Asking the display where the pointer is costs a round trip, and rows move on every copy: a list the
@@ -114,34 +129,75 @@ void HistoryRowButtonBar::showUnder(const QPoint& viewportPosition)
 
 void HistoryRowButtonBar::showOnRow(int row)
 {
-    const QList<HistoryRowButton> wanted = row >= 0 ? m_buttonsOfRow(row) : QList<HistoryRowButton>();
-    if (wanted.isEmpty()) {
-        m_row = -1;
+    const HistoryRowButtons wanted = row >= 0 ? m_buttonsOfRow(row) : HistoryRowButtons();
+    if (wanted.buttons.isEmpty()) {
+        setRow(-1);
         hide();
+        watchPointerGrabs(false);
         return;
     }
-    const bool sameButtons = row == m_row && m_buttons.size() == wanted.size() && isVisible();
-    if (row != m_row || m_buttons.size() != wanted.size()) {
-        qDeleteAll(m_buttons);
-        m_buttons.clear();
-        for (int i = 0; i < wanted.size(); ++i) {
-            auto* button = new RowButton(wanted[i], this);
-            connect(button, &QAbstractButton::clicked, this, [this, i] {
-                if (m_row >= 0) {
-                    m_pressed(m_row, i);
-                }
-            });
-            m_buttons.append(button);
-        }
+    // The same history with the same buttons on the same row: rows that moved under it had the list repaint what
+    // they showed through it.
+    const bool unchanged = row == m_row && wanted == m_shown && isVisible();
+    if (wanted != m_shown) {
+        setButtons(wanted);
     }
-    m_row = row;
+    setRow(row);
     place();
-    if (sameButtons) {
-        return; // rows that moved under it had the list repaint what they showed through it
+    if (unchanged) {
+        return;
     }
     show();
     raise();
     update();
+    watchPointerGrabs(true);
+}
+
+// Each button keeps the history and the verb it shows: a press acts on them, whatever row stands under the
+// bar by the time the press arrives.
+void HistoryRowButtonBar::setButtons(const HistoryRowButtons& buttons)
+{
+    qDeleteAll(m_buttons);
+    m_buttons.clear();
+    m_shown = buttons;
+    for (const HistoryRowButton& shown : buttons.buttons) {
+        auto* button = new RowButton(shown, this);
+        connect(button, &QAbstractButton::clicked, this,
+            [this, history = buttons.history, verb = shown.verb] { m_pressed(history, verb); });
+        m_buttons.append(button);
+    }
+}
+
+void HistoryRowButtonBar::setRow(int row)
+{
+    if (row == m_row) {
+        return;
+    }
+    QAbstractItemModel* model = m_view.model();
+    for (const int changed : { m_row, row }) {
+        if (changed >= 0 && model && changed < model->rowCount()) {
+            m_view.viewport()->update(m_view.visualRect(model->index(changed, 0)));
+        }
+    }
+    m_row = row;
+    if (row < 0) {
+        m_shown = {};
+        qDeleteAll(m_buttons);
+        m_buttons.clear();
+    }
+}
+
+void HistoryRowButtonBar::watchPointerGrabs(bool watch)
+{
+    if (watch == m_watchingGrabs) {
+        return;
+    }
+    m_watchingGrabs = watch;
+    if (watch) {
+        qApp->installEventFilter(this);
+    } else {
+        qApp->removeEventFilter(this);
+    }
 }
 
 // Over the row's right end, where historyRowButtonRect puts the buttons in the row as the list lays it out now.
@@ -161,6 +217,14 @@ void HistoryRowButtonBar::place()
 
 bool HistoryRowButtonBar::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched != m_view.viewport()) {
+        // A menu held the pointer while it showed: the list heard nothing of a pointer that left it meanwhile.
+        if (event->type() == QEvent::Hide && watched->isWidgetType()
+            && static_cast<QWidget*>(watched)->windowType() == Qt::Popup) {
+            QMetaObject::invokeMethod(this, &HistoryRowButtonBar::followPointer, Qt::QueuedConnection);
+        }
+        return QWidget::eventFilter(watched, event);
+    }
     switch (event->type()) {
     case QEvent::MouseMove:
         showUnder(static_cast<QMouseEvent*>(event)->position().toPoint());

@@ -15,3 +15,15 @@ QString noPreviewText()
 {
     return QCoreApplication::translate("HistoryRowText", "No Preview");
 }
+
+SnippetRowText snippetRowText(const QString& title, const QString& content, qsizetype limit)
+{
+    SnippetRowText shown{ historyRowText(content, limit) };
+    if (shown.text.isEmpty()) {
+        shown.text = historyRowText(title);
+    }
+    if (shown.text.isEmpty()) {
+        shown = { QCoreApplication::translate("HistoryRowText", "Empty Content"), true };
+    }
+    return shown;
+}

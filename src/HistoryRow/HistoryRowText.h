@@ -16,3 +16,12 @@ inline bool showsNoPreview(const QString& title)
     return title.isEmpty();
 }
 QString noPreviewText();
+
+// What a snippet's row shows: the start of its text (`limit` characters, as historyRowText). A snippet without
+// text would be a blank row: its title stands in, and one without either shows "Empty Content" in the
+// placeholder style (`isPlaceholder`), as its preview says.
+struct SnippetRowText {
+    QString text;
+    bool isPlaceholder = false;
+};
+SnippetRowText snippetRowText(const QString& title, const QString& content, qsizetype limit);

@@ -1,5 +1,7 @@
 #include "HistoryRow/WrappedText.h"
 
+#include "Extensions/LineBreaks.h"
+
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QTextOption>
@@ -17,14 +19,12 @@ constexpr qsizetype contextLength = 32;
 // QTextLayout starts a new line only at its own separator, never at a line feed.
 QString withLineSeparators(const QString& text)
 {
-    QString laidOut = text;
-    laidOut.replace(QLatin1String("\r\n"), QString(QChar::LineSeparator));
-    for (QChar& character : laidOut) {
-        if (character == u'\n' || character == u'\r' || character == QChar::ParagraphSeparator) {
-            character = QChar::LineSeparator;
-        }
-    }
-    return laidOut;
+    return withLineBreaksAs(text, QChar::LineSeparator);
+}
+
+qreal heightOfLines(int lines, qreal lineSpacing, qreal lineHeight)
+{
+    return lines > 0 ? (lines - 1) * lineSpacing + std::max(lineSpacing, lineHeight) : 0;
 }
 
 QString shownLine(QString line)
@@ -63,6 +63,7 @@ bool WrappedText::layOut(
     m_lines.clear();
     const QFontMetricsF metrics(font, device);
     m_lineSpacing = metrics.lineSpacing();
+    m_lineHeight = metrics.ascent() + metrics.descent();
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     m_layout->setTextOption(option);
@@ -120,7 +121,13 @@ WrappedText::~WrappedText() = default;
 
 int WrappedText::height() const
 {
-    return int(std::ceil(lineCount() * m_lineSpacing));
+    return int(std::ceil(heightOfLines(lineCount(), m_lineSpacing, m_lineHeight)));
+}
+
+int WrappedText::heightOf(int lines, const QFont& font, QPaintDevice* device)
+{
+    const QFontMetricsF metrics(font, device);
+    return int(std::ceil(heightOfLines(lines, metrics.lineSpacing(), metrics.ascent() + metrics.descent())));
 }
 
 void WrappedText::draw(QPainter& painter, const QPoint& topLeft) const

@@ -12,11 +12,11 @@ class QPaintDevice;
 class QPainter;
 
 // Plain text on at most `maxLines` lines of a width, as every list draws a row's text: the text's own line
-// breaks (LF, CR LF, CR, U+2028, U+2029) start a new line and long lines wrap at word boundaries (anywhere in a
-// word wider than the line). When text is left over, the last line shows the rest of its own paragraph and
-// ends in "…" (cut to the width if need be): the next paragraph is never joined onto it. The lines are laid
-// out once, at construction, because shaping a row's text costs far more than drawing it. `device` is the
-// one the lines will be drawn on (its resolution), none for the screen's. Main thread only (fonts).
+// breaks (Extensions/LineBreaks: LF, CR LF, CR, U+2028, U+2029 and the rarer ones) start a new line and long lines wrap
+// at word boundaries (anywhere in a word wider than the line). When text is left over, the last line shows the rest of
+// its own paragraph and ends in "…" (cut to the width if need be): the next paragraph is never joined onto it. The
+// lines are laid out once, at construction, because shaping a row's text costs far more than drawing it. `device` is
+// the one the lines will be drawn on (its resolution), none for the screen's. Main thread only (fonts).
 class WrappedText final {
 public:
     WrappedText(const QString& text, const QFont& font, int width, int maxLines, QPaintDevice* device = nullptr);
@@ -27,8 +27,13 @@ public:
     // The lines as shown, without their line breaks or trailing spaces.
     const QStringList& lines() const { return m_lines; }
     int lineCount() const { return int(m_lines.size()); }
-    // The height of the lines drawn, lineCount line spacings of the font.
+    // The height of the lines drawn: heightOf(lineCount()).
     int height() const;
+
+    // The height `lines` lines of the font take as they are laid out and drawn here, one fractional line
+    // spacing apart, rounded up to whole pixels: the one measure every row and cell sizes its text
+    // by, so that what is measured is what is painted whatever the font's metrics.
+    static int heightOf(int lines, const QFont& font, QPaintDevice* device = nullptr);
 
     // Draws the lines in the font given and the painter's pen, the first one's top at `topLeft`, one line
     // spacing apart.
@@ -44,4 +49,5 @@ private:
     std::unique_ptr<QTextLayout> m_elidedLast; // the last line when text is left over
     QStringList m_lines;
     qreal m_lineSpacing = 0;
+    qreal m_lineHeight = 0; // of the glyphs of one line, taller than the spacing in fonts of negative leading
 };

@@ -137,7 +137,8 @@ void MainMenu::buildHistoryMenu(QMenuBar& bar)
     addHistoryItem(*menu, HistoryVerb::OpenWith, QKeySequence());
     addHistoryItem(*menu, HistoryVerb::ShowInFinder, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R));
     addHistoryItem(*menu, HistoryVerb::QuickLook, QKeySequence(Qt::CTRL | Qt::Key_Y));
-    addHistoryItem(*menu, HistoryVerb::SaveAs, QKeySequence::SaveAs);
+    // Spelled out: the platform's standard Save As keys are empty outside GNOME and KDE.
+    addHistoryItem(*menu, HistoryVerb::SaveAs, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
     addHistoryItem(*menu, HistoryVerb::Edit, QKeySequence(Qt::CTRL | Qt::Key_E));
     addHistoryItem(*menu, HistoryVerb::Share, QKeySequence());
     menu->addSeparator();

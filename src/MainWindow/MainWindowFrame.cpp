@@ -2,13 +2,13 @@
 
 #include "Settings/SettingsKeys.h"
 #include "SharedValues/Shared.h"
+#include "Widgets/ScreenFit.h"
 
 #include <QGuiApplication>
 #include <QMargins>
 #include <QScreen>
 #include <QWidget>
 
-#include <algorithm>
 #include <optional>
 
 namespace {
@@ -32,40 +32,19 @@ std::optional<QRect> savedFrame()
     return frame.isEmpty() ? std::nullopt : std::optional(frame);
 }
 
-QScreen* screenHolding(const QRect& frame)
-{
-    QScreen* best = QGuiApplication::primaryScreen();
-    qint64 bestArea = 0;
-    for (QScreen* screen : QGuiApplication::screens()) {
-        const QRect shared = screen->geometry().intersected(frame);
-        const qint64 area = qint64(shared.width()) * shared.height();
-        if (area > bestArea) {
-            best = screen;
-            bestArea = area;
-        }
-    }
-    return best;
-}
-
 } // namespace
 
 namespace MainWindowFrame {
 
 QRect clamped(const QRect& frame, const QRect& available)
 {
-    if (available.isEmpty()) {
-        return frame;
-    }
-    const QSize size = frame.size().boundedTo(available.size());
-    const int left = std::clamp(frame.left(), available.left(), available.right() + 1 - size.width());
-    const int top = std::clamp(frame.top(), available.top(), available.bottom() + 1 - size.height());
-    return QRect(QPoint(left, top), size);
+    return ScreenFit::fitted(frame, available);
 }
 
 void restore(QWidget& window, QSize defaultSize)
 {
     const std::optional<QRect> saved = savedFrame();
-    QScreen* screen = saved ? screenHolding(*saved) : window.screen();
+    QScreen* screen = saved ? ScreenFit::screenHolding(*saved) : window.screen();
     const QRect available = screen ? screen->availableGeometry() : QRect();
     if (!saved) {
         window.resize(available.isEmpty() ? defaultSize : defaultSize.boundedTo(available.size()));

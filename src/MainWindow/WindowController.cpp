@@ -39,6 +39,7 @@
 #include "Widgets/LiteralText.h"
 #include "Widgets/MenuMadeOnShow.h"
 #include "Widgets/MenuPopup.h"
+#include "Widgets/ScreenFit.h"
 #include "Widgets/SymbolIcon.h"
 #include "Widgets/VisibilityFlag.h"
 
@@ -95,6 +96,7 @@ void WindowController::setUpWindow()
 {
     m_window->setObjectName(QStringLiteral("MainWindow"));
     MainWindowFrame::restore(*m_window, initialWindowSize);
+    ScreenFit::keepOnScreen(*m_window);
     makeContent();
     m_toolbar = new MainToolbar(toolbarHandlers(), m_window.get());
     m_window->addToolBar(Qt::TopToolBarArea, m_toolbar);

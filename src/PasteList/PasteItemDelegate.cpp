@@ -1,5 +1,6 @@
 #include "PasteList/PasteItemDelegate.h"
 
+#include "Extensions/LineBreaks.h"
 #include "Extensions/NamedColor.h"
 #include "HistoryRow/HistoryRowPainting.h"
 #include "HistoryRow/WrappedText.h"
@@ -69,12 +70,13 @@ QFont PasteItemDelegate::orderFont(const QFont& base)
     return font;
 }
 
-bool PasteItemDelegate::isWiderThan(const QFontMetrics& metrics, const QString& text, int width)
+bool PasteItemDelegate::isWiderThan(const QFontMetricsF& metrics, const QString& text, int width)
 {
     // Shaping costs in proportion to the characters: a row's text is up to 500 of them, and every row of a
     // new list is measured at once. A quarter more than the average character width suggests is enough
     // for a text of ordinary words.
-    const qsizetype likely = qsizetype(width) * 5 / (4 * std::max(1, metrics.averageCharWidth())) + 1;
+    const qreal average = std::max<qreal>(1, metrics.averageCharWidth());
+    const qsizetype likely = qsizetype(width * 5 / (4 * average)) + 1;
     const qsizetype space = text.indexOf(u' ', likely);
     if (space > 0 && metrics.horizontalAdvance(text.left(space)) > width) {
         return true;
@@ -194,8 +196,11 @@ QSize PasteItemDelegate::sizeHint(const QStyleOptionViewItem& option, const QMod
         height = std::max(height, thumbnail.height());
         textWidth -= thumbnail.width() + gap;
     }
-    const QFontMetrics metrics(font);
-    const bool twoLines = text.text.contains(u'\n') || isWiderThan(metrics, text.text, textWidth);
-    height = std::max(height, (twoLines ? 2 : 1) * metrics.lineSpacing());
+    // As many lines as painting shows (WrappedText): two when any line break a row breaks at is in the text,
+    // or it is wider than the row; laying the text out would cost far more than these two questions. Each
+    // line is as tall as WrappedText draws it, in whatever font the desktop gives.
+    const bool twoLines = std::any_of(text.text.cbegin(), text.text.cend(), isLineBreak)
+        || isWiderThan(QFontMetricsF(font), text.text, textWidth);
+    height = std::max(height, WrappedText::heightOf(twoLines ? 2 : 1, font));
     return QSize(rowWidth, height + 2 * verticalPadding);
 }

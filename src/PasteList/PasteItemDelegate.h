@@ -2,6 +2,7 @@
 
 #include "HistoryRow/HistoryRowPainting.h"
 
+#include <QFontMetricsF>
 #include <QStyledItemDelegate>
 
 class PasteListModel;
@@ -26,10 +27,10 @@ public:
     static QFont contentFont(const QFont& base, bool isTitleEmpty);
     static QFont orderFont(const QFont& base);
 
-    // Whether the text is wider than `width` on one line, as QFontMetrics::horizontalAdvance tells. A long
+    // Whether the text is wider than `width` on one line, as its row lays it out (at fractional widths). A long
     // text is measured only up to the first space past what `width` likely holds: when that part is wider
     // already, so is the whole (what follows a space only adds to its width); otherwise the whole is measured.
-    static bool isWiderThan(const QFontMetrics& metrics, const QString& text, int width);
+    static bool isWiderThan(const QFontMetricsF& metrics, const QString& text, int width);
 
 private:
     struct Layout;

@@ -88,9 +88,6 @@ void PasteListActions::makeMenu()
         }
     });
     connect(m_openWithMenu.get(), &QMenu::aboutToShow, this, [this] { m_openWith->load(*m_openWithMenu); });
-    // The chosen item runs after the menu hid; the row it was opened on is forgotten after that.
-    connect(m_menu.get(), &QMenu::aboutToHide, this,
-        [this] { QTimer::singleShot(0, this, [this] { m_clickedRow = -1; }); });
 }
 
 QAction* PasteListActions::action(PasteListAction action) const
@@ -105,7 +102,8 @@ QAction* PasteListActions::action(PasteListAction action) const
 
 void PasteListActions::popUp(int row, const QPoint& globalPosition)
 {
-    m_clickedRow = row;
+    takeMenuTargets(row);
+    m_menuTargets.forgetAfter(*m_menu);
     forgetLookUps();
     if (row >= 0) {
         m_context.panel.listView()->menuHighlighting().highlightRowWhileMenuShows(row, *m_menu);
@@ -113,13 +111,44 @@ void PasteListActions::popUp(int row, const QPoint& globalPosition)
     popUpMenu(*m_menu, globalPosition);
 }
 
+void PasteListActions::takeMenuTargets(int clickedRow)
+{
+    m_menuTargets.take(clickedRow, selectedRows(*m_context.panel.listView()), [this](int row) {
+        const QUuid id = m_context.model.idAt(row);
+        return id.isNull() ? std::nullopt : std::optional(id);
+    });
+}
+
+void PasteListActions::setClickedRow(int row)
+{
+    if (row < 0) {
+        m_menuTargets.forget();
+    } else {
+        takeMenuTargets(row);
+    }
+}
+
 int PasteListActions::currentRow() const
 {
-    if (m_clickedRow >= 0) {
-        return m_clickedRow;
+    if (const std::optional<QUuid>& clicked = m_menuTargets.clicked()) {
+        return m_context.model.rowOf(*clicked);
     }
     const QList<int> selected = selectedRows(*m_context.panel.listView());
     return selected.isEmpty() ? -1 : selected.first();
+}
+
+QList<int> PasteListActions::targetRows(const QList<int>& selected) const
+{
+    if (!m_menuTargets.isHeld()) {
+        return clickedOrSelectedRows(-1, selected);
+    }
+    QList<int> rows;
+    for (const QUuid& id : m_menuTargets.targets()) {
+        if (const int row = m_context.model.rowOf(id); row >= 0) {
+            rows.append(row); // one gone meanwhile is no target any more
+        }
+    }
+    return rows;
 }
 
 void PasteListActions::forgetLookUps()
@@ -132,7 +161,7 @@ void PasteListActions::forgetLookUps()
 QList<History> PasteListActions::targetHistories() const
 {
     QList<History> histories;
-    for (const int row : clickedOrSelectedRows(m_clickedRow, selectedRows(*m_context.panel.listView()))) {
+    for (const int row : targetRows(selectedRows(*m_context.panel.listView()))) {
         if (const PasteListItem* item = m_context.model.itemAt(row); item && item->history) {
             histories.append(*item->history);
         }
@@ -145,7 +174,7 @@ PasteListActions::Targets PasteListActions::targets()
     const QList<int> selected = selectedRows(*m_context.panel.listView());
     m_context.state.lastSelectedRow = selected.isEmpty() ? -1 : selected.first();
     Targets targets;
-    for (const int row : clickedOrSelectedRows(m_clickedRow, selected)) {
+    for (const int row : targetRows(selected)) {
         if (const PasteListItem* item = m_context.model.itemAt(row)) {
             if (item->history) {
                 targets.histories.append(*item->history);

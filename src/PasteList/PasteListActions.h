@@ -2,6 +2,7 @@
 
 #include "PasteList/PasteListAction.h"
 #include "PasteList/PasteListServices.h"
+#include "Widgets/MenuTargets.h"
 
 #include <QList>
 #include <QObject>
@@ -22,7 +23,8 @@ class QMenu;
 // The row actions of the paste list: its context menu (Paste, Paste As Plain Text, Open, Open With, Show In
 // File Manager, Preview, Share, Open Source URL, Delete), the keys that copy and delete, and what each does.
 // The menu shows only the items that apply to the records it would act on: the row it was opened on alone
-// when that row is not selected, else the selection. Main thread only.
+// when that row is not selected, else the selection, taken as it opens and held by identity while rows come or
+// go (MenuTargets). Main thread only.
 class PasteListActions final : public QObject {
     Q_OBJECT
 
@@ -39,10 +41,10 @@ public:
     // Shows the menu for a row (-1: no row, the selection is acted on), without waiting for it to close.
     void popUp(int row, const QPoint& globalPosition);
 
-    // The row a context menu is open for, -1 when none.
-    int clickedRow() const { return m_clickedRow; }
-    void setClickedRow(int row) { m_clickedRow = row; }
-    // The row the row actions act on: the clicked row, else the selected one; -1 for none.
+    // As a menu opened on that row does, its records taken now, until called again with -1.
+    void setClickedRow(int row);
+    // The row the row actions act on: the clicked record's row (-1 when it is no longer listed), else the
+    // selected one; -1 for none.
     int currentRow() const;
 
     struct Targets {
@@ -80,6 +82,9 @@ private:
     void forgetLookUps();
     // The histories among the targets, without recording anything.
     QList<History> targetHistories() const;
+    // The rows of the records an action acts on: those a menu holds that are still listed, else the selection.
+    QList<int> targetRows(const QList<int>& selected) const;
+    void takeMenuTargets(int clickedRow);
     QRect currentRowGlobalRect() const;
 
     PasteListContext& m_context;
@@ -100,5 +105,6 @@ private:
     // Numbers the shares asked for: only the last one's menu opens.
     quint64 m_shareRequest = 0;
     ActionValidation* m_validation = nullptr;
-    int m_clickedRow = -1;
+    // The ids of the records the context menu acts on while it shows and its chosen item runs.
+    MenuTargets<QUuid> m_menuTargets;
 };

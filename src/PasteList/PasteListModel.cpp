@@ -40,8 +40,9 @@ QIcon iconOfKind(ContentType type)
 PasteListModel::PasteListModel(PasteRowArtwork::Sources sources, AppIconLookup appIcon, QObject* parent)
     : ItemListModel<PasteListItem>(
         [](const PasteListItem& item) {
-            const size_t revision = item.history ? historyRevision(*item.history)
-                                                 : qHashMulti(1, item.snippet->content, int(item.snippet->contentType));
+            const size_t revision = item.history
+                ? historyRevision(*item.history)
+                : qHashMulti(1, item.snippet->content, item.snippet->title, int(item.snippet->contentType));
             return RowIdentity{ item.id(), revision };
         },
         [this](const PasteListItem& item, int, int role) { return present(item, role); }, parent)
@@ -104,7 +105,10 @@ PasteListModel::CellText PasteListModel::cellText(const PasteListItem& item) con
         text.isTitleEmpty = showsNoPreview(item.history->title);
         text.text = text.isTitleEmpty ? noPreviewText() : historyRowText(item.history->title);
     } else if (item.snippet) {
-        text.text = historyRowText(item.snippet->content, PasteRowLayout::snippetTextLimit);
+        const SnippetRowText shown
+            = snippetRowText(item.snippet->title, item.snippet->content, PasteRowLayout::snippetTextLimit);
+        text.text = shown.text;
+        text.isTitleEmpty = shown.isPlaceholder;
     }
     m_texts.insert(id, text);
     return text;

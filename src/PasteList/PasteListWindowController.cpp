@@ -24,6 +24,7 @@
 #include "Store/RecordQueries.h"
 #include "Store/Schema/StoreSchema.h"
 #include "Widgets/HistorySortOrderMenu.h"
+#include "Widgets/ScreenFit.h"
 #include "Widgets/SymbolIcon.h"
 #include "Widgets/VisibilityFlag.h"
 
@@ -454,13 +455,14 @@ void PasteListWindowController::restoreSelection(int count, Selection selection,
 
 void PasteListWindowController::place()
 {
-    const QSize size = m_panel->size();
     const QPoint pointer = QCursor::pos();
     const QScreen* screen = QGuiApplication::screenAt(pointer);
     if (!screen) {
         screen = QGuiApplication::primaryScreen();
     }
-    const QRect area = screen ? screen->availableGeometry() : QRect(QPoint(), size);
+    const QRect area = screen ? screen->availableGeometry() : QRect(QPoint(), PasteListPanel::panelSize);
+    // On a screen smaller than the panel (a small one, or at a large scale) the list gets shorter.
+    const QSize size = ScreenFit::fitted(QRect(area.topLeft(), PasteListPanel::panelSize), area).size();
     QList<ScreenArea> screens;
     for (const QScreen* each : QGuiApplication::screens()) {
         screens.append({ each->geometry(), each->availableGeometry() });
@@ -472,7 +474,13 @@ void PasteListWindowController::place()
     } else if (last) {
         origin = originAtLastPlace(size, *last, screens);
     }
-    m_panel->move(origin.value_or(area.center() - QPoint(size.width() / 2, size.height() / 2)));
+    QRect placed(origin.value_or(area.center() - QPoint(size.width() / 2, size.height() / 2)), size);
+    // Wholly on the screen it opens on, wherever it was left.
+    if (const QScreen* holding = ScreenFit::screenHolding(placed)) {
+        placed = ScreenFit::fitted(placed, holding->availableGeometry());
+    }
+    m_panel->setFixedSize(placed.size());
+    m_panel->move(placed.topLeft());
 }
 
 namespace {
@@ -481,9 +489,7 @@ namespace {
 // when it is larger).
 QPoint originInside(const QSize& panelSize, const QPoint& wanted, const QRect& area)
 {
-    const int x = std::clamp(wanted.x(), area.left(), std::max(area.left(), area.right() + 1 - panelSize.width()));
-    const int y = std::clamp(wanted.y(), area.top(), std::max(area.top(), area.bottom() + 1 - panelSize.height()));
-    return QPoint(x, y);
+    return ScreenFit::fitted(QRect(wanted, panelSize), area).topLeft();
 }
 
 } // namespace

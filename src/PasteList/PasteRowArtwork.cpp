@@ -3,6 +3,7 @@
 #include "HistoryRow/HistoryThumbnail.h"
 #include "PasteList/PasteRowLayout.h"
 #include "Platform/Pasteboard/TypeRegistry.h"
+#include "Store/History/HistoryRevision.h"
 
 #include <QFileInfo>
 #include <QMutex>
@@ -114,7 +115,7 @@ std::optional<RowArtwork> PasteRowArtwork::artwork(const History& history)
     if (!needsArtwork(history)) {
         return std::nullopt;
     }
-    return m_cache.value(history.id);
+    return m_cache.value(history.id, historyRevision(history));
 }
 
 void PasteRowArtwork::invalidate(const QList<QUuid>& ids)

@@ -51,7 +51,8 @@ public:
     void setHistories(const QList<History>& histories);
     void setContentWidth(int width);
 
-    // The artwork when it was made; otherwise none, and it is made (when the history needs any).
+    // The artwork when it was made for the history as it is now (a history listed again after it changed unlisted
+    // is not given what was made before); otherwise none, and it is made (when the history needs any).
     std::optional<RowArtwork> artwork(const History& history);
 
     // Forgets the artwork of histories whose rows changed.

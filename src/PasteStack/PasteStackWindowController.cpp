@@ -20,6 +20,8 @@
 #include "Store/History/HistoryTraits.h"
 #include "Store/RecordQueries.h"
 #include "Widgets/MouseSelectionTableView.h"
+#include "Widgets/ScreenFit.h"
+#include "Widgets/ViewExtensions.h"
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -36,12 +38,6 @@ QList<Ordering> stackOrdering(PasteStackSortOption option)
         return { Ordering{ QStringLiteral("\"copiedAt\" DESC") }, Ordering{ QStringLiteral("\"rowid\" DESC") } };
     }
     return { Ordering{ QStringLiteral("\"copiedAt\" ASC") }, Ordering{ QStringLiteral("\"rowid\" ASC") } };
-}
-
-QScreen* screenUnderPointer()
-{
-    QScreen* screen = QGuiApplication::screenAt(QCursor::pos());
-    return screen ? screen : QGuiApplication::primaryScreen();
 }
 
 } // namespace
@@ -112,6 +108,7 @@ void PasteStackWindowController::loadWindow()
 
     const QRect available = screenUnderPointer()->availableGeometry();
     m_panel->move(available.right() - m_panel->width() - 24, available.top() + 80);
+    ScreenFit::keepOnScreen(*m_panel);
 
     // The order is read at once and followed from then on; every change of it fetches the items again.
     m_sortObservation = observe([this] {

@@ -4,6 +4,7 @@
 #include "Settings/InMemoryKeys.h"
 #include "SharedValues/ObservationLoop.h"
 #include "SharedValues/Shared.h"
+#include "Widgets/ScreenFit.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -48,6 +49,7 @@ void AccessibilityRequiredWindowController::loadWindow()
             | Qt::WindowCloseButtonHint);
     m_window->setWindowTitle(tr("Keyboard Access Required"));
     m_window->setMinimumWidth(600);
+    ScreenFit::keepOnScreen(*m_window);
 
     auto* heading = new QLabel(tr("Keyboard Access Required"), m_window.get());
     QFont headingFont = heading->font();

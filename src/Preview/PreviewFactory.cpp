@@ -7,8 +7,6 @@
 
 #include <QCoreApplication>
 #include <QFuture>
-#include <QThreadPool>
-#include <QtConcurrent/QtConcurrentRun>
 
 namespace {
 
@@ -16,7 +14,7 @@ namespace {
 template <typename Build> QFuture<std::shared_ptr<const PreviewContent>> buildOffMainThread(Build build)
 {
     QThread* mainThread = QCoreApplication::instance()->thread();
-    return QtConcurrent::run(QThreadPool::globalInstance(), [build = std::move(build), mainThread] {
+    return startInBackground([build = std::move(build), mainThread] {
         PreviewContent content = build();
         if (content.text) {
             content.text->moveToThread(mainThread);

@@ -1,5 +1,8 @@
 #include "Preview/PreviewTextView.h"
 
+#include "Preview/PreviewContentBuilder.h"
+
+#include <QResizeEvent>
 #include <QTextDocument>
 #include <QTextFrame>
 
@@ -59,6 +62,21 @@ QSize PreviewTextView::sizeHint() const
     // idealWidth leaves out the right inset on some layouts: at least the text and both insets.
     const int shown = std::min(maximumTextWidth, width) + insets;
     return QSize(shown, heightForWidth(shown));
+}
+
+bool PreviewTextView::event(QEvent* event)
+{
+    // A scroll bar that came while a layout was still settling on a narrower or shorter size would stay once
+    // the text needs the bar's own width to fit: the bar is offered only to a text taller than the whole view
+    // (the view's own resizes, not its viewport's, which QAbstractScrollArea hands to resizeEvent). A long text,
+    // never measured whole, keeps it as needed.
+    if (event->type() == QEvent::Resize) {
+        const QSize size = static_cast<QResizeEvent*>(event)->size();
+        const bool fits = document()->characterCount() - 1 <= previewMeasuredCharacters
+            && heightForWidth(size.width()) <= size.height();
+        setVerticalScrollBarPolicy(fits ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+    }
+    return QTextBrowser::event(event);
 }
 
 QVariant PreviewTextView::loadResource(int, const QUrl&)

@@ -21,4 +21,7 @@ public:
 
 signals:
     void linkClicked(const QUrl& url);
+
+protected:
+    bool event(QEvent* event) override;
 };

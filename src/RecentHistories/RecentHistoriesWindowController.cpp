@@ -6,11 +6,11 @@
 #include "HistoryPanel/HistoryPanelList.h"
 #include "HistoryPanel/HistoryPreviewPresenter.h"
 #include "HistoryPanel/HistoryRowModel.h"
+#include "HistoryRow/HistoryRowDrag.h"
 #include "RecentHistories/HotCornerHandleWindowController.h"
 #include "RecentHistories/RecentHistoriesHotCorner.h"
 #include "RecentHistories/RecentHistoriesMetrics.h"
 #include "RecentHistories/RecentHistoriesTitleBarMenu.h"
-#include "RecentHistories/RecentHistoryDrag.h"
 #include "Settings/SettingsKeys.h"
 #include "SharedValues/ObservationLoop.h"
 #include "SharedValues/Shared.h"
@@ -19,21 +19,15 @@
 #include "Store/RecordQueries.h"
 #include "Widgets/MenuPopup.h"
 #include "Widgets/MouseSelectionTableView.h"
+#include "Widgets/ScreenFit.h"
+#include "Widgets/ViewExtensions.h"
 
 #include <QCursor>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QScreen>
 
-namespace {
-
-QScreen* screenUnderPointer()
-{
-    QScreen* screen = QGuiApplication::screenAt(QCursor::pos());
-    return screen ? screen : QGuiApplication::primaryScreen();
-}
-
-} // namespace
+#include <algorithm>
 
 RecentHistoriesWindowController::RecentHistoriesWindowController(
     const RecentHistoriesServices& services, QObject* parent)
@@ -42,7 +36,12 @@ RecentHistoriesWindowController::RecentHistoriesWindowController(
 {
 }
 
-RecentHistoriesWindowController::~RecentHistoriesWindowController() = default;
+RecentHistoriesWindowController::~RecentHistoriesWindowController()
+{
+    if (m_list) {
+        m_list->table().setDragSource(nullptr); // the table outlives the drag source, in the panel
+    }
+}
 
 QWidget* RecentHistoriesWindowController::window() const
 {
@@ -68,17 +67,14 @@ void RecentHistoriesWindowController::loadWindow()
         [database = m_services.database] { return database; }, services, options, m_panel.get());
     MouseSelectionTableView& table = m_list->table();
     table.setAccessibleName(tr("Recents"));
-    table.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    table.setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     table.setDragEnabled(true);
     table.setDragDropMode(QAbstractItemView::DragOnly);
     table.setDefaultDropAction(Qt::CopyAction);
-    m_drag = std::make_unique<RecentHistoryDrag>(m_services.database, m_services.persistence);
-    connect(&table, &QAbstractItemView::pressed, this, [this](const QModelIndex& index) {
-        if (const History* history = m_list->model().itemAt(index.row())) {
-            m_drag->pressed(*history);
-        }
-    });
-    m_list->model().setDragData([drag = m_drag.get()](const History& history) { return drag->dragData(history); });
+    m_drag = std::make_unique<HistoryRowDrag>(
+        m_services.database, m_services.persistence, [this](int row) { return m_list->model().idAt(row); });
+    m_list->model().setDraggable(true);
+    table.setDragSource(m_drag.get());
     m_panel->setContent(&table);
     m_panel->resize(defaultWidth, panelHeight());
     connect(m_panel.get(), &HistoryPanelFrame::closeRequested, this, &RecentHistoriesWindowController::hidePanel);
@@ -161,7 +157,11 @@ void RecentHistoriesWindowController::reloadRecentHistories()
 
 int RecentHistoriesWindowController::panelHeight() const
 {
-    return RecentHistoriesMetrics::panelHeight(m_shownRows);
+    // No taller than the screen: on a small screen, or at a large scale, the last rows scroll.
+    const QScreen* screen = m_panel && m_panel->screen() ? m_panel->screen() : screenUnderPointer();
+    const int available = screen ? screen->availableGeometry().height() : 0;
+    const int height = RecentHistoriesMetrics::panelHeight(m_shownRows);
+    return available > 0 ? std::min(height, available) : height;
 }
 
 void RecentHistoriesWindowController::resizePanel(int rows)
@@ -174,6 +174,8 @@ void RecentHistoriesWindowController::resizePanel(int rows)
     m_panel->resize(m_panel->width(), height);
     if (m_hotCorner->isEnabled() && !m_hotCorner->isParked()) {
         m_hotCorner->slideIn(false);
+    } else if (!m_hotCorner->isEnabled() && m_panel->isVisible()) {
+        ScreenFit::fitOnScreen(*m_panel); // grown by rows, it stays on the screen
     }
 }
 
@@ -191,6 +193,7 @@ void RecentHistoriesWindowController::showPanel()
     } else {
         m_panel->setWindowOpacity(1.0);
         m_panel->show();
+        ScreenFit::fitOnScreen(*m_panel);
         m_panel->raise();
     }
     // Every showing lists the rows as they are now, also those that changed while the panel was hidden.

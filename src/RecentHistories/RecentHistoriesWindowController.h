@@ -18,7 +18,7 @@ class FrontApplicationPaster;
 class HistoryPanelFrame;
 class HistoryPanelList;
 class FaviconFiles;
-class RecentHistoryDrag;
+class HistoryRowDrag;
 class Pasteboard;
 class Persistence;
 class RecentHistoriesHotCorner;
@@ -91,8 +91,8 @@ private:
 
     RecentHistoriesServices m_services;
     std::unique_ptr<HistoryPanelFrame> m_panel;
-    // Outlives the list, whose model asks it for the drag data.
-    std::unique_ptr<RecentHistoryDrag> m_drag;
+    // Outlives the list, whose table asks it for the drag data.
+    std::unique_ptr<HistoryRowDrag> m_drag;
     std::unique_ptr<HistoryPanelList> m_list;
     std::unique_ptr<RecentHistoriesHotCorner> m_hotCorner;
     std::unique_ptr<RecentHistoriesTitleBarMenu> m_titleBarMenu;

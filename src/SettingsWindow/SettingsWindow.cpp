@@ -1,6 +1,7 @@
 #include "SettingsWindow/SettingsWindow.h"
 
 #include "SettingsWindow/SettingPaneLabel.h"
+#include "Widgets/ScreenFit.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -46,6 +47,7 @@ SettingsWindow::SettingsWindow(QWidget* parent)
     layout->addWidget(m_sidebar);
     layout->addWidget(m_detail, 1);
     resize(720, 520);
+    ScreenFit::keepOnScreen(*this);
 
     // Ctrl+W (and the desktop's own Close keys) close the window, as they do any settings dialog; Escape closes it
     // too, in keyPressEvent.

@@ -3,6 +3,7 @@
 #include "Settings/SettingsKeys.h"
 #include "SharedValues/Shared.h"
 #include "Tutorial/TutorialView.h"
+#include "Widgets/ScreenFit.h"
 
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -29,6 +30,7 @@ void TutorialWindowController::showWindow()
         auto* layout = new QVBoxLayout(m_window.get());
         layout->addWidget(m_view);
         m_window->resize(500, 420);
+        ScreenFit::keepOnScreen(*m_window);
         // Return starts, as the page's default action, until the user moves elsewhere.
         m_view->startButton()->setFocus();
     }

@@ -21,10 +21,13 @@ MenuHighlighting::MenuHighlighting(QAbstractItemView* table)
 
 void MenuHighlighting::setHighlightedRow(int row)
 {
-    if (row != m_row) {
-        m_row = row;
-        repaint();
+    if (row == highlightedRow()) {
+        return;
     }
+    const QAbstractItemModel* model = m_table ? m_table->model() : nullptr;
+    m_index = row >= 0 && model ? QPersistentModelIndex(model->index(row, 0, m_table->rootIndex()))
+                                : QPersistentModelIndex();
+    repaint();
 }
 
 void MenuHighlighting::highlightRowWhileMenuShows(int row, QMenu& menu)

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QObject>
+#include <QPersistentModelIndex>
 #include <QPointer>
 #include <QRectF>
 #include <QTimer>
@@ -31,8 +32,9 @@ public:
 
     QAbstractItemView* tableView() const { return m_table; }
 
-    // The row outlined; -1 for none. Repaints the table.
-    int highlightedRow() const { return m_row; }
+    // The row outlined; -1 for none. Repaints the table. The outline stays on the record of that row while rows
+    // come or go, and goes with it.
+    int highlightedRow() const { return m_index.isValid() ? m_index.row() : -1; }
     void setHighlightedRow(int row);
 
     // Outlines the row until the menu hides: call it just before the menu is shown.
@@ -52,6 +54,6 @@ private:
     void repaint();
 
     QPointer<QAbstractItemView> m_table;
-    int m_row = -1;
+    QPersistentModelIndex m_index;
     QTimer m_liveResize;
 };

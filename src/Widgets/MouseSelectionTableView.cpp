@@ -2,10 +2,14 @@
 
 #include "Widgets/MenuHighlighting.h"
 #include "Widgets/MouseSelectionDelegate.h"
+#include "Widgets/RowDragSource.h"
 
+#include <QDrag>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QScopedValueRollback>
 
 MouseSelectionTableView::MouseSelectionTableView(QWidget* parent)
@@ -95,6 +99,10 @@ bool MouseSelectionTableView::viewportEvent(QEvent* event)
 
 void MouseSelectionTableView::mouseMoveEvent(QMouseEvent* event)
 {
+    if (m_dragWaiting) {
+        event->accept(); // the drag starts where the pointer is once its data is in; nothing is selected meanwhile
+        return;
+    }
     QListView::mouseMoveEvent(event);
     if (m_selectsOnHover && event->buttons() == Qt::NoButton) {
         selectRowUnderMouse(event->position().toPoint());
@@ -109,11 +117,56 @@ void MouseSelectionTableView::mousePressEvent(QMouseEvent* event)
         event->accept();
         return;
     }
+    const QModelIndex pressed = indexAt(event->position().toPoint());
+    m_dragWaiting = false;
+    m_pressed = pressed;
+    if (pressed.isValid() && m_dragSource) {
+        m_dragSource->rowPressed(pressed.row());
+    }
     QListView::mousePressEvent(event);
     const QModelIndex index = indexAt(event->position().toPoint());
     if (index.isValid() && m_delegate) {
         m_delegate->mouseSelectionTableViewDidClickRow(*this, index.row());
     }
+}
+
+void MouseSelectionTableView::mouseReleaseEvent(QMouseEvent* event)
+{
+    m_dragWaiting = false; // a drag still waiting for its data is not started
+    QListView::mouseReleaseEvent(event);
+}
+
+void MouseSelectionTableView::startDrag(Qt::DropActions supportedActions)
+{
+    if (!m_dragSource) {
+        QListView::startDrag(supportedActions);
+        return;
+    }
+    const QModelIndex row = m_pressed.isValid() ? QModelIndex(m_pressed) : currentIndex();
+    if (!row.isValid()) {
+        return;
+    }
+    const quint64 drag = ++m_dragRequest;
+    m_dragWaiting = true;
+    m_dragSource->dragData(row.row(), [view = QPointer(this), drag](std::unique_ptr<QMimeData> carried) {
+        if (view) {
+            view->dragDataArrived(drag, std::move(carried));
+        }
+    });
+}
+
+void MouseSelectionTableView::dragDataArrived(quint64 drag, std::unique_ptr<QMimeData> carried)
+{
+    if (drag != m_dragRequest || !m_dragWaiting) {
+        return; // the press ended, or another drag was asked for
+    }
+    m_dragWaiting = false;
+    if (!carried || !QGuiApplication::mouseButtons().testFlag(Qt::LeftButton)) {
+        return;
+    }
+    auto* dragged = new QDrag(this);
+    dragged->setMimeData(carried.release());
+    dragged->exec(Qt::CopyAction, Qt::CopyAction);
 }
 
 void MouseSelectionTableView::paintEvent(QPaintEvent* event)

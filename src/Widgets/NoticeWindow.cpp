@@ -2,6 +2,7 @@
 
 #include "Widgets/LiteralText.h"
 #include "Widgets/PlainTextLabel.h"
+#include "Widgets/ScreenFit.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -49,6 +50,7 @@ NoticeWindow::NoticeWindow(QWidget* parent)
     auto* layout = new QHBoxLayout(this);
     layout->addWidget(sign, 0, Qt::AlignTop);
     layout->addLayout(words);
+    ScreenFit::keepOnScreen(*this);
 }
 
 void NoticeWindow::present(const QString& title, const QString& text)

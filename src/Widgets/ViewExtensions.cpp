@@ -4,6 +4,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QCursor>
 #include <QEvent>
 #include <QPalette>
 #include <QPointer>
@@ -133,4 +134,10 @@ void attachChildWindow(QWidget* parent, QWidget* child, int childWidth, int gap)
 bool isDarkMode()
 {
     return isDarkPalette(QApplication::palette());
+}
+
+QScreen* screenUnderPointer()
+{
+    QScreen* screen = QGuiApplication::screenAt(QCursor::pos());
+    return screen ? screen : QGuiApplication::primaryScreen();
 }

@@ -3,6 +3,7 @@
 #include <set>
 
 class QAbstractItemView;
+class QScreen;
 class QWidget;
 
 // Helpers on views and windows. Main thread only.
@@ -20,3 +21,6 @@ void attachChildWindow(QWidget* parent, QWidget* child, int childWidth, int gap)
 
 // Whether the application's palette is dark: window background darker than the text on it.
 bool isDarkMode();
+
+// The screen the pointer is on; the primary screen when it is on none.
+QScreen* screenUnderPointer();

@@ -20,6 +20,7 @@
 #include "PasteList/PasteListModel.h"
 #include "PasteList/PasteListPasting.h"
 #include "PasteList/PasteListWindowController.h"
+#include "PasteStack/PasteStackPanel.h"
 #include "PasteStack/PasteStackWindowController.h"
 #include "PasteboardMonitor/PasteboardMonitor.h"
 #include "Permissions/AccessibilityRequiredWindowController.h"
@@ -62,20 +63,26 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDateTime>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QKeySequence>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
 #include <QMessageBox>
 #include <QRegularExpression>
 #include <QSet>
 #include <QSignalSpy>
+#include <QTest>
 #include <mutex>
 
 #include <algorithm>
@@ -183,6 +190,46 @@ bool scansTheHistories(const QString& line)
 {
     static const QRegularExpression scan(QStringLiteral(R"(^SCAN (histories|pasteboardItems)$)"));
     return scan.match(line).hasMatch();
+}
+
+// Checks that the window lies wholly in its screen's available area, its frame included, and that every control
+// in it lies wholly inside it (but those a scroll area scrolls), no button squeezed below its size.
+void expectWhole(QWidget* window, const std::string& name)
+{
+    ASSERT_NE(window, nullptr) << name;
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return window->isVisible(); })) << name;
+    QCoreApplication::processEvents(); // the layouts settle
+    const QRect available = window->screen()->availableGeometry();
+    EXPECT_TRUE(available.contains(window->frameGeometry()))
+        << name << ": " << testing::PrintToString(window->frameGeometry()) << " on "
+        << testing::PrintToString(available);
+    const auto scrolled = [window](const QWidget* widget) {
+        for (const QWidget* parent = widget->parentWidget(); parent && parent != window;
+             parent = parent->parentWidget()) {
+            const auto* area = qobject_cast<const QAbstractScrollArea*>(parent->parentWidget());
+            if (area && area->viewport() == parent) {
+                return true;
+            }
+        }
+        return false;
+    };
+    for (QWidget* child : window->findChildren<QWidget*>()) {
+        const bool control = qobject_cast<QAbstractButton*>(child) || qobject_cast<QLineEdit*>(child)
+            || qobject_cast<QAbstractScrollArea*>(child);
+        // A field's own buttons (its clear button) are the field's.
+        const bool part = qobject_cast<QLineEdit*>(child->parentWidget());
+        if (!control || part || !child->isVisible() || child->isWindow() || scrolled(child)) {
+            continue;
+        }
+        const QRect shown(child->mapTo(window, QPoint(0, 0)), child->size());
+        const std::string what = name + ": " + child->metaObject()->className() + " "
+            + child->accessibleName().toStdString() + " " + testing::PrintToString(shown);
+        EXPECT_TRUE(window->rect().contains(shown)) << what;
+        if (qobject_cast<QAbstractButton*>(child)) {
+            EXPECT_GE(child->width(), child->minimumSizeHint().width()) << what;
+            EXPECT_GE(child->height(), child->minimumSizeHint().height()) << what;
+        }
+    }
 }
 
 class AppDelegateTest : public ::testing::Test {
@@ -791,6 +838,64 @@ TEST_F(AppDelegateTest, EachGlobalShortcutRunsTheActionOfItsName)
         clock.advance(std::chrono::seconds(1));
     }
     EXPECT_FALSE(app.shortcutTable().handler(QStringLiteral("pasteHistory9")));
+}
+
+// Every window opens wholly on the screen, nothing of it cut, at scale 1 and 2: the 1280 x 1024 screen of the
+// tests is 640 x 512 at scale 2, as small as a laptop's at that scale.
+TEST_F(AppDelegateTest, EveryWindowOpensWhollyOnTheScreenWithNothingCutAtEveryScale)
+{
+    set(recentHistoriesLimitKey, RecentHistoriesLimit::Twelve); // the tallest recents
+    probe.setTrusted(true);
+    AppDelegate& app = launch(); // the first: the tutorial opens
+    WindowControllers& windows = app.windows();
+    expectWhole(windows.tutorialWindowController().window(), "tutorial");
+    windows.tutorialWindowController().start();
+    storeHistories(12);
+
+    WindowController& controller = windows.windowController();
+    ASSERT_TRUE(controller.isVisible());
+    expectWhole(controller.mainWindow(), "main window");
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return controller.historyListViewController()->itemCount() == 12; }));
+    QMainWindow* window = controller.mainWindow();
+    QWidget* list = controller.historyListViewController()->tableView();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window)); // its menu's keys work in it
+    list->setFocus();
+    const auto sheet = [&] { return window->findChild<QDialog*>(); };
+    QTest::keyClick(list, Qt::Key_Down); // the newest
+    // Edit is offered once the selection's rows have been read.
+    ASSERT_TRUE(TestSupport::waitUntil([&] {
+        const QList<QAction*> actions = window->findChildren<QAction*>();
+        return std::any_of(actions.begin(), actions.end(), [](const QAction* action) {
+            return action->shortcut() == QKeySequence(Qt::CTRL | Qt::Key_E) && action->isEnabled();
+        });
+    }));
+    QTest::keyClick(list, Qt::Key_E, Qt::ControlModifier);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return sheet() != nullptr; })); // the text is read on a worker
+    expectWhole(sheet(), "editor sheet");
+    delete sheet();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    QTest::keyClick(list, Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return sheet() != nullptr; }));
+    expectWhole(sheet(), "folder sheet");
+    delete sheet();
+
+    windows.togglePasteList();
+    expectWhole(windows.pasteListWindowController().window(), "paste list");
+    windows.togglePasteStack();
+    expectWhole(windows.pasteStackWindowController().panel(), "paste stack");
+    windows.toggleRecentHistories();
+    ASSERT_TRUE(TestSupport::waitUntil(
+        [&] { return windows.recentHistoriesWindowController().window()->findChild<HistoryPanelList*>(); }));
+    expectWhole(windows.recentHistoriesWindowController().window(), "recent histories");
+    app.showSettings();
+    for (const SettingPane pane : allCases<SettingPane>()) {
+        set(selectedSettingPaneKey, pane);
+        expectWhole(windows.settingsWindowController().window(), "settings, " + rawValue(pane).toStdString());
+    }
+    windows.askForKeyboardAccess(AccessibilitySource::PasteStack);
+    expectWhole(windows.accessibilityRequiredWindowController().window(), "keyboard access");
 }
 
 // On a full disk the copies' files and then their rows are refused. The database stays whole, and the user is told

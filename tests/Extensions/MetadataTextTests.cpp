@@ -26,7 +26,10 @@ TEST(LineCount, CountsThePiecesBetweenLineBreaks)
         { QStringLiteral("hello"), 1 },
         { QStringLiteral("a\nb"), 2 },
         { QStringLiteral("a\n"), 2 },
-        { QStringLiteral("a\r\nb\r\n"), 5 }, // CR and LF are two breaks each time
+        { QStringLiteral("a\r\nb\r\n"), 3 }, // a CR LF is one break, as rows show it
+        { QStringLiteral("a\rb\rc"), 3 },
+        { QStringLiteral("a\r\r\nb"), 3 }, // a lone CR, then a CR LF
+        { QStringLiteral("a\n\rb"), 3 }, // an LF, then a lone CR: no pair
         { QStringLiteral("a\u2028b\u2029c\u0085d\x0B"
                          "e\x0C"
                          "f"),

@@ -1,4 +1,5 @@
 // What the rows of the paste stack and the recent histories show, and which context-menu items they offer.
+#include "Core/BackgroundPool.h"
 #include "Extensions/NamedColor.h"
 #include "HistoryPanel/HistoryRowDelegate.h"
 #include "HistoryPanel/HistoryRowModel.h"
@@ -12,6 +13,8 @@
 #include "Widgets/ActionValidation.h"
 
 #include "ImageFixtures.h"
+#include "RecentHistories/RecentHistoriesMetrics.h"
+#include "TestFonts.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -23,7 +26,6 @@
 #include <QPainter>
 #include <QSet>
 #include <QTemporaryDir>
-#include <QThreadPool>
 
 #include <atomic>
 
@@ -125,7 +127,7 @@ TEST(HistoryRowModel, ALoadThatEndsAfterTheListAndItsFoldersAreGoneIsDropped)
     persistence.reset();
     favicons.reset();
     held.release();
-    QThreadPool::globalInstance()->waitForDone();
+    BackgroundPool::shared().waitForDone();
     TestSupport::spin(std::chrono::milliseconds(50)); // the thumbnail reaches the main thread, where nothing takes it
 }
 
@@ -215,4 +217,45 @@ TEST(HistoryRowDelegate, TheStackLinesEveryRowInTheFillColourAndTheRecentsEndInA
     EXPECT_GT(dashed.first, 0);
     EXPECT_LT(dashed.first, 200);
     EXPECT_EQ(bottomLine(HistoryRowSeparators::Dashed, 1).first, 200);
+}
+
+// A row holds the lines it paints in every desktop font: the paste stack's rows grow to their two lines between
+// their paddings, the recents' rows of one height hold them; every line break counts.
+TEST(HistoryRowDelegate, RowsHoldTheirLinesInEveryDesktopFontAtEveryScale)
+{
+    const QList<TestFonts::RowText>& texts = TestFonts::rowTexts();
+    HistoryRowModel model(
+        [] { return std::shared_ptr<DatabaseWriter>(); }, Persistence::shared(), FaviconFiles::shared());
+    // The row without its text: an empty text in the row's own style.
+    QList<History> rows{ makeHistory(ContentType::PlainText, QStringLiteral(" ")) };
+    for (const TestFonts::RowText& shown : texts) {
+        rows.append(makeHistory(ContentType::PlainText, shown.title));
+    }
+    model.applyItems(rows);
+    const HistoryRowDelegate stack{ HistoryRowStyle{} };
+    const HistoryRowDelegate recents{ HistoryRowStyle{
+        .fixedHeight = RecentHistoriesMetrics::rowHeight, .numbered = true } };
+    constexpr int margin = 30;
+    constexpr int width = 300;
+    for (const TestFonts::DesktopFont& desktopFont : TestFonts::desktopFonts()) {
+        ASSERT_TRUE(TestFonts::isInstalled(desktopFont));
+        QStyleOptionViewItem option;
+        option.font = TestFonts::fontOf(desktopFont);
+        for (const HistoryRowDelegate* delegate : { &stack, &recents }) {
+            const int padding = delegate->style().fixedHeight > 0 ? 0 : delegate->style().verticalPadding;
+            for (int index = 0; index < texts.size(); ++index) {
+                const auto& [name, title, lines] = texts[index];
+                SCOPED_TRACE(testing::Message() << TestFonts::nameOf(desktopFont) << ", " << name
+                                                << (delegate == &stack ? " (stack)" : " (recents)"));
+                option.rect = QRect(0, 0, width, 0);
+                option.rect.setHeight(delegate->sizeHint(option, model.index(index + 1)).height());
+                const auto bands
+                    = TestFonts::inkBands(TestFonts::paintedRow(*delegate, option, model.index(index + 1), margin),
+                        TestFonts::paintedRow(*delegate, option, model.index(0), margin), 0, width - 1);
+                ASSERT_EQ(bands.size(), lines);
+                EXPECT_GE(bands.first().first, margin + padding);
+                EXPECT_LT(bands.last().second, margin + option.rect.height() - padding);
+            }
+        }
+    }
 }

@@ -1,8 +1,10 @@
 // What every list shows of a row's text: the part of the title kept, and the lines it is wrapped into.
+#include "Extensions/MetadataText.h"
 #include "HistoryRow/HistoryRowText.h"
 #include "HistoryRow/WrappedText.h"
 
 #include "QtPrinters.h"
+#include "TestFonts.h"
 
 #include <gtest/gtest.h>
 
@@ -72,7 +74,7 @@ TEST(WrappedText, KeepsLineBreaksWrapsLongLinesAndEndsWhatIsLeftOverInAnEllipsis
     ASSERT_EQ(wrapped.lineCount(), 2);
     EXPECT_TRUE(wrapped.lines()[1].endsWith(ellipsis)) << wrapped.lines()[1].toStdString();
     EXPECT_LE(QFontMetrics(font).horizontalAdvance(wrapped.lines()[1]), 120);
-    EXPECT_EQ(wrapped.height(), 2 * QFontMetrics(font).lineSpacing());
+    EXPECT_EQ(wrapped.height(), WrappedText::heightOf(2, font));
 
     // A wrapped first line whose paragraph ends on the second: the third paragraph is only the ellipsis.
     const QString paragraph = QStringLiteral("alpha beta gamma");
@@ -81,6 +83,26 @@ TEST(WrappedText, KeepsLineBreaksWrapsLongLinesAndEndsWhatIsLeftOverInAnEllipsis
     ASSERT_EQ(two.size(), 2);
     EXPECT_EQ(two[0], u"alpha beta");
     EXPECT_EQ(two[1], QStringLiteral("gamma") + ellipsis);
+}
+
+// A row breaks its text where the line counts of metadata lines and editors count a break: a CR LF once, a lone
+// CR, the Unicode separators and the rarer breaks each once.
+TEST(WrappedText, BreaksLinesWhereLineCountsCountThem)
+{
+    const QString texts[] = {
+        QStringLiteral("a\nb"),
+        QStringLiteral("a\r\nb\r\nc"),
+        QStringLiteral("a\rb\rc"),
+        QStringLiteral("a\r\r\nb"),
+        QStringLiteral("a\n\rb"),
+        QStringLiteral("a\u2028b\u2029c"),
+        QStringLiteral("a\u0085b\x0B"
+                       "c\x0C"
+                       "d"),
+    };
+    for (const QString& text : texts) {
+        EXPECT_EQ(WrappedText(text, QApplication::font(), 400, 10).lineCount(), lineCount(text)) << text.toStdString();
+    }
 }
 
 // What is drawn is what lines() tells: the third line of "a⏎b⏎c" never reaches the second line's pixels.
@@ -101,6 +123,39 @@ TEST(WrappedText, DrawsItsLinesOneLineSpacingApart)
     const QImage shown = draw(QStringLiteral("a\nb\nc"));
     EXPECT_EQ(shown, draw(QStringLiteral("a\nb") + ellipsis));
     EXPECT_NE(shown.copy(0, spacing, 200, spacing), draw(QStringLiteral("a\nb c")).copy(0, spacing, 200, spacing));
+}
+
+// The height WrappedText measures holds the lines it draws, whatever the font's line spacing (fractional in most
+// fonts, with leading in some) and the screen's scale: what rows and cells are sized by.
+TEST(WrappedText, TheHeightItMeasuresHoldsTheLinesItDrawsInEveryDesktopFontAtEveryScale)
+{
+    constexpr int margin = 20;
+    const qreal ratio = qApp->devicePixelRatio();
+    for (const TestFonts::DesktopFont& desktopFont : TestFonts::desktopFonts()) {
+        ASSERT_TRUE(TestFonts::isInstalled(desktopFont));
+        const QFont font = TestFonts::fontOf(desktopFont);
+        for (const int lines : { 1, 2, 3 }) {
+            SCOPED_TRACE(testing::Message() << TestFonts::nameOf(desktopFont) << ", " << lines << " lines");
+            QImage image(QSize(300, 100 + 2 * margin) * ratio, QImage::Format_ARGB32_Premultiplied);
+            image.setDevicePixelRatio(ratio);
+            image.fill(Qt::transparent);
+            QPainter painter(&image);
+            painter.setPen(Qt::black);
+            // Capitals and descenders: a line's ink from its ascent to its descent (accents on capitals may reach
+            // above a font's ascent, into the line above, in any font).
+            const WrappedText text(QStringLiteral("Hgy\n").repeated(lines).chopped(1), font, 300, lines, &image);
+            text.draw(painter, QPoint(0, margin));
+            painter.end();
+            ASSERT_EQ(text.lineCount(), lines);
+            EXPECT_EQ(text.height(), WrappedText::heightOf(lines, font, &image));
+            EXPECT_EQ(text.height(), WrappedText::heightOf(lines, font));
+            const auto bands = TestFonts::inkBands(image, QImage(), 0, 299);
+            ASSERT_EQ(bands.size(), lines);
+            EXPECT_GE(bands.first().first, margin);
+            // A descender's smoothed edge may touch the pixel below the font's descent.
+            EXPECT_LE(bands.last().second, margin + text.height());
+        }
+    }
 }
 
 // A long text is laid out from its start only: its lines must be those the whole text gives, whatever the

@@ -1,5 +1,5 @@
-// Every kind of preview, in the popover of every list, gets the room its views ask for: no text cut, no
-// button squeezed, no scroll bar for a text that fits.
+// Every kind of preview, in the popover of every list and in every desktop font, gets the room its views ask
+// for: no text cut, no button squeezed, no scroll bar for a text that fits.
 #include "HistoryRow/PreviewPresentation.h"
 #include "Preview/PreviewContentBuilder.h"
 #include "Preview/PreviewController.h"
@@ -11,6 +11,7 @@
 #include "ImageFixtures.h"
 #include "Platform/Desktop/FakeDesktop.h"
 #include "QtPrinters.h"
+#include "TestFonts.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -29,6 +30,8 @@ struct Kind {
     History history;
     QList<PasteboardItem> items;
 };
+
+void expectEveryKindWhole();
 
 void expectWhole(PreviewPopover& popover, const std::string& name)
 {
@@ -53,7 +56,19 @@ void expectWhole(PreviewPopover& popover, const std::string& name)
 
 } // namespace
 
-TEST(PreviewPresentation, EveryKindOfPreviewGetsAtLeastWhatItsViewsAskForInEveryPopover)
+TEST(PreviewPresentation, EveryKindOfPreviewGetsWhatItsViewsAskForInEveryPopoverAndDesktopFontAtEveryScale)
+{
+    for (const TestFonts::DesktopFont& desktopFont : TestFonts::desktopFonts()) {
+        ASSERT_TRUE(TestFonts::isInstalled(desktopFont));
+        SCOPED_TRACE(TestFonts::nameOf(desktopFont));
+        const TestFonts::ApplicationFont font(TestFonts::fontOf(desktopFont));
+        expectEveryKindWhole();
+    }
+}
+
+namespace {
+
+void expectEveryKindWhole()
 {
     QTemporaryDir folder;
     const QString file = writeFile(folder, QStringLiteral("notes.txt"), "some notes");
@@ -103,3 +118,5 @@ TEST(PreviewPresentation, EveryKindOfPreviewGetsAtLeastWhatItsViewsAskForInEvery
         row, Qt::RightEdge);
     expectWhole(popover, "snippet");
 }
+
+} // namespace

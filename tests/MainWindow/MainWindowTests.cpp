@@ -25,6 +25,9 @@
 #include "Store/Snippet/Snippet.h"
 #include "Store/Snippet/SnippetKeys.h"
 #include "Widgets/ActionValidation.h"
+#include "Widgets/ContextMenuKey.h"
+
+#include "ContextClicks.h"
 
 #include <gtest/gtest.h>
 
@@ -278,6 +281,120 @@ TEST_F(MainWindowControllerTest, HistoryItemsOfTheMenuBarFollowTheListAndAreNeve
     EXPECT_EQ(pasteboard.writes().first().first().string(ActionsTest::text), QStringLiteral("h0\nh1"));
 }
 
+// Shift+F10 opens the menu the Menu key opens (X11 delivers that key as a context menu event from the keyboard),
+// in each list of the window that has one: for the current row of the histories, the snippets and the sidebar.
+TEST_F(MainWindowControllerTest, ShiftF10OpensTheMenuTheMenuKeyOpensInEveryList)
+{
+    ContextMenuKey contextMenuKey; // as the program installs it
+    qApp->installEventFilter(&contextMenuKey);
+    addTexts(3);
+    addFolder(QStringLiteral("Work"), 0);
+    Snippet::Draft draft;
+    draft.id = QUuid::createUuid();
+    draft.title = QStringLiteral("a snippet");
+    draft.content = QStringLiteral("snippet text");
+    db->write([&](Database& d) { insertDrafts(d, QList<Snippet::Draft>{ draft }); });
+    controller().show();
+    HistoryListViewController& histories = *controller().historyListViewController();
+    ASSERT_TRUE(waitForRows(histories, 3));
+
+    // The titles of the items the menu that opens shows, which is then closed; none when nothing opens.
+    const auto openedMenu = [] {
+        QMenu* menu = TestSupport::openMenu();
+        if (!menu) {
+            return QStringList();
+        }
+        const QStringList shown = TestSupport::visibleItems(*menu);
+        menu->hide();
+        QCoreApplication::processEvents();
+        return shown;
+    };
+    struct Case {
+        const char* name;
+        std::function<QAbstractItemView&()> focus;
+    };
+    const Case cases[] = {
+        { "histories",
+            [&]() -> QAbstractItemView& {
+                HistoryTableView& table = *histories.tableView();
+                table.setCurrentIndex(histories.model()->index(1));
+                return table;
+            } },
+        { "sidebar",
+            [&]() -> QAbstractItemView& {
+                QAbstractItemView& outline = *controller().sidebar()->outlineView();
+                QModelIndexList work;
+                EXPECT_TRUE(TestSupport::waitUntil([&] {
+                    work = outline.model()->match(outline.model()->index(0, 0), Qt::DisplayRole, QStringLiteral("Work"),
+                        1, Qt::MatchExactly | Qt::MatchRecursive);
+                    return !work.isEmpty();
+                }));
+                outline.selectionModel()->setCurrentIndex(work.value(0), QItemSelectionModel::NoUpdate);
+                return outline;
+            } },
+        { "snippets",
+            [&]() -> QAbstractItemView& {
+                Shared<QString>(selectedListKey).set(QStringLiteral("Snippets"));
+                SnippetListViewController& snippets = *controller().tabViewController()->snippetListViewController();
+                EXPECT_TRUE(TestSupport::waitUntil([&] { return snippets.model()->rowCount() == 1; }));
+                snippets.tableView()->setCurrentIndex(snippets.model()->index(0, 0));
+                return *snippets.tableView();
+            } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QAbstractItemView& view = c.focus();
+        controller().window()->activateWindow(); // a menu that closed may leave no window active here
+        ASSERT_TRUE(QTest::qWaitForWindowActive(controller().window()));
+        view.setFocus();
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return view.hasFocus(); }));
+        const QPoint cursor = view.inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+        QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, cursor, view.mapToGlobal(cursor));
+        QApplication::sendEvent(&view, &menuKey);
+        const QStringList byMenuKey = openedMenu();
+        ASSERT_FALSE(byMenuKey.isEmpty());
+
+        QTest::keyClick(&view, Qt::Key_F10, Qt::ShiftModifier);
+        EXPECT_EQ(openedMenu(), byMenuKey);
+        QTest::keyClick(&view, Qt::Key_F10); // F10 alone opens nothing
+        EXPECT_TRUE(openedMenu().isEmpty());
+    }
+}
+
+// Save As… of the History menu (Ctrl+Shift+S) saves the selected image: from its key, pressed in the window, the
+// save dialog offers the image's file. Its item is enabled by an image among the selection and saves the current
+// row's: a text has nothing to save.
+TEST_F(MainWindowControllerTest, CtrlShiftSSavesTheSelectedImage)
+{
+    const History image = ActionsTest::insertHistory(*db, ContentType::Image, QString(),
+        { { ActionsTest::png, ImageFixtures::pngBytes(8, 8) } }, QDateTime::fromSecsSinceEpoch(1'000'100, Qt::UTC));
+    const QList<History> texts = addTexts(1);
+    controller().show();
+    controller().mainWindow()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(controller().mainWindow()));
+    HistoryListViewController& list = *controller().historyListViewController();
+    ASSERT_TRUE(waitForRows(list, 2));
+    QAction* saveAs = menuItem(QStringLiteral("saveAs"));
+    ASSERT_TRUE(saveAs);
+    EXPECT_EQ(saveAs->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+S")));
+    const auto selectOnly = [&](const History& history) {
+        list.tableView()->setFocus();
+        list.tableView()->selectOnly(list.model()->indexOf(history.id));
+    };
+
+    selectOnly(texts[0]);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !saveAs->isEnabled(); }));
+    QTest::keyClick(controller().mainWindow(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    finishBackgroundWork();
+    EXPECT_TRUE(chooser.offers().isEmpty()) << "a text has no image to save";
+
+    selectOnly(image);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return saveAs->isEnabled(); }));
+    QTest::keyClick(controller().mainWindow(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return chooser.offers().size() == 1; }));
+    EXPECT_TRUE(chooser.offers().value(0).proposedName.endsWith(QStringLiteral(".png")));
+}
+
 TEST_F(MainWindowControllerTest, CopyAndDeleteOfTheMenuBarActOnTheSelectedSnippets)
 {
     Snippet::Draft draft;
@@ -501,8 +618,10 @@ TEST_F(MainWindowControllerTest, SavingAnEditSelectsTheNewHistoryInTheEditedOnes
     QTest::keyClicks(sheet->plainTextView(), QStringLiteral("!"));
     QTest::mouseClick(sheet->saveButton(), Qt::LeftButton);
 
+    // The list may show the change before the editor's write tells it which history replaced the edited one.
     ASSERT_TRUE(
         TestSupport::waitUntil([&] { return list.model()->rowOf(edited) < 0 && list.model()->rowCount() == 3; }));
+    TestSupport::waitUntil([&] { return !selectedRows(*list.tableView()).isEmpty(); });
     EXPECT_EQ(selectedRows(*list.tableView()), QList<int>{ 1 });
     EXPECT_EQ(list.tableView()->currentIndex().row(), 1);
     const std::optional<History> replacement

@@ -1,6 +1,7 @@
 // The context menu of the paste list's rows, what its items do, and the preview beside a row.
 #include "PasteListTestSupport.h"
 
+#include "ContextClicks.h"
 #include "ImageFixtures.h"
 #include "LiteralTextChecks.h"
 #include "PasteList/PasteListActions.h"
@@ -8,8 +9,10 @@
 #include "PasteList/PasteListPasting.h"
 #include "PasteList/PasteListPreview.h"
 #include "Preview/PreviewCache.h"
+#include "Store/History/HistoryActions.h"
 #include "Store/History/NewestHistories.h"
 #include "Widgets/ActionValidation.h"
+#include "Widgets/ContextMenuKey.h"
 #include "Widgets/PreviewPopover.h"
 
 #include <gtest/gtest.h>
@@ -88,6 +91,99 @@ TEST_F(PasteListActionsTest, TheMenuShowsOnlyWhatAppliesToTheRowItWasOpenedOn)
     for (int row = 0; row < int(std::size(expected)); ++row) {
         EXPECT_EQ(menuFor(row), expected[row].second) << expected[row].first;
     }
+}
+
+// A copy that comes while a row's menu shows moves every row down, and a history may be deleted elsewhere
+// meanwhile: Paste and Delete act on the history right-clicked, and on nothing once it is gone.
+TEST_F(PasteListActionsTest, TheMenusItemsActOnTheHistoryItOpenedOnWhateverComesOrGoesMeanwhile)
+{
+    struct Case {
+        const char* name;
+        QString item;
+        bool deleted; // the history is deleted elsewhere, else a copy comes
+    };
+    const Case cases[] = {
+        { "Paste, a copy coming", QStringLiteral("Paste"), false },
+        { "Delete, a copy coming", QStringLiteral("Delete"), false },
+        { "Paste, the history deleted elsewhere", QStringLiteral("Paste"), true },
+        { "Delete, the history deleted elsewhere", QStringLiteral("Delete"), true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        controller.reset();
+        db->write([](Database& d) { d.execute(QStringLiteral("DELETE FROM histories")); });
+        for (int i = 0; i < 4; ++i) {
+            addHistory(QStringLiteral("h%1").arg(i), i);
+        }
+        shown();
+        ASSERT_EQ(rowTexts(), QStringList({ "h3", "h2", "h1", "h0" }));
+        const QString clicked = rowTexts()[1];
+        const qsizetype writes = pasteboard.writes().size();
+
+        const QRect row = view().visualRect(list().model()->index(1));
+        TestSupport::rightClick(view(), row.center());
+        QMenu* menu = TestSupport::openMenu();
+        ASSERT_TRUE(menu);
+        if (c.deleted) {
+            db->write([&](Database& d) { deleteHistoriesIgnoringErrors(d, QList<QUuid>{ list().model()->idAt(1) }); });
+            ASSERT_TRUE(TestSupport::waitUntil([&] { return !rowTexts().contains(clicked); }));
+        } else {
+            addHistory(QStringLiteral("a new copy"), 10);
+            ASSERT_TRUE(TestSupport::waitUntil([&] { return rowTexts().value(0) == u"a new copy"; }));
+        }
+        ASSERT_TRUE(TestSupport::chooseMenuItem(*menu, c.item));
+        finishBackgroundWork();
+
+        const bool pasted = pasteboard.writes().size() > writes;
+        EXPECT_EQ(pasted, c.item == u"Paste" && !c.deleted);
+        if (pasted) {
+            EXPECT_EQ(lastWrittenText(), clicked);
+        }
+        QStringList stored;
+        for (const History& history :
+            db->read([](Database& d) { return fetchAll<History>(d, Request(History::table())); })) {
+            stored.append(history.title);
+        }
+        QStringList expected{ "h0", "h1", "h2", "h3" };
+        if (c.deleted || c.item == u"Delete") {
+            expected.removeOne(clicked);
+        }
+        if (!c.deleted) {
+            expected.append(QStringLiteral("a new copy"));
+        }
+        stored.sort();
+        expected.sort();
+        EXPECT_EQ(stored, expected);
+    }
+}
+
+// Shift+F10 opens the menu the Menu key opens (X11 delivers that key as a context menu event from the keyboard) for
+// the current row.
+TEST_F(PasteListActionsTest, ShiftF10OpensTheMenuTheMenuKeyOpens)
+{
+    ContextMenuKey contextMenuKey; // as the program installs it
+    qApp->installEventFilter(&contextMenuKey);
+    addHistory(QStringLiteral("first"), 1);
+    addHistory(QStringLiteral("https://example.com/"), 2, ContentType::URL, { { text, "https://example.com/" } });
+    shown();
+    view().setCurrentIndex(list().model()->index(1));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return view().hasFocus(); }));
+    const auto openedMenu = [] {
+        QMenu* menu = TestSupport::openMenu();
+        const QStringList shown = menu ? TestSupport::visibleItems(*menu) : QStringList();
+        if (menu) {
+            menu->hide();
+        }
+        return shown;
+    };
+    const QPoint cursor = view().inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+    QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, cursor, view().mapToGlobal(cursor));
+    QApplication::sendEvent(&view(), &menuKey);
+    const QStringList byMenuKey = openedMenu();
+    ASSERT_FALSE(byMenuKey.isEmpty());
+
+    QTest::keyClick(&view(), Qt::Key_F10, Qt::ShiftModifier);
+    EXPECT_EQ(openedMenu(), byMenuKey);
 }
 
 TEST_F(PasteListActionsTest, TheOpenItemNamesTheApplicationForOneLinkAndIsPlainOpenAgainForAnythingElse)

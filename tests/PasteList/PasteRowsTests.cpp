@@ -11,6 +11,7 @@
 #include "PasteList/PasteRowArtwork.h"
 #include "PasteList/PasteRowLayout.h"
 #include "Store/Favicons/FaviconFiles.h"
+#include "TestFonts.h"
 
 #include <gtest/gtest.h>
 
@@ -134,7 +135,16 @@ TEST_F(PasteRowsTest, CellTextsAndWhatAScreenReaderHears)
     snippet.id = QUuid::createUuid();
     snippet.title = QStringLiteral("not shown");
     snippet.content = QString(250, u's');
-    model->applyRows({ row(untitled, 1), row(blank, 2), row(titled, 3), row(snippet) });
+    // A snippet without text is never a blank row: its title stands in, or the words that it is empty.
+    Snippet textless = snippet;
+    textless.id = QUuid::createUuid();
+    textless.title = QStringLiteral("Signature");
+    textless.content = QStringLiteral(" \n ");
+    Snippet empty = textless;
+    empty.id = QUuid::createUuid();
+    empty.title.clear();
+    empty.content.clear();
+    model->applyRows({ row(untitled, 1), row(blank, 2), row(titled, 3), row(snippet), row(textless), row(empty) });
 
     EXPECT_EQ(model->index(0).data().toString(), "No Preview");
     EXPECT_TRUE(model->index(0).data(PasteListModel::TitleEmptyRole).toBool());
@@ -144,10 +154,20 @@ TEST_F(PasteRowsTest, CellTextsAndWhatAScreenReaderHears)
     EXPECT_EQ(model->index(3).data().toString(), QString(200, u's'));
     EXPECT_EQ(model->index(2).data(PasteListModel::OrderRole), 3);
     EXPECT_FALSE(model->index(3).data(PasteListModel::OrderRole).isValid());
+    EXPECT_EQ(model->index(4).data().toString(), "Signature");
+    EXPECT_FALSE(model->index(4).data(PasteListModel::TitleEmptyRole).toBool());
+    EXPECT_EQ(model->index(5).data().toString(), "Empty Content");
+    EXPECT_TRUE(model->index(5).data(PasteListModel::TitleEmptyRole).toBool()) << "in the placeholder's style";
 
     EXPECT_EQ(model->index(0).data(Qt::AccessibleTextRole).toString(), "1, Data");
     EXPECT_EQ(model->index(2).data(Qt::AccessibleTextRole).toString(), "3, Data, hello\nworld");
     EXPECT_TRUE(model->index(3).data(Qt::AccessibleTextRole).toString().startsWith("Snippet, sss"));
+    EXPECT_EQ(model->index(4).data(Qt::AccessibleTextRole).toString(), "Snippet, Signature");
+
+    // A title given to a snippet without text shows at once.
+    textless.title = QStringLiteral("Regards");
+    model->applyRows({ row(textless) });
+    EXPECT_EQ(model->index(0).data().toString(), "Regards");
 }
 
 TEST_F(PasteRowsTest, RenumberedRowsAreRepaintedAndTheSelectionStaysOnItsRecord)
@@ -250,14 +270,16 @@ TEST_F(PasteRowsTest, RowHeightsFollowTheirContent)
 
     QStyleOptionViewItem option;
     option.rect = QRect(0, 0, rowWidth, 10);
-    const int line = QFontMetrics(PasteItemDelegate::contentFont(option.font, false)).lineSpacing();
+    const QFont font = PasteItemDelegate::contentFont(option.font, false);
+    const int line = WrappedText::heightOf(1, font);
     const int padding = 2 * verticalPadding;
     EXPECT_EQ(delegate.sizeHint(option, model->index(0)).height(), std::max(line, iconSide) + padding);
-    EXPECT_EQ(delegate.sizeHint(option, model->index(1)).height(), std::max(2 * line, iconSide) + padding);
-    EXPECT_EQ(delegate.sizeHint(option, model->index(2)).height(), std::max(2 * line, iconSide) + padding);
+    EXPECT_EQ(delegate.sizeHint(option, model->index(1)).height(),
+        std::max(WrappedText::heightOf(2, font), iconSide) + padding);
+    EXPECT_EQ(delegate.sizeHint(option, model->index(2)).height(),
+        std::max(WrappedText::heightOf(2, font), iconSide) + padding);
     EXPECT_EQ(delegate.sizeHint(option, model->index(3)).height(), 60 + padding);
 
-    const QFont font = PasteItemDelegate::contentFont(option.font, false);
     const QStringList lines = WrappedText(longLine.title, font, width, maximumLines).lines();
     ASSERT_EQ(lines.size(), 2);
     EXPECT_TRUE(lines[1].endsWith(QChar(0x2026)));
@@ -265,8 +287,47 @@ TEST_F(PasteRowsTest, RowHeightsFollowTheirContent)
         QStringList({ "a", QStringLiteral("b") + QChar(0x2026) }));
 }
 
+// A row is as tall as the lines it paints, in every desktop font: every kind of line break and a wrapped text
+// give two lines, painted between the row's paddings.
+TEST_F(PasteRowsTest, EveryRowHoldsTheLinesItPaintsInEveryDesktopFontAtEveryScale)
+{
+    const QList<TestFonts::RowText>& texts = TestFonts::rowTexts();
+    constexpr int margin = 30;
+    for (const TestFonts::DesktopFont& desktopFont : TestFonts::desktopFonts()) {
+        ASSERT_TRUE(TestFonts::isInstalled(desktopFont));
+        auto model = makeModel();
+        PasteItemDelegate delegate(*model);
+        History blank;
+        blank.id = QUuid::createUuid();
+        blank.title = QStringLiteral(" "); // an empty text in the row's own style: the row without its text
+        QList<PasteListItem> rows{ row(blank) };
+        for (const TestFonts::RowText& shown : texts) {
+            History history;
+            history.id = QUuid::createUuid();
+            history.title = shown.title;
+            rows.append(row(history));
+        }
+        model->applyRows(rows);
+        QStyleOptionViewItem option;
+        option.font = TestFonts::fontOf(desktopFont);
+        for (int index = 0; index < texts.size(); ++index) {
+            const auto& [name, title, lines] = texts[index];
+            SCOPED_TRACE(testing::Message() << TestFonts::nameOf(desktopFont) << ", " << name);
+            option.rect = QRect(0, 0, rowWidth, 10);
+            option.rect.setHeight(delegate.sizeHint(option, model->index(index + 1)).height());
+            const auto bands
+                = TestFonts::inkBands(TestFonts::paintedRow(delegate, option, model->index(index + 1), margin),
+                    TestFonts::paintedRow(delegate, option, model->index(0), margin), 0, rowWidth - 1);
+            ASSERT_EQ(bands.size(), lines);
+            EXPECT_GE(bands.first().first, margin + verticalPadding);
+            EXPECT_LT(bands.last().second, margin + option.rect.height() - verticalPadding);
+        }
+    }
+}
+
 // A row's height asks whether its text fits on one line; measuring only part of a long text must give the
-// answer measuring all of it gives, whatever the text's words, script or width.
+// answer measuring all of it gives, whatever the text's words, script or width, and the answer the row's
+// painting gives (WrappedText), also for a width within a pixel of the text's.
 TEST_F(PasteRowsTest, PartOfALongTextAnswersWhetherItFitsOnOneLineAsTheWholeDoes)
 {
     const QString words = QStringLiteral("lorem ipsum dolor sit amet consectetur adipiscing elit sed do eiusmod ");
@@ -282,14 +343,21 @@ TEST_F(PasteRowsTest, PartOfALongTextAnswersWhetherItFitsOnOneLineAsTheWholeDoes
         QStringLiteral("日本語のテキスト ").repeated(20).trimmed(),
         QStringLiteral("😀 ").repeated(80).trimmed(),
         QStringLiteral("word").repeated(3) + QStringLiteral(" x"),
+        QStringLiteral("a few words of a row"),
     };
     for (const bool untitled : { false, true }) {
-        const QFontMetrics metrics(PasteItemDelegate::contentFont(QFont(), untitled));
+        const QFont font = PasteItemDelegate::contentFont(QFont(), untitled);
+        const QFontMetricsF metrics(font);
         for (const QString& sample : texts) {
-            const int whole = metrics.horizontalAdvance(sample);
-            for (const int available : { 0, 1, 40, whole / 2, whole - 1, whole, whole + 1, 292, 600, 2000 }) {
+            const qreal whole = metrics.horizontalAdvance(sample);
+            const int below = int(std::floor(whole));
+            for (const int available : { 0, 1, 40, below / 2, below - 1, below, below + 1, 292, 600, 2000 }) {
                 SCOPED_TRACE(testing::Message() << sample.left(20).toStdString() << " in " << available);
                 EXPECT_EQ(PasteItemDelegate::isWiderThan(metrics, sample, available), whole > available);
+                if (available > 0 && sample == sample.trimmed()) { // a row shows its text trimmed
+                    EXPECT_EQ(PasteItemDelegate::isWiderThan(metrics, sample, available),
+                        WrappedText(sample, font, available, maximumLines).lineCount() > 1);
+                }
             }
         }
     }

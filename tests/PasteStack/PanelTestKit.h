@@ -23,7 +23,15 @@
 #include "Store/Schema/InMemoryDatabase.h"
 #include "TestSupport.h"
 
+#include "ContextClicks.h"
+#include "HistoryPanel/HistoryPanelList.h"
+#include "HistoryPanel/HistoryRowModel.h"
+#include "TestSupport.h"
+#include "Widgets/MouseSelectionTableView.h"
+
 #include <QDateTime>
+
+#include <functional>
 
 #include <optional>
 #include <vector>
@@ -161,6 +169,21 @@ inline History storeHistory(DatabaseWriter& database, const QString& title, Cont
 inline void deleteAllHistories(DatabaseWriter& database)
 {
     database.write([](Database& db) { db.execute(QStringLiteral("DELETE FROM histories")); });
+}
+
+// Right-clicks the row of a panel's list, lets `meanwhile` change the rows while the menu shows (it answers whether
+// the list shows the change yet), then picks the menu's item of that title. False when a step could not be done.
+inline bool chooseWhileRowsChange(
+    HistoryPanelList& list, int row, const std::function<std::function<bool()>()>& meanwhile, HistoryVerb item)
+{
+    MouseSelectionTableView& table = list.table();
+    TestSupport::rightClick(table, table.visualRect(list.model().index(row)).center());
+    QMenu* menu = TestSupport::openMenu();
+    if (!menu) {
+        return false;
+    }
+    const std::function<bool()> shown = meanwhile();
+    return TestSupport::waitUntil(shown) && TestSupport::chooseMenuItem(*menu, historyVerbTitle(item));
 }
 
 } // namespace PanelTestKit

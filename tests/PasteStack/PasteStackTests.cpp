@@ -16,6 +16,7 @@
 #include "SharedValues/Shared.h"
 #include "SharedValues/SharedValueStore.h"
 #include "Store/ActionsTestSupport.h"
+#include "Store/History/HistoryActions.h"
 #include "Store/Persistence.h"
 #include "Store/Schema/InMemoryDatabase.h"
 #include "TestClock.h"
@@ -388,6 +389,57 @@ TEST_F(PasteStackTest, PlainTextPastesRemoveOnlyTheItemsThatHadPlainText)
     EXPECT_EQ(fakes.writtenText(), QStringLiteral("text"));
     ASSERT_EQ(stack->items().size(), 1);
     EXPECT_EQ(stack->items().first().contentType, ContentType::Image);
+}
+
+// Newest first, a copy that comes while a row's menu shows moves every row down, and an item may leave the stack
+// meanwhile: Paste and Delete act on the item right-clicked, and on nothing once it is gone.
+TEST_F(PasteStackTest, AMenusItemsActOnTheItemItOpenedOnWhateverComesOrGoesMeanwhile)
+{
+    Shared<PasteStackSortOption>(pasteStackSortOptionKey).set(PasteStackSortOption::NewestFirst);
+    openStack();
+    for (const char* text : { "a", "b", "c", "d" }) {
+        copy(QString::fromLatin1(text));
+    }
+    ASSERT_TRUE(waitUntil([&] { return stack->items().size() == 4; }));
+    HistoryPanelList& list = *stack->list();
+    int copies = 0;
+    const auto copyArrives = [&]() -> std::function<bool()> {
+        const QString text = QStringLiteral("copy %1").arg(++copies);
+        copy(text);
+        return [this, text] { return titles(stack->items()).value(0) == text; };
+    };
+    const auto goneElsewhere = [&]() -> std::function<bool()> {
+        const History clicked = *list.model().itemAt(1);
+        database()->write([&](Database& db) { deleteHistoriesIgnoringErrors(db, QList<History>{ clicked }); });
+        return [this, title = clicked.title] { return !titles(stack->items()).contains(title); };
+    };
+    struct Case {
+        const char* name;
+        HistoryVerb item;
+        bool gone; // the item leaves the stack elsewhere, else a copy comes
+    };
+    const Case cases[] = {
+        { "Paste, a copy coming", HistoryVerb::Paste, false },
+        { "Delete, a copy coming", HistoryVerb::Delete, false },
+        { "Paste, the item gone", HistoryVerb::Paste, true },
+        { "Delete, the item gone", HistoryVerb::Delete, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString clicked = titles(stack->items()).value(1);
+        const qsizetype writes = fakes.pasteboard.writes().size();
+        ASSERT_TRUE(
+            chooseWhileRowsChange(list, 1, c.gone ? std::function(goneElsewhere) : std::function(copyArrives), c.item));
+        ActionsTest::finishBackgroundWork();
+        const bool pasted = fakes.pasteboard.writes().size() > writes;
+        EXPECT_EQ(pasted, c.item == HistoryVerb::Paste && !c.gone);
+        if (pasted) {
+            EXPECT_EQ(fakes.writtenText(), clicked);
+        }
+        // Pasted or deleted, the item right-clicked alone left the stack.
+        EXPECT_TRUE(waitUntil([&] { return !titles(stack->items()).contains(clicked); }));
+        EXPECT_EQ(stack->items().size(), 4 + copies - static_cast<int>(&c - cases) - 1);
+    }
 }
 
 TEST_F(PasteStackTest, AClickPastesItsRowAndTheStackStaysOpen)

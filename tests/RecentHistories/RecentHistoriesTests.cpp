@@ -3,6 +3,7 @@
 #include "HistoryPanel/HistoryPanelList.h"
 #include "HistoryPanel/HistoryPreviewPresenter.h"
 #include "HistoryPanel/HistoryRowModel.h"
+#include "HistoryRow/HistoryRowDrag.h"
 #include "HistoryRow/HistoryVerbMenu.h"
 #include "ImageFixtures.h"
 #include "LiteralTextChecks.h"
@@ -10,10 +11,11 @@
 #include "RecentHistories/RecentHistoriesMetrics.h"
 #include "RecentHistories/RecentHistoriesTestKit.h"
 #include "RecentHistories/RecentHistoriesTitleBarMenu.h"
-#include "RecentHistories/RecentHistoryDrag.h"
+#include "RowDrags.h"
 #include "Settings/SettingsKeys.h"
 #include "SharedValues/Shared.h"
 #include "Store/ActionsTestSupport.h"
+#include "Store/History/HistoryActions.h"
 #include "Widgets/MouseSelectionTableView.h"
 
 #include <QAction>
@@ -207,6 +209,68 @@ TEST_F(RecentHistoriesTest, EveryShowingListsTheCurrentRows)
     EXPECT_TRUE(waitUntil([&] { return shownTitles().value(0) == u"copied while hidden"; }));
 }
 
+// Copies that come while a row's menu shows move every row down, and a history may be deleted elsewhere meanwhile:
+// Paste and Delete act on the history right-clicked, and on nothing once it is gone.
+TEST_F(RecentHistoriesTest, AMenusItemsActOnTheHistoryItOpenedOnWhateverComesOrGoesMeanwhile)
+{
+    storeHistories(4);
+    makeController().showPanel();
+    ASSERT_TRUE(waitUntil([&] { return rows() == 4; }));
+    HistoryPanelList& list = *controller->list();
+    int copies = 0;
+    const auto copyArrives = [&]() -> std::function<bool()> {
+        const QString title = QStringLiteral("copy %1").arg(++copies);
+        storeHistory(*database, title, ContentType::PlainText, QDateTime::currentDateTimeUtc().addSecs(3600 + copies));
+        return [this, title] { return shownTitles().value(0) == title; };
+    };
+    const auto deletedElsewhere = [&]() -> std::function<bool()> {
+        const History clicked = *list.model().itemAt(1);
+        database->write([&](Database& db) { deleteHistoriesIgnoringErrors(db, QList<History>{ clicked }); });
+        return [this, title = clicked.title] { return !shownTitles().contains(title); };
+    };
+    const auto stored = [&] {
+        QStringList titles;
+        for (const History& history :
+            database->read([](Database& db) { return fetchAll<History>(db, Request(History::table())); })) {
+            titles.append(history.title);
+        }
+        return titles;
+    };
+    struct Case {
+        const char* name;
+        HistoryVerb item;
+        bool deleted; // the history is deleted elsewhere, else a copy comes
+    };
+    const Case cases[] = {
+        { "Paste, a copy coming", HistoryVerb::Paste, false },
+        { "Delete, a copy coming", HistoryVerb::Delete, false },
+        { "Paste, the history deleted elsewhere", HistoryVerb::Paste, true },
+        { "Delete, the history deleted elsewhere", HistoryVerb::Delete, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString clicked = shownTitles().value(1);
+        const QStringList before = stored();
+        const qsizetype writes = fakes.pasteboard.writes().size();
+        ASSERT_TRUE(chooseWhileRowsChange(
+            list, 1, c.deleted ? std::function(deletedElsewhere) : std::function(copyArrives), c.item));
+        ActionsTest::finishBackgroundWork();
+        const bool pasted = fakes.pasteboard.writes().size() > writes;
+        EXPECT_EQ(pasted, c.item == HistoryVerb::Paste && !c.deleted);
+        if (pasted) {
+            EXPECT_EQ(fakes.writtenText(), clicked);
+        }
+        QStringList gone;
+        const QStringList after = stored();
+        for (const QString& title : before) {
+            if (!after.contains(title)) {
+                gone.append(title);
+            }
+        }
+        EXPECT_EQ(gone, c.deleted || c.item == HistoryVerb::Delete ? QStringList{ clicked } : QStringList());
+    }
+}
+
 TEST_F(RecentHistoriesTest, TheToggleFollowsThePanelAlsoWhenItIsClosedByOtherMeans)
 {
     RecentHistoriesWindowController& recents = makeController();
@@ -265,11 +329,11 @@ TEST_F(RecentHistoriesTest, ARowDragsItsOneItemAndAHistoryOfSeveralItemsDragsNot
         insertDrafts(db, QList<PasteboardItem::Draft>{ second });
     });
 
-    const std::unique_ptr<QMimeData> data = recentHistoryDragData(*database, Persistence::shared(), single);
+    const std::unique_ptr<QMimeData> data = historyDragData(*database, Persistence::shared(), single.id);
     ASSERT_TRUE(data);
     EXPECT_EQ(data->text(), u"single");
     EXPECT_FALSE(data->hasFormat(QString(PasteboardType::transient)));
-    EXPECT_FALSE(recentHistoryDragData(*database, Persistence::shared(), several));
+    EXPECT_FALSE(historyDragData(*database, Persistence::shared(), several.id));
 }
 
 TEST_F(RecentHistoriesTest, ClosingThePreviewKeepsTheSelection)
@@ -386,19 +450,21 @@ TEST_F(RecentHistoriesOffTheInterfaceThreadTest, PastingOpeningPreviewingAndDrag
     }
     list.preview().dismiss();
 
-    // A press starts reading what a drag of the row carries; the drag then takes it without reading. The press
-    // ends below the rows, so it is no click.
+    // A press starts reading what a drag of the row carries, on a worker also while the pool is busy: the drag the
+    // pointer asks for meanwhile starts once it is in.
     const int imageRow = 1;
+    TestSupport::DragCatcher catcher(list.table());
+    std::optional<TestSupport::BusyThreadPool> busy(std::in_place);
     refusing->countReadsFromNow();
-    QWidget* viewport = list.table().viewport();
-    QTest::mousePress(viewport, Qt::LeftButton, {}, list.table().visualRect(list.model().index(imageRow)).center());
-    QTest::mouseRelease(viewport, Qt::LeftButton, {}, QPoint(5, viewport->height() - 2));
-    finishBackgroundWork();
-    refusing->refuseReads();
-    const std::unique_ptr<QMimeData> dragged(list.model().mimeData({ list.model().index(imageRow) }));
-    ASSERT_TRUE(dragged);
-    EXPECT_EQ(dragged->data(QStringLiteral("image/png")), pngData);
+    catcher.pressAndMove(list.table().visualRect(list.model().index(imageRow)).center());
+    TestSupport::spin(std::chrono::milliseconds(100));
+    EXPECT_EQ(catcher.drags(), 0);
+    EXPECT_TRUE(list.table().isDragWaiting());
+    busy.reset();
+    ASSERT_TRUE(waitUntil([&] { return catcher.carried().has_value(); }));
+    EXPECT_EQ(catcher.carried()->value(QStringLiteral("image/png")), pngData);
     EXPECT_EQ(refusing->readsOnInterfaceThread(), 0) << "drag";
+    EXPECT_EQ(fakes.poster.pastes(), 1u) << "a drag pastes nothing";
     EXPECT_GT(gated.reads(), 0);
     EXPECT_FALSE(gated.readOnMainThread());
 }

@@ -1,4 +1,5 @@
 #include "Core/AppPaths.h"
+#include "Core/BackgroundPool.h"
 #include "LiteralTextChecks.h"
 #include "Permissions/PermissionHelper.h"
 #include "Platform/HotKeys/FakeHotKeyGrabber.h"
@@ -37,7 +38,6 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QTest>
-#include <QThreadPool>
 #include <QToolButton>
 
 #include "QtPrinters.h"
@@ -80,7 +80,7 @@ protected:
     void TearDown() override
     {
         // The Behaviors pane looks the installed languages up on the thread pool through this fixture.
-        QThreadPool::globalInstance()->waitForDone();
+        BackgroundPool::shared().waitForDone();
         controller.reset();
         SharedValueStore::shared().reset();
         QLocale::setDefault(QLocale::c());

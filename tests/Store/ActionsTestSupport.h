@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Core/BackgroundPool.h"
 #include "Database/Connection.h"
 #include "Database/DatabaseError.h"
 #include "Database/DatabaseQueue.h"
@@ -23,7 +24,6 @@
 #include <QSemaphore>
 #include <QTemporaryDir>
 #include <QThread>
-#include <QThreadPool>
 #include <QTimeZone>
 #include <QUrl>
 
@@ -244,7 +244,7 @@ private:
 // Lets the thread pool's work end and delivers its results to the main thread.
 inline void finishBackgroundWork()
 {
-    QThreadPool::globalInstance()->waitForDone();
+    BackgroundPool::shared().waitForDone();
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
 }

@@ -1,5 +1,6 @@
 #include "Widgets/AsyncRowCache.h"
 
+#include "Core/BackgroundPool.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -8,7 +9,6 @@
 #include <QDeadlineTimer>
 #include <QMutex>
 #include <QThread>
-#include <QThreadPool>
 
 #include <algorithm>
 #include <atomic>
@@ -73,14 +73,14 @@ TEST_F(AsyncRowCacheTest, MissesOfOneTurnAreLoadedTogetherOffTheMainThread)
 {
     const QUuid a = QUuid::createUuid();
     const QUuid b = QUuid::createUuid();
-    EXPECT_FALSE(m_cache->value(a));
-    EXPECT_FALSE(m_cache->value(b));
-    EXPECT_FALSE(m_cache->value(a));
+    EXPECT_FALSE(m_cache->value(a, 1));
+    EXPECT_FALSE(m_cache->value(b, 1));
+    EXPECT_FALSE(m_cache->value(a, 1));
     EXPECT_TRUE(m_cache->isLoading(a));
     ASSERT_TRUE(TestSupport::waitUntil([&] { return m_arrived.size() == 2; }));
     EXPECT_EQ(m_source->batchCount(), 1);
     EXPECT_TRUE(m_source->offMainThread);
-    EXPECT_EQ(m_cache->value(a), QStringLiteral("title of ") + a.toString());
+    EXPECT_EQ(m_cache->value(a, 1), QStringLiteral("title of ") + a.toString());
     EXPECT_FALSE(m_cache->isLoading(a));
 }
 
@@ -91,7 +91,7 @@ TEST(AsyncRowCache, LoadsOfAFewIdsEachRunSideBySide)
     QList<qsizetype> loadSizes;
     std::atomic<int> running = 0;
     std::atomic<int> mostAtOnce = 0;
-    const bool poolRunsTwo = QThreadPool::globalInstance()->maxThreadCount() >= 2;
+    const bool poolRunsTwo = BackgroundPool::shared().maxThreadCount() >= 2;
     QList<QUuid> arrived;
     AsyncRowCache<QString> cache(
         [&](const QList<QUuid>& ids) {
@@ -118,11 +118,11 @@ TEST(AsyncRowCache, LoadsOfAFewIdsEachRunSideBySide)
     QList<QUuid> asked;
     for (int i = 0; i < 5; ++i) {
         asked.append(QUuid::createUuid());
-        EXPECT_FALSE(cache.value(asked.last()));
+        EXPECT_FALSE(cache.value(asked.last(), 1));
     }
     ASSERT_TRUE(TestSupport::waitUntil([&] { return arrived.size() == 5; }, 10s));
     for (const QUuid& id : asked) {
-        EXPECT_EQ(cache.value(id), id.toString());
+        EXPECT_EQ(cache.value(id, 1), id.toString());
     }
     QMutexLocker lock(&mutex);
     std::sort(loadSizes.begin(), loadSizes.end());
@@ -136,63 +136,113 @@ TEST_F(AsyncRowCacheTest, AnIdWithNothingIsNotAskedForAgainUntilInvalidated)
 {
     const QUuid gone = QUuid::createUuid();
     m_source->absent.insert(gone);
-    m_cache->value(gone);
+    m_cache->value(gone, 1);
     ASSERT_TRUE(TestSupport::waitUntil([&] { return m_arrived.size() == 1; }));
-    EXPECT_FALSE(m_cache->value(gone));
-    EXPECT_TRUE(m_cache->contains(gone));
+    EXPECT_FALSE(m_cache->value(gone, 1));
+    EXPECT_TRUE(m_cache->contains(gone, 1));
     TestSupport::spin(50ms);
     EXPECT_EQ(m_source->batchCount(), 1);
 
     m_source->absent.clear();
     m_cache->invalidate({ gone });
-    EXPECT_FALSE(m_cache->value(gone));
+    EXPECT_FALSE(m_cache->value(gone, 1));
     ASSERT_TRUE(TestSupport::waitUntil([&] { return m_arrived.size() == 2; }));
-    EXPECT_TRUE(m_cache->value(gone));
+    EXPECT_TRUE(m_cache->value(gone, 1));
 }
 
 TEST_F(AsyncRowCacheTest, ALoadUnderWayWhenForgottenIsNotKept)
 {
     const QUuid id = QUuid::createUuid();
     m_source->mutex.lock(); // holds the loader until the cache has been cleared
-    m_cache->value(id);
+    m_cache->value(id, 1);
     ASSERT_TRUE(TestSupport::waitUntil([&] { return m_cache->isLoading(id); }));
     TestSupport::spin(20ms);
     m_cache->clear();
     m_source->mutex.unlock();
     ASSERT_TRUE(TestSupport::waitUntil([&] { return m_source->batchCount() == 1 && !m_cache->isLoading(id); }));
     EXPECT_TRUE(m_arrived.isEmpty());
-    EXPECT_FALSE(m_cache->contains(id));
+    EXPECT_FALSE(m_cache->contains(id, 1));
 }
 
 TEST_F(AsyncRowCacheTest, AFailedLoadGivesNothingAndTheLeastRecentlyUsedEntriesGoFirst)
 {
     m_source->fails = true;
     const QUuid failed = QUuid::createUuid();
-    m_cache->value(failed);
+    m_cache->value(failed, 1);
     ASSERT_TRUE(TestSupport::waitUntil([&] { return m_arrived.size() == 1; }));
-    EXPECT_FALSE(m_cache->value(failed));
+    EXPECT_FALSE(m_cache->value(failed, 1));
 
     m_source->fails = false;
     QList<QUuid> ids;
     for (int i = 0; i < 3; ++i) {
         ids.append(QUuid::createUuid());
-        m_cache->insert(ids.back(), QStringLiteral("kept"));
+        m_cache->insert(ids.back(), 1, QStringLiteral("kept"));
     }
-    EXPECT_FALSE(m_cache->contains(failed)); // capacity 3
-    m_cache->value(ids.front()); // used: the second is now the oldest
-    m_cache->insert(QUuid::createUuid(), QStringLiteral("new"));
-    EXPECT_TRUE(m_cache->contains(ids.at(0)));
-    EXPECT_FALSE(m_cache->contains(ids.at(1)));
+    EXPECT_FALSE(m_cache->contains(failed, 1)); // capacity 3
+    m_cache->value(ids.front(), 1); // used: the second is now the oldest
+    m_cache->insert(QUuid::createUuid(), 1, QStringLiteral("new"));
+    EXPECT_TRUE(m_cache->contains(ids.at(0), 1));
+    EXPECT_FALSE(m_cache->contains(ids.at(1), 1));
 }
 
 TEST_F(AsyncRowCacheTest, ALoadThatEndsAfterTheCacheIsGoneIsDropped)
 {
     m_source->mutex.lock();
-    m_cache->value(QUuid::createUuid());
+    m_cache->value(QUuid::createUuid(), 1);
     TestSupport::spin(20ms);
     m_cache.reset();
     m_source->mutex.unlock();
     ASSERT_TRUE(TestSupport::waitUntil([&] { return m_source->batchCount() == 1; }));
     TestSupport::spin(50ms);
     EXPECT_TRUE(m_arrived.isEmpty());
+}
+
+// A row that left its list and comes back changed is a row coming in, not a changed one: nobody invalidates it.
+// The value kept from before is not given for the row's new revision, and it is loaded again.
+TEST_F(AsyncRowCacheTest, AValueIsGivenOnlyForTheRevisionItWasLoadedFor)
+{
+    const QUuid id = QUuid::createUuid();
+    m_cache->value(id, 1);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return m_arrived.size() == 1; }));
+    m_source->prefix = QStringLiteral("changed ");
+
+    EXPECT_FALSE(m_cache->value(id, 2));
+    EXPECT_FALSE(m_cache->contains(id, 2));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return m_arrived.size() == 2; }));
+    EXPECT_EQ(m_cache->value(id, 2), QStringLiteral("changed ") + id.toString());
+    EXPECT_EQ(m_source->batchCount(), 2);
+}
+
+// A row asked for while a load of it runs that will not be kept (the row changed meanwhile) is loaded again once that
+// load ends: the view asked while the row loaded, and is told only when a load it can use arrives.
+TEST_F(AsyncRowCacheTest, ARowAskedForWhileALoadItCannotUseRunsIsLoadedAgainAfterIt)
+{
+    struct Case {
+        const char* name;
+        bool invalidated; // the row's content changed in place
+        size_t askedRevision; // what the view asks for meanwhile
+    };
+    const Case cases[] = { { "invalidated", true, 1 }, { "listed again with another revision", false, 2 } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_arrived.clear();
+        const QUuid id = QUuid::createUuid();
+        const qsizetype batches = m_source->batchCount();
+        m_source->mutex.lock(); // holds the load until the row has changed
+        m_source->prefix = QStringLiteral("before ");
+        m_cache->value(id, 1);
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return m_cache->isLoading(id); }));
+        TestSupport::spin(20ms);
+        if (c.invalidated) {
+            m_cache->invalidate({ id });
+        }
+        EXPECT_FALSE(m_cache->value(id, c.askedRevision));
+        m_source->prefix = QStringLiteral("after ");
+        m_source->mutex.unlock();
+
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return m_arrived.contains(id); }));
+        EXPECT_EQ(m_cache->value(id, c.askedRevision), QStringLiteral("after ") + id.toString());
+        EXPECT_EQ(m_source->batchCount(), batches + 2);
+        EXPECT_EQ(m_arrived, QList<QUuid>{ id }) << "the load that could not be used is not told";
+    }
 }

@@ -42,12 +42,12 @@ public:
     std::atomic<int> loads = 0;
 
 protected:
-    QVariant rowData(int, const QUuid& id, int role) const override
+    QVariant rowData(int row, const QUuid& id, int role) const override
     {
         if (role != Qt::DisplayRole) {
             return {};
         }
-        return m_rows.value(id).value_or(QString());
+        return m_rows.value(id, snapshot().at(row).revision).value_or(QString());
     }
 
 private:

@@ -256,6 +256,18 @@ TEST_F(MainWindowEndToEnd, ACopyIsFoundAndCopiedAgainWithKeysAlone)
         << clipboardText().toStdString();
 }
 
+// Shift+F10 opens the list's menu for the selected row, as the Menu key does: its last item, Delete, deletes it.
+TEST_F(MainWindowEndToEnd, ShiftF10OpensTheSelectedRowsMenu)
+{
+    const qsizetype stored = histories().size();
+    ASSERT_GT(stored, 0);
+    ASSERT_TRUE(activate(mainWindow()));
+    ASSERT_TRUE(typeKeys({ QStringLiteral("Home"), QStringLiteral("shift+F10") }));
+    TestSupport::spin(300ms);
+    ASSERT_TRUE(typeKeys({ QStringLiteral("Up"), QStringLiteral("Return") }));
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return histories().size() == stored - 1; }, 5s));
+}
+
 // The window comes back where the user moved it, every time it is closed and shown again (a window manager places
 // a window mapped again as a new one, unless the window asks for its place), and after the program starts again.
 // Runs last: it starts the program again.

@@ -38,4 +38,16 @@ inline QStringList visibleItems(const QMenu& menu)
     return shown;
 }
 
+// Clicks the open menu's item of that text, as the user picks it; false when no such item shows.
+inline bool chooseMenuItem(QMenu& menu, const QString& text)
+{
+    for (QAction* action : menu.actions()) {
+        if (action->isVisible() && action->text() == text) {
+            QTest::mouseClick(&menu, Qt::LeftButton, Qt::NoModifier, menu.actionGeometry(action).center());
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace TestSupport

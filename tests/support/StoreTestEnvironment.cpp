@@ -1,11 +1,10 @@
 // Linked into every test executable of the store and the layers above it: the store's process-wide
 // objects over the test's temporary home, for the whole run, as the program's main makes them.
 #include "Core/AppPaths.h"
+#include "Core/BackgroundPool.h"
 #include "Store/Schema/StoreInstances.h"
 
 #include <gtest/gtest.h>
-
-#include <QThreadPool>
 
 #include <optional>
 
@@ -18,7 +17,7 @@ public:
     // As the program's main does at quit, background work that may read them ends first.
     void TearDown() override
     {
-        QThreadPool::globalInstance()->waitForDone();
+        BackgroundPool::shared().waitForDone();
         m_instances.reset();
     }
 

@@ -1,5 +1,7 @@
 // Shared main of every test executable: a private temporary home, then a QApplication with the
-// process-wide shared-value store and notification centre, as the program's main installs them.
+// process-wide thread pool and shared-value store, as the program's main installs them, and one
+// font chosen here rather than the machine's default (which fontconfig picks from whatever is installed).
+#include "Core/BackgroundPool.h"
 #include "Core/ProcessInstance.h"
 #include "Core/Translations.h"
 #include "SharedValues/SharedValueStore.h"
@@ -9,8 +11,11 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFont>
+#include <QFontInfo>
 #include <QTemporaryDir>
 
+#include <cstdio>
 #include <cstdlib>
 
 int main(int argc, char** argv)
@@ -35,13 +40,34 @@ int main(int argc, char** argv)
         qputenv(name, path);
     }
     if (qEnvironmentVariableIsEmpty("QUORVANE_TEST_X11")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+        // One screen as large as the X11 tests' Xvfb screen, whatever the platform would choose.
+        const QString screens = home.filePath(QStringLiteral("screens.json"));
+        QFile file(screens);
+        if (!file.open(QIODevice::WriteOnly)
+            || file.write(R"({"screens": [{"name": "Screen", "x": 0, "y": 0, "width": 1280, "height": 1024}]})") < 0) {
+            return 2;
+        }
+        file.close();
+        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + screens.toUtf8());
     }
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quorvane"));
+    // Every widget, delegate and document reads the application font; tests that are about fonts set theirs.
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPointSize(9);
+    if (QFontInfo(font).family() != font.family()) {
+        std::fprintf(stderr, "The tests' font DejaVu Sans is not installed (scripts/install-deps.sh installs it)\n");
+        return 2;
+    }
+    QApplication::setFont(font);
     installTranslations();
+    BackgroundPool backgroundPool;
+    const ProcessInstance<BackgroundPool> backgroundPoolInstance(backgroundPool);
     SharedValueStore sharedValues;
     const ProcessInstance<SharedValueStore> sharedValuesInstance(sharedValues);
-    return RUN_ALL_TESTS();
+    const int status = RUN_ALL_TESTS();
+    // As the program's main does at quit: no task still reads the shared values as they go.
+    backgroundPool.waitForDone();
+    return status;
 }

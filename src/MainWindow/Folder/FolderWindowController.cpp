@@ -5,6 +5,7 @@
 #include "MainWindow/Folder/FormActions.h"
 #include "Store/Folder/FolderActions.h"
 #include "Widgets/LiteralText.h"
+#include "Widgets/ScreenFit.h"
 
 #include <QLineEdit>
 #include <QTimer>
@@ -38,6 +39,7 @@ FolderWindowController::FolderWindowController(
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->addWidget(m_form);
+    ScreenFit::keepOnScreen(*this);
     m_actions->setDefaultDisabled(m_title->text().isEmpty());
     connect(m_title, &QLineEdit::textChanged, this,
         [this](const QString& text) { m_actions->setDefaultDisabled(text.isEmpty()); });

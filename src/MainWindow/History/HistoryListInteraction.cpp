@@ -1,7 +1,5 @@
 #include "MainWindow/History/HistoryListInteraction.h"
 
-#include "Core/ErrorReporting.h"
-#include "Database/DatabaseWriter.h"
 #include "Extensions/PasteboardType.h"
 #include "MainWindow/History/HistoryListMenus.h"
 #include "MainWindow/History/HistoryListModel.h"
@@ -12,37 +10,14 @@
 #include "PasteboardMonitor/PasteboardMonitor.h"
 #include "Platform/Pasteboard/MimeDataPasteboard.h"
 #include "Platform/Pasteboard/PasteboardTypeMap.h"
-#include "Store/App/App.h"
-#include "Store/History/HistoriesByID.h"
-#include "Store/History/HistoryActions.h"
-#include "Store/PasteboardItem/PasteboardItemConversion.h"
-#include "Store/RecordQueries.h"
-#include "Store/UUIDText.h"
 #include "Widgets/KeyModifiers.h"
 
 #include <QKeyEvent>
 #include <QMimeData>
-#include <QThreadPool>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <utility>
 
 namespace {
-
-std::optional<QString> sourceBundleIdentifier(DatabaseWriter& reader, const History& history)
-{
-    if (!history.appID) {
-        return std::nullopt;
-    }
-    // An unreadable application row drags the history without its source application.
-    const auto app = withErrorReporting([&] {
-        return reader.read([&](Database& db) {
-            return fetchFirst<App>(db,
-                Request(App::table()).filter(App::TableColumns::id == SqlValue(UUIDText::lowercase(*history.appID))));
-        });
-    });
-    return app && *app ? std::optional((*app)->bundleIdentifier) : std::nullopt;
-}
 
 // The list takes drops of images, text, files, rich text, links and colours; anything else is refused before
 // it is read.
@@ -121,15 +96,21 @@ bool HistoryListInteraction::historyTableRowActionPressed(int row, const QPoint&
 void HistoryListInteraction::performRowButton(int row, int button)
 {
     const QList<HistoryRowButton> buttons = historyRowActions(m_model.contentTypeAt(row));
-    if (button < buttons.size() && offersHistoryVerb(buttons[button].verb)) {
-        // Nothing when the history went meanwhile.
-        m_handlers.performOn(buttons[button].verb, m_targets.idsAtRows({ row }));
+    if (button < buttons.size()) {
+        performRowVerb(m_model.idAt(row), buttons[button].verb);
+    }
+}
+
+void HistoryListInteraction::performRowVerb(const QUuid& history, HistoryVerb verb)
+{
+    // Nothing when the history went meanwhile: the action reads it by its id.
+    if (!history.isNull() && offersHistoryVerb(verb)) {
+        m_handlers.performOn(verb, { history });
     }
 }
 
 void HistoryListInteraction::historyTableClicked(int row, const QPoint& viewportPosition)
 {
-    readDragDataOf(row);
     const QPoint inView = m_table.viewport()->mapTo(&m_view, viewportPosition);
     const bool inStrip
         = inView.x() > HistoryListRowDelegate::stripStart && inView.x() <= HistoryListRowDelegate::stripEnd;
@@ -143,71 +124,6 @@ void HistoryListInteraction::historyTableClicked(int row, const QPoint& viewport
     } else if (closedByThisClick) {
         m_preview.showPreview(row, m_preview.preferredEdge().value_or(Qt::RightEdge)); // the preview follows the click
     }
-}
-
-namespace {
-
-// What dragging the history out offers; none when it cannot be dragged. Any thread.
-std::optional<QList<PasteboardTypeMap::Target>> readDragTargets(
-    DatabaseWriter& database, const QUuid& id, const Persistence& persistence)
-{
-    const QList<History> histories = fetchHistoriesByID(&database, { id });
-    if (histories.isEmpty()) {
-        return std::nullopt;
-    }
-    const History& history = histories.first();
-    const auto rows = withErrorReporting(
-        [&] { return database.read([&](Database& db) { return fetchPasteboardItems(db, history.id); }); });
-    if (!rows) {
-        return std::nullopt;
-    }
-    const PasteboardWriteBack items
-        = makePasteboardItems(false, sourceBundleIdentifier(database, history), *rows, persistence);
-    if (items.items.size() != 1) {
-        return std::nullopt; // a copy of several items cannot be dragged as one
-    }
-    return PasteboardTypeMap::targetsForItems(items.items);
-}
-
-} // namespace
-
-// A drag offers its data as it starts, and an image's is a file of many megabytes: the pressed row's data is
-// read on a worker from the press on, while the pointer has yet to move far enough to start the drag.
-void HistoryListInteraction::readDragDataOf(int row)
-{
-    const QUuid id = m_model.idAt(row);
-    if (id.isNull() || !m_services.database) {
-        m_dragRead.reset();
-        return;
-    }
-    m_dragRead = DragRead{ id,
-        QtConcurrent::run(
-            QThreadPool::globalInstance(), [database = m_services.database, id, &persistence = m_services.persistence] {
-                return withErrorReporting([&] {
-                    return readDragTargets(*database, id, persistence);
-                }).value_or(std::nullopt);
-            }) };
-}
-
-QMimeData* HistoryListInteraction::historyTableDragData(int row)
-{
-    if (!m_dragRead || m_dragRead->id != m_model.idAt(row)) {
-        readDragDataOf(row); // a drag of a row not pressed first
-    }
-    if (!m_dragRead) {
-        return nullptr;
-    }
-    // Almost always over by now; a drag started quicker waits for the rest of the read.
-    const std::optional<QList<PasteboardTypeMap::Target>> targets = m_dragRead->targets.result();
-    m_dragRead.reset();
-    if (!targets) {
-        return nullptr;
-    }
-    auto* mimeData = new QMimeData;
-    for (const PasteboardTypeMap::Target& target : *targets) {
-        mimeData->setData(target.name, target.data);
-    }
-    return mimeData;
 }
 
 bool HistoryListInteraction::historyTableAcceptsDrop(const QMimeData& mimeData)

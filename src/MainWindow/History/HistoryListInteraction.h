@@ -6,7 +6,6 @@
 
 #include "Platform/Pasteboard/PasteboardTypeMap.h"
 
-#include <QFuture>
 #include <QList>
 #include <QUuid>
 
@@ -20,7 +19,8 @@ class QWidget;
 
 // How the main window's history list answers the user in its table: the keys (Ctrl+N and Ctrl+P move the
 // selection, Space previews, Return copies or opens, Escape closes the preview), a press on a row's button, a
-// click in a row's icon strip (the preview, toggled), the context menu, and dragging a row out or content in.
+// click in a row's icon strip (the preview, toggled), the context menu, and content dragged in (rows dragged out
+// are HistoryRowDrag's).
 // Main thread only.
 class HistoryListInteraction final : public HistoryTableViewHandler {
 public:
@@ -40,25 +40,17 @@ public:
 
     // The row button of that index acts on its row's history alone.
     void performRowButton(int row, int button);
+    // A row's button, which shows that verb, was pressed for that history.
+    void performRowVerb(const QUuid& history, HistoryVerb verb);
 
     bool historyTableKeyPressed(const QKeyEvent& event) override;
     bool historyTableRowActionPressed(int row, const QPoint& viewportPosition) override;
     void historyTableClicked(int row, const QPoint& viewportPosition) override;
-    QMimeData* historyTableDragData(int row) override;
     bool historyTableAcceptsDrop(const QMimeData& mimeData) override;
     bool historyTableDrop(const QMimeData& mimeData) override;
     void historyTableContextMenu(const QPoint& viewportPosition) override;
 
 private:
-    // Starts reading what dragging the row out offers.
-    void readDragDataOf(int row);
-
-    // The read of the last pressed row's drag data.
-    struct DragRead {
-        QUuid id;
-        QFuture<std::optional<QList<PasteboardTypeMap::Target>>> targets;
-    };
-
     HistoryListServices m_services;
     QWidget& m_view;
     HistoryTableView& m_table;
@@ -67,5 +59,4 @@ private:
     HistoryListPreviewPresenter& m_preview;
     HistoryListMenus& m_menus;
     Handlers m_handlers;
-    std::optional<DragRead> m_dragRead;
 };

@@ -19,7 +19,6 @@
 
 #include <QMenu>
 #include <QPointer>
-#include <QTimer>
 
 #include <algorithm>
 
@@ -52,14 +51,13 @@ HistoryListMenus::HistoryListMenus(const HistoryListServices& services, HistoryT
     const auto fetch
         = [](DatabaseWriter& database, const QList<QUuid>& ids) { return fetchHistoriesByID(&database, ids); };
     m_contextOpenWith = new OpenWithMenuLoader(
-        m_services.database, m_services.desktop, false, [this] { return m_targets.idsAtRows(m_targets.targetRows()); },
-        fetch, &markAsSubmenuItems, this);
+        m_services.database, m_services.desktop, false, [this] { return m_targets.targetIDs(); }, fetch,
+        &markAsSubmenuItems, this);
     m_selectionOpenWith = new OpenWithMenuLoader(
         m_services.database, m_services.desktop, true, [this] { return m_targets.idsAtRows(m_targets.selectedRows()); },
         fetch, &markAsSubmenuItems, this);
     m_openItem = new OpenItemLookup(m_services.desktop, this);
-    m_openItem->retitleOnlyWhile(
-        [this](const QUuid& id) { return m_targets.idsAtRows(m_targets.targetRows()) == QList<QUuid>{ id }; });
+    m_openItem->retitleOnlyWhile([this](const QUuid& id) { return m_targets.targetIDs() == QList<QUuid>{ id }; });
     connect(m_openWithMenu.get(), &QMenu::aboutToShow, this, [this] { m_contextOpenWith->load(*m_openWithMenu); });
     connect(m_openWithMenu.get(), &QMenu::aboutToHide, m_contextOpenWith, &OpenWithMenuLoader::forget);
     if (m_services.database) {
@@ -73,21 +71,15 @@ HistoryListMenus::~HistoryListMenus() = default;
 void HistoryListMenus::showContextMenu(const QPoint& viewportPosition)
 {
     const QModelIndex index = m_table.indexAt(viewportPosition);
-    m_targets.setClickedRow(index.isValid() ? index.row() : -1);
+    const int row = index.isValid() ? index.row() : -1;
+    QMenu& menu = *m_contextMenu;
+    m_targets.takeMenuTargets(row, menu);
     m_openItem->forget(); // named again for each menu, so that an edited link is not named after its old application
     m_contextOpenWith->forget();
     if (conditions(m_targets.targetTraits()).hasOpenWithMenu) {
         m_contextOpenWith->load(*m_openWithMenu); // ready sooner than when the submenu opens
     }
-    QMenu& menu = *m_contextMenu;
-    m_table.menuHighlighting().highlightRowWhileMenuShows(m_targets.clickedRow(), menu);
-    connect(
-        &menu, &QMenu::aboutToHide, this,
-        [this] {
-            // The chosen item's action runs right after the menu hides; it still acts on the clicked row.
-            QTimer::singleShot(0, this, [this] { m_targets.setClickedRow(-1); });
-        },
-        Qt::SingleShotConnection);
+    m_table.menuHighlighting().highlightRowWhileMenuShows(row, menu);
     popUpMenu(menu, m_table.viewport()->mapToGlobal(viewportPosition));
 }
 
@@ -145,7 +137,7 @@ bool HistoryListMenus::validateAction(QAction& action)
 
 OpenWith::OpenItem HistoryListMenus::openItem(QAction& action)
 {
-    return m_openItem->item(m_services.database, m_targets.idsAtRows(m_targets.targetRows()).value(0), action);
+    return m_openItem->item(m_services.database, m_targets.targetIDs().value(0), action);
 }
 
 std::unique_ptr<QMenu> HistoryListMenus::makeFolderMenu()

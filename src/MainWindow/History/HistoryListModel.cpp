@@ -219,7 +219,7 @@ std::shared_ptr<const HistoryRowContent> HistoryListModel::rowContent(int row) c
     if (id.isNull()) {
         return nullptr;
     }
-    return m_rows.value(id).value_or(nullptr);
+    return m_rows.value(id, snapshot().at(row).revision).value_or(nullptr);
 }
 
 std::optional<QImage> HistoryListModel::thumbnail(int row, int availableWidth, qreal devicePixelRatio) const
@@ -230,7 +230,7 @@ std::optional<QImage> HistoryListModel::thumbnail(int row, int availableWidth, q
     }
     m_pictureArea->availableWidth.store(availableWidth);
     m_pictureArea->devicePixelRatio.store(devicePixelRatio);
-    return m_thumbnails.value(content->history.id);
+    return m_thumbnails.value(content->history.id, snapshot().at(row).revision);
 }
 
 QIcon HistoryListModel::contentTypeIcon(int row) const
@@ -262,7 +262,7 @@ void HistoryListModel::refreshDates(const QList<int>& rows)
     QList<QUuid> ids;
     for (const int row : rows) {
         const QUuid id = idAt(row);
-        if (!id.isNull() && m_rows.contains(id)) {
+        if (!id.isNull() && m_rows.contains(id, snapshot().at(row).revision)) {
             ids.append(id);
         }
     }
@@ -279,7 +279,8 @@ void HistoryListModel::forgetImages(const QList<QUuid>& ids)
 
 bool HistoryListModel::hasRowContent(const QUuid& id) const
 {
-    return m_rows.contains(id);
+    const int row = rowOf(id);
+    return row >= 0 && m_rows.contains(id, snapshot().at(row).revision);
 }
 
 Qt::ItemFlags HistoryListModel::flags(const QModelIndex& index) const

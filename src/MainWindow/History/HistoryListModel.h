@@ -54,7 +54,7 @@ public:
     HistoryTraits traitsAt(int row) const;
     // The picture the row shows, known from its entry (none for rows without one).
     HistoryRowPicture pictureAt(int row) const;
-    // The row's content when it has been read; otherwise none, and it is read.
+    // The row's content when it has been read since the row last changed; otherwise none, and it is read.
     std::shared_ptr<const HistoryRowContent> rowContent(int row) const;
     // The row's image when it has one and it has been made; otherwise none (and it is made, when the row
     // has one). Pictures are made at the size a body `availableWidth` wide shows them (HistoryRowLayout) at that
@@ -71,7 +71,7 @@ public:
     // Forgets the images of these histories (they are being deleted).
     void forgetImages(const QList<QUuid>& ids);
 
-    // The ids whose content has been read and is kept.
+    // Whether the listed history's row content has been read, for what its row shows now, and is kept.
     bool hasRowContent(const QUuid& id) const;
 
     Qt::ItemFlags flags(const QModelIndex& index) const override;

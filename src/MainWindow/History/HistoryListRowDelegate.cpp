@@ -26,6 +26,8 @@ constexpr int textStart = HistoryListRowDelegate::stripEnd + 8;
 constexpr int rightInset = 10;
 constexpr int imageGap = 8;
 constexpr int contentLines = 2;
+// Between a row's text and what covers its right end.
+constexpr int coverGap = 6;
 
 QFont metadataFont(const QFont& font)
 {
@@ -34,9 +36,15 @@ QFont metadataFont(const QFont& font)
     return smaller;
 }
 
+// The rows are sized by the measure their text is painted by (WrappedText), in fonts of fractional metrics too.
 int contentHeight(const QFont& font)
 {
-    return contentLines * QFontMetrics(font).lineSpacing();
+    return WrappedText::heightOf(contentLines, font);
+}
+
+int metadataHeight(const QFont& font)
+{
+    return WrappedText::heightOf(1, metadataFont(font));
 }
 
 } // namespace
@@ -108,7 +116,7 @@ HistoryListRowDelegate::~HistoryListRowDelegate() = default;
 
 int HistoryListRowDelegate::rowHeight(const QFont& font)
 {
-    return topPadding + contentHeight(font) + lineGap + QFontMetrics(metadataFont(font)).height() + bottomPadding;
+    return topPadding + contentHeight(font) + lineGap + metadataHeight(font) + bottomPadding;
 }
 
 void HistoryListRowDelegate::measure(const QFont& font) const
@@ -118,8 +126,9 @@ void HistoryListRowDelegate::measure(const QFont& font) const
     }
     m_measuredFont = font;
     m_plainRowSize = QSize();
-    m_lineSpacing = QFontMetrics(font).lineSpacing();
-    m_metadataHeight = QFontMetrics(metadataFont(font)).height();
+    m_lineHeight = WrappedText::heightOf(1, font);
+    m_contentHeight = contentHeight(font);
+    m_metadataHeight = metadataHeight(font);
     m_measured = true;
 }
 
@@ -128,8 +137,7 @@ HistoryListRowDelegate::Geometry HistoryListRowDelegate::geometry(
 {
     measure(font);
     Geometry geometry;
-    geometry.body = QRect(
-        rect.left() + textStart, rect.top() + topPadding, bodyWidth(rect.width()), contentLines * m_lineSpacing);
+    geometry.body = QRect(rect.left() + textStart, rect.top() + topPadding, bodyWidth(rect.width()), m_contentHeight);
     const QSize pictureSize = HistoryRowLayout::pictureSize(picture, geometry.body.width());
     int bottom = geometry.body.bottom();
     if (picture.media == HistoryRowMedia::Image) {
@@ -196,7 +204,16 @@ void HistoryListRowDelegate::paint(
     }
 
     const QFont font = option.font;
-    const Geometry parts = geometry(rect, font, m_model.pictureAt(row));
+    Geometry parts = geometry(rect, font, m_model.pictureAt(row));
+    // The texts end before what covers the row's right end (its buttons); a picture stays as it is.
+    const std::optional<int> covered = m_coveredFrom ? m_coveredFrom(row) : std::nullopt;
+    const auto uncovered = [&](QRect area) {
+        if (covered) {
+            area.setRight(std::max(area.left(), std::min(area.right(), *covered - coverGap)));
+        }
+        return area;
+    };
+    parts.metadata = uncovered(parts.metadata);
     const QRect& body = parts.body;
     const QIcon::Mode mode = selected ? QIcon::Selected : QIcon::Normal;
     const qreal ratio = option.widget ? option.widget->devicePixelRatioF() : 1.0;
@@ -220,7 +237,7 @@ void HistoryListRowDelegate::paint(
     }
 
     const QColor textColor = selected ? palette.color(QPalette::HighlightedText) : palette.color(QPalette::Text);
-    QRect textRect = body;
+    QRect textRect = uncovered(body);
     if (!parts.picture.isEmpty() && image) {
         const QRect shown = fitted(shownSize(*image), parts.picture);
         painter->drawImage(shown.translated(0, parts.picture.top() - shown.top()), *image);
@@ -229,15 +246,14 @@ void HistoryListRowDelegate::paint(
         }
     }
     // An image without a picture keeps its text, on as many lines as its row has room for.
-    const int lines = std::clamp(textRect.height() / std::max(1, m_lineSpacing), 1, contentLines);
+    const int lines = textRect.height() >= m_contentHeight ? contentLines : 1;
     if (textRect.isValid()) {
         painter->setFont(font);
         if (!content->linkTitle.isEmpty()) {
             painter->setPen(textColor);
             drawWrappedText(*painter, content->linkTitle, textRect, 1, font);
             painter->setPen(selected ? textColor : namedColor(NamedColor::SecondaryLabel, palette));
-            drawWrappedText(
-                *painter, content->text, textRect.adjusted(0, QFontMetrics(font).lineSpacing(), 0, 0), 1, font);
+            drawWrappedText(*painter, content->text, textRect.adjusted(0, m_lineHeight, 0, 0), 1, font);
         } else if (showsNoPreview(content->history.title)) {
             const QFont medium = HistoryRowPainting::placeholderFont(font);
             painter->setPen(selected ? textColor : namedColor(NamedColor::TertiaryLabel, palette));

@@ -12,6 +12,9 @@
 #include <QStyledItemDelegate>
 #include <QUuid>
 
+#include <functional>
+#include <optional>
+
 class HistoryListModel;
 
 // Draws the rows of the main window's history list: the kind's icon (a link's page icon when it has one) in the
@@ -35,6 +38,11 @@ public:
     explicit HistoryListRowDelegate(const HistoryListModel& model, QObject* parent = nullptr);
     ~HistoryListRowDelegate() override;
 
+    // Where, in the view, something stands over a row's right end (the buttons of the row under the pointer);
+    // none where nothing does. The row's text and metadata line end before it, in "…" when they are cut.
+    using CoveredFrom = std::function<std::optional<int>(int row)>;
+    void setCoveredFrom(CoveredFrom coveredFrom) { m_coveredFrom = std::move(coveredFrom); }
+
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
@@ -49,7 +57,7 @@ private:
         QRect metadata;
     };
     Geometry geometry(const QRect& rect, const QFont& font, const HistoryRowPicture& picture) const;
-    // The font's line spacing and metadata line height, measured once per font: every row's size asks.
+    // The heights of the font's lines and of the metadata line, measured once per font: every row's size asks.
     void measure(const QFont& font) const;
 
     struct WrappedTextKey {
@@ -81,12 +89,14 @@ private:
         const QUuid& id, const StyledText& line, int width, const QFont& font) const;
 
     const HistoryListModel& m_model;
+    CoveredFrom m_coveredFrom;
     mutable QCache<QUuid, MeasuredMetadata> m_metadata{ 300 };
     mutable HistoryRowPainting::IconPictures m_applicationIcons;
     // About three screens of rows, a link's two texts each.
     mutable QCache<WrappedTextKey, WrappedText> m_wrappedTexts{ 300 };
     mutable QFont m_measuredFont;
-    mutable int m_lineSpacing = 0;
+    mutable int m_lineHeight = 0; // WrappedText's measure of one line and of the text's two
+    mutable int m_contentHeight = 0;
     mutable int m_metadataHeight = 0;
     mutable bool m_measured = false;
     // The size of a row without a picture at the width it was told for (every such row has it): the view asks

@@ -7,6 +7,7 @@
 
 #include <QItemSelectionModel>
 
+#include <algorithm>
 #include <utility>
 
 HistoryListTargets::HistoryListTargets(
@@ -32,9 +33,32 @@ QList<int> HistoryListTargets::selectedRows() const
     return ::selectedRows(m_table);
 }
 
+int HistoryListTargets::clickedOrSelectedRow() const
+{
+    if (const std::optional<QUuid>& clicked = m_menuTargets.clicked()) {
+        return m_model.rowOf(*clicked);
+    }
+    return selectedRow();
+}
+
+QList<QUuid> HistoryListTargets::targetIDs() const
+{
+    return m_menuTargets.isHeld() ? m_menuTargets.targets() : idsAtRows(selectedRows());
+}
+
 QList<int> HistoryListTargets::targetRows() const
 {
-    return clickedOrSelectedRows(m_clickedRow, selectedRows());
+    if (!m_menuTargets.isHeld()) {
+        return selectedRows();
+    }
+    QList<int> rows;
+    for (const QUuid& id : m_menuTargets.targets()) {
+        if (const int row = m_model.rowOf(id); row >= 0) {
+            rows.append(row);
+        }
+    }
+    std::sort(rows.begin(), rows.end());
+    return rows;
 }
 
 QList<QUuid> HistoryListTargets::idsAtRows(const QList<int>& rows) const
@@ -61,17 +85,33 @@ QList<History> HistoryListTargets::historiesAtRows(const QList<int>& rows) const
 
 std::optional<History> HistoryListTargets::clickedOrSelectedHistory() const
 {
-    const int row = clickedOrSelectedRow();
-    const QList<History> histories = row >= 0 ? historiesAtRows({ row }) : QList<History>();
+    const std::optional<QUuid>& clicked = m_menuTargets.clicked();
+    const QUuid id = clicked ? *clicked : m_model.idAt(selectedRow());
+    const QList<History> histories = id.isNull() ? QList<History>() : fetchHistoriesByID(m_database.get(), { id });
     return histories.isEmpty() ? std::nullopt : std::optional(histories.first());
+}
+
+void HistoryListTargets::takeMenuTargets(int clickedRow, QMenu& menu)
+{
+    m_menuTargets.take(clickedRow, selectedRows(), [this](int row) {
+        const QUuid id = m_model.idAt(row);
+        return id.isNull() ? std::nullopt : std::optional(id);
+    });
+    m_menuTargets.forgetAfter(menu, [this] { m_targetTraits.reset(); });
+    m_targetTraits.reset();
 }
 
 void HistoryListTargets::setClickedRow(int row)
 {
-    if (row != m_clickedRow) {
-        m_clickedRow = row;
-        m_targetTraits.reset();
+    if (row < 0) {
+        m_menuTargets.forget();
+    } else {
+        m_menuTargets.take(row, selectedRows(), [this](int at) {
+            const QUuid id = m_model.idAt(at);
+            return id.isNull() ? std::nullopt : std::optional(id);
+        });
     }
+    m_targetTraits.reset();
 }
 
 const QList<HistoryTraits>& HistoryListTargets::targetTraits() const

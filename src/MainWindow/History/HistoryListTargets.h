@@ -2,6 +2,7 @@
 
 #include "Store/History/History.h"
 #include "Store/History/HistoryTraits.h"
+#include "Widgets/MenuTargets.h"
 
 #include <QList>
 #include <QUuid>
@@ -12,25 +13,33 @@
 class DatabaseWriter;
 class HistoryListModel;
 class HistoryTableView;
+class QMenu;
 
-// Which histories of the main window's history list an action acts on: the row a context menu is open for
-// alone when it lies outside the selection, else the selection. Actions take the ids and read the histories
-// whole, once, off the interface thread; validation reads nothing: it decides on the traits the rows' entries hold,
-// gathered once per change of the selection or of the rows. Main thread only.
+// Which histories of the main window's history list an action acts on: those a context menu was opened on while
+// it shows and its item runs (the clicked row alone when it lies outside the selection, else the selection), held
+// by their ids whatever rows come or go meanwhile (MenuTargets); else the selection. Actions take the ids and read
+// the histories whole, once, off the interface thread; validation reads nothing: it decides on the traits the
+// rows' entries hold, gathered once per change of the selection or of the rows. Main thread only.
 class HistoryListTargets final {
 public:
     HistoryListTargets(HistoryTableView& table, HistoryListModel& model, std::shared_ptr<DatabaseWriter> database);
 
-    // The row a context menu is open for; -1 without one.
-    int clickedRow() const { return m_clickedRow; }
+    // A context menu opens on that row (-1: on no row): the histories it acts on are taken now, and held until
+    // the menu has hidden and its chosen item has run.
+    void takeMenuTargets(int clickedRow, QMenu& menu);
+    // As a menu opened on that row does, until called again with -1.
     void setClickedRow(int row);
+    // Whether a context menu's targets are held.
+    bool hasMenuTargets() const { return m_menuTargets.isHeld(); }
 
     // The current row when it is selected, else the last selected row; -1 without a selection.
     int selectedRow() const;
-    // The clicked row when there is one, else selectedRow().
-    int clickedOrSelectedRow() const { return m_clickedRow >= 0 ? m_clickedRow : selectedRow(); }
+    // The row of the history a context menu was opened on (-1 when it is no longer listed), else selectedRow().
+    int clickedOrSelectedRow() const;
     QList<int> selectedRows() const;
-    // The clicked row alone when it lies outside the selection, else the selected rows.
+    // The ids of the histories an action acts on: a context menu's targets, else the selected histories'.
+    QList<QUuid> targetIDs() const;
+    // The rows of those histories that are listed, ascending.
     QList<int> targetRows() const;
 
     // The ids of the histories at the rows that still exist, in the rows' order.
@@ -55,7 +64,7 @@ private:
     std::shared_ptr<DatabaseWriter> m_database;
     QList<HistoryTraits> traitsAtRows(const QList<int>& rows) const;
 
-    int m_clickedRow = -1;
+    MenuTargets<QUuid> m_menuTargets;
     mutable std::optional<QList<HistoryTraits>> m_targetTraits;
     mutable std::optional<QList<HistoryTraits>> m_selectedTraits;
 };

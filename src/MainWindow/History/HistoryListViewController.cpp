@@ -1,9 +1,11 @@
 #include "MainWindow/History/HistoryListViewController.h"
 
 #include "Actions/HistoryCommands.h"
+#include "Core/BackgroundWork.h"
 #include "Core/FreedMemory.h"
 #include "Core/Logging.h"
 #include "Core/NotificationCenter.h"
+#include "HistoryRow/HistoryRowDrag.h"
 #include "MainWindow/History/HistoryListInteraction.h"
 #include "MainWindow/History/HistoryListMenus.h"
 #include "MainWindow/History/HistoryListModel.h"
@@ -24,7 +26,6 @@
 #include "Widgets/ViewExtensions.h"
 
 #include <QGuiApplication>
-#include <QThreadPool>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -67,8 +68,15 @@ HistoryListViewController::HistoryListViewController(
     m_table->setItemDelegate(m_delegate);
     m_table->setHandler(m_interaction.get());
     m_rowButtons = new HistoryRowButtonBar(
-        *m_table, [this](int row) { return historyRowActions(m_model->contentTypeAt(row)); },
-        [this](int row, int button) { m_interaction->performRowButton(row, button); });
+        *m_table,
+        [this](int row) {
+            return HistoryRowButtons{ m_model->idAt(row), historyRowActions(m_model->contentTypeAt(row)) };
+        },
+        [this](const QUuid& history, HistoryVerb verb) { m_interaction->performRowVerb(history, verb); });
+    m_delegate->setCoveredFrom([bar = m_rowButtons](int row) { return bar->coveredFrom(row); });
+    m_drag = new HistoryRowDrag(
+        services.database, services.persistence, [this](int row) { return m_model->idAt(row); }, this);
+    m_table->setDragSource(m_drag);
     connectSignals();
     startObservations();
 }
@@ -76,6 +84,7 @@ HistoryListViewController::HistoryListViewController(
 HistoryListViewController::~HistoryListViewController()
 {
     m_table->setHandler(nullptr);
+    m_table->setDragSource(nullptr);
 }
 
 void HistoryListViewController::connectSignals()
@@ -192,7 +201,7 @@ void HistoryListViewController::applyHistoriesSnapshot()
         = m_model->applyEntries(m_query->listed(), changed ? &*changed : nullptr, edit ? &*edit : nullptr);
     if (!changed) {
         // A whole listing leaves the one before it, and the read of every entry, freed.
-        QThreadPool::globalInstance()->start(&releaseFreedMemory);
+        startInBackground(&releaseFreedMemory);
     }
     // A copy that trimmed the oldest history leaves as many rows, none of them changed, and the selected records
     // as they were (removing a selected row changes the selection, which tells so itself): nothing the toolbar
@@ -263,12 +272,18 @@ void HistoryListViewController::perform(HistoryVerb action)
             m_performer.edit(*history);
         }
         return;
+    case HistoryVerb::SaveAs:
+        // One history's image: the clicked row's, else the selected row's.
+        if (const QUuid id = m_model->idAt(m_targets->clickedOrSelectedRow()); !id.isNull()) {
+            m_performer.saveAs(id);
+        }
+        return;
     case HistoryVerb::OpenWith:
         return; // its item only carries the menu of applications
     default:
         break;
     }
-    performOn(action, m_targets->idsAtRows(m_targets->targetRows()));
+    performOn(action, m_targets->targetIDs());
 }
 
 // The actions take the targets' ids: whatever they read of the histories is read off the interface thread.
@@ -367,7 +382,7 @@ void HistoryListViewController::selectRow(int row)
 
 void HistoryListViewController::convertToSnippets(const std::optional<QUuid>& folderID)
 {
-    m_performer.convertToSnippets(m_targets->idsAtRows(m_targets->targetRows()), folderID);
+    m_performer.convertToSnippets(m_targets->targetIDs(), folderID);
 }
 
 void HistoryListViewController::showPreview(int row, Qt::Edge edge)
@@ -397,7 +412,7 @@ void HistoryListViewController::updateVisibleRowsForRelativeDates()
 {
     // A selected row keeps its selection: only the dates' text changes. A context menu's row is left as it is
     // while the menu shows.
-    if (m_targets->clickedRow() >= 0 || m_model->rowCount() == 0) {
+    if (m_targets->hasMenuTargets() || m_model->rowCount() == 0) {
         return;
     }
     const QRect visible = m_table->viewport()->rect();

@@ -22,6 +22,7 @@ class HistoryListQuery;
 class HistoryListRowDelegate;
 class HistoryListTargets;
 class HistoryRowButtonBar;
+class HistoryRowDrag;
 class HistoryTableView;
 class QWindow;
 class SelectedList;
@@ -131,6 +132,7 @@ private:
     HistoryListMenus* m_menus;
     std::unique_ptr<HistoryListInteraction> m_interaction;
     HistoryRowButtonBar* m_rowButtons;
+    HistoryRowDrag* m_drag;
     std::unique_ptr<HistoryListQuery> m_query;
     // Told of every listing of the query, so that the applying observation follows them (and only it).
     ObservationRegistrar m_listings;

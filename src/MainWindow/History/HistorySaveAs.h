@@ -18,7 +18,7 @@ class QObject;
 class QWidget;
 
 // Saving an image history to a file of the user's choice. Main thread only; the rows and the image are read
-// and the file written on the global thread pool.
+// and the file written on the program's thread pool.
 
 // The name offered: eight hexadecimal digits of a new UUID, a dot and the extension of the row's type
 // ("png" when the type has none).

@@ -6,7 +6,6 @@
 
 #include <QAccessible>
 #include <QContextMenuEvent>
-#include <QDrag>
 #include <QDragEnterEvent>
 #include <QFocusEvent>
 #include <QMimeData>
@@ -96,21 +95,6 @@ void HistoryTableView::contextMenuEvent(QContextMenuEvent* event)
         m_handler->historyTableContextMenu(viewport()->mapFrom(this, event->pos()));
     }
     event->accept();
-}
-
-void HistoryTableView::startDrag(Qt::DropActions)
-{
-    if (!m_handler) {
-        return;
-    }
-    const QModelIndex index = currentIndex();
-    QMimeData* dragged = index.isValid() ? m_handler->historyTableDragData(index.row()) : nullptr;
-    if (!dragged) {
-        return;
-    }
-    auto* drag = new QDrag(this);
-    drag->setMimeData(dragged);
-    drag->exec(Qt::CopyAction, Qt::CopyAction);
 }
 
 bool HistoryTableView::acceptsDrag(const QDropEvent& event) const

@@ -18,8 +18,6 @@ public:
     virtual bool historyTableRowActionPressed(int row, const QPoint& viewportPosition) = 0;
     // A left press on a row, after the table selected it, at that point of the viewport.
     virtual void historyTableClicked(int row, const QPoint& viewportPosition) = 0;
-    // What dragging the row out offers; null: the row cannot be dragged. The caller owns the result.
-    virtual QMimeData* historyTableDragData(int row) = 0;
     // Whether content dragged from another program may be dropped (nothing is read from it yet).
     virtual bool historyTableAcceptsDrop(const QMimeData& mimeData) = 0;
     // Hands the dropped content to be recorded as a copy; true when there was something to record.
@@ -79,7 +77,6 @@ protected:
     void keyboardSearch(const QString&) override { }
     void mousePressEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
-    void startDrag(Qt::DropActions supportedActions) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dragLeaveEvent(QDragLeaveEvent* event) override;

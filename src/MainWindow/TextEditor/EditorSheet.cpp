@@ -3,6 +3,7 @@
 #include "Core/BackgroundWork.h"
 #include "Extensions/MetadataText.h"
 #include "Store/History/HistoryEdits.h"
+#include "Widgets/ScreenFit.h"
 #include "Widgets/StyledTextLabel.h"
 
 #include <QHBoxLayout>
@@ -30,6 +31,7 @@ EditorSheet::EditorSheet(HistoryEditorServices services, History history, QWidge
     setWindowModality(Qt::WindowModal);
     setWindowTitle(tr("Edit"));
     resize(sheetSize);
+    ScreenFit::keepOnScreen(*this);
     m_saveButton->setEnabled(false);
     // Return belongs to the text view, and never saves from elsewhere in the sheet either: Save is pressed
     // with the pointer, Alt+S or Space, Cancel also with Escape.

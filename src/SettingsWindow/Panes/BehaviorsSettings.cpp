@@ -1,5 +1,6 @@
 #include "SettingsWindow/Panes/BehaviorsSettings.h"
 
+#include "Core/BackgroundWork.h"
 #include "Settings/SettingsFileKeys.h"
 #include "Settings/SettingsKeys.h"
 #include "SettingsWindow/Panes/LanguagePicker.h"
@@ -19,7 +20,6 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
-#include <QtConcurrent/QtConcurrentRun>
 
 namespace {
 
@@ -227,7 +227,7 @@ void BehaviorsSettings::lookUpInstalledLanguages(std::function<QStringList()> in
         }
         refresh();
     });
-    watcher->setFuture(QtConcurrent::run(std::move(installedLanguages)));
+    watcher->setFuture(startInBackground(std::move(installedLanguages)));
 }
 
 std::set<RecognitionLanguage> BehaviorsSettings::chosenLanguages()

@@ -3,6 +3,7 @@
 #include "Platform/Workspace/ApplicationIcon.h"
 #include "Platform/Workspace/Workspace.h"
 #include "Widgets/LiteralText.h"
+#include "Widgets/ScreenFit.h"
 
 #include <QDialogButtonBox>
 #include <QLineEdit>
@@ -25,6 +26,7 @@ IgnoreAppPicker::IgnoreAppPicker(Workspace& workspace, QWidget* parent)
 {
     setWindowTitle(tr("Choose Applications"));
     resize(420, 480);
+    ScreenFit::keepOnScreen(*this);
     m_search->setPlaceholderText(tr("Search"));
     m_search->setClearButtonEnabled(true);
     m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);

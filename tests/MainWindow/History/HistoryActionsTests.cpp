@@ -1,6 +1,8 @@
 // What the history list's actions do to a database of their own, a fake pasteboard and a fake desktop.
 #include "MainWindow/History/MainWindowTestSupport.h"
 
+#include "RowDrags.h"
+
 #include "Core/NotificationCenter.h"
 #include "Extensions/ColorExtensions.h"
 #include "Extensions/NamedColor.h"
@@ -428,6 +430,9 @@ TEST_F(HistoryActionsTest, ADeleteOfHistoriesDeletedMeanwhileLeavesEveryOtherHis
 // the histories, and what else they need, on workers, and still act.
 class ActionsOffTheInterfaceThreadTest : public RefusingListFixture {
 protected:
+    // Asset files that tell which threads read them; a test that sets `assets` to it has the list read them there.
+    ActionsTest::GatedPersistence files;
+
     QDateTime at(int seconds) { return QDateTime::fromSecsSinceEpoch(1'000'000 + seconds, Qt::UTC); }
 };
 
@@ -504,26 +509,44 @@ TEST_F(ActionsOffTheInterfaceThreadTest, OpeningRevealingAndConvertingReadOnAWor
     EXPECT_TRUE(alerts.isEmpty());
 }
 
-// A drag offers its data as it starts: a pressed row's image is read on a worker from the press on, before the
-// pointer has moved far enough to start the drag.
-TEST_F(ActionsOffTheInterfaceThreadTest, APressedRowsDragDataIsReadOnAWorker)
+// A drag carries its data as it starts: a pressed row's image is read on a worker from the press on, and a drag the
+// pointer asks for before that read ran starts once it has, the interface thread neither reading nor waiting,
+// also while the thread pool is busy with other work; let go before, there is no drag.
+TEST_F(ActionsOffTheInterfaceThreadTest, ADragReadsItsDataOnAWorkerAndStartsOnceItIsInAlsoWhenThePoolIsBusy)
 {
+    assets = &files;
     const QByteArray pngData = ImageFixtures::pngBytes(40, 30);
     const History image = insertHistory(*refusing, ContentType::Image, "", { { png, pngData, 0, true } }, at(1));
     ASSERT_TRUE(waitForRows(refusingList(), 1));
-    const int row = refusingList().model()->rowOf(image.id);
-    HistoryTableViewHandler& handler = refusingList().interaction();
-    refusing->countReadsFromNow();
+    ASSERT_TRUE(waitForContent(refusingList(), 0));
+    HistoryTableView& table = *refusingList().tableView();
+    const QRect row = table.visualRect(refusingList().model()->indexOf(image.id));
+    const QPoint pressed(row.left() + 150, row.top() + 4);
 
-    handler.historyTableClicked(row, QPoint(300, 5));
-    finishBackgroundWork();
-    const int readsAtThePress = refusing->readsOnInterfaceThread();
-    refusing->refuseReads(); // what the drag offers was read at the press
-    const std::unique_ptr<QMimeData> dragged(handler.historyTableDragData(row));
-    ASSERT_TRUE(dragged);
-    EXPECT_EQ(dragged->data(QStringLiteral("image/png")), pngData) << dragged->formats().join(u' ').toStdString();
-    EXPECT_EQ(readsAtThePress, 0);
-    EXPECT_EQ(refusing->readsOnInterfaceThread(), 0);
+    for (const bool letGoFirst : { false, true }) {
+        SCOPED_TRACE(letGoFirst ? "let go before the data is in" : "held");
+        TestSupport::DragCatcher catcher(table);
+        std::optional<TestSupport::BusyThreadPool> busy(std::in_place);
+        refusing->countReadsFromNow();
+        catcher.pressAndMove(pressed);
+        TestSupport::spin(100ms);
+        EXPECT_EQ(catcher.drags(), 0);
+        EXPECT_TRUE(table.isDragWaiting());
+        if (letGoFirst) {
+            catcher.release();
+        }
+        busy.reset();
+        finishBackgroundWork();
+        EXPECT_EQ(refusing->readsOnInterfaceThread(), 0);
+        if (letGoFirst) {
+            EXPECT_EQ(catcher.drags(), 0);
+            continue;
+        }
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return catcher.carried().has_value(); }));
+        EXPECT_EQ(catcher.carried()->value(QStringLiteral("image/png")), pngData);
+        EXPECT_GT(files.reads(), 0);
+        EXPECT_FALSE(files.readOnMainThread());
+    }
 }
 
 } // namespace
@@ -598,6 +621,102 @@ TEST_F(HistoryActionsTest, RowButtonsActOnTheirOwnRowAndLeaveTheSelection)
         list().tableView()->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(other.left() + 120, other.center().y()));
     EXPECT_EQ(list().model()->idAt(selectedRows(*list().tableView()).value(0, -1)), histories[2].id);
     EXPECT_EQ(pasteboard.writes().size(), 1);
+}
+
+// Rows that come or go under a pointer at rest bring another history under it, often of another kind with as
+// many buttons (a link's Open and an image's Save As…): the buttons become that history's, and the one pressed
+// runs the verb it shows on the history it stands on.
+TEST_F(HistoryActionsTest, RowButtonsShowAndRunTheVerbsOfTheHistoryThatComesUnderAStillPointer)
+{
+    const QUrl url(QStringLiteral("https://example.com/page"));
+    const auto copyAt = [](int seconds) { return QDateTime::fromSecsSinceEpoch(1'000'000 + seconds, Qt::UTC); };
+    const auto addLink = [&](int seconds) {
+        return insertHistory(*db, ContentType::URL, url.toString(), { { text, url.toEncoded() } }, copyAt(seconds));
+    };
+    const auto addImage = [&](int seconds) {
+        return insertHistory(
+            *db, ContentType::Image, QString(), { { png, ImageFixtures::pngBytes(400, 60) } }, copyAt(seconds));
+    };
+    const auto addText = [&](int seconds) {
+        return insertHistory(
+            *db, ContentType::PlainText, QStringLiteral("words"), { { text, "words" } }, copyAt(seconds));
+    };
+    struct Case {
+        const char* name;
+        // The histories listed, newest first, the pointer resting on the second (near its top, or its bottom
+        // where the rows above it are shorter); then what changes.
+        std::function<void()> list;
+        std::function<void()> change;
+        int rowsBefore;
+        int rowsAfter;
+        bool nearBottom = false;
+    };
+    std::optional<History> first;
+    const Case cases[] = {
+        { "a copy comes over a link and an image", [&] { addImage(10), addLink(20); }, [&] { addText(30); }, 2, 3 },
+        { "a copy comes over an image and a link", [&] { addLink(10), addImage(20); }, [&] { addText(30); }, 2, 3 },
+        { "the row above a link goes", [&] { addImage(10), addLink(20), first = addText(30); },
+            [&] { deleteHistoriesIgnoringErrors(*db, { *first }, Persistence::shared(), FaviconFiles::shared()); }, 3,
+            2 },
+        { "the row above an image goes", [&] { addLink(10), addImage(20), first = addText(30); },
+            [&] { deleteHistoriesIgnoringErrors(*db, { *first }, Persistence::shared(), FaviconFiles::shared()); }, 3,
+            2, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        db->write([](Database& d) { d.execute(QStringLiteral("DELETE FROM histories")); });
+        ASSERT_TRUE(waitForRows(list(), 0));
+        c.list();
+        HistoryTableView& table = *list().tableView();
+        HistoryListModel& model = *list().model();
+        ASSERT_TRUE(waitForRows(list(), c.rowsBefore));
+        list().window()->resize(640, 500);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(table.window()));
+        const QRect second = table.visualRect(model.index(1));
+        const QPoint pointer(second.center().x() - 100, c.nearBottom ? second.bottom() - 5 : second.top() + 12);
+        QTest::mouseMove(table.viewport(), pointer);
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return list().rowButtons().row() == 1; }));
+        const QUuid before = model.idAt(1);
+        const ContentType kindBefore = model.contentTypeAt(1);
+
+        c.change();
+        ASSERT_TRUE(waitForRows(list(), c.rowsAfter));
+        const int under = table.indexAt(pointer).row();
+        ASSERT_GE(under, 0);
+        const QUuid history = model.idAt(under);
+        const ContentType kind = model.contentTypeAt(under);
+        ASSERT_NE(history, before);
+        ASSERT_NE(kind, kindBefore) << "the pointer rests on a history of another kind";
+        QStringList expected;
+        for (const HistoryRowButton& button : historyRowActions(kind)) {
+            expected.append(historyVerbTitle(button.verb).remove(QChar(0x2026)));
+        }
+        const auto shown = [&] {
+            QStringList titles;
+            for (const QAbstractButton* button : list().rowButtons().buttons()) {
+                titles.append(button->toolTip());
+            }
+            return titles;
+        };
+        EXPECT_TRUE(TestSupport::waitUntil([&] { return list().rowButtons().row() == under && shown() == expected; }))
+            << shown().join(u", ").toStdString() << " shown over a row that offers "
+            << expected.join(u", ").toStdString();
+
+        // The first button is the kind's own: Open for the link, Save As… for the image.
+        const QList<QUrl> opened = desktop.openedURLs();
+        const qsizetype offered = chooser.offers().size();
+        ASSERT_FALSE(list().rowButtons().buttons().isEmpty());
+        QTest::mouseClick(list().rowButtons().buttons().first(), Qt::LeftButton);
+        finishBackgroundWork();
+        if (kind == ContentType::URL) {
+            EXPECT_EQ(desktop.openedURLs().size(), opened.size() + 1);
+            EXPECT_EQ(chooser.offers().size(), offered) << "an image's Save As ran";
+        } else {
+            EXPECT_EQ(chooser.offers().size(), offered + 1);
+            EXPECT_EQ(desktop.openedURLs().size(), opened.size()) << "a link's Open ran";
+        }
+        QTest::mouseMove(table.viewport(), QPoint(-50, -50));
+    }
 }
 
 TEST_F(HistoryActionsTest, OnlyTheRowUnderThePointerShowsItsButtons)

@@ -2,7 +2,10 @@
 // selection on request, search, keys, preview, drag and drop.
 #include "MainWindow/History/MainWindowTestSupport.h"
 
+#include "RowDrags.h"
+
 #include "Core/AppPaths.h"
+#include "Core/BackgroundPool.h"
 #include "Core/NotificationCenter.h"
 #include "ImageFixtures.h"
 #include "MainWindow/History/HistoryListPreviewPresenter.h"
@@ -19,7 +22,6 @@
 #include <QSet>
 #include <QSignalSpy>
 #include <QTest>
-#include <QThreadPool>
 
 #include <algorithm>
 
@@ -332,6 +334,68 @@ TEST_F(HistoryListTest, APastedRowShowsTheDateOfThePaste)
         << dateOf(histories[1].id).toStdString();
     EXPECT_TRUE(dateOf(histories[0].id).endsWith(QStringLiteral("5 minutes ago")))
         << dateOf(histories[0].id).toStdString();
+}
+
+// A row that left the list (a search, a filter, the snippets shown) and comes back after its history was pasted
+// meanwhile is only told of a row coming in, not of a change: what it shows is still that of the paste, also once the
+// window has been hidden and shown again. Where the list still shows a row, a history pasted after it and shown
+// with its new date tells that the list has had the first paste.
+TEST_F(HistoryListTest, ARowPastedWhileOutOfTheListComesBackWithTheDateOfThePaste)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> leave; // the list no longer shows "h1"
+        std::function<void()> comeBack;
+        const char* shownMeanwhile; // the title of a row the list shows meanwhile; none when it shows no history
+    };
+    const Case cases[] = {
+        { "a search hides it", [] { Shared<QString>(mainWindowSearchQueryKey).set(QStringLiteral("h0")); },
+            [] { Shared<QString>(mainWindowSearchQueryKey).set(QString()); }, "h0" },
+        { "a filter leaves it out", [] { Shared<QString>(selectedListKey).set(QStringLiteral("Link")); },
+            [] { Shared<QString>(selectedListKey).set(QStringLiteral("History")); }, "https://example.org/" },
+        { "the snippets show", [] { Shared<QString>(selectedListKey).set(QStringLiteral("Snippets")); },
+            [] { Shared<QString>(selectedListKey).set(QStringLiteral("History")); }, nullptr },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        db = makeTestDatabase();
+        SetUp();
+        TestClock clock(1'000'030);
+        QList<History> histories = addTexts(2);
+        histories.append(insertHistory(*db, ContentType::URL, QStringLiteral("https://example.org/"),
+            { { text, "https://example.org/" } }, QDateTime::fromSecsSinceEpoch(999'000, Qt::UTC)));
+        ASSERT_TRUE(waitForRows(list(), 3));
+        ASSERT_TRUE(waitForContent(list(), 0) && waitForContent(list(), 1));
+        const auto dateOf = [&](const QUuid& id) {
+            const int row = list().model()->rowOf(id);
+            return row < 0 || !waitForContent(list(), row) ? QString() : accessibleText(row);
+        };
+        const History& pasted = histories[1];
+        clock.advance(26min);
+        ASSERT_TRUE(dateOf(pasted.id).endsWith(QStringLiteral("26 minutes ago")));
+
+        c.leave();
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return list().model()->rowOf(pasted.id) < 0; }));
+        ASSERT_TRUE(copyToPasteboard(*db, { pasted }, pasteboard, Persistence::shared()));
+        if (c.shownMeanwhile) {
+            const auto shown = std::find_if(histories.cbegin(), histories.cend(),
+                [&](const History& history) { return history.title == QLatin1String(c.shownMeanwhile); });
+            clock.advance(1s);
+            ASSERT_TRUE(copyToPasteboard(*db, { *shown }, pasteboard, Persistence::shared()));
+            ASSERT_TRUE(TestSupport::waitUntil([&] { return dateOf(shown->id).endsWith(QStringLiteral("now")); }));
+        }
+        c.comeBack();
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return list().model()->rowOf(pasted.id) >= 0; }));
+        EXPECT_TRUE(TestSupport::waitUntil([&] { return dateOf(pasted.id).endsWith(QStringLiteral("now")); }))
+            << dateOf(pasted.id).toStdString();
+
+        Shared<bool>(isMainWindowVisibleKey).set(false);
+        Shared<bool>(isMainWindowVisibleKey).set(true);
+        ASSERT_TRUE(waitForRows(list(), 3));
+        EXPECT_TRUE(TestSupport::waitUntil([&] { return dateOf(pasted.id).endsWith(QStringLiteral("now")); }))
+            << dateOf(pasted.id).toStdString();
+    }
 }
 
 TEST_F(HistoryListTest, RelativeDatesRefreshWhileAWindowOfTheProgramIsActive)
@@ -764,13 +828,23 @@ TEST_F(HistoryListTest, OnlyAHistoryOfOneItemDragsOutWithItsSource)
             { SqlValue(UUIDText::lowercase(*app.id)), SqlValue(UUIDText::lowercase(single.id)) });
     });
     ASSERT_TRUE(waitForRows(list(), 2));
-    HistoryTableViewHandler& handler = list().interaction();
-    const std::unique_ptr<QMimeData> dragged(handler.historyTableDragData(list().model()->rowOf(single.id)));
+    HistoryTableView& table = *list().tableView();
+    const auto drag = [&](const History& history) {
+        TestSupport::DragCatcher catcher(table);
+        const QRect row = table.visualRect(list().model()->indexOf(history.id));
+        catcher.pressAndMove(QPoint(row.left() + 150, row.top() + 4));
+        finishBackgroundWork();
+        if (catcher.drags() == 0) {
+            catcher.release();
+        }
+        return catcher.carried();
+    };
+    const std::optional<QMap<QString, QByteArray>> dragged = drag(single);
     ASSERT_TRUE(dragged);
-    EXPECT_EQ(dragged->text(), QStringLiteral("one"));
-    EXPECT_EQ(dragged->data(PasteboardType::source), QByteArray("org.example.Editor"));
-    EXPECT_FALSE(dragged->hasFormat(PasteboardType::transient));
-    EXPECT_EQ(handler.historyTableDragData(list().model()->rowOf(several.id)), nullptr);
+    EXPECT_EQ(dragged->value(QStringLiteral("text/plain")), QByteArray("one"));
+    EXPECT_EQ(dragged->value(PasteboardType::source), QByteArray("org.example.Editor"));
+    EXPECT_FALSE(dragged->contains(PasteboardType::transient));
+    EXPECT_FALSE(drag(several)) << "a history of two items";
 }
 
 // The list can go (its window closes, the program quits) while its rows load: a load that ends after the
@@ -794,7 +868,7 @@ TEST(HistoryListModel, ALoadThatEndsAfterTheListAndItsFoldersAreGoneIsDropped)
     persistence.reset();
     favicons.reset();
     held.release();
-    QThreadPool::globalInstance()->waitForDone();
+    BackgroundPool::shared().waitForDone();
     TestSupport::spin(50ms); // the thumbnail reaches the main thread, where nothing takes it
 }
 

@@ -2,18 +2,20 @@
 // submenus, the targets of a right click, and the toolbar.
 #include "MainWindow/History/MainWindowTestSupport.h"
 
+#include "ContextClicks.h"
+#include "Core/BackgroundPool.h"
 #include "LiteralTextChecks.h"
 #include "MainWindow/History/HistoryContextMenu.h"
 #include "MainWindow/History/HistoryValidation.h"
 #include "Store/Folder/Folder.h"
 #include "Widgets/ActionValidation.h"
+#include "Widgets/MenuHighlighting.h"
 
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QMenu>
 #include <QThread>
-#include <QThreadPool>
 
 #include <algorithm>
 #include <atomic>
@@ -137,6 +139,91 @@ TEST_F(HistoryContextMenuTest, ARightClickActsOnTheClickedRowUnlessItIsPartOfThe
     list().targets().setClickedRow(-1);
     EXPECT_TRUE(targets().isEmpty());
     EXPECT_TRUE(shownItems(-1).isEmpty()); // below the rows with nothing selected: every item hidden
+}
+
+// Copies that come while a menu shows move every row down, and another window may delete a history meanwhile:
+// the item chosen acts on the histories under the right click as the menu opened, and on nothing for one gone.
+TEST_F(HistoryContextMenuTest, AMenusItemsActOnTheHistoriesItOpenedOnWhateverComesOrGoesMeanwhile)
+{
+    const QList<History> histories = addTexts(4);
+    ASSERT_TRUE(waitForRows(list(), 4));
+    HistoryTableView& table = *list().tableView();
+    QList<QUuid> goneMeanwhile;
+    // Each changes the rows under the open menu, and answers whether the list shows the change yet.
+    int copies = 0;
+    const auto copyArrives = [&]() -> std::function<bool()> {
+        const QString title = QStringLiteral("new %1").arg(++copies);
+        // After the copies the items make, which move their histories up as they are now.
+        const History copy = insertHistory(*db, ContentType::PlainText, title, { { text, title.toUtf8() } },
+            QDateTime::currentDateTimeUtc().addSecs(3600 + copies));
+        return [&, id = copy.id] { return list().model()->rowOf(id) == 0; };
+    };
+    const auto deleteElsewhere = [&](const History& history) -> std::function<bool()> {
+        goneMeanwhile.append(history.id);
+        deleteHistoriesIgnoringErrors(*db, { history }, Persistence::shared(), FaviconFiles::shared());
+        return [&, id = history.id] { return list().model()->rowOf(id) < 0; };
+    };
+    struct Case {
+        const char* name;
+        QList<QUuid> selected;
+        QUuid clicked;
+        std::function<std::function<bool()>()> meanwhile;
+        QString item;
+        // The text written to the pasteboard (several histories' joined, one per line), and the histories
+        // deleted by the item.
+        QString copied;
+        QList<QUuid> deleted;
+    };
+    const Case cases[] = {
+        { "Copy of the clicked row", {}, histories[1].id, copyArrives, QStringLiteral("Copy"), "h1", {} },
+        { "Copy of the selection clicked in", { histories[1].id, histories[2].id }, histories[2].id, copyArrives,
+            QStringLiteral("Copy"), "h1\nh2", {} },
+        { "Delete of the clicked row", {}, histories[2].id, copyArrives, QStringLiteral("Delete"), {},
+            { histories[2].id } },
+        { "Copy of a row deleted meanwhile", {}, histories[0].id, [&] { return deleteElsewhere(histories[0]); },
+            QStringLiteral("Copy"), {}, {} },
+        { "Delete of a row deleted meanwhile", {}, histories[3].id, [&] { return deleteElsewhere(histories[3]); },
+            QStringLiteral("Delete"), {}, {} },
+    };
+    const auto stored = [&] {
+        QList<QUuid> ids;
+        for (const History& history :
+            db->read([](Database& d) { return fetchAll<History>(d, Request(History::table())); })) {
+            ids.append(history.id);
+        }
+        return ids;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QItemSelection selection;
+        for (const QUuid& id : c.selected) {
+            selection.select(list().model()->indexOf(id), list().model()->indexOf(id));
+        }
+        table.selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+        const qsizetype writes = pasteboard.writes().size();
+
+        TestSupport::rightClick(table, table.visualRect(list().model()->indexOf(c.clicked)).center());
+        QMenu* menu = TestSupport::openMenu();
+        ASSERT_TRUE(menu);
+        const std::function<bool()> shown = c.meanwhile();
+        ASSERT_TRUE(TestSupport::waitUntil(shown));
+        EXPECT_EQ(table.menuHighlighting().highlightedRow(), list().model()->rowOf(c.clicked))
+            << "the outline stays on the history right-clicked, and goes with it";
+        const QList<QUuid> before = stored();
+        ASSERT_TRUE(TestSupport::chooseMenuItem(*menu, c.item));
+        finishBackgroundWork();
+
+        const QList<PasteboardItemData> written = pasteboard.writes().mid(writes).value(0);
+        EXPECT_EQ(written.isEmpty() ? QString() : written.first().string(text).value_or(QString()), c.copied);
+        QList<QUuid> deleted;
+        const QList<QUuid> after = stored();
+        for (const QUuid& id : before) {
+            if (!after.contains(id)) {
+                deleted.append(id);
+            }
+        }
+        EXPECT_EQ(deleted, c.deleted);
+    }
 }
 
 TEST_F(HistoryContextMenuTest, ItemsThatDoNotApplyAreHiddenAndOpenNamesTheDefaultApplication)
@@ -498,7 +585,7 @@ TEST_F(OpenWithLoadingTest, AnAnswerForTargetsThatChangedMeanwhileIsDropped)
     const History second = addFileOpenedWith(*refusing, QStringLiteral("b.txt"), { editor, writer }, 2);
     ASSERT_TRUE(waitForRows(refusingList(), 2));
     const auto answersDelivered = [] {
-        QThreadPool::globalInstance()->waitForDone();
+        BackgroundPool::shared().waitForDone();
         QCoreApplication::processEvents();
     };
 

@@ -2,10 +2,12 @@
 // taller, known from the entries alone, and are made at the size they are shown at.
 #include "MainWindow/History/MainWindowTestSupport.h"
 
+#include "HistoryRow/WrappedText.h"
 #include "ImageFixtures.h"
 #include "MainWindow/History/HistoryListRowDelegate.h"
 #include "MainWindow/History/HistoryRowLayout.h"
 #include "Store/UUIDText.h"
+#include "TestFonts.h"
 
 #include <gtest/gtest.h>
 
@@ -126,7 +128,7 @@ TEST_F(HistoryRowHeightTest, PicturesMakeTheirRowsTallerAndAreMadeAtTheSizeShown
     const int textHeight = heightOf(text);
     EXPECT_EQ(textHeight, HistoryListRowDelegate::rowHeight(table.font()));
     // The photo's 90 high picture takes the place of the two lines of text; files keep their name above theirs.
-    EXPECT_EQ(heightOf(photo) - textHeight, 90 - 2 * QFontMetrics(table.font()).lineSpacing());
+    EXPECT_EQ(heightOf(photo) - textHeight, 90 - WrappedText::heightOf(2, table.font()));
     EXPECT_GT(heightOf(photo), textHeight);
     EXPECT_GT(heightOf(clip), heightOf(drawing));
     EXPECT_GT(heightOf(drawing), textHeight);
@@ -183,6 +185,52 @@ TEST_F(HistoryRowHeightTest, ARowTakesTheHeightOfAPictureItsHistoryGainsInPlace)
     EXPECT_TRUE(table.visualRect(model.index(model.rowOf(files.id) + 1)).top()
         >= table.visualRect(model.indexOf(files.id)).bottom())
         << "the rows below moved down";
+}
+
+// A row's lines (its text's two, or a link's page title above its address) and its metadata line each keep to
+// their own band inside the row, in every desktop font: the rows are sized by the measure their text is painted
+// by.
+TEST_F(HistoryRowHeightTest, TextAndMetadataLinesKeepApartInsideTheRowInEveryDesktopFontAtEveryScale)
+{
+    HistoryMetadata titled;
+    titled.urlName = QStringLiteral("HH HH");
+    const History text = insertHistory(*db, ContentType::PlainText, QStringLiteral("HH\nHH"),
+        { { ActionsTest::text, "HH\nHH" } }, QDateTime::fromSecsSinceEpoch(1'000'020, Qt::UTC));
+    const History link = insertHistory(*db, ContentType::URL, QStringLiteral("https://hh.example/hh"), {},
+        QDateTime::fromSecsSinceEpoch(1'000'010, Qt::UTC), std::nullopt, titled);
+    // Above them, where the view's frame and the current row's buttons are.
+    insertHistory(*db, ContentType::PlainText, QStringLiteral("first"), { { ActionsTest::text, "first" } },
+        QDateTime::fromSecsSinceEpoch(1'000'030, Qt::UTC));
+    for (const TestFonts::DesktopFont& desktopFont : TestFonts::desktopFonts()) {
+        ASSERT_TRUE(TestFonts::isInstalled(desktopFont));
+        SCOPED_TRACE(TestFonts::nameOf(desktopFont));
+        const TestFonts::ApplicationFont font(TestFonts::fontOf(desktopFont));
+        m_list.reset();
+        ASSERT_TRUE(waitForRows(list(), 3));
+        ASSERT_TRUE(waitForContent(list(), 1));
+        ASSERT_TRUE(waitForContent(list(), 2));
+        HistoryTableView& table = *list().tableView();
+        QWidget* viewport = table.viewport();
+        const qreal ratio = qApp->devicePixelRatio();
+        QImage painted(viewport->size() * ratio, QImage::Format_ARGB32_Premultiplied);
+        painted.setDevicePixelRatio(ratio);
+        painted.fill(Qt::transparent);
+        viewport->render(&painted);
+        for (const History& history : { text, link }) {
+            SCOPED_TRACE(history.title.toStdString());
+            const QRect row = table.visualRect(list().model()->indexOf(history.id));
+            // The text's column from the icon strip to the middle of the row (the row buttons stand at its end),
+            // above the separator line.
+            QImage inside = painted.copy(
+                QRectF(0, row.top() * ratio, viewport->width() * ratio, (row.height() - 1) * ratio).toRect());
+            inside.setDevicePixelRatio(ratio);
+            const auto bands
+                = TestFonts::inkBands(inside, QImage(), HistoryListRowDelegate::stripEnd + 1, row.width() / 2);
+            ASSERT_EQ(bands.size(), 3) << "two lines and the metadata line";
+            EXPECT_GT(bands.first().first, 0);
+            EXPECT_LT(bands.last().second, row.height() - 2);
+        }
+    }
 }
 
 } // namespace

@@ -36,6 +36,7 @@ protected:
         HistoryTableView& table = *list().tableView();
         QAbstractItemDelegate* own = table.itemDelegate();
         HistoryListRowDelegate fresh(*list().model());
+        fresh.setCoveredFrom([this](int row) { return list().rowButtons().coveredFrom(row); });
         table.setItemDelegate(&fresh);
         QImage image = painted(ratio);
         table.setItemDelegate(own);
@@ -162,6 +163,47 @@ TEST_F(HistoryRowPaintingTest, ACopyThatComesShowsAsTheWholeListPaintedAfresh)
         QCoreApplication::processEvents();
         EXPECT_TRUE(TestSupport::showsAsPaintedAfresh(*table.viewport()));
     }
+}
+
+// The buttons of the row under the pointer stand over its right end: the row's text ends, in "…", before them,
+// where it ran on when the pointer was elsewhere.
+TEST_F(HistoryRowPaintingTest, ALongRowTextEndsBeforeTheButtonsOfTheRowUnderThePointer)
+{
+    const QString longText = QStringLiteral("a text long enough to run across the whole row and on ").repeated(8);
+    addTexts(2, longText);
+    ASSERT_TRUE(waitForRows(list(), 2));
+    ASSERT_TRUE(waitForContent(list(), 1));
+    HistoryTableView& table = *list().tableView();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(table.window()));
+    const QRect row = table.visualRect(list().model()->index(1));
+    // Dark pixels the row's own painting puts in a band of the row, the buttons left out.
+    const auto inkIn = [&](int left, int right) {
+        QImage image(table.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        table.viewport()->render(&image, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+        int ink = 0;
+        for (int y = row.top() + 2; y < row.bottom() - 1; ++y) {
+            for (int x = left; x < right; ++x) {
+                ink += image.pixelColor(x, y).lightness() < 128 ? 1 : 0;
+            }
+        }
+        return ink;
+    };
+
+    QTest::mouseMove(table.viewport(), QPoint(row.left() + 150, row.center().y()));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return list().rowButtons().row() == 1; }));
+    const std::optional<int> covered = list().rowButtons().coveredFrom(1);
+    ASSERT_TRUE(covered);
+    EXPECT_EQ(*covered, list().rowButtons().geometry().left());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(inkIn(*covered, row.right() - 10), 0) << "text under the buttons";
+    EXPECT_GT(inkIn(*covered - 60, *covered), 0) << "the text ends just before them";
+
+    QTest::mouseMove(
+        table.viewport(), QPoint(row.left() + 150, table.visualRect(list().model()->index(0)).center().y()));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return list().rowButtons().row() == 0; }));
+    QCoreApplication::processEvents();
+    EXPECT_GT(inkIn(*covered, row.right() - 10), 0) << "without its buttons, the row's text runs on";
 }
 
 } // namespace

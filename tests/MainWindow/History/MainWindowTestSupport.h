@@ -3,6 +3,7 @@
 #include "Store/ActionsTestSupport.h"
 
 #include "Actions/FrontApplicationPaster.h"
+#include "Core/BackgroundPool.h"
 #include "Core/NotificationCenter.h"
 #include "Database/Connection.h"
 #include "Database/DatabaseError.h"
@@ -42,7 +43,6 @@
 #include <QMimeData>
 #include <QStandardPaths>
 #include <QThread>
-#include <QThreadPool>
 
 #include <sqlite3.h>
 
@@ -198,7 +198,7 @@ protected:
     // Lets the thread pool's work end and delivers its results to the main thread.
     static void finishBackgroundWork()
     {
-        QThreadPool::globalInstance()->waitForDone();
+        BackgroundPool::shared().waitForDone();
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();
     }
@@ -225,7 +225,7 @@ protected:
     {
         // The look-ups on the thread pool ask the fake desktop: none may outlive it, nor wait for a test that ended.
         desktop.releaseLookUps();
-        QThreadPool::globalInstance()->waitForDone();
+        BackgroundPool::shared().waitForDone();
         m_list.reset();
         m_selectedList.reset();
     }

@@ -13,9 +13,12 @@
 #include "MainWindow/Snippets/List/SnippetTableView.h"
 #include "Store/Snippet/SnippetKeys.h"
 
+#include "TestFonts.h"
+
 #include <QAction>
 #include <QMenu>
 #include <QSignalSpy>
+#include <QStandardItemModel>
 #include <QTest>
 
 namespace {
@@ -497,6 +500,45 @@ TEST_F(SnippetListTest, DraggingRowsOffersTheirIdsToTheSidebar)
     EXPECT_TRUE(list->model()->flags(list->model()->index(0)) & Qt::ItemIsDragEnabled);
     ASSERT_TRUE(list->tableView()->draggedSnippets);
     EXPECT_EQ(list->tableView()->draggedSnippets(), QList<Snippet>{ first });
+}
+
+} // namespace
+
+namespace {
+
+// A snippet row's title, two lines of text and abbreviation each keep to their own band, inside the row, in every
+// desktop font: none is drawn over another.
+TEST(SnippetCellDelegate, TitleTextAndAbbreviationKeepApartInEveryDesktopFontAtEveryScale)
+{
+    constexpr int margin = 30;
+    constexpr int width = 300;
+    const SnippetCellDelegate delegate;
+    // Accents above and descenders below: the tallest ink a line has.
+    const QString parts[] = { QStringLiteral("Ågy"), QStringLiteral("Ågy\nÅgy"), QStringLiteral("ÅGY") };
+    const SnippetCellDelegate::Role roles[]
+        = { SnippetCellDelegate::TitleRole, SnippetCellDelegate::DetailRole, SnippetCellDelegate::AbbreviationRole };
+    QStandardItemModel model(1 + int(std::size(parts)), 1);
+    for (int part = 0; part < int(std::size(parts)); ++part) {
+        model.setData(model.index(part + 1, 0), parts[part], roles[part]);
+    }
+    for (const TestFonts::DesktopFont& desktopFont : TestFonts::desktopFonts()) {
+        ASSERT_TRUE(TestFonts::isInstalled(desktopFont));
+        SCOPED_TRACE(TestFonts::nameOf(desktopFont));
+        QStyleOptionViewItem option;
+        option.font = TestFonts::fontOf(desktopFont);
+        option.rect = QRect(0, 0, width, 0);
+        option.rect.setHeight(delegate.sizeHint(option, model.index(0, 0)).height());
+        const QImage blank = TestFonts::paintedRow(delegate, option, model.index(0, 0), margin);
+        int below = margin - 1; // the last ink row of the part above
+        for (int part = 0; part < int(std::size(parts)); ++part) {
+            const auto bands = TestFonts::inkBands(
+                TestFonts::paintedRow(delegate, option, model.index(part + 1, 0), margin), blank, 0, width - 1);
+            ASSERT_FALSE(bands.isEmpty()) << parts[part].toStdString();
+            EXPECT_GT(bands.first().first, below) << parts[part].toStdString();
+            below = bands.last().second;
+        }
+        EXPECT_LT(below, margin + option.rect.height());
+    }
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Core/BackgroundPool.h"
 #include "Extensions/PasteboardType.h"
 #include "MainWindow/TextEditor/HistoryEditorServices.h"
 #include "Store/History/HistoryActions.h"
@@ -9,7 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QThreadPool>
 #include <QWidget>
 
 namespace EditorTest {
@@ -29,7 +29,7 @@ protected:
     const Persistence* assets = &persistence;
 
     // The editors read and write on workers, which must be done before the store goes.
-    ~EditorFixture() override { QThreadPool::globalInstance()->waitForDone(); }
+    ~EditorFixture() override { BackgroundPool::shared().waitForDone(); }
 
     HistoryEditorServices services()
     {

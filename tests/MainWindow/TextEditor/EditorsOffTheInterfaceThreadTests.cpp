@@ -3,6 +3,7 @@
 // writes as it saves, on workers.
 #include "MainWindow/TextEditor/EditorTestSupport.h"
 
+#include "Core/BackgroundPool.h"
 #include "MainWindow/RichTextEditor/RichTextEditorWindowController.h"
 #include "MainWindow/RichTextEditor/RichTextView.h"
 #include "MainWindow/TextEditor/TextEditorWindowController.h"
@@ -72,7 +73,7 @@ protected:
         assets = &gated;
     }
     // The workers use the gated files, which go before the fixture's own wait.
-    ~EditorsOffTheInterfaceThreadTest() override { QThreadPool::globalInstance()->waitForDone(); }
+    ~EditorsOffTheInterfaceThreadTest() override { BackgroundPool::shared().waitForDone(); }
 
     static bool isReadOnly(const QWidget& view) { return view.property("readOnly").toBool(); }
 

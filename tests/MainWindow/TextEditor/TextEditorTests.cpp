@@ -46,6 +46,36 @@ TEST_F(TextEditorTest, OpensOnTheTitleWithItsCountAndSaveDisabled)
     EXPECT_TRUE(hasHeading);
 }
 
+// The count of a text with other line breaks than LF: every break is one, as the rows show them, so the count
+// the sheet opens with is the one typing keeps (the text view holds each break as an LF).
+TEST_F(TextEditorTest, EveryKindOfLineBreakCountsOnceAsTheTextIsOpenedAndEdited)
+{
+    const struct {
+        const char* name;
+        QString title;
+        int lines;
+        int characters;
+    } cases[] = {
+        { "carriage return and line feed", QStringLiteral("a\r\nb\r\nc\r\nd"), 4, 7 },
+        { "lone carriage return", QStringLiteral("a\rb\rc"), 3, 5 },
+        { "line separator", QStringLiteral("a\u2028b"), 2, 3 },
+        { "paragraph separator", QStringLiteral("a\u2029b"), 2, 3 },
+    };
+    for (const auto& [name, title, lines, characters] : cases) {
+        SCOPED_TRACE(name);
+        const History history = addHistory(ContentType::PlainText, title, { { text, title.toUtf8() } });
+        const auto editor = open(history);
+        const auto count = [](int lineCount, int characterCount) {
+            return QStringLiteral("%1 lines\u2002\u2022\u2002%2 characters").arg(lineCount).arg(characterCount);
+        };
+        EXPECT_EQ(editor->textInfoLabel()->text(), count(lines, characters));
+        QPlainTextEdit* view = editor->plainTextView();
+        view->moveCursor(QTextCursor::End);
+        QTest::keyClicks(view, QStringLiteral("e"));
+        EXPECT_EQ(editor->textInfoLabel()->text(), count(lines, characters + 1));
+    }
+}
+
 TEST_F(TextEditorTest, SaveAndTheCountFollowTheText)
 {
     const History history = addHistory(ContentType::PlainText, QStringLiteral("ab"), { { text, "ab" } });

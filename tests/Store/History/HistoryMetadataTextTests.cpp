@@ -59,7 +59,7 @@ TEST(HistoryMetadataText, RowsAndPreviewLinesByContentType)
         { "empty text", history(ContentType::PlainText, QString()), QStringLiteral("0 characters"),
             QStringLiteral("1 line") + bullet + QStringLiteral("0 characters") },
         { "CR LF text", history(ContentType::RTF, QStringLiteral("a\r\nb")), QStringLiteral("3 characters"),
-            QStringLiteral("3 lines") + bullet + QStringLiteral("3 characters") },
+            QStringLiteral("2 lines") + bullet + QStringLiteral("3 characters") },
         { "colour", history(ContentType::Color, QStringLiteral("#FF0000\n")), QStringLiteral("8 characters"),
             QStringLiteral("8 characters") },
         { "image without pixel size", history(ContentType::Image, QString(), sized({}, {}, { 2048 })), std::nullopt,

@@ -11,6 +11,9 @@ namespace {
 
 constexpr int detailPrefixLength = 200;
 constexpr int padding = 10;
+constexpr int verticalPadding = 8;
+constexpr int lineGap = 2;
+constexpr int detailLines = 2;
 
 QFont sizedFont(const QFont& base, int pixelSize, QFont::Weight weight)
 {
@@ -18,6 +21,21 @@ QFont sizedFont(const QFont& base, int pixelSize, QFont::Weight weight)
     font.setPixelSize(pixelSize);
     font.setWeight(weight);
     return font;
+}
+
+QFont titleFont(const QFont& base)
+{
+    return sizedFont(base, 14, QFont::Medium);
+}
+
+QFont detailFont(const QFont& base)
+{
+    return sizedFont(base, 13, QFont::Normal);
+}
+
+QFont abbreviationFont(const QFont& base)
+{
+    return sizedFont(base, 12, QFont::Bold);
 }
 
 // Draws up to `maxLines` lines of the text from the rectangle's top (WrappedText).
@@ -51,30 +69,40 @@ void SnippetCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     const bool selected = option.state & QStyle::State_Selected;
     const QColor text
         = selected ? option.palette.color(QPalette::HighlightedText) : option.palette.color(QPalette::Text);
-    const QRect content = option.rect.adjusted(padding, 8, -padding, -8);
-
-    const QFont titleFont = sizedFont(option.font, 14, QFont::Medium);
-    const QFont detailFont = sizedFont(option.font, 13, QFont::Normal);
-    const QFont abbreviationFont = sizedFont(option.font, 12, QFont::Bold);
-    const int titleHeight = QFontMetrics(titleFont).height();
-    const int abbreviationHeight = QFontMetrics(abbreviationFont).height();
+    const Parts parts = partsOf(option.rect, option.font);
 
     painter->setPen(text);
-    drawLines(painter, index.data(TitleRole).toString(), titleFont,
-        QRect(content.topLeft(), QSize(content.width(), titleHeight)), 1);
+    drawLines(painter, index.data(TitleRole).toString(), titleFont(option.font), parts.title, 1);
     const QString detail = index.data(DetailRole).toString();
     if (!detail.isEmpty()) {
-        const QRect detailRect(content.left(), content.top() + titleHeight + 2, content.width(),
-            content.height() - titleHeight - abbreviationHeight - 4);
-        drawLines(painter, detail, detailFont, detailRect, 2);
+        drawLines(painter, detail, detailFont(option.font), parts.detail, detailLines);
     }
     painter->setPen(selected ? text : namedColor(NamedColor::TertiaryLabel, option.palette));
-    drawLines(painter, index.data(AbbreviationRole).toString(), abbreviationFont,
-        QRect(content.left(), content.bottom() - abbreviationHeight, content.width(), abbreviationHeight), 1);
+    drawLines(painter, index.data(AbbreviationRole).toString(), abbreviationFont(option.font), parts.abbreviation, 1);
     painter->restore();
+}
+
+SnippetCellDelegate::Parts SnippetCellDelegate::partsOf(const QRect& row, const QFont& font)
+{
+    // Each part is as tall as WrappedText draws its lines, so no line reaches into the next part whatever the
+    // font's metrics.
+    const int width = row.width() - 2 * padding;
+    Parts parts;
+    parts.title
+        = QRect(row.left() + padding, row.top() + verticalPadding, width, WrappedText::heightOf(1, titleFont(font)));
+    parts.detail = QRect(parts.title.left(), parts.title.bottom() + 1 + lineGap, width,
+        WrappedText::heightOf(detailLines, detailFont(font)));
+    parts.abbreviation = QRect(parts.title.left(), parts.detail.bottom() + 1 + lineGap, width,
+        WrappedText::heightOf(1, abbreviationFont(font)));
+    return parts;
+}
+
+int SnippetCellDelegate::rowHeight(const QFont& font)
+{
+    return partsOf(QRect(0, 0, 1, 0), font).abbreviation.bottom() + 1 + verticalPadding;
 }
 
 QSize SnippetCellDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const
 {
-    return QSize(option.rect.width(), rowHeight);
+    return QSize(option.rect.width(), rowHeight(option.font));
 }

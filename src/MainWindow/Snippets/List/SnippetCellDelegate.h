@@ -1,16 +1,28 @@
 #pragma once
 
+#include <QRect>
 #include <QStyledItemDelegate>
 
-// Draws a row of the snippet list, 80 pixels high: the title (or "Untitled") on one line, up to two lines of
-// the text below it, and the abbreviation in capitals. Everything is drawn as plain text. Main thread only.
+// Draws a row of the snippet list: the title (or "Untitled") on one line, up to two lines of the text below it,
+// and the abbreviation in capitals, every row as tall as those four lines take in the font. Everything is drawn
+// as plain text. Main thread only.
 class SnippetCellDelegate final : public QStyledItemDelegate {
     Q_OBJECT
 
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
-    static constexpr int rowHeight = 80;
+    // The height of every row in a view of that font (its parts' fonts are sized in pixels, their families
+    // the view's).
+    static int rowHeight(const QFont& font);
+
+    // Where a row's title, text and abbreviation go.
+    struct Parts {
+        QRect title;
+        QRect detail;
+        QRect abbreviation;
+    };
+    static Parts partsOf(const QRect& row, const QFont& font);
 
     enum Role {
         TitleRole = Qt::UserRole + 100, // QString: as shown

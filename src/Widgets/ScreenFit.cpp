@@ -1,0 +1,152 @@
+#include "Widgets/ScreenFit.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+#include <QWindow>
+
+#include <algorithm>
+
+namespace {
+
+// Room for the frame of a window whose frame is not known yet: the window manager tells it only once it has
+// framed the window, and not always then (a title bar of 40 pixels is as tall as the common desktops draw).
+constexpr QMargins commonDecoration(8, 40, 8, 8);
+// What the window manager drew around a window last, for other windows framed alike.
+QMargins lastDecoration = commonDecoration;
+
+QMargins ownMargins(const QWidget& window)
+{
+    const QRect frame = window.frameGeometry();
+    const QRect inner = window.geometry();
+    return QMargins(inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+        frame.bottom() - inner.bottom());
+}
+
+// Whether the window manager draws a title bar and borders around the window.
+bool isDecorated(const QWidget& window)
+{
+    if (window.windowFlags().testFlag(Qt::FramelessWindowHint)) {
+        return false;
+    }
+    const Qt::WindowType type = window.windowType();
+    return type == Qt::Window || type == Qt::Dialog;
+}
+
+// Fits the window each time it is shown and once more when the window manager has framed it.
+class OnScreenKeeper final : public QObject {
+public:
+    explicit OnScreenKeeper(QWidget& window)
+        : QObject(&window)
+        , m_window(window)
+    {
+        window.installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != &m_window) {
+            return false;
+        }
+        switch (event->type()) {
+        case QEvent::Show:
+            ScreenFit::fitOnScreen(m_window);
+            // The frame of a window mapped for the first time comes later, with a move.
+            m_awaitingFrame = isDecorated(m_window) && ownMargins(m_window).isNull();
+            break;
+        case QEvent::Move:
+        case QEvent::Resize:
+            if (m_awaitingFrame && !ownMargins(m_window).isNull()) {
+                m_awaitingFrame = false;
+                ScreenFit::fitOnScreen(m_window);
+            }
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    QWidget& m_window;
+    bool m_awaitingFrame = false;
+};
+
+} // namespace
+
+namespace ScreenFit {
+
+QRect fitted(const QRect& frame, const QRect& available)
+{
+    if (available.isEmpty()) {
+        return frame;
+    }
+    const QSize size = frame.size().boundedTo(available.size());
+    const int left = std::clamp(frame.left(), available.left(), available.right() + 1 - size.width());
+    const int top = std::clamp(frame.top(), available.top(), available.bottom() + 1 - size.height());
+    return QRect(QPoint(left, top), size);
+}
+
+QScreen* screenHolding(const QRect& frame)
+{
+    QScreen* best = QGuiApplication::primaryScreen();
+    qint64 bestArea = 0;
+    for (QScreen* screen : QGuiApplication::screens()) {
+        const QRect shared = screen->geometry().intersected(frame);
+        const qint64 area = qint64(shared.width()) * shared.height();
+        if (area > bestArea) {
+            best = screen;
+            bestArea = area;
+        }
+    }
+    return best;
+}
+
+QMargins frameMargins(const QWidget& window)
+{
+    if (!isDecorated(window)) {
+        return {};
+    }
+    const QMargins own = ownMargins(window);
+    if (!own.isNull()) {
+        lastDecoration = own;
+        return own;
+    }
+    return lastDecoration;
+}
+
+void fitOnScreen(QWidget& window)
+{
+    if (window.isMaximized() || window.isFullScreen()) {
+        return;
+    }
+    const QMargins margins = frameMargins(window);
+    // A window's position is its frame's.
+    const QRect frame(window.pos(), window.size().grownBy(margins));
+    const QScreen* screen = screenHolding(frame);
+    if (!screen) {
+        return;
+    }
+    QRect target = fitted(frame, screen->availableGeometry());
+    target.setSize(target.size().expandedTo(window.minimumSize().grownBy(margins)));
+    const bool resized = target.size() != frame.size();
+    if (resized) {
+        window.resize(target.size().shrunkBy(margins));
+    }
+    // Resizing places the window by its inside again (on X11 the window manager then puts its frame around that
+    // point, above and left of it): a window given a place gets it again, as its frame's.
+    if (target.topLeft() != frame.topLeft() || (resized && window.testAttribute(Qt::WA_Moved))) {
+        window.move(target.topLeft());
+        if (QWindow* handle = window.windowHandle()) {
+            handle->setFramePosition(target.topLeft());
+        }
+    }
+}
+
+void keepOnScreen(QWidget& window)
+{
+    new OnScreenKeeper(window);
+}
+
+} // namespace ScreenFit
