@@ -152,6 +152,9 @@ std::optional<DiffableListModel::SnapshotChanges> DiffableListModel::applyEdit(
 
 std::optional<DiffableListModel::SnapshotChanges> DiffableListModel::applyInOrder(const QList<RowIdentity>& rows)
 {
+    if (m_rows.isEmpty()) {
+        return fill(rows);
+    }
     QList<Run> removals; // in the current rows, top down
     QList<Run> insertions; // in the new rows, top down
     QList<int> revised; // new rows whose record is kept with another revision
@@ -206,6 +209,31 @@ std::optional<DiffableListModel::SnapshotChanges> DiffableListModel::applyInOrde
         emit rowContentWillChange(changes.changed);
         emitChanged(changes.changed, {});
     }
+    return changes;
+}
+
+// The first listing of a long list: every row is numbered as it comes, with no run to find or renumber.
+std::optional<DiffableListModel::SnapshotChanges> DiffableListModel::fill(const QList<RowIdentity>& rows)
+{
+    SnapshotChanges changes;
+    if (rows.isEmpty()) {
+        return changes;
+    }
+    QHash<QUuid, int> rowOf;
+    rowOf.reserve(rows.size());
+    for (int row = 0; row < rows.size(); ++row) {
+        rowOf.insert(rows.at(row).id, row);
+        if (rowOf.size() != row + 1) {
+            return std::nullopt; // a record named twice: the general apply drops the later one
+        }
+    }
+    beginInsertRows(QModelIndex(), 0, static_cast<int>(rows.size()) - 1);
+    m_rows = rows;
+    makeRoomAtFront(m_rows);
+    m_rowOf = std::move(rowOf);
+    m_rowBase = 0;
+    endInsertRows();
+    changes.inserted = static_cast<int>(rows.size());
     return changes;
 }
 

@@ -102,6 +102,7 @@ private:
     // The apply when the kept rows keep their order and at most a few runs of rows are inserted or removed;
     // none otherwise.
     std::optional<SnapshotChanges> applyInOrder(const QList<RowIdentity>& rows);
+    std::optional<SnapshotChanges> fill(const QList<RowIdentity>& rows);
     // Removes the runs of current rows (top down), then inserts the runs of new rows (top down) holding
     // `inserted`, the new rows of every run in order.
     SnapshotChanges applyRuns(

@@ -18,10 +18,17 @@ TEST(UUIDText, AcceptsOnlyTheHyphenatedFormInEitherCase)
         { "0f8fad5b-d9cb-469f-a165-70867728950g", false },
         { "0f8fad5b_d9cb-469f-a165-70867728950e", false },
         { "../../etc/passwd-aaaaaaaaaaaaaaaaaaaa", false },
+        { "0f8fad5b-d9cb-469f-a165-7086772895-e", false },
+        { "0f8fad5bd-9cb-469f-a165-70867728950e", false },
+        { "0f8fad5b-d9cb-469f-a165-70867728950\xc3", false },
+        { "0f8fad5b-d9cb-469f-a165-70867728950 ", false },
         { "", false },
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(UUIDText::parse(QString::fromLatin1(c.text)).has_value(), c.accepted) << c.text;
+        const std::optional<QUuid> parsed = UUIDText::parse(QString::fromLatin1(c.text));
+        EXPECT_EQ(parsed.has_value(), c.accepted) << c.text;
+        // The bytes of a database row are read to the same id, or refused alike.
+        EXPECT_EQ(UUIDText::parseBytes(QByteArrayView(c.text)), parsed) << c.text;
     }
 }
 
