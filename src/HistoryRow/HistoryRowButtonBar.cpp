@@ -153,17 +153,24 @@ void HistoryRowButtonBar::showOnRow(int row)
     watchPointerGrabs(true);
 }
 
-// Each button keeps the history and the verb it shows: a press acts on them, whatever row stands under the
-// bar by the time the press arrives.
+// Each button runs the verb it shows on the history the bar stood on when the button went down, whatever row
+// stands under the bar by the time the click completes.
 void HistoryRowButtonBar::setButtons(const HistoryRowButtons& buttons)
 {
+    // A copy brings another history under a still pointer, most often one of the same kind: the same buttons
+    // stay and act on it now. Buttons made and shown anew would cost the display a round trip each.
+    if (!m_buttons.isEmpty() && buttons.buttons == m_shown.buttons) {
+        m_shown.history = buttons.history;
+        return;
+    }
     qDeleteAll(m_buttons);
     m_buttons.clear();
     m_shown = buttons;
     for (const HistoryRowButton& shown : buttons.buttons) {
         auto* button = new RowButton(shown, this);
-        connect(button, &QAbstractButton::clicked, this,
-            [this, history = buttons.history, verb = shown.verb] { m_pressed(history, verb); });
+        connect(button, &QAbstractButton::pressed, this, [this] { m_pressedHistory = m_shown.history; });
+        connect(
+            button, &QAbstractButton::clicked, this, [this, verb = shown.verb] { m_pressed(m_pressedHistory, verb); });
         m_buttons.append(button);
     }
 }

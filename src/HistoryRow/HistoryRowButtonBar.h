@@ -85,6 +85,8 @@ private:
     ButtonsOfRow m_buttonsOfRow;
     Pressed m_pressed;
     HistoryRowButtons m_shown;
+    // The history the buttons stood on when one of them went down: the click acts on it.
+    QUuid m_pressedHistory;
     QList<QAbstractButton*> m_buttons;
     int m_row = -1;
     bool m_watchingGrabs = false;

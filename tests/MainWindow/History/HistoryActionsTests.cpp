@@ -23,6 +23,7 @@
 #include <QFile>
 #include <QImage>
 #include <QMenu>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -811,4 +812,68 @@ TEST_F(HistoryActionsTest, RowsAndTheirButtonsFollowTheListsWidth)
         ASSERT_TRUE(TestSupport::waitUntil([&] { return list().rowButtons().row() == 1; }));
         EXPECT_TRUE(table.viewport()->rect().contains(list().rowButtons().geometry())) << width;
     }
+}
+
+// Rows that move under a still pointer most often bring a history of the same kind under it: the buttons then act
+// on that history, and a button held down while the rows move acts, once released, on the history it went down on.
+// (A history copied from the list becomes the newest, which moves the rows too.)
+TEST_F(HistoryActionsTest, RowButtonsOfTheSameKindActOnTheHistoryUnderThemAndAPressOnTheOneItBeganOn)
+{
+    const QList<History> histories = addTexts(3);
+    HistoryTableView& table = *list().tableView();
+    HistoryListModel& model = *list().model();
+    ASSERT_TRUE(waitForRows(list(), 3));
+    list().window()->resize(640, 500);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(table.window()));
+    const QRect second = table.visualRect(model.index(1));
+    const QPoint pointer(second.center().x() - 100, second.center().y());
+    QTest::mouseMove(table.viewport(), pointer);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return list().rowButtons().row() == 1; }));
+    const auto copyText = [&](const QString& words, const QDateTime& at) {
+        return insertHistory(*db, ContentType::PlainText, words, { { text, words.toUtf8() } }, at);
+    };
+    // Waits until the list shows these histories first, in this order, and the buttons followed.
+    const auto listedFirst = [&](const QList<History>& first) {
+        const bool listed = TestSupport::waitUntil([&] {
+            for (int row = 0; row < first.size(); ++row) {
+                if (model.idAt(row) != first[row].id) {
+                    return false;
+                }
+            }
+            return true;
+        });
+        QCoreApplication::processEvents();
+        return listed && list().rowButtons().row() == 1;
+    };
+    // A text's first button is Copy.
+    const auto copyButton = [&] { return QPointer<QAbstractButton>(list().rowButtons().buttons().value(0)); };
+    const auto written = [&](int write) { return pasteboard.writes().at(write).value(0).string(text); };
+
+    // A copy brings "h0" under the pointer; its Copy makes it the newest, which brings "n0" there.
+    const History n0 = copyText(QStringLiteral("n0"), QDateTime::fromSecsSinceEpoch(1'000'100, Qt::UTC));
+    ASSERT_TRUE(listedFirst({ n0, histories[0] }));
+    ASSERT_TRUE(copyButton());
+    QTest::mouseClick(copyButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitForWrites(1));
+    EXPECT_EQ(written(0), QStringLiteral("h0"));
+    ASSERT_TRUE(listedFirst({ histories[0], n0 }));
+
+    // Held down over "n0" while a copy brings "h0" under it.
+    const QPointer<QAbstractButton> held = copyButton();
+    ASSERT_TRUE(held);
+    QTest::mousePress(held, Qt::LeftButton);
+    // Copied now, after the list's copy of "h0": the list's copy of "n0" comes later still.
+    const History n1 = copyText(QStringLiteral("n1"), QDateTime::currentDateTimeUtc());
+    ASSERT_TRUE(listedFirst({ n1, histories[0], n0 }));
+    ASSERT_TRUE(held) << "the button went while it was held down";
+    QTest::mouseRelease(held, Qt::LeftButton);
+    ASSERT_TRUE(waitForWrites(2));
+    EXPECT_EQ(written(1), QStringLiteral("n0"));
+    ASSERT_TRUE(listedFirst({ n0, n1 }));
+
+    // Clicked again, it acts on the history now under it.
+    QTest::mouseClick(copyButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitForWrites(3));
+    EXPECT_EQ(written(2), QStringLiteral("n1"));
+    QTest::mouseMove(table.viewport(), QPoint(-50, -50));
 }
