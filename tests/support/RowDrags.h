@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <memory>
 #include <optional>
 
 namespace TestSupport {
@@ -89,13 +90,15 @@ public:
         QThreadPool& pool = BackgroundPool::shared();
         pool.waitForDone();
         m_threads = pool.maxThreadCount();
+        // The tasks own the semaphores with the holder: a task still waking from the gate when the holder goes
+        // must not wait on a semaphore that went with it.
         for (int i = 0; i < m_threads; ++i) {
-            pool.start([this] {
-                m_started.release();
-                m_gate.acquire();
+            pool.start([gates = m_gates] {
+                gates->started.release();
+                gates->gate.acquire();
             });
         }
-        m_started.acquire(m_threads);
+        m_gates->started.acquire(m_threads);
     }
     ~BusyThreadPool() { release(); }
     BusyThreadPool(const BusyThreadPool&) = delete;
@@ -105,13 +108,16 @@ public:
     {
         if (!m_released) {
             m_released = true;
-            m_gate.release(m_threads);
+            m_gates->gate.release(m_threads);
         }
     }
 
 private:
-    QSemaphore m_started;
-    QSemaphore m_gate;
+    struct Gates {
+        QSemaphore started;
+        QSemaphore gate;
+    };
+    std::shared_ptr<Gates> m_gates = std::make_shared<Gates>();
     int m_threads = 0;
     bool m_released = false;
 };
