@@ -6,8 +6,10 @@ set -eu
 exec dbus-run-session -- xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
   openbox >/dev/null 2>&1 &
   wm=$!
-  for _ in $(seq 1 50); do
-    if xprop -root _NET_SUPPORTING_WM_CHECK >/dev/null 2>&1; then break; fi
+  # xprop exits 0 whether or not the property exists: read what it printed. openbox sets the work area once it
+  # manages the screen; a window mapped before then may never be mapped at all.
+  for _ in $(seq 1 100); do
+    if xprop -root _NET_WORKAREA 2>/dev/null | grep -q "="; then break; fi
     sleep 0.1
   done
   status=0

@@ -10,6 +10,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCursor>
 #include <QProcess>
 #include <QTest>
 
@@ -43,10 +44,23 @@ protected:
             TestSupport::waitUntil([&] { return window.windowHandle()->isExposed(); }, 5s);
         }
         ASSERT_TRUE(window.windowHandle()->isExposed());
+        // On a busy machine the window manager may still be framing and placing the window after it showed, so
+        // the point aimed at may have been off the row when the pointer got there: aim again, a pixel aside so
+        // that the pointer moves, until the row's buttons show.
         HistoryTableView& table = *list().tableView();
-        const QRect row = table.visualRect(list().model()->index(1));
-        ASSERT_TRUE(moveTo(table.viewport()->mapToGlobal(QPoint(row.center().x() - 100, row.center().y()))));
-        ASSERT_TRUE(TestSupport::waitUntil([&] { return list().rowButtons().row() == 1; }));
+        QPoint aimed;
+        for (int attempt = 0; attempt < 5 && list().rowButtons().row() != 1; ++attempt) {
+            const QRect row = table.visualRect(list().model()->index(1));
+            aimed = table.viewport()->mapToGlobal(QPoint(row.center().x() - 100 + attempt, row.center().y()));
+            ASSERT_TRUE(moveTo(aimed));
+            TestSupport::waitUntil([&] { return list().rowButtons().row() == 1; }, 2s);
+        }
+        const QPoint pointer = QCursor::pos();
+        ASSERT_EQ(list().rowButtons().row(), 1)
+            << "aimed at " << aimed.x() << "," << aimed.y() << "; the pointer is at " << pointer.x() << ","
+            << pointer.y() << ", over the viewport's row "
+            << table.indexAt(table.viewport()->mapFromGlobal(pointer)).row() << "; the window stands at "
+            << window.geometry().x() << "," << window.geometry().y();
         ASSERT_TRUE(list().rowButtons().isVisible());
     }
 
