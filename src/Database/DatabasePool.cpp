@@ -2,6 +2,7 @@
 
 #include "Core/Logging.h"
 #include "Database/Connection.h"
+#include "Database/DatabaseError.h"
 
 #include <QFile>
 
@@ -11,6 +12,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <optional>
+#include <thread>
 
 namespace {
 
@@ -21,6 +25,25 @@ void createPrivateFile(const QByteArray& filename)
     const int descriptor = ::open(filename.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (descriptor >= 0) {
         ::close(descriptor);
+    }
+}
+
+// Two connections switching a new database to the write-ahead log at once each hold a read lock and want the
+// other's gone: SQLite refuses one of them at once rather than wait for ever. The other's switch is done a moment
+// later, after which asking again finds the log in use.
+std::optional<QString> switchToWriteAheadLog(Database& database)
+{
+    constexpr int attempts = 50;
+    for (int attempt = 1;; ++attempt) {
+        try {
+            return database.fetchOne<QString>(
+                { QStringLiteral("PRAGMA journal_mode = WAL"), {} }, [](const Row& row) { return row.text(0); });
+        } catch (const DatabaseError& error) {
+            if ((error.resultCode() & 0xff) != SQLITE_BUSY || attempt == attempts) {
+                throw;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
     }
 }
 
@@ -46,8 +69,7 @@ std::shared_ptr<DatabasePool> DatabasePool::open(const QString& path, Configurat
         throw DatabaseError(SQLITE_READONLY, QStringLiteral("the file can only be opened for reading"));
     }
     Database database(*writer);
-    const auto journalMode = database.fetchOne<QString>(
-        { QStringLiteral("PRAGMA journal_mode = WAL"), {} }, [](const Row& row) { return row.text(0); });
+    const auto journalMode = switchToWriteAheadLog(database);
     if (journalMode.value_or(QString()).compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0) {
         qCWarning(lcDatabase) << "The database" << path << "could not use a write-ahead log; readers will wait for"
                               << "writes";

@@ -252,3 +252,31 @@ TEST_F(DatabasePoolTest, DamageErrorsReachTheConfigurationBeforeTheyAreThrown)
     EXPECT_EQ(noDatabase->resultCode(), SQLITE_NOTADB);
     EXPECT_EQ(reported, QList<int>{ SQLITE_NOTADB });
 }
+
+// Another process opening the database as it is being made (a test reading it, a backup tool) also switches it to
+// the write-ahead log: SQLite refuses one of two such switches at once without waiting, and neither opening fails.
+TEST_F(DatabasePoolTest, TwoOpeningsOfANewDatabaseAtOnceBothSucceed)
+{
+    for (int round = 0; round < 40; ++round) {
+        const QString file = m_folder.filePath(QStringLiteral("new-%1.sqlite").arg(round));
+        Rendezvous rendezvous(2);
+        const auto openAtOnce = [&] {
+            rendezvous.arriveAndWait();
+            return DatabasePool::open(file);
+        };
+        auto first = std::async(std::launch::async, openAtOnce);
+        auto second = std::async(std::launch::async, openAtOnce);
+        for (auto* opening : { &first, &second }) {
+            try {
+                const auto pool = opening->get();
+                EXPECT_EQ(pool->read([](Database& db) {
+                    return db.fetchOne<QString>(
+                        { QStringLiteral("PRAGMA journal_mode"), {} }, [](const Row& row) { return row.text(0); });
+                }),
+                    QStringLiteral("wal"));
+            } catch (const DatabaseError& error) {
+                ADD_FAILURE() << "round " << round << ": " << error.what();
+            }
+        }
+    }
+}
