@@ -22,6 +22,28 @@ QString withLineSeparators(const QString& text)
     return withLineBreaksAs(text, QChar::LineSeparator);
 }
 
+bool runsRightToLeft(const QString& text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char32_t point = text.at(i).unicode();
+        if (QChar::isHighSurrogate(point) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            point = QChar::surrogateToUcs4(text.at(i), text.at(i + 1));
+            ++i;
+        }
+        switch (QChar::direction(point)) {
+        case QChar::DirR:
+        case QChar::DirAL:
+        case QChar::DirRLE:
+        case QChar::DirRLO:
+        case QChar::DirRLI:
+            return true;
+        default:
+            break;
+        }
+    }
+    return false;
+}
+
 qreal heightOfLines(int lines, qreal lineSpacing, qreal lineHeight)
 {
     return lines > 0 ? (lines - 1) * lineSpacing + std::max(lineSpacing, lineHeight) : 0;
@@ -91,6 +113,7 @@ bool WrappedText::layOut(
         }
     }
     m_layout->endLayout();
+    m_cuttable = std::none_of(m_lines.cbegin(), m_lines.cend(), runsRightToLeft);
     if (m_lines.isEmpty()) {
         return true;
     }
@@ -109,6 +132,7 @@ bool WrappedText::layOut(
         rest.append(ellipsis);
     }
     m_lines.last() = metrics.elidedText(rest, Qt::ElideRight, width);
+    m_cuttable = m_cuttable && !runsRightToLeft(m_lines.last());
     m_elidedLast = std::make_unique<QTextLayout>(m_lines.last(), font, device);
     m_elidedLast->beginLayout();
     QTextLine line = m_elidedLast->createLine();
@@ -138,5 +162,45 @@ void WrappedText::draw(QPainter& painter, const QPoint& topLeft) const
     }
     if (m_elidedLast) {
         m_elidedLast->draw(&painter, topLeft);
+    }
+}
+
+void WrappedText::drawCut(QPainter& painter, const QPoint& topLeft, int visibleWidth) const
+{
+    Q_ASSERT(m_cuttable);
+    const auto drawLine = [&](const QTextLayout& layout, int index) {
+        const QTextLine line = layout.lineAt(index);
+        if (line.x() + line.naturalTextWidth() <= visibleWidth) {
+            line.draw(&painter, topLeft);
+            return;
+        }
+        // The characters that end with "…" before the visible end, without the spaces they end in.
+        const qreal room = visibleWidth - QFontMetricsF(layout.font(), painter.device()).horizontalAdvance(ellipsis);
+        const QString& text = layout.text();
+        int end = line.xToCursor(room, QTextLine::CursorBetweenCharacters);
+        while (end > line.textStart() && line.cursorToX(end) > room) {
+            end = layout.previousCursorPosition(end);
+        }
+        while (end > line.textStart() && (text.at(end - 1).isSpace() || text.at(end - 1) == QChar::LineSeparator)) {
+            end = layout.previousCursorPosition(end);
+        }
+        const qreal cut = end > line.textStart() ? line.cursorToX(end) : line.x();
+        painter.save();
+        painter.setClipRect(QRectF(topLeft.x() + line.x() - line.height(), topLeft.y() + line.y() - line.height(),
+                                cut - line.x() + line.height(), 3 * line.height()),
+            Qt::IntersectClip);
+        line.draw(&painter, topLeft);
+        painter.restore();
+        painter.save();
+        painter.setFont(layout.font());
+        painter.drawText(QPointF(topLeft.x() + cut, topLeft.y() + line.y() + line.ascent()), QString(ellipsis));
+        painter.restore();
+    };
+    const int whole = m_elidedLast ? lineCount() - 1 : lineCount();
+    for (int index = 0; index < whole; ++index) {
+        drawLine(*m_layout, index);
+    }
+    if (m_elidedLast) {
+        drawLine(*m_elidedLast, 0);
     }
 }

@@ -39,6 +39,13 @@ public:
     // spacing apart.
     void draw(QPainter& painter, const QPoint& topLeft) const;
 
+    // Whether drawCut can end the lines short at their right: none of them runs right to left, which a cut at the
+    // right would take the start of.
+    bool cuttable() const { return m_cuttable; }
+    // Draws the lines as draw does, each line that runs past `visibleWidth` ending before it in "…". What covers
+    // the right end of a row (its buttons) then leaves the lines where they were, without laying them out again.
+    void drawCut(QPainter& painter, const QPoint& topLeft, int visibleWidth) const;
+
 private:
     // Lays out the first `length` characters of the text (all of them, or part of a long one); false when part
     // of the text cannot tell the lines the whole would show.
@@ -50,4 +57,5 @@ private:
     QStringList m_lines;
     qreal m_lineSpacing = 0;
     qreal m_lineHeight = 0; // of the glyphs of one line, taller than the spacing in fonts of negative leading
+    bool m_cuttable = true;
 };

@@ -93,15 +93,31 @@ StyledTextLabel::MeasuredLine StyledTextLabel::measureLine(const StyledText& tex
     const QFontMetricsF metrics(font);
     line.ascent = metrics.ascent();
     line.descent = metrics.descent();
-    const StyledText shown = elidedText(text, font, width);
-    for (const StyledRun& run : shown.runs()) {
+    // Cut as elidedText cuts, each run shaped for its width once.
+    qreal left = width;
+    for (const StyledRun& run : text.runs()) {
         QFont runFont = StyledText::fontOf(run, font);
         const QFontMetricsF runMetrics(runFont);
-        QStaticText laidOut(run.text);
+        QString shown = run.text;
+        qreal advance = runMetrics.horizontalAdvance(run.text);
+        if (advance <= left) {
+            left -= advance;
+            line.naturalWidth += advance;
+        } else {
+            shown = runMetrics.elidedText(run.text, Qt::ElideRight, left);
+            if (shown.isEmpty()) {
+                shown = QStringLiteral("…");
+            }
+            advance = runMetrics.horizontalAdvance(shown);
+            line.elided = true;
+        }
+        QStaticText laidOut(shown);
         laidOut.setTextFormat(Qt::PlainText);
         laidOut.prepare(QTransform(), runFont);
-        line.runs.append({ std::move(laidOut), std::move(runFont), run.color, runMetrics.horizontalAdvance(run.text),
-            runMetrics.ascent() });
+        line.runs.append({ std::move(laidOut), std::move(runFont), run.color, advance, runMetrics.ascent() });
+        if (line.elided) {
+            break;
+        }
     }
     return line;
 }

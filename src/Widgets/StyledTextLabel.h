@@ -54,6 +54,10 @@ public:
         QList<Run> runs;
         qreal ascent = 0;
         qreal descent = 0;
+        // Whether the line was cut to the width it was measured for; if not, its runs are the same at any width
+        // of at least `naturalWidth`.
+        bool elided = false;
+        qreal naturalWidth = 0;
     };
     static MeasuredLine measureLine(const StyledText& text, const QFont& font, qreal width);
     // Draws it to the pixel as paintLine draws the line it was measured from, without shaping it again.

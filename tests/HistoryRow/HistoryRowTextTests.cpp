@@ -16,6 +16,8 @@
 #include <QTextLayout>
 #include <QTextOption>
 
+#include <optional>
+
 namespace {
 
 constexpr QChar ellipsis(0x2026);
@@ -123,6 +125,72 @@ TEST(WrappedText, DrawsItsLinesOneLineSpacingApart)
     const QImage shown = draw(QStringLiteral("a\nb\nc"));
     EXPECT_EQ(shown, draw(QStringLiteral("a\nb") + ellipsis));
     EXPECT_NE(shown.copy(0, spacing, 200, spacing), draw(QStringLiteral("a\nb c")).copy(0, spacing, 200, spacing));
+}
+
+// Cut at a visible width (a row's buttons over its end), the lines stay where they were laid out: a line that
+// fits is drawn as before, a longer one as before up to a character that leaves room for "…", and nothing is drawn
+// past the visible width. Lines that run right to left would lose their start so: they are not cut.
+TEST(WrappedText, ACutDrawingKeepsTheLinesAndEndsTheLongOnesInAnEllipsisBeforeTheVisibleWidth)
+{
+    QFont font = QApplication::font();
+    font.setPixelSize(14);
+    constexpr int width = 320;
+    constexpr int visible = 160;
+    const QString words = QStringLiteral("alpha beta gamma delta epsilon zeta eta theta iota kappa lambda mu ");
+    const QString text = QStringLiteral("short\n") + words.repeated(6);
+    const auto draw = [&](std::optional<int> cutAt) {
+        QImage image(width, 60, QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setPen(Qt::black);
+        const WrappedText wrapped(text, font, width, 3, &image);
+        EXPECT_TRUE(wrapped.cuttable());
+        if (cutAt) {
+            wrapped.drawCut(painter, QPoint(0, 0), *cutAt);
+        } else {
+            wrapped.draw(painter, QPoint(0, 0));
+        }
+        painter.end();
+        return image;
+    };
+    const QImage whole = draw(std::nullopt);
+    const QImage cut = draw(visible);
+    EXPECT_EQ(draw(width), whole);
+    const int spacing = QFontMetrics(font, nullptr).lineSpacing();
+    const int kept = visible - 3 * QFontMetrics(font).horizontalAdvance(ellipsis);
+    EXPECT_EQ(cut.copy(0, 0, width, spacing), whole.copy(0, 0, width, spacing)) << "the short line as it was";
+    EXPECT_EQ(cut.copy(0, 0, kept, cut.height()), whole.copy(0, 0, kept, whole.height()));
+    const auto ink = [&](int left, int right, int top, int bottom) {
+        int dark = 0;
+        for (int y = top; y < bottom; ++y) {
+            for (int x = left; x < right; ++x) {
+                dark += qGray(cut.pixel(x, y)) < 128 ? 1 : 0;
+            }
+        }
+        return dark;
+    };
+    EXPECT_EQ(ink(visible, width, 0, cut.height()), 0) << "drawn past the visible width";
+    for (const int line : { 1, 2 }) {
+        SCOPED_TRACE(line);
+        EXPECT_GT(ink(kept, visible, line * spacing, (line + 1) * spacing), 0) << "no ellipsis before the cut";
+        EXPECT_NE(cut.copy(kept, line * spacing, visible - kept, spacing),
+            whole.copy(kept, line * spacing, visible - kept, spacing));
+    }
+
+    const struct {
+        const char* text;
+        bool cuttable;
+    } texts[] = {
+        { "plain words, digits 123 and punctuation", true },
+        { "\u05e9\u05dc\u05d5\u05dd \u05e2\u05d5\u05dc\u05dd", false },
+        { "\u0645\u0631\u062d\u0628\u0627", false },
+        { "a word, then \u05e9\u05dc\u05d5\u05dd", false },
+        { "first line\n\u05e9\u05dc\u05d5\u05dd on the second", false },
+        { "\xf0\x9e\xa4\x80 (a letter of a right-to-left script beyond the first plane)", false },
+    };
+    for (const auto& [shown, cuttable] : texts) {
+        EXPECT_EQ(WrappedText(QString::fromUtf8(shown), font, 200, 2).cuttable(), cuttable) << shown;
+    }
 }
 
 // The height WrappedText measures holds the lines it draws, whatever the font's line spacing (fractional in most

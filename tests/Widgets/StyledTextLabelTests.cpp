@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QPainter>
 
+#include <cmath>
 #include <functional>
 
 // Lists paint a metadata line measured once: it must give the very pixels of the line painted afresh, in
@@ -44,6 +45,17 @@ TEST(StyledTextLabel, AMeasuredLinePaintsThePixelsOfTheLinePaintedAfresh)
                 EXPECT_TRUE(afresh == paint([&](QPainter& painter) {
                     StyledTextLabel::paintLine(painter, measured, rect, palette, Qt::darkGray);
                 }));
+                // A line that was not cut is the same at any width it fits (lists keep it while a row's buttons
+                // narrow the row), and one that was cut is cut at the width it fits.
+                EXPECT_EQ(measured.elided, rect.width() < 300);
+                if (!measured.elided) {
+                    const auto fitting = StyledTextLabel::measureLine(line, font, std::ceil(measured.naturalWidth));
+                    EXPECT_FALSE(fitting.elided);
+                    EXPECT_TRUE(afresh == paint([&](QPainter& painter) {
+                        StyledTextLabel::paintLine(painter, fitting, rect, palette, Qt::darkGray);
+                    }));
+                    EXPECT_TRUE(StyledTextLabel::measureLine(line, font, measured.naturalWidth - 2).elided);
+                }
             }
         }
     }

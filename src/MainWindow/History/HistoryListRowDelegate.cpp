@@ -49,24 +49,40 @@ int metadataHeight(const QFont& font)
 
 } // namespace
 
-void HistoryListRowDelegate::drawWrappedText(
-    QPainter& painter, const QString& text, const QRect& rect, int lines, const QFont& font) const
+const WrappedText& HistoryListRowDelegate::wrappedText(
+    QPainter& painter, const QString& text, int width, int lines, const QFont& font) const
 {
-    const WrappedTextKey key{ text, rect.width(), lines, font.key(), painter.device()->logicalDpiY() };
+    const WrappedTextKey key{ text, width, lines, font.key(), painter.device()->logicalDpiY() };
     const WrappedText* wrapped = m_wrappedTexts.object(key);
     if (!wrapped) {
-        auto made = std::make_unique<WrappedText>(text, font, rect.width(), lines, painter.device());
+        auto made = std::make_unique<WrappedText>(text, font, width, lines, painter.device());
         wrapped = made.get();
         m_wrappedTexts.insert(key, made.release());
     }
-    wrapped->draw(painter, rect.topLeft());
+    return *wrapped;
+}
+
+void HistoryListRowDelegate::drawWrappedText(
+    QPainter& painter, const QString& text, const QRect& rect, int visibleWidth, int lines, const QFont& font) const
+{
+    const WrappedText& wrapped = wrappedText(painter, text, rect.width(), lines, font);
+    if (visibleWidth >= rect.width()) {
+        wrapped.draw(painter, rect.topLeft());
+    } else if (wrapped.cuttable()) {
+        wrapped.drawCut(painter, rect.topLeft(), visibleWidth);
+    } else {
+        wrappedText(painter, text, visibleWidth, lines, font).draw(painter, rect.topLeft());
+    }
 }
 
 const StyledTextLabel::MeasuredLine& HistoryListRowDelegate::measuredMetadata(
     const QUuid& id, const StyledText& line, int width, const QFont& font) const
 {
+    // A line that fits keeps its measure at another width it fits: the row's buttons come and go over its end.
     MeasuredMetadata* kept = m_metadata.object(id);
-    if (!kept || kept->width != width || kept->line != line || kept->font != font) {
+    const auto fits
+        = [&] { return kept->width == width || (!kept->measured.elided && kept->measured.naturalWidth <= width); };
+    if (!kept || kept->line != line || kept->font != font || !fits()) {
         kept = new MeasuredMetadata{ line, width, font, StyledTextLabel::measureLine(line, font, width) };
         m_metadata.insert(id, kept);
     }
@@ -237,7 +253,8 @@ void HistoryListRowDelegate::paint(
     }
 
     const QColor textColor = selected ? palette.color(QPalette::HighlightedText) : palette.color(QPalette::Text);
-    QRect textRect = uncovered(body);
+    QRect textRect = body;
+    const int visibleWidth = uncovered(body).width();
     if (!parts.picture.isEmpty() && image) {
         const QRect shown = fitted(shownSize(*image), parts.picture);
         painter->drawImage(shown.translated(0, parts.picture.top() - shown.top()), *image);
@@ -251,16 +268,16 @@ void HistoryListRowDelegate::paint(
         painter->setFont(font);
         if (!content->linkTitle.isEmpty()) {
             painter->setPen(textColor);
-            drawWrappedText(*painter, content->linkTitle, textRect, 1, font);
+            drawWrappedText(*painter, content->linkTitle, textRect, visibleWidth, 1, font);
             painter->setPen(selected ? textColor : namedColor(NamedColor::SecondaryLabel, palette));
-            drawWrappedText(*painter, content->text, textRect.adjusted(0, m_lineHeight, 0, 0), 1, font);
+            drawWrappedText(*painter, content->text, textRect.adjusted(0, m_lineHeight, 0, 0), visibleWidth, 1, font);
         } else if (showsNoPreview(content->history.title)) {
             const QFont medium = HistoryRowPainting::placeholderFont(font);
             painter->setPen(selected ? textColor : namedColor(NamedColor::TertiaryLabel, palette));
-            drawWrappedText(*painter, noPreviewText(), textRect, 1, medium);
+            drawWrappedText(*painter, noPreviewText(), textRect, visibleWidth, 1, medium);
         } else {
             painter->setPen(textColor);
-            drawWrappedText(*painter, content->text, textRect, lines, font);
+            drawWrappedText(*painter, content->text, textRect, visibleWidth, lines, font);
         }
     }
 

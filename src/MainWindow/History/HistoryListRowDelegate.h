@@ -73,10 +73,14 @@ private:
             return qHashMulti(seed, key.text, key.width, key.lines, key.font, key.dpi);
         }
     };
-    // Draws up to `lines` lines of the text wrapped into the rectangle (WrappedText); the lines are laid out
-    // once for the rows repainted again: every copy made with the window open moves, and so repaints, every
-    // row on screen.
-    void drawWrappedText(QPainter& painter, const QString& text, const QRect& rect, int lines, const QFont& font) const;
+    // Draws up to `lines` lines of the text wrapped into the rectangle (WrappedText), cut short at `visibleWidth`
+    // where the row's buttons cover its right end. The lines are laid out once for the rows repainted again: every
+    // copy made with the window open moves, and so repaints, every row on screen, and brings another row under a
+    // still pointer, whose lines stay as they were laid out.
+    void drawWrappedText(QPainter& painter, const QString& text, const QRect& rect, int visibleWidth, int lines,
+        const QFont& font) const;
+    const WrappedText& wrappedText(
+        QPainter& painter, const QString& text, int width, int lines, const QFont& font) const;
 
     // The metadata line of a history as last measured: its date changes its text now and then.
     struct MeasuredMetadata {

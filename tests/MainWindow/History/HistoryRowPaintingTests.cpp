@@ -166,7 +166,8 @@ TEST_F(HistoryRowPaintingTest, ACopyThatComesShowsAsTheWholeListPaintedAfresh)
 }
 
 // The buttons of the row under the pointer stand over its right end: the row's text ends, in "…", before them,
-// where it ran on when the pointer was elsewhere.
+// where it ran on when the pointer was elsewhere. Its lines stay where they were: a copy brings another row under
+// a still pointer, and laying its text out again for a narrower width on every copy would cost the most of it.
 TEST_F(HistoryRowPaintingTest, ALongRowTextEndsBeforeTheButtonsOfTheRowUnderThePointer)
 {
     const QString longText = QStringLiteral("a text long enough to run across the whole row and on ").repeated(8);
@@ -177,10 +178,15 @@ TEST_F(HistoryRowPaintingTest, ALongRowTextEndsBeforeTheButtonsOfTheRowUnderTheP
     ASSERT_TRUE(QTest::qWaitForWindowExposed(table.window()));
     const QRect row = table.visualRect(list().model()->index(1));
     // Dark pixels the row's own painting puts in a band of the row, the buttons left out.
-    const auto inkIn = [&](int left, int right) {
+    const auto rendered = [&] {
         QImage image(table.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::white);
         table.viewport()->render(&image, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+        return image;
+    };
+    const QImage unpointed = rendered();
+    const auto inkIn = [&](int left, int right) {
+        const QImage image = rendered();
         int ink = 0;
         for (int y = row.top() + 2; y < row.bottom() - 1; ++y) {
             for (int x = left; x < right; ++x) {
@@ -198,6 +204,8 @@ TEST_F(HistoryRowPaintingTest, ALongRowTextEndsBeforeTheButtonsOfTheRowUnderTheP
     QCoreApplication::processEvents();
     EXPECT_EQ(inkIn(*covered, row.right() - 10), 0) << "text under the buttons";
     EXPECT_GT(inkIn(*covered - 60, *covered), 0) << "the text ends just before them";
+    const QRect kept(row.left(), row.top(), *covered - 60 - row.left(), row.height());
+    EXPECT_EQ(rendered().copy(kept), unpointed.copy(kept)) << "the text was laid out again";
 
     QTest::mouseMove(
         table.viewport(), QPoint(row.left() + 150, table.visualRect(list().model()->index(0)).center().y()));
