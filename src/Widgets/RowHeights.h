@@ -1,16 +1,20 @@
 #pragma once
 
+#include <QtGlobal>
+
+#include <deque>
 #include <vector>
 
-// The heights of a list's rows and where each row starts, for lists of many rows of different heights. Rows
-// inserted or removed anywhere cost a move of the heights and one pass over the starts when next asked for,
-// never a measure of the rows that stayed; finding the row at a height is a binary search. Heights are in
-// pixels, zero or more. Not thread-safe (the starts are brought up to date on read).
+// The heights of a list's rows and where each row starts, for lists of many rows of different heights. The starts
+// are kept in a frame of their own, of which only differences count: rows inserted, removed or resized move the
+// starts on the shorter side of the change only, so a copy that adds a row at the top of a long list while its
+// oldest row leaves the bottom moves no other row's start, and no row that stayed is measured again. Finding the
+// row at a height is a binary search. Heights are in pixels, zero or more. Not thread-safe.
 class RowHeights final {
 public:
-    int count() const { return int(m_heights.size()); }
+    int count() const { return int(m_starts.size()) - 1; }
 
-    void assign(std::vector<int> heights);
+    void assign(const std::vector<int>& heights);
     void clear() { assign({}); }
     // Rows at `row` and after it move down.
     void insert(int row, const std::vector<int>& heights);
@@ -19,7 +23,7 @@ public:
     // True when the row's height changed.
     bool set(int row, int height);
 
-    int height(int row) const { return m_heights[std::size_t(row)]; }
+    int height(int row) const { return int(m_starts[std::size_t(row) + 1] - m_starts[std::size_t(row)]); }
     // Where the row starts; count() gives the height of all rows.
     int top(int row) const;
     int total() const { return top(count()); }
@@ -27,12 +31,9 @@ public:
     int rowAt(int y) const;
 
 private:
-    // The starts of the rows after this one may be wrong; its own is right.
-    void invalidateAfter(int row);
-    void bringTopsUpTo(int row) const;
+    // Moves the starts of [first, last) by `distance`.
+    void shift(std::size_t first, std::size_t last, qint64 distance);
 
-    std::vector<int> m_heights;
-    // m_tops[i] is where row i starts, valid for i <= m_validTops; m_tops has count() + 1 entries.
-    mutable std::vector<int> m_tops{ 0 };
-    mutable int m_validTops = 0;
+    // m_starts[i] is where row i starts and m_starts[count()] where the last row ends.
+    std::deque<qint64> m_starts{ 0 };
 };
