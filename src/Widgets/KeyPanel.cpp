@@ -1,6 +1,15 @@
 #include "Widgets/KeyPanel.h"
 
 #include <QEvent>
+#include <QTimer>
+
+#include <chrono>
+
+namespace {
+
+constexpr std::chrono::milliseconds refusedFocusCheck(250);
+
+} // namespace
 
 KeyPanel::KeyPanel(Workspace& workspace, QWidget* parent, Qt::WindowFlags extraFlags)
     : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint | extraFlags)
@@ -21,6 +30,15 @@ void KeyPanel::showAndActivate()
     show();
     raise();
     activateWindow();
+    // The window manager weighs a new window's claim to the focus by the time of the last input the program saw.
+    // A panel asked for without input of the program's own (a command handed over the bus by another program)
+    // carries an older time than the window in front and may be left without the focus: asked again as the
+    // user's own request, once the window manager has had its say.
+    QTimer::singleShot(refusedFocusCheck, this, [this] {
+        if (isVisible() && !isActiveWindow()) {
+            m_workspace.activateWindow(static_cast<WindowID>(winId()));
+        }
+    });
 }
 
 void KeyPanel::showEvent(QShowEvent* event)

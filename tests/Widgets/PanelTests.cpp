@@ -42,6 +42,30 @@ TEST(KeyPanel, RemembersTheWindowThatWasActiveWhenItWasShown)
     EXPECT_FALSE(panel.previousWindow());
 }
 
+// A window manager may leave a panel asked for by a command from another program without the focus (its input is
+// older than the window in front): the panel then asks the workspace for it as the user's own request, once. A
+// panel that got the focus asks nothing more.
+TEST(KeyPanel, AsksTheWorkspaceForTheFocusOnlyWhenItWasNotGivenIt)
+{
+    using namespace std::chrono_literals;
+    FakeWorkspace workspace;
+    KeyPanel panel(workspace);
+    panel.showAndActivate();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return panel.isActiveWindow(); }));
+    TestSupport::spin(400ms);
+    EXPECT_TRUE(workspace.activationRequests().isEmpty());
+    panel.hide();
+
+    // Another window takes the focus as the panel shows, as a window manager that refuses it leaves it.
+    QWidget front;
+    front.show();
+    panel.showAndActivate();
+    front.activateWindow();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return front.isActiveWindow(); }));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !workspace.activationRequests().isEmpty(); }, 2s));
+    EXPECT_EQ(workspace.activationRequests(), QList<WindowID>{ static_cast<WindowID>(panel.winId()) });
+}
+
 TEST(WindowBackgroundDrag, CanBeTurnedOnAndOff)
 {
     QWidget window;
