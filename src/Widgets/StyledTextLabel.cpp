@@ -6,6 +6,45 @@
 
 #include <cmath>
 
+namespace {
+
+// One run as a line of the given width shows it: whole, or cut with "…" where the width ends.
+struct ShownRun {
+    QString text;
+    QFont font;
+    qreal advance = 0;
+    qreal ascent = 0;
+    bool cut = false;
+};
+
+// The runs a line of `width` shows, in order, each shaped once; the cut run, if any, is the last. Painting and
+// measuring walk the same runs, so a measured line cuts exactly where a painted one does.
+template <typename Visit> void forEachShownRun(const StyledText& text, const QFont& font, qreal width, Visit visit)
+{
+    qreal left = width;
+    for (const StyledRun& run : text.runs()) {
+        ShownRun part{ run.text, StyledText::fontOf(run, font) };
+        const QFontMetricsF metrics(part.font);
+        part.ascent = metrics.ascent();
+        part.advance = metrics.horizontalAdvance(run.text);
+        if (part.advance <= left) {
+            left -= part.advance;
+            visit(run, part);
+            continue;
+        }
+        part.text = metrics.elidedText(run.text, Qt::ElideRight, left);
+        if (part.text.isEmpty()) {
+            part.text = QStringLiteral("…");
+        }
+        part.advance = metrics.horizontalAdvance(part.text);
+        part.cut = true;
+        visit(run, part);
+        return;
+    }
+}
+
+} // namespace
+
 StyledTextLabel::StyledTextLabel(QWidget* parent)
     : QWidget(parent)
 {
@@ -51,23 +90,11 @@ StyledText StyledTextLabel::elidedText(int width) const
 StyledText StyledTextLabel::elidedText(const StyledText& text, const QFont& font, qreal width)
 {
     StyledText shown;
-    qreal left = width;
-    for (const StyledRun& run : text.runs()) {
-        const QFontMetricsF metrics(StyledText::fontOf(run, font));
-        const qreal runWidth = metrics.horizontalAdvance(run.text);
-        if (runWidth <= left) {
-            shown.append(run);
-            left -= runWidth;
-            continue;
-        }
-        StyledRun cut = run;
-        cut.text = metrics.elidedText(run.text, Qt::ElideRight, left);
-        if (cut.text.isEmpty()) {
-            cut.text = QStringLiteral("…");
-        }
-        shown.append(cut);
-        break;
-    }
+    forEachShownRun(text, font, width, [&](const StyledRun& run, const ShownRun& part) {
+        StyledRun kept = run;
+        kept.text = part.text;
+        shown.append(kept);
+    });
     return shown;
 }
 
@@ -93,32 +120,17 @@ StyledTextLabel::MeasuredLine StyledTextLabel::measureLine(const StyledText& tex
     const QFontMetricsF metrics(font);
     line.ascent = metrics.ascent();
     line.descent = metrics.descent();
-    // Cut as elidedText cuts, each run shaped for its width once.
-    qreal left = width;
-    for (const StyledRun& run : text.runs()) {
-        QFont runFont = StyledText::fontOf(run, font);
-        const QFontMetricsF runMetrics(runFont);
-        QString shown = run.text;
-        qreal advance = runMetrics.horizontalAdvance(run.text);
-        if (advance <= left) {
-            left -= advance;
-            line.naturalWidth += advance;
-        } else {
-            shown = runMetrics.elidedText(run.text, Qt::ElideRight, left);
-            if (shown.isEmpty()) {
-                shown = QStringLiteral("…");
-            }
-            advance = runMetrics.horizontalAdvance(shown);
+    forEachShownRun(text, font, width, [&](const StyledRun& run, const ShownRun& part) {
+        if (part.cut) {
             line.elided = true;
+        } else {
+            line.naturalWidth += part.advance;
         }
-        QStaticText laidOut(shown);
+        QStaticText laidOut(part.text);
         laidOut.setTextFormat(Qt::PlainText);
-        laidOut.prepare(QTransform(), runFont);
-        line.runs.append({ std::move(laidOut), std::move(runFont), run.color, advance, runMetrics.ascent() });
-        if (line.elided) {
-            break;
-        }
-    }
+        laidOut.prepare(QTransform(), part.font);
+        line.runs.append({ std::move(laidOut), part.font, run.color, part.advance, part.ascent });
+    });
     return line;
 }
 
