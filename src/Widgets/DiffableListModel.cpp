@@ -124,30 +124,91 @@ std::optional<DiffableListModel::SnapshotChanges> DiffableListModel::applyEdit(
 {
     const auto oldCount = static_cast<int>(m_rows.size());
     const auto newCount = static_cast<int>(oldCount - removedRows.size() + inserted.size());
-    QList<Run> removals;
     int previous = -1;
     for (const int row : removedRows) {
         if (row <= previous || row >= oldCount) {
             return std::nullopt;
         }
-        extendRuns(removals, row, 1);
         previous = row;
     }
+    struct Move {
+        int from; // in the current rows
+        int to; // in the new rows
+        RowIdentity identity;
+    };
+    std::optional<Move> move;
     QList<Run> insertions;
     QList<RowIdentity> rows;
     QSet<QUuid> ids;
     previous = -1;
     for (const auto& [row, identity] : inserted) {
-        // A record listed already would be a move, which applySnapshot() tells as one.
-        if (row <= previous || row >= newCount || rowOf(identity.id) >= 0 || ids.contains(identity.id)) {
+        if (row <= previous || row >= newCount || ids.contains(identity.id)) {
             return std::nullopt;
         }
         ids.insert(identity.id);
+        previous = row;
+        // A record listed already comes back in another place only from a row that goes; any other would be a
+        // move of a kept row, which applySnapshot() tells as one.
+        if (const int listed = rowOf(identity.id); listed >= 0) {
+            if (move || !std::binary_search(removedRows.cbegin(), removedRows.cend(), listed)) {
+                return std::nullopt;
+            }
+            move = Move{ listed, row, identity };
+            continue;
+        }
         extendRuns(insertions, row, 1);
         rows.append(identity);
-        previous = row;
     }
-    return applyRuns(removals, insertions, rows);
+    QList<Run> removals;
+    for (const int row : removedRows) {
+        if (!move || row != move->from) {
+            extendRuns(removals, row, 1);
+        }
+    }
+    if (!move) {
+        return applyRuns(removals, insertions, rows);
+    }
+    // The other rows go, the record moves among the rows kept to where it stands once the new rows are in, and
+    // those come in at their places.
+    SnapshotChanges changes = applyRuns(removals, {}, {});
+    const auto below = [](const QList<int>& sorted, int row) {
+        return static_cast<int>(std::lower_bound(sorted.cbegin(), sorted.cend(), row) - sorted.cbegin());
+    };
+    QList<int> insertedRows;
+    for (const Run& run : std::as_const(insertions)) {
+        for (int row = run.first; row < run.first + run.count; ++row) {
+            insertedRows.append(row);
+        }
+    }
+    const int from = move->from - below(removedRows, move->from);
+    const int to = move->to - below(insertedRows, move->to);
+    const bool revised = m_rows.at(from).revision != move->identity.revision;
+    moveRow(from, to, move->identity);
+    changes.moved = from == to ? 0 : 1;
+    const SnapshotChanges added = applyRuns({}, insertions, rows);
+    changes.inserted = added.inserted;
+    if (revised) {
+        changes.changed = { move->identity.id };
+        emit rowContentWillChange(changes.changed);
+        emitChanged(changes.changed, {});
+    }
+    return changes;
+}
+
+void DiffableListModel::moveRow(int from, int to, const RowIdentity& identity)
+{
+    if (from != to) {
+        // Qt names the destination as the row it goes before, counted before the move.
+        beginMoveRows(QModelIndex(), from, from, QModelIndex(), from < to ? to + 1 : to);
+        m_rows.move(from, to);
+    }
+    m_rows[to] = identity;
+    for (int row = std::min(from, to); row <= std::max(from, to); ++row) {
+        m_rowOf.insert(m_rows.at(row).id, row - m_rowBase);
+    }
+    if (from != to) {
+        endMoveRows();
+    }
 }
 
 std::optional<DiffableListModel::SnapshotChanges> DiffableListModel::applyInOrder(const QList<RowIdentity>& rows)

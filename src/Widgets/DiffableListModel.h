@@ -63,9 +63,11 @@ public:
 
     // Applies a change known row by row as applySnapshot() would apply the rows it leads to: `removedRows`, rows of
     // the current list (ascending), go; `inserted`, rows of the new list (ascending) with their records, come in;
-    // every other row keeps its record and its place in the order. Costs the rows named (and moving the others
-    // along), not a walk over every row. None, with nothing changed, when the change is not of that kind (a record
-    // inserted that is listed already or twice, rows out of range or order).
+    // every other row keeps its record and its place in the order. One record may be both in a removed row and
+    // inserted (a history copied again, which goes to the top): its row moves, keeping its selection, and changes
+    // its revision. Costs the rows named (and moving the others along), not a walk over every row. None, with
+    // nothing changed, when the change is not of that kind (a record inserted that is listed already in a row
+    // kept, or twice, more than one such move, rows out of range or order).
     std::optional<SnapshotChanges> applyEdit(
         const QList<int>& removedRows, const QList<std::pair<int, RowIdentity>>& inserted);
     const QList<RowIdentity>& snapshot() const { return m_rows; }
@@ -116,6 +118,8 @@ private:
     void removeRowsNotIn(const QList<int>& oldTarget, SnapshotChanges& changes);
     void reorderKept(const QList<int>& oldTarget, SnapshotChanges& changes);
     void moveRowsOneByOne(const QList<int>& targetRows, const std::vector<bool>& inPlace);
+    // Moves one row and gives it the record's identity; renumbers the rows in between.
+    void moveRow(int from, int to, const RowIdentity& identity);
     void reorderAsLayoutChange(const QList<int>& targetRows);
     void insertRowsOf(const QList<RowIdentity>& target, SnapshotChanges& changes);
     static int separateRuns(const QList<int>& oldTarget, const std::vector<bool>& kept);

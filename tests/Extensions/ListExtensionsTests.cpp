@@ -39,3 +39,25 @@ TEST(ListExtensions, ARoomMadeListTakesARowAtThatEndWhereItsRowsStand)
     makeRoomAtEnd(empty);
     EXPECT_TRUE(empty.isEmpty());
 }
+
+// An item removed from either side leaves the list removeAt leaves; one near the front moves the items before it,
+// not the many after it, which stay where they stood.
+TEST(ListExtensions, AnItemRemovedFromTheShorterSideLeavesTheListRemoveAtLeaves)
+{
+    const QList<QString> items{ "a", "b", "c", "d", "e", "f", "g" };
+    for (qsizetype index = 0; index < items.size(); ++index) {
+        QList<QString> removed = items;
+        QList<QString> expected = items;
+        expected.removeAt(index);
+        removeAtShorterSide(removed, index);
+        EXPECT_EQ(removed, expected) << index;
+    }
+    QList<QString> single{ "a" };
+    removeAtShorterSide(single, 0);
+    EXPECT_TRUE(single.isEmpty());
+
+    QList<int> longList(100'000);
+    const int* after = &longList[11];
+    removeAtShorterSide(longList, 10);
+    EXPECT_EQ(&longList[10], after) << "the items after the removed one moved";
+}

@@ -203,8 +203,14 @@ TEST_F(SnapshotTest, AnEditKnownRowByRowAppliesAsTheWholeListWould)
         { "abcdef", { 1, 2, 5 }, { { 0, u'x' }, { 3, u'y' }, { 4, u'z' } }, "xadyze" },
         { "", {}, { { 0, u'x' } }, "x" },
         { "ab", { 0, 1 }, {}, "" },
-        { "abc", { 2 }, { { 0, u'c' } }, nullptr }, // a move, told as one by applySnapshot
-        { "abc", {}, { { 0, u'a' } }, nullptr }, // listed already
+        // A record both in a removed row and inserted moves there (a history copied again), with its new revision.
+        { "abc", { 2 }, { { 0, u'c' } }, "cab" },
+        { "abcd", { 2, 3 }, { { 0, u'C' } }, "Cab" },
+        { "abcd", { 0 }, { { 3, u'A' } }, "bcdA" },
+        { "abcde", { 1, 4 }, { { 0, u'x' }, { 1, u'B' } }, "xBacd" },
+        { "abcde", { 0, 3 }, { { 1, u'x' }, { 2, u'D' }, { 4, u'y' } }, "bxDcye" },
+        { "abcd", { 1, 2 }, { { 0, u'b' }, { 1, u'c' } }, nullptr }, // more than one move
+        { "abc", {}, { { 0, u'a' } }, nullptr }, // listed already, in a row kept
         { "abc", {}, { { 0, u'x' }, { 1, u'x' } }, nullptr }, // named twice
         { "abc", { 1, 0 }, {}, nullptr }, // out of order
         { "abc", { 3 }, {}, nullptr }, // out of range
@@ -223,6 +229,7 @@ TEST_F(SnapshotTest, AnEditKnownRowByRowAppliesAsTheWholeListWould)
             inserted.append({ row, rows(QString(letter)).first() });
         }
         QSignalSpy layout(&m_model, &QAbstractItemModel::layoutChanged);
+        QSignalSpy changed(&m_model, &QAbstractItemModel::dataChanged);
         const auto changes = m_model.applyEdit(c.removed, inserted);
         if (!c.after) {
             EXPECT_FALSE(changes.has_value());
@@ -230,18 +237,26 @@ TEST_F(SnapshotTest, AnEditKnownRowByRowAppliesAsTheWholeListWould)
             continue;
         }
         ASSERT_TRUE(changes.has_value());
-        EXPECT_EQ(letters(), QString::fromLatin1(c.after));
-        EXPECT_EQ(changes->inserted, c.inserted.size());
-        EXPECT_EQ(changes->removed, c.removed.size());
+        const QString after = QString::fromLatin1(c.after);
+        EXPECT_EQ(letters(), after);
+        const auto moved = std::count_if(c.inserted.cbegin(), c.inserted.cend(),
+            [&](const auto& in) { return before.contains(in.second.toLower()); });
+        EXPECT_EQ(changes->inserted, c.inserted.size() - moved);
+        EXPECT_EQ(changes->removed, c.removed.size() - moved);
         EXPECT_EQ(layout.count(), 0);
+        // Only a moved record whose revision changed is told as changed.
+        const bool revised = std::any_of(c.inserted.cbegin(), c.inserted.cend(),
+            [&](const auto& in) { return before.contains(in.second.toLower()) && in.second.isUpper(); });
+        EXPECT_EQ(changed.count(), revised ? 1 : 0);
         for (int row = 0; row < m_model.rowCount(); ++row) {
             EXPECT_EQ(m_model.rowOf(m_model.idAt(row)), row);
         }
         for (int row = 0; row < kept.size(); ++row) {
-            const bool removed = c.removed.contains(row);
+            const bool removed = !after.contains(before[row], Qt::CaseInsensitive);
             EXPECT_EQ(kept[row].isValid(), !removed) << row;
             if (!removed) {
                 EXPECT_EQ(kept[row].data(DiffableListModel::IDRole).toUuid(), idOf(before[row])) << row;
+                EXPECT_EQ(after.at(kept[row].row()).toLower(), before[row]) << row;
             }
         }
         // The next apply of the whole list finds the rows where the edit put them.

@@ -14,6 +14,8 @@
 
 #include <QtMath>
 
+#include <algorithm>
+
 namespace {
 
 using RowPointer = std::shared_ptr<const HistoryRowContent>;
@@ -158,7 +160,11 @@ std::optional<DiffableListModel::SnapshotChanges> HistoryListModel::applyListedE
     }
     QList<QUuid> removed;
     for (const int row : edit.removedRows) {
-        removed.append(idAt(row));
+        // A history copied again leaves its row for another: its picture stays.
+        const QUuid id = idAt(row);
+        if (std::none_of(inserted.cbegin(), inserted.cend(), [&id](const auto& in) { return in.second.id == id; })) {
+            removed.append(id);
+        }
     }
     m_rowsInPlace = false;
     m_applying = &entries;
@@ -172,8 +178,8 @@ std::optional<DiffableListModel::SnapshotChanges> HistoryListModel::applyListedE
         m_pictures.remove(id);
     }
     for (auto row = edit.removedRows.crbegin(); row != edit.removedRows.crend(); ++row) {
-        m_rowTraits.erase(m_rowTraits.begin() + *row);
-        m_rowPictures.erase(m_rowPictures.begin() + *row);
+        removeAtShorterSide(m_rowTraits, *row);
+        removeAtShorterSide(m_rowPictures, *row);
     }
     for (const int row : edit.insertedRows) {
         m_rowTraits.insert(m_rowTraits.begin() + row, entries.at(row).traits);

@@ -202,7 +202,7 @@ void HistoryTableView::setModel(QAbstractItemModel* model)
         // Connected ahead of the view's own handlers, which may ask for rows' rectangles once the rows have gone.
         m_modelConnections = {
             connect(model, &QAbstractItemModel::rowsRemoved, this, &HistoryTableView::rowsRemovedFromModel),
-            connect(model, &QAbstractItemModel::rowsMoved, this, &HistoryTableView::forgetLayout),
+            connect(model, &QAbstractItemModel::rowsMoved, this, &HistoryTableView::rowsMovedInModel),
             connect(model, &QAbstractItemModel::layoutChanged, this, &HistoryTableView::forgetLayout),
             connect(model, &QAbstractItemModel::modelReset, this, &HistoryTableView::forgetLayout),
         };
@@ -213,7 +213,28 @@ void HistoryTableView::setModel(QAbstractItemModel* model)
 void HistoryTableView::forgetLayout()
 {
     m_laidOut = false;
+    m_heightsMoved = false;
     scheduleDelayedItemsLayout();
+}
+
+void HistoryTableView::rowsMovedInModel(
+    const QModelIndex& parent, int start, int end, const QModelIndex& destination, int row)
+{
+    const int count = model() ? model()->rowCount(rootIndex()) : 0;
+    if (parent != rootIndex() || destination != rootIndex() || !m_laidOut || m_rows.count() != count) {
+        forgetLayout();
+        return;
+    }
+    std::vector<int> heights;
+    for (int moved = start; moved <= end; ++moved) {
+        heights.push_back(m_rows.height(moved));
+    }
+    m_rows.erase(start, end);
+    // `row` counts the rows before the move: past the moved ones, it stands that many higher once they are out.
+    m_rows.insert(row > end ? row - (end - start + 1) : row, heights);
+    // The view lays itself out after a move; the heights need no measuring for it.
+    m_heightsMoved = true;
+    viewport()->update();
 }
 
 void HistoryTableView::reset()
@@ -225,7 +246,9 @@ void HistoryTableView::reset()
 void HistoryTableView::doItemsLayout()
 {
     const int count = model() ? model()->rowCount(rootIndex()) : 0;
-    m_rows.assign(measuredHeights(0, count - 1));
+    if (!std::exchange(m_heightsMoved, false) || !m_laidOut || m_rows.count() != count) {
+        m_rows.assign(measuredHeights(0, count - 1));
+    }
     m_laidOut = true;
     QAbstractItemView::doItemsLayout(); // past QListView's layout of its own
 }

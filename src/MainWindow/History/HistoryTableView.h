@@ -91,6 +91,8 @@ private:
     void selectCurrentRowUnlessSelected();
     // The rows removed from the model, once it no longer holds them.
     void rowsRemovedFromModel(const QModelIndex& parent, int start, int end);
+    // Rows the model moved (a history copied again goes to the top): their heights move with them.
+    void rowsMovedInModel(const QModelIndex& parent, int start, int end, const QModelIndex& destination, int row);
     // Lays the rows out now when the layout does not match the model's rows (a reorder or reset not laid out yet).
     void ensureLaidOut() const;
     void forgetLayout();
@@ -104,6 +106,8 @@ private:
     RowHeights m_rows;
     // False from a reorder, reset or width change until the next whole layout.
     bool m_laidOut = false;
+    // The heights already follow the rows of a move, until the layout it asks for: nothing to measure again.
+    bool m_heightsMoved = false;
     QList<QMetaObject::Connection> m_modelConnections;
     // The row under the pointer, as the pointer last moved; painted as hovered.
     QPersistentModelIndex m_hovered;

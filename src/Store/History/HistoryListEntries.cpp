@@ -319,14 +319,14 @@ HistoryEntriesUpdate HistoryEntriesFeed::read(Database& db)
     QList<qint64> goneRows(gone.begin(), gone.end());
     std::sort(goneRows.begin(), goneRows.end());
     const RowIDs goneIDs = takeRows(m_idOfRow, goneRows);
-    bool rewritten = false; // a history written again under its id in another row
     for (const auto& [rowID, id] : goneIDs) {
         // A history deleted and written again under its id moved to another row, read above.
         if (!id.isNull() && !read.contains(id)) {
             update.removed.append(id);
             update.removedRows.append(rowID);
+        } else if (!id.isNull()) {
+            update.leftRows.append({ rowID, id }); // written again under its id in another row, read above
         }
-        rewritten = rewritten || read.contains(id);
     }
     // Only new rows, none gone: the histories are new too (one written again under its id leaves its old row).
     update.addsOnly = newRows == update.entries.size() && goneIDs.empty() && replaced.empty();
@@ -338,7 +338,7 @@ HistoryEntriesUpdate HistoryEntriesFeed::read(Database& db)
             update.removedRows.append(rowID);
         }
     }
-    update.insertsAndRemovals = newRows == update.entries.size() && replaced.empty() && !rewritten;
+    update.insertsAndRemovals = newRows == update.entries.size() && replaced.empty();
     m_complete = true;
     return update;
 }
@@ -476,29 +476,42 @@ std::optional<ListedEdit> applyInsertsAndRemovals(QList<HistoryListEntry>& entri
     const NewerFirst newerFirst(order);
     QList<qsizetype> removedEntries;
     ListedEdit edit;
-    for (qsizetype i = 0; i < update.removed.size(); ++i) {
-        const qsizetype position = positionOfRow(entries, update.removedRows.at(i), update.removed.at(i));
+    // The history's entry leaves its row, and its place in the listing: its dates place it there, unless the
+    // filter or the search left it out.
+    const auto takeOut = [&](qint64 rowID, const QUuid& id) {
+        const qsizetype position = positionOfRow(entries, rowID, id);
         if (position < 0) {
-            return std::nullopt;
+            return false;
         }
         removedEntries.append(position);
-        // The entry's dates place it in the listing; it is there unless the filter or the search left it out.
         const HistoryListEntry& entry = entries.at(position);
         const auto place = std::lower_bound(listed.cbegin(), listed.cend(), entry, newerFirst);
         if (place != listed.cend() && place->id == entry.id) {
             edit.removedRows.append(static_cast<int>(place - listed.cbegin()));
         }
+        return true;
+    };
+    for (qsizetype i = 0; i < update.removed.size(); ++i) {
+        if (!takeOut(update.removedRows.at(i), update.removed.at(i))) {
+            return std::nullopt;
+        }
+    }
+    // A history copied again leaves its row for a new one.
+    for (const auto& [rowID, id] : update.leftRows) {
+        if (!takeOut(rowID, id)) {
+            return std::nullopt;
+        }
     }
     for (const HistoryListEntry& entry : update.entries) {
         if (positionOfRow(entries, entry.rowID, entry.id) >= 0) {
-            return std::nullopt; // held already: not new
+            return std::nullopt; // held already in this row: not new
         }
     }
 
     std::sort(removedEntries.begin(), removedEntries.end());
     removedEntries.erase(std::unique(removedEntries.begin(), removedEntries.end()), removedEntries.end());
     for (auto position = removedEntries.crbegin(); position != removedEntries.crend(); ++position) {
-        entries.removeAt(*position);
+        removeAtShorterSide(entries, *position);
     }
     const qsizetype held = entries.size();
     entries.append(update.entries);
@@ -507,7 +520,7 @@ std::optional<ListedEdit> applyInsertsAndRemovals(QList<HistoryListEntry>& entri
     std::sort(edit.removedRows.begin(), edit.removedRows.end());
     edit.removedRows.erase(std::unique(edit.removedRows.begin(), edit.removedRows.end()), edit.removedRows.end());
     for (auto row = edit.removedRows.crbegin(); row != edit.removedRows.crend(); ++row) {
-        listed.removeAt(*row);
+        removeAtShorterSide(listed, *row);
     }
     const std::optional<ContentType> type = historyListContentType(list);
     QList<HistoryListEntry> inserted;

@@ -71,11 +71,14 @@ struct HistoryEntriesUpdate {
     // Not complete, and every entry is a history the reads before did not give (a copy): nothing held changes
     // or goes, so the held entries are not searched for them.
     bool addsOnly = false;
-    // Not complete, every entry is a history the reads before did not give, and every removed history is named
-    // with the row it was in (`removedRows`, in the order of `removed`): a copy while the oldest history is
-    // trimmed. Such an update finds what it removes through the row numbers (applyInsertsAndRemovals).
+    // Not complete, every entry is in a row the reads before did not give, every removed history is named with
+    // the row it was in (`removedRows`, in the order of `removed`), and every entry's history that was held
+    // before is named with the row it left (`leftRows`): a copy while the oldest history is trimmed, or a history
+    // copied again, which is written again under its id in a new row. Such an update finds what it removes
+    // through the row numbers (applyInsertsAndRemovals).
     bool insertsAndRemovals = false;
     QList<qint64> removedRows;
+    QList<std::pair<qint64, QUuid>> leftRows;
 };
 
 // The entries, read whole once and from then on only for the rows writes changed (a journal of the history

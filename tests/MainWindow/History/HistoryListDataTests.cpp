@@ -387,6 +387,20 @@ TEST_F(HistoryListDataTest, ACopyWithTheOldestTrimmedIsAppliedRowByRow)
     EXPECT_EQ(update.removedRows.size(), 1);
 
     const QList<HistoryListEntry> whole = wholeRead();
+    // The rows the edit names are exactly those that differ: the rest stand in the same order.
+    const auto expectOnlyNamedRowsDiffer
+        = [](const QList<HistoryListEntry>& before, const QList<HistoryListEntry>& listed, const ListedEdit& edit,
+              const QUuid& removed, const QUuid& inserted) {
+              QList<QUuid> stayed = idsOf(before);
+              for (auto row = edit.removedRows.crbegin(); row != edit.removedRows.crend(); ++row) {
+                  EXPECT_EQ(stayed.takeAt(*row), removed);
+              }
+              QList<QUuid> after = idsOf(listed);
+              for (auto row = edit.insertedRows.crbegin(); row != edit.insertedRows.crend(); ++row) {
+                  EXPECT_EQ(after.takeAt(*row), inserted);
+              }
+              EXPECT_EQ(stayed, after);
+          };
     const QSet<QUuid> matches{ *copy.id, oldest.id, newest.id };
     for (const HistoryList list : { HistoryList::All, HistoryList::PlainText, HistoryList::Link }) {
         for (const HistorySortOrder order : { HistorySortOrder::DateCopied, HistorySortOrder::DateCreated }) {
@@ -400,31 +414,50 @@ TEST_F(HistoryListDataTest, ACopyWithTheOldestTrimmedIsAppliedRowByRow)
                 ASSERT_TRUE(edit.has_value());
                 EXPECT_EQ(entries, whole);
                 EXPECT_EQ(listed, listedHistoryEntries(whole, list, order, searched));
-                // The rows the edit names are exactly those that differ: the rest stand in the same order.
-                QList<QUuid> stayed = idsOf(before);
-                for (auto row = edit->removedRows.crbegin(); row != edit->removedRows.crend(); ++row) {
-                    EXPECT_EQ(stayed.takeAt(*row), oldest.id);
-                }
-                QList<QUuid> after = idsOf(listed);
-                for (auto row = edit->insertedRows.crbegin(); row != edit->insertedRows.crend(); ++row) {
-                    EXPECT_EQ(after.takeAt(*row), *copy.id);
-                }
-                EXPECT_EQ(stayed, after);
+                expectOnlyNamedRowsDiffer(before, listed, *edit, oldest.id, *copy.id);
             }
         }
     }
 
-    // A copy made again moves a held history: not for this path, and nothing is touched.
-    db->write([&](Database& d) { setCopiedAtToNow(d, { newest }); });
+    // A history copied again is written again under its id in a new row: its old place leaves the listing and
+    // its new one comes in, as a whole read lists them, and every other row stays in order.
+    db->write([&](Database& d) { setCopiedAtToNow(d, { again }); });
+    const HistoryEntriesUpdate moved = read();
+    ASSERT_TRUE(moved.insertsAndRemovals);
+    EXPECT_TRUE(moved.removed.isEmpty());
+    ASSERT_EQ(moved.leftRows.size(), 1);
+    EXPECT_EQ(moved.leftRows.first().second, again.id);
+    const QList<HistoryListEntry> afterMove = wholeRead();
+    for (const HistoryList list : { HistoryList::All, HistoryList::Link, HistoryList::Image }) {
+        for (const HistorySortOrder order : { HistorySortOrder::DateCopied, HistorySortOrder::DateCreated }) {
+            SCOPED_TRACE(testing::Message() << int(list) << " " << int(order));
+            QList<HistoryListEntry> entries = whole;
+            const QList<HistoryListEntry> before = listedHistoryEntries(entries, list, order, nullptr);
+            QList<HistoryListEntry> listed = before;
+            const std::optional<ListedEdit> edit
+                = applyInsertsAndRemovals(entries, listed, moved, list, order, nullptr);
+            ASSERT_TRUE(edit.has_value());
+            EXPECT_EQ(entries, afterMove);
+            EXPECT_EQ(listed, listedHistoryEntries(afterMove, list, order, nullptr));
+            expectOnlyNamedRowsDiffer(before, listed, *edit, again.id, again.id);
+            EXPECT_EQ(edit->removedRows.size(), list == HistoryList::Image ? 0 : 1);
+        }
+    }
+
+    // A history changed in its row is not for this path, and nothing is touched.
+    db->write([&](Database& d) {
+        d.execute(QStringLiteral("UPDATE histories SET copiedAt = copiedAt + 1 WHERE id = ?"),
+            { SqlValue(UUIDText::lowercase(newest.id)) });
+    });
     const HistoryEntriesUpdate touched = read();
     EXPECT_FALSE(touched.insertsAndRemovals);
-    QList<HistoryListEntry> entries = whole;
+    QList<HistoryListEntry> entries = afterMove;
     QList<HistoryListEntry> listed
         = listedHistoryEntries(entries, HistoryList::All, HistorySortOrder::DateCopied, nullptr);
     const QList<HistoryListEntry> listedBefore = listed;
     EXPECT_FALSE(
         applyInsertsAndRemovals(entries, listed, touched, HistoryList::All, HistorySortOrder::DateCopied, nullptr));
-    EXPECT_EQ(entries, whole);
+    EXPECT_EQ(entries, afterMove);
     EXPECT_EQ(listed, listedBefore);
     // Nor an update whose removed history is not held at the row it names.
     HistoryEntriesUpdate misplaced = update;

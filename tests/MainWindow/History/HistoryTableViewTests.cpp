@@ -147,6 +147,57 @@ TEST_F(HistoryTableViewTest, ARowThatComesOrGoesIsMeasuredAloneWhereAWidthChange
     expectRowsWhereTheirHeightsPutThem();
 }
 
+// Rows whose heights are the numbers they hold, moved one at a time as the history model moves a history copied
+// again to the top.
+class MovableRowsModel final : public QAbstractListModel {
+public:
+    explicit MovableRowsModel(QList<int> heights)
+        : m_heights(std::move(heights))
+    {
+    }
+    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(m_heights.size()); }
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        return role == Qt::DisplayRole ? QVariant(QString::number(m_heights.at(index.row()))) : QVariant();
+    }
+    void move(int from, int to)
+    {
+        beginMoveRows({}, from, from, {}, from < to ? to + 1 : to);
+        m_heights.move(from, to);
+        endMoveRows();
+    }
+    QList<int> m_heights;
+};
+
+TEST_F(HistoryTableViewTest, ARowThatMovesTakesItsHeightAlongAndNoRowIsMeasuredAgain)
+{
+    QList<int> heights;
+    for (int row = 0; row < 2000; ++row) {
+        heights.append(20 + row % 37);
+    }
+    MovableRowsModel movable(heights);
+    table.setModel(&movable);
+    QCoreApplication::processEvents();
+    table.visualRect(movable.index(0, 0)); // laid out
+    for (const auto& [from, to] : { std::pair(1500, 0), std::pair(3, 1999), std::pair(700, 701), std::pair(9, 8) }) {
+        SCOPED_TRACE(testing::Message() << from << " -> " << to);
+        delegate.measures = 0;
+        const QPersistentModelIndex moving = movable.index(from, 0);
+        movable.move(from, to);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(delegate.measures, 0);
+        EXPECT_EQ(moving.row(), to);
+        int top = 0;
+        for (int row = 0; row < movable.rowCount(); ++row) {
+            ASSERT_EQ(table.visualRect(movable.index(row, 0)),
+                QRect(0, top, table.viewport()->width(), movable.m_heights.at(row)))
+                << "row " << row;
+            top += movable.m_heights.at(row);
+        }
+    }
+    table.setModel(&model);
+}
+
 // Rows that come and go move what the viewport shows of the rows after them instead of painting them again; what the
 // screen shows is still what painting the whole list now gives, wherever the change is, with or without the focus
 // ring at the edges, and under a widget standing over the rows (as the row under the pointer has its buttons).
