@@ -737,6 +737,25 @@ def table(results, peer):
     return "\n".join(lines)
 
 
+def use_default_font(family):
+    """Makes `family` the default sans-serif font of every program the bench starts (ours, the baseline and the
+    peer): the time a copy costs with the main window open is mostly shaping its text, which differs by font."""
+    rules = "".join(f"""  <match target="pattern">
+    <test qual="first" name="family"><string>{name}</string></test>
+    <edit name="family" mode="prepend_first" binding="strong"><string>{family}</string></edit>
+  </match>
+""" for name in ("sans-serif", "sans serif", "sans"))
+    path = "/tmp/quorvane-bench-fonts.conf"
+    with open(path, "w") as f:
+        f.write('<?xml version="1.0"?>\n<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">\n<fontconfig>\n'
+                + rules + '  <include ignore_missing="yes">/etc/fonts/fonts.conf</include>\n</fontconfig>\n')
+    os.environ["FONTCONFIG_FILE"] = path
+    chosen = subprocess.run(["fc-match", "sans-serif"], capture_output=True, text=True).stdout.strip()
+    if family not in chosen:
+        sys.exit(f"{family} is not installed (scripts/install-deps.sh installs the fonts); fc-match gives {chosen}")
+    log(f"default font: {chosen}")
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--build", default=os.path.join(HERE, "..", "build-release"))
@@ -751,10 +770,12 @@ def main():
                     help="openings of the main window timed from outside, by a second start and by the bus each")
     ap.add_argument("--baseline", metavar="EXECUTABLE",
                     help="measure the main window's figures of this build too (the one before a change), after the same copies")
+    ap.add_argument("--font", default="DejaVu Sans", help="the default sans-serif font of every program measured")
     ap.add_argument("--reuse", action="store_true", help="measure again on the data folders of the last run")
     ap.add_argument("--peer", choices=["run", "last", "none"], default="run",
                     help="run the peer's bench.sh now, reuse its last result, or leave it out")
     args = ap.parse_args()
+    use_default_font(args.font)
     results = []
     for n in (int(x) for x in args.sizes.split(",")):
         results.append(measure_size(args.build, n, args.copies, args.images, args.idle_secs, args.display, args.reuse,
@@ -785,7 +806,8 @@ def main():
                 before, after = r.get(f"baseline_{key}"), r.get(key)
                 print(f"| {name} | {goal} | {show(before / 1024 if before else None)} | "
                       f"{show(after / 1024 if after else None)} |")
-    print("\nmedian (worst) of repeated runs; raw figures in /tmp/quorvane-bench-results.json")
+    print(f"\nmedian (worst) of repeated runs, {args.font} the default font; raw figures in "
+          "/tmp/quorvane-bench-results.json")
 
 
 if __name__ == "__main__":
