@@ -132,8 +132,11 @@ std::optional<DiffableListModel::SnapshotChanges> DiffableListModel::applyEdit(
         previous = row;
     }
     struct Move {
-        int from; // in the current rows
-        int to; // in the new rows
+        int row; // where the record stands now
+        // Where it moves among the rows kept: from its row once the other removed rows have gone, to its row before
+        // the new rows come in.
+        int from;
+        int to;
         RowIdentity identity;
     };
     std::optional<Move> move;
@@ -150,10 +153,13 @@ std::optional<DiffableListModel::SnapshotChanges> DiffableListModel::applyEdit(
         // A record listed already comes back in another place only from a row that goes; any other would be a
         // move of a kept row, which applySnapshot() tells as one.
         if (const int listed = rowOf(identity.id); listed >= 0) {
-            if (move || !std::binary_search(removedRows.cbegin(), removedRows.cend(), listed)) {
+            const auto removed = std::lower_bound(removedRows.cbegin(), removedRows.cend(), listed);
+            if (move || removed == removedRows.cend() || *removed != listed) {
                 return std::nullopt;
             }
-            move = Move{ listed, row, identity };
+            // The removed rows above it go first; the new rows above it (all inserted before it) come in after.
+            move = Move{ listed, listed - static_cast<int>(removed - removedRows.cbegin()),
+                row - static_cast<int>(rows.size()), identity };
             continue;
         }
         extendRuns(insertions, row, 1);
@@ -161,7 +167,7 @@ std::optional<DiffableListModel::SnapshotChanges> DiffableListModel::applyEdit(
     }
     QList<Run> removals;
     for (const int row : removedRows) {
-        if (!move || row != move->from) {
+        if (!move || row != move->row) {
             extendRuns(removals, row, 1);
         }
     }
@@ -171,20 +177,9 @@ std::optional<DiffableListModel::SnapshotChanges> DiffableListModel::applyEdit(
     // The other rows go, the record moves among the rows kept to where it stands once the new rows are in, and
     // those come in at their places.
     SnapshotChanges changes = applyRuns(removals, {}, {});
-    const auto below = [](const QList<int>& sorted, int row) {
-        return static_cast<int>(std::lower_bound(sorted.cbegin(), sorted.cend(), row) - sorted.cbegin());
-    };
-    QList<int> insertedRows;
-    for (const Run& run : std::as_const(insertions)) {
-        for (int row = run.first; row < run.first + run.count; ++row) {
-            insertedRows.append(row);
-        }
-    }
-    const int from = move->from - below(removedRows, move->from);
-    const int to = move->to - below(insertedRows, move->to);
-    const bool revised = m_rows.at(from).revision != move->identity.revision;
-    moveRow(from, to, move->identity);
-    changes.moved = from == to ? 0 : 1;
+    const bool revised = m_rows.at(move->from).revision != move->identity.revision;
+    moveRow(move->from, move->to, move->identity);
+    changes.moved = move->from == move->to ? 0 : 1;
     const SnapshotChanges added = applyRuns({}, insertions, rows);
     changes.inserted = added.inserted;
     if (revised) {
