@@ -283,6 +283,13 @@ void HistoryListModel::forgetImages(const QList<QUuid>& ids)
     }
 }
 
+void HistoryListModel::keepRows(const QHash<QUuid, HistoryRowRead>& rows)
+{
+    for (auto row = rows.cbegin(); row != rows.cend(); ++row) {
+        m_rows.insert(row.key(), row->revision, row->content);
+    }
+}
+
 bool HistoryListModel::hasRowContent(const QUuid& id) const
 {
     const int row = rowOf(id);

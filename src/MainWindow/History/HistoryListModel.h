@@ -71,6 +71,9 @@ public:
     // Forgets the images of these histories (they are being deleted).
     void forgetImages(const QList<QUuid>& ids);
 
+    // Keeps rows read elsewhere (with their entries), each for the revision it was read for.
+    void keepRows(const QHash<QUuid, HistoryRowRead>& rows);
+
     // Whether the listed history's row content has been read, for what its row shows now, and is kept.
     bool hasRowContent(const QUuid& id) const;
 

@@ -10,6 +10,17 @@ namespace {
 // Past this many changes not yet taken (a window hidden through many copies), the view compares every entry.
 constexpr qsizetype maximumChangesKept = 1024;
 
+// The rows of at most this many new or changed histories are read with their entries; more (a drop of many files,
+// an import) load as the list asks for them, as any row does.
+constexpr qsizetype rowsReadWithEntries = 16;
+// Rows read with the entries and not yet taken past this many are dropped: they load again when shown.
+constexpr qsizetype maximumRowsKept = 256;
+
+struct EntriesRead {
+    HistoryEntriesUpdate update;
+    QHash<QUuid, std::shared_ptr<const HistoryRowContent>> rows;
+};
+
 void reportDatabaseError(std::exception_ptr error)
 {
     withErrorReporting([&] { std::rethrow_exception(error); });
@@ -61,6 +72,7 @@ void HistoryListQuery::stop()
     m_entriesLoaded = false;
     // Emptied with their memory: clear() would keep every entry's room.
     m_entries = {};
+    m_readRows.clear();
     m_searchTexts.reset();
     m_matches.reset();
     m_search.reset();
@@ -78,12 +90,47 @@ void HistoryListQuery::observeEntries()
     m_observingEntries = true;
     m_entriesLoaded = false;
     auto feed = std::make_shared<HistoryEntriesFeed>(*m_database);
-    m_entriesQuery = m_database->observe<HistoryEntriesUpdate>([feed](Database& db) { return feed->read(db); },
-        [this](HistoryEntriesUpdate update) { entriesArrived(std::move(update)); }, reportDatabaseError);
+    m_entriesQuery = m_database->observe<EntriesRead>(
+        [feed, readsRows = m_readsNewRows](Database& db) {
+            EntriesRead read{ feed->read(db), {} };
+            const QList<HistoryListEntry>& entries = read.update.entries;
+            if (readsRows->load() && !read.update.complete && !entries.isEmpty()
+                && entries.size() <= rowsReadWithEntries) {
+                QList<QUuid> ids;
+                for (const HistoryListEntry& entry : entries) {
+                    ids.append(entry.id);
+                }
+                read.rows = loadHistoryRows(db, ids);
+            }
+            return read;
+        },
+        [this](EntriesRead read) { entriesArrived(std::move(read.update), read.rows); }, reportDatabaseError);
 }
 
-void HistoryListQuery::entriesArrived(HistoryEntriesUpdate update)
+void HistoryListQuery::setReadsNewRows(bool reads)
 {
+    m_readsNewRows->store(reads);
+    if (!reads) {
+        m_readRows.clear();
+    }
+}
+
+QHash<QUuid, HistoryRowRead> HistoryListQuery::takeReadRows()
+{
+    return std::exchange(m_readRows, {});
+}
+
+void HistoryListQuery::entriesArrived(
+    HistoryEntriesUpdate update, const QHash<QUuid, std::shared_ptr<const HistoryRowContent>>& rows)
+{
+    if (m_readRows.size() + rows.size() > maximumRowsKept) {
+        m_readRows.clear();
+    }
+    for (const HistoryListEntry& entry : std::as_const(update.entries)) {
+        if (const auto row = rows.constFind(entry.id); row != rows.cend()) {
+            m_readRows.insert(entry.id, { entry.revision, *row });
+        }
+    }
     // A change of a few rows while the list holds the rows of its filter, search and order costs those rows.
     const bool relist = !update.complete && m_loaded && m_entriesLoaded;
     if (relist) {

@@ -1,15 +1,18 @@
 #pragma once
 
 #include "Database/DatabaseObservation.h"
+#include "MainWindow/History/HistoryRowContent.h"
 #include "Settings/HistoryList.h"
 #include "Settings/HistorySortOrder.h"
 #include "Store/History/HistoryListEntries.h"
 #include "Store/History/HistoryListSearch.h"
 
+#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QUuid>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -62,11 +65,18 @@ public:
     // What the one listing since the last call did, row by row, when it only added and removed histories (a copy
     // with the oldest history trimmed); none after any other listing, or several.
     std::optional<ListedEdit> takeEdit();
+    // Whether the rows of the few histories a write brings in (a copy) are read with their entries, in the same
+    // read: a list that shows then draws such a row whole at once, rather than empty and again once its content has
+    // been loaded apart. Off at first; a hidden list has no use for them.
+    void setReadsNewRows(bool reads);
+    // The rows read with the entries since the last call, by history.
+    QHash<QUuid, HistoryRowRead> takeReadRows();
 
 private:
     void observeEntries();
     // Every entry, or the changes of a few.
-    void entriesArrived(HistoryEntriesUpdate update);
+    void entriesArrived(
+        HistoryEntriesUpdate update, const QHash<QUuid, std::shared_ptr<const HistoryRowContent>>& rows);
     // Starts observing the held texts when the search needs them and the entries have arrived; stops otherwise.
     void followSearchTexts();
     // (Re)starts the search's query; one that searches the held texts waits for them.
@@ -86,6 +96,9 @@ private:
     bool m_observingEntries = false;
     bool m_entriesLoaded = false;
     QList<HistoryListEntry> m_entries;
+    // Read on the database's workers.
+    std::shared_ptr<std::atomic<bool>> m_readsNewRows = std::make_shared<std::atomic<bool>>(false);
+    QHash<QUuid, HistoryRowRead> m_readRows;
     DatabaseObservation m_searchTextsQuery;
     bool m_observingSearchTexts = false;
     std::shared_ptr<const HistorySearchTexts> m_searchTexts;

@@ -123,7 +123,9 @@ void HistoryListViewController::startObservations()
     m_reloadObservation = observe([this] { reloadHistories(); });
     m_applyObservation = observe([this] {
         m_listings.access();
-        if (Shared<bool>(isMainWindowVisibleKey).get()) {
+        const bool visible = Shared<bool>(isMainWindowVisibleKey).get();
+        m_query->setReadsNewRows(visible);
+        if (visible) {
             applyHistoriesSnapshot();
         } else {
             m_appliedListName.clear(); // a hidden window's rows may be behind; a request waits for it to show
@@ -197,6 +199,8 @@ void HistoryListViewController::applyHistoriesSnapshot()
     const auto changed = m_query->takeChanged();
     const auto edit = m_query->takeEdit();
     const int rowsBefore = m_model->rowCount();
+    // Before the rows come in, so that a copy's row is drawn whole the first time.
+    m_model->keepRows(m_query->takeReadRows());
     const auto changes
         = m_model->applyEntries(m_query->listed(), changed ? &*changed : nullptr, edit ? &*edit : nullptr);
     if (!changed) {

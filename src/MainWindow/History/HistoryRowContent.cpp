@@ -42,8 +42,13 @@ std::shared_ptr<const HistoryRowContent> makeRow(History history)
 
 QHash<QUuid, std::shared_ptr<const HistoryRowContent>> loadHistoryRows(DatabaseWriter& reader, const QList<QUuid>& ids)
 {
+    return reader.read([&](Database& db) { return loadHistoryRows(db, ids); });
+}
+
+QHash<QUuid, std::shared_ptr<const HistoryRowContent>> loadHistoryRows(Database& db, const QList<QUuid>& ids)
+{
     QHash<QUuid, std::shared_ptr<const HistoryRowContent>> rows;
-    for (History& history : reader.read([&](Database& db) { return fetchHistoriesByID(db, ids); })) {
+    for (History& history : fetchHistoriesByID(db, ids)) {
         const QUuid id = history.id;
         rows.insert(id, makeRow(std::move(history)));
     }

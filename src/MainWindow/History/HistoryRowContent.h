@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 
+class Database;
 class DatabaseWriter;
 
 // What one row shows, made from the stored history off the main thread.
@@ -32,8 +33,16 @@ struct HistoryRowContent {
     bool hasThumbnail = false;
 };
 
+// A row's content read together with its history's list entry, and the revision of that entry.
+struct HistoryRowRead {
+    size_t revision = 0;
+    std::shared_ptr<const HistoryRowContent> content;
+};
+
 // At most this many characters of a title are prepared for a row (the row text is historyRowText's).
 inline constexpr qsizetype maximumTitleLength = historyRowTextLength;
 
 // The rows of the histories with these ids that still exist, read in one query per few hundred ids.
 QHash<QUuid, std::shared_ptr<const HistoryRowContent>> loadHistoryRows(DatabaseWriter& reader, const QList<QUuid>& ids);
+// The same, read in a read the caller has open. Throws DatabaseError.
+QHash<QUuid, std::shared_ptr<const HistoryRowContent>> loadHistoryRows(Database& db, const QList<QUuid>& ids);

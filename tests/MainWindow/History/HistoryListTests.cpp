@@ -158,6 +158,27 @@ TEST_F(HistoryListTest, RowsAreReadOnlyForTheRowsShownAndAsTheUserScrolls)
     EXPECT_EQ(model.rowContent(2999)->history.title, QStringLiteral("h2999"));
 }
 
+// A copy made while the list shows is drawn whole the first time: its row's content comes in with its entry,
+// rather than being loaded once the row has been drawn empty.
+TEST_F(HistoryListTest, ACopyMadeWhileTheListShowsComesInWithItsRowContent)
+{
+    addTexts(3);
+    ASSERT_TRUE(waitForRows(list(), 3));
+    HistoryListModel& model = *list().model();
+    QList<bool> cameWithContent;
+    QObject receiver;
+    QObject::connect(
+        &model, &QAbstractItemModel::rowsInserted, &receiver, [&](const QModelIndex&, int first, int last) {
+            for (int row = first; row <= last; ++row) {
+                cameWithContent.append(model.hasRowContent(model.idAt(row)));
+            }
+        });
+    const History copy = addTexts(1, QStringLiteral("copy ")).front();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return model.rowOf(copy.id) >= 0; }));
+    EXPECT_EQ(cameWithContent, QList<bool>{ true });
+    EXPECT_EQ(model.rowContent(model.rowOf(copy.id))->history.title, copy.title);
+}
+
 TEST_F(HistoryListTest, OnlyAnEmptyTitleSaysNoPreviewATitleOfSpacesShowsAnEmptyLabel)
 {
     ActionsTest::insertHistory(
