@@ -13,6 +13,8 @@
 #include <QPainter>
 #include <QScrollBar>
 
+#include <utility>
+
 namespace {
 
 constexpr int side = 26;
@@ -80,10 +82,10 @@ HistoryRowButtonBar::HistoryRowButtonBar(QAbstractItemView& view, ButtonsOfRow b
     hide();
     view.viewport()->installEventFilter(this);
     connect(view.verticalScrollBar(), &QScrollBar::valueChanged, this, &HistoryRowButtonBar::followPointer);
-    // Rows that move under a still pointer bring another row under it; the bar follows once they moved.
+    // Rows that move under a still pointer bring another row under it; the bar follows once they moved. A copy
+    // at the history's limit both adds a row and removes one.
     if (QAbstractItemModel* model = view.model()) {
-        const auto follow
-            = [this] { QMetaObject::invokeMethod(this, &HistoryRowButtonBar::followPointer, Qt::QueuedConnection); };
+        const auto follow = [this] { followPointerSoon(); };
         connect(model, &QAbstractItemModel::rowsInserted, this, follow);
         connect(model, &QAbstractItemModel::rowsRemoved, this, follow);
         connect(model, &QAbstractItemModel::rowsMoved, this, follow);
@@ -112,12 +114,31 @@ std::optional<int> HistoryRowButtonBar::coveredFrom(int row) const
 void HistoryRowButtonBar::followPointer()
 {
     // Asking the display where the pointer is costs a round trip, and rows move on every copy: a list the
-    // pointer is not over (as the enter and leave events tell) shows no buttons without asking.
+    // pointer is not over (as the enter and leave events tell) shows no buttons without asking, and one that
+    // has heard of every move of the pointer since it came in, or since it last asked, knows where it is.
     if (!m_view.viewport()->underMouse()) {
+        m_pointer.reset();
         showOnRow(-1);
         return;
     }
-    showUnder(m_view.viewport()->mapFromGlobal(QCursor::pos()));
+    if (!m_pointer) {
+        m_pointer = QPointF(QCursor::pos());
+    }
+    showUnder(m_view.viewport()->mapFromGlobal(*m_pointer).toPoint());
+}
+
+void HistoryRowButtonBar::followPointerSoon()
+{
+    if (std::exchange(m_followQueued, true)) {
+        return;
+    }
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_followQueued = false;
+            followPointer();
+        },
+        Qt::QueuedConnection);
 }
 
 void HistoryRowButtonBar::showUnder(const QPoint& viewportPosition)
@@ -228,16 +249,24 @@ bool HistoryRowButtonBar::eventFilter(QObject* watched, QEvent* event)
         // A menu held the pointer while it showed: the list heard nothing of a pointer that left it meanwhile.
         if (event->type() == QEvent::Hide && watched->isWidgetType()
             && static_cast<QWidget*>(watched)->windowType() == Qt::Popup) {
-            QMetaObject::invokeMethod(this, &HistoryRowButtonBar::followPointer, Qt::QueuedConnection);
+            m_pointer.reset();
+            followPointerSoon();
         }
         return QWidget::eventFilter(watched, event);
     }
     switch (event->type()) {
     case QEvent::MouseMove:
+        m_pointer = static_cast<QMouseEvent*>(event)->globalPosition();
         showUnder(static_cast<QMouseEvent*>(event)->position().toPoint());
         break;
     case QEvent::Enter:
+        m_pointer = static_cast<QEnterEvent*>(event)->globalPosition();
         showUnder(static_cast<QEnterEvent*>(event)->position().toPoint());
+        break;
+    case QEvent::DragEnter:
+    case QEvent::DragLeave:
+    case QEvent::Drop:
+        m_pointer.reset(); // a drag holds the pointer: the list hears of its moves only while it is over the list
         break;
     case QEvent::Resize:
         followPointer();
@@ -249,6 +278,8 @@ bool HistoryRowButtonBar::eventFilter(QObject* watched, QEvent* event)
         }
         break;
     case QEvent::Leave:
+    case QEvent::Hide: // the window closed: the pointer is where it went meanwhile
+        m_pointer.reset();
         showOnRow(-1);
         break;
     default:

@@ -4,6 +4,7 @@
 #include "HistoryRow/HistoryVerb.h"
 
 #include <QList>
+#include <QPointF>
 #include <QPointer>
 #include <QRect>
 #include <QString>
@@ -71,6 +72,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // Follows the pointer once the rows have moved; asked for several times in one turn, it follows once.
+    void followPointerSoon();
     void showUnder(const QPoint& viewportPosition);
     void showOnRow(int row);
     void setButtons(const HistoryRowButtons& buttons);
@@ -90,4 +93,8 @@ private:
     QList<QAbstractButton*> m_buttons;
     int m_row = -1;
     bool m_watchingGrabs = false;
+    bool m_followQueued = false;
+    // Where on the screen the list last saw the pointer, from its own events; none when the pointer may have
+    // moved since without the list hearing of it (it left, a menu or a drag held it).
+    std::optional<QPointF> m_pointer;
 };

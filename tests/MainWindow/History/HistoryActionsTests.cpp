@@ -720,6 +720,47 @@ TEST_F(HistoryActionsTest, RowButtonsShowAndRunTheVerbsOfTheHistoryThatComesUnde
     }
 }
 
+// Rows that come under a pointer at rest take the buttons from where the list last saw the pointer: asking the
+// display where it is costs a round trip, and rows move on every copy. Once a menu has held the pointer, which
+// the list cannot follow meanwhile, the display is asked.
+TEST_F(HistoryActionsTest, RowsComingUnderAStillPointerTakeTheButtonsFromWhereTheListLastSawIt)
+{
+    addTexts(4);
+    ASSERT_TRUE(waitForRows(list(), 4));
+    HistoryTableView& table = *list().tableView();
+    HistoryListModel& model = *list().model();
+    table.window()->resize(600, 400);
+    table.window()->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(table.window()));
+    const auto pointAt = [&](int row) {
+        const QRect rect = table.visualRect(model.index(row));
+        return QPoint(rect.center().x() - 100, rect.center().y());
+    };
+    // The display says the pointer is over row 3, while the list last saw it over row 1.
+    QTest::mouseMove(table.viewport(), pointAt(3));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return list().rowButtons().row() == 3; }));
+    QMouseEvent seen(QEvent::MouseMove, pointAt(1), table.viewport()->mapToGlobal(pointAt(1)), Qt::NoButton,
+        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(table.viewport(), &seen);
+    ASSERT_EQ(list().rowButtons().row(), 1);
+
+    const History copy = insertHistory(*db, ContentType::PlainText, QStringLiteral("copy"), { { text, "copy" } },
+        QDateTime::fromSecsSinceEpoch(1'000'100, Qt::UTC));
+    ASSERT_TRUE(waitForRows(list(), 5));
+    ASSERT_EQ(model.rowOf(copy.id), 0);
+    for (int turn = 0; turn < 5; ++turn) {
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(list().rowButtons().row(), 1) << "the display was asked where the pointer is";
+
+    QMenu menu;
+    menu.addAction(QStringLiteral("Item"));
+    menu.popup(table.viewport()->mapToGlobal(pointAt(0)));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));
+    menu.close();
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return list().rowButtons().row() == 3; }));
+}
+
 TEST_F(HistoryActionsTest, OnlyTheRowUnderThePointerShowsItsButtons)
 {
     const QList<History> histories = addTexts(2);
