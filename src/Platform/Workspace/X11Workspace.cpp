@@ -11,6 +11,7 @@
 
 #include <xcb/xcb.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <memory>
 
@@ -105,6 +106,13 @@ public:
     ActiveWindowFollower(const ActiveWindowFollower&) = delete;
     ActiveWindowFollower& operator=(const ActiveWindowFollower&) = delete;
 
+    // How many changes of the active window the follower has heard of; none once it can no longer hear of them.
+    // Any thread.
+    std::optional<quint64> changesHeard() const
+    {
+        return m_lost.load() ? std::nullopt : std::optional(m_changes.load());
+    }
+
 protected:
     void run() override
     {
@@ -127,11 +135,13 @@ private:
             const auto* change = reinterpret_cast<const xcb_property_notify_event_t*>(event.get());
             if ((event->response_type & ~0x80) == XCB_PROPERTY_NOTIFY && change->window == m_root
                 && change->atom == m_property) {
+                ++m_changes;
                 report(activeWindowOf(m_connection, m_root, m_property));
             }
         }
         if (xcb_connection_has_error(m_connection)) {
             qCWarning(lcDesktop) << "Lost the display connection that follows the active window";
+            m_lost = true;
             notifier.setEnabled(false);
         }
     }
@@ -147,6 +157,8 @@ private:
     xcb_connection_t* m_connection;
     quint32 m_root;
     quint32 m_property;
+    std::atomic<quint64> m_changes = 0;
+    std::atomic<bool> m_lost = false;
 };
 
 X11Workspace::X11Workspace(std::shared_ptr<DesktopEntryIndex> entries)
@@ -261,6 +273,13 @@ std::optional<RunningApplication> X11Workspace::frontmostApplication()
     if (!m_connection) {
         return std::nullopt;
     }
+    // While the follower hears of every change of the active window, the window found in front last is in front
+    // until it hears of one: nothing is asked. (A window that went and whose id came back in front is a change.)
+    const std::optional<quint64> changes
+        = m_activeWindowFollower ? m_activeWindowFollower->changesHeard() : std::nullopt;
+    if (changes && m_frontWindow != XCB_NONE && m_frontChanges == changes) {
+        return applicationForWindow(m_frontIdentity, *m_entries);
+    }
     // The active window and the process of the window last in front are asked together: one round trip when
     // that window is still in front, and nothing read from /proc.
     const xcb_get_property_cookie_t activeCookie
@@ -274,12 +293,15 @@ std::optional<RunningApplication> X11Workspace::frontmostApplication()
     // with an error, which reads as no process.
     const qint64 lastPid = lastPidCookie ? cardinals(propertyReply(m_connection, *lastPidCookie)).value(0) : 0;
     if (active == XCB_NONE) {
+        m_frontWindow = XCB_NONE;
         return std::nullopt;
     }
     if (active != m_frontWindow || lastPid != m_frontIdentity.pid) {
         m_frontIdentity = identities({ active }).constFirst();
         m_frontWindow = active;
     }
+    // Counted before asking: a change heard meanwhile has the next call ask again.
+    m_frontChanges = changes;
     return applicationForWindow(m_frontIdentity, *m_entries);
 }
 

@@ -4,6 +4,7 @@
 #include "Platform/Workspace/Workspace.h"
 
 #include <memory>
+#include <optional>
 
 struct xcb_connection_t;
 
@@ -70,6 +71,8 @@ private:
     // window of the one before.
     quint32 m_frontWindow = 0;
     WindowIdentity m_frontIdentity;
+    // How many changes of the active window the follower had heard of when that window was found in front.
+    std::optional<quint64> m_frontChanges;
     QHash<QByteArray, quint32> m_atoms;
     std::shared_ptr<DesktopEntryIndex> m_entries;
     std::unique_ptr<ActiveWindowFollower> m_activeWindowFollower;

@@ -3,12 +3,15 @@
 
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QImage>
 #include <QObject>
 #include <QProcess>
 #include <QStandardPaths>
 
 #include <gtest/gtest.h>
+
+#include <xcb/xcb.h>
 
 #include <list>
 #include <memory>
@@ -203,6 +206,39 @@ TEST_F(X11WorkspaceTest, AnotherWindowIsActivatedOnRequestAndReportedActive)
 
     EXPECT_FALSE(m_workspace.activateWindow(0x7ffffff0)); // no such window
     EXPECT_FALSE(m_workspace.activateWindow(0));
+}
+
+// Each recorded copy asks for the front application. While the active window is followed, the window found in front
+// is known to stay there until a change is heard, and the display is not asked again; a change is named at once.
+TEST_F(X11WorkspaceTest, WhileTheActiveWindowIsFollowedTheFrontApplicationIsKnownWithoutAskingTheDisplay)
+{
+    writeEntry(u"org.example.First"_qs, "Name=First\nExec=first\nStartupWMClass=FirstProbe\n");
+    writeEntry(u"org.example.Second"_qs, "Name=Second\nExec=second\nStartupWMClass=SecondProbe\n");
+    const Window& first = openWindow(u"FirstProbe"_qs);
+    const Window& second = openWindow(u"SecondProbe"_qs);
+    QObject context;
+    QList<WindowID> reported;
+    m_workspace.watchActiveWindow(
+        &context, [&](std::optional<WindowID> window) { reported.append(window.value_or(0)); });
+    ASSERT_EQ(activate(first)->bundleIdentifier, u"org.example.First"_qs);
+
+    xcb_connection_t* connection = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+    ASSERT_NE(connection, nullptr);
+    const unsigned before = xcb_no_operation(connection).sequence;
+    const auto front = m_workspace.frontmostApplication();
+    const unsigned after = xcb_no_operation(connection).sequence;
+    ASSERT_TRUE(front);
+    EXPECT_EQ(front->bundleIdentifier, u"org.example.First"_qs);
+    EXPECT_EQ(front->pid, first.process->processId());
+    EXPECT_EQ(after - before, 1U) << "the display was asked";
+
+    reported.clear();
+    ASSERT_EQ(QProcess::execute(u"xdotool"_qs, { u"windowactivate"_qs, u"--sync"_qs, second.id }), 0);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return reported.contains(second.windowID()); }));
+    const auto next = m_workspace.frontmostApplication();
+    ASSERT_TRUE(next);
+    EXPECT_EQ(next->bundleIdentifier, u"org.example.Second"_qs);
+    EXPECT_EQ(next->pid, second.process->processId());
 }
 
 // The user may pass through another window in less time than the main thread is busy for. Every change is still
