@@ -62,13 +62,30 @@ std::optional<int> answerCommandLine(const CommandLine::Outcome outcome, const C
 }
 
 // Help and the version need no display: they are answered before the GUI application, which aborts without
-// one, is made. Anything else waits for it, since Qt's own options (-display, -platform) are known only to it.
-std::optional<int> answerHelpWithoutDisplay(int argc, char* argv[])
+// one, is made. So is a second start (a desktop shortcut's --toggle-main-window while the program runs): it hands
+// its request to the instance running at once, where connecting to the display and building the rest would keep
+// the user waiting for nothing. Anything else waits for the GUI application, since Qt's own options (-display,
+// -platform) are known only to it.
+std::optional<int> answerWithoutDisplay(int argc, char* argv[])
 {
     const QCoreApplication app(argc, argv);
     nameApplication();
     CommandLine commandLine;
     const CommandLine::Outcome outcome = commandLine.parse(QCoreApplication::arguments());
+    if (outcome == CommandLine::Outcome::Run) {
+        // A connection of its own, closed again: the program's session-bus connection belongs to the GUI
+        // application made next.
+        const QString name = QStringLiteral("second start");
+        std::optional<int> status;
+        {
+            const QDBusConnection bus = QDBusConnection::connectToBus(QDBusConnection::SessionBus, name);
+            if (ApplicationCommands::isClaimedElsewhere(bus)) {
+                status = ApplicationCommands::forward(commandLine.request(), bus) ? 0 : 1;
+            }
+        }
+        QDBusConnection::disconnectFromBus(name);
+        return status;
+    }
     if (outcome != CommandLine::Outcome::ShowHelp && outcome != CommandLine::Outcome::ShowVersion) {
         return std::nullopt;
     }
@@ -80,7 +97,7 @@ std::optional<int> answerHelpWithoutDisplay(int argc, char* argv[])
 int main(int argc, char* argv[])
 {
     returnLargeBlocksWhenFreed();
-    if (const std::optional<int> status = answerHelpWithoutDisplay(argc, argv)) {
+    if (const std::optional<int> status = answerWithoutDisplay(argc, argv)) {
         return *status;
     }
     QApplication app(argc, argv);

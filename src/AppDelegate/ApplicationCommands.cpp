@@ -82,6 +82,15 @@ ApplicationCommands::Claim ApplicationCommands::claim()
     return Claim::Primary;
 }
 
+bool ApplicationCommands::isClaimedElsewhere(const QDBusConnection& connection)
+{
+    if (!connection.isConnected()) {
+        return false;
+    }
+    const QDBusReply<QString> owner = connection.interface()->serviceOwner(QString::fromLatin1(serviceName));
+    return owner.isValid() && owner.value() != connection.baseService();
+}
+
 bool ApplicationCommands::forward(
     const CommandLine::Request& request, const QDBusConnection& connection, QString* error)
 {

@@ -42,6 +42,10 @@ public:
     // Publishes the interface and asks for the bus name without queueing for it.
     Claim claim();
 
+    // Whether another process owns the name: a second start asks before it builds anything of its own, and hands
+    // its request over at once. (Two starts at the same moment may both see it free; claim() tells them apart.)
+    static bool isClaimedElsewhere(const QDBusConnection& connection);
+
     // Sends a second start's request to the instance that owns the name: each command in order,
     // then the links; a request that asks nothing sends Reopen, and a start made at login that asks
     // nothing sends nothing (the session started the program twice). Each call waits for its reply.

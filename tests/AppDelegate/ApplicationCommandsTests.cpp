@@ -71,6 +71,23 @@ TEST_F(ApplicationCommandsTest, TheFirstStartOwnsTheNameAndALaterOneFindsItTaken
     EXPECT_EQ(runSecondStart({}).outcome, QStringLiteral("forwarded"));
 }
 
+// A second start asks whether the name is taken before it builds anything; the instance that owns it is not
+// "elsewhere" to itself.
+TEST_F(ApplicationCommandsTest, ASecondStartSeesTheNameTakenBeforeClaimingIt)
+{
+    QDBusConnection firstConnection = bus.connect(QStringLiteral("first"));
+    QDBusConnection secondConnection = bus.connect(QStringLiteral("second"));
+    EXPECT_FALSE(ApplicationCommands::isClaimedElsewhere(secondConnection));
+    {
+        ApplicationCommands first(handler, firstConnection);
+        ASSERT_EQ(first.claim(), ApplicationCommands::Claim::Primary);
+        EXPECT_TRUE(ApplicationCommands::isClaimedElsewhere(secondConnection));
+        EXPECT_FALSE(ApplicationCommands::isClaimedElsewhere(firstConnection));
+    }
+    EXPECT_FALSE(ApplicationCommands::isClaimedElsewhere(secondConnection));
+    EXPECT_FALSE(ApplicationCommands::isClaimedElsewhere(QDBusConnection(QStringLiteral("not connected"))));
+}
+
 TEST_F(ApplicationCommandsTest, ASecondProcessHandsItsRequestToTheFirstAndExits)
 {
     ApplicationCommands first(handler, bus.connect(QStringLiteral("first")));
