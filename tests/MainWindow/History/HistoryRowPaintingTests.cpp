@@ -160,8 +160,9 @@ TEST_F(HistoryRowPaintingTest, ACopyThatComesShowsAsTheWholeListPaintedAfresh)
             QDateTime::fromSecsSinceEpoch(2'000'000 + copies, Qt::UTC));
         ASSERT_TRUE(waitForRows(list(), copies));
         ASSERT_TRUE(waitForContent(list(), 0));
-        QCoreApplication::processEvents();
-        EXPECT_TRUE(TestSupport::showsAsPaintedAfresh(*table.viewport()));
+        // The new row comes with its content, and the buttons go to the row now under the pointer on a later turn
+        // of the event loop: what is shown once that has been painted must be what painting the whole list gives.
+        EXPECT_TRUE(TestSupport::waitUntil([&] { return TestSupport::showsAsPaintedAfresh(*table.viewport()); }));
     }
 }
 
