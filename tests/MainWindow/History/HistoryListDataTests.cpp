@@ -387,34 +387,38 @@ TEST_F(HistoryListDataTest, ACopyWithTheOldestTrimmedIsAppliedRowByRow)
     EXPECT_EQ(update.removedRows.size(), 1);
 
     const QList<HistoryListEntry> whole = wholeRead();
-    // The rows the edit names are exactly those that differ: the rest stand in the same order.
-    const auto expectOnlyNamedRowsDiffer
-        = [](const QList<HistoryListEntry>& before, const QList<HistoryListEntry>& listed, const ListedEdit& edit,
-              const QUuid& removed, const QUuid& inserted) {
-              QList<QUuid> stayed = idsOf(before);
-              for (auto row = edit.removedRows.crbegin(); row != edit.removedRows.crend(); ++row) {
-                  EXPECT_EQ(stayed.takeAt(*row), removed);
-              }
-              QList<QUuid> after = idsOf(listed);
-              for (auto row = edit.insertedRows.crbegin(); row != edit.insertedRows.crend(); ++row) {
-                  EXPECT_EQ(after.takeAt(*row), inserted);
-              }
-              EXPECT_EQ(stayed, after);
-          };
+    // Applies an update to the entries `heldBefore` and to their listing: both come out as the whole read `readWhole`
+    // gives them, and the rows the edit names are exactly those that differ, the rest standing in the same order.
+    const auto applyRowByRow = [](const QList<HistoryListEntry>& heldBefore, const HistoryEntriesUpdate& applied,
+                                   const QList<HistoryListEntry>& readWhole, HistoryList list, HistorySortOrder order,
+                                   const QSet<QUuid>* searched, const QUuid& removed, const QUuid& inserted) {
+        QList<HistoryListEntry> entries = heldBefore;
+        const QList<HistoryListEntry> before = listedHistoryEntries(entries, list, order, searched);
+        QList<HistoryListEntry> listed = before;
+        const std::optional<ListedEdit> edit = applyInsertsAndRemovals(entries, listed, applied, list, order, searched);
+        if (!edit) {
+            ADD_FAILURE() << "the update was refused";
+            return ListedEdit();
+        }
+        EXPECT_EQ(entries, readWhole);
+        EXPECT_EQ(listed, listedHistoryEntries(readWhole, list, order, searched));
+        QList<QUuid> stayed = idsOf(before);
+        for (auto row = edit->removedRows.crbegin(); row != edit->removedRows.crend(); ++row) {
+            EXPECT_EQ(stayed.takeAt(*row), removed);
+        }
+        QList<QUuid> after = idsOf(listed);
+        for (auto row = edit->insertedRows.crbegin(); row != edit->insertedRows.crend(); ++row) {
+            EXPECT_EQ(after.takeAt(*row), inserted);
+        }
+        EXPECT_EQ(stayed, after);
+        return *edit;
+    };
     const QSet<QUuid> matches{ *copy.id, oldest.id, newest.id };
     for (const HistoryList list : { HistoryList::All, HistoryList::PlainText, HistoryList::Link }) {
         for (const HistorySortOrder order : { HistorySortOrder::DateCopied, HistorySortOrder::DateCreated }) {
             for (const QSet<QUuid>* searched : { static_cast<const QSet<QUuid>*>(nullptr), &matches }) {
                 SCOPED_TRACE(testing::Message() << int(list) << " " << int(order) << " " << (searched != nullptr));
-                QList<HistoryListEntry> entries = held;
-                const QList<HistoryListEntry> before = listedHistoryEntries(entries, list, order, searched);
-                QList<HistoryListEntry> listed = before;
-                const std::optional<ListedEdit> edit
-                    = applyInsertsAndRemovals(entries, listed, update, list, order, searched);
-                ASSERT_TRUE(edit.has_value());
-                EXPECT_EQ(entries, whole);
-                EXPECT_EQ(listed, listedHistoryEntries(whole, list, order, searched));
-                expectOnlyNamedRowsDiffer(before, listed, *edit, oldest.id, *copy.id);
+                applyRowByRow(held, update, whole, list, order, searched, oldest.id, *copy.id);
             }
         }
     }
@@ -431,16 +435,8 @@ TEST_F(HistoryListDataTest, ACopyWithTheOldestTrimmedIsAppliedRowByRow)
     for (const HistoryList list : { HistoryList::All, HistoryList::Link, HistoryList::Image }) {
         for (const HistorySortOrder order : { HistorySortOrder::DateCopied, HistorySortOrder::DateCreated }) {
             SCOPED_TRACE(testing::Message() << int(list) << " " << int(order));
-            QList<HistoryListEntry> entries = whole;
-            const QList<HistoryListEntry> before = listedHistoryEntries(entries, list, order, nullptr);
-            QList<HistoryListEntry> listed = before;
-            const std::optional<ListedEdit> edit
-                = applyInsertsAndRemovals(entries, listed, moved, list, order, nullptr);
-            ASSERT_TRUE(edit.has_value());
-            EXPECT_EQ(entries, afterMove);
-            EXPECT_EQ(listed, listedHistoryEntries(afterMove, list, order, nullptr));
-            expectOnlyNamedRowsDiffer(before, listed, *edit, again.id, again.id);
-            EXPECT_EQ(edit->removedRows.size(), list == HistoryList::Image ? 0 : 1);
+            const ListedEdit edit = applyRowByRow(whole, moved, afterMove, list, order, nullptr, again.id, again.id);
+            EXPECT_EQ(edit.removedRows.size(), list == HistoryList::Image ? 0 : 1);
         }
     }
 
