@@ -11,6 +11,11 @@
 
 // Under AddressSanitizer the sanitizer's allocator serves every block: glibc's heap, which these calls tune and
 // trim, holds nothing of the program's, and trimming it from a thread while the sanitizer runs can crash.
+#if defined(__linux__)
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
+
 #if defined(__GLIBC__) && !defined(QUORVANE_ADDRESS_SANITIZER)
 #define QUORVANE_GLIBC_HEAP 1
 #include <malloc.h>
@@ -31,5 +36,25 @@ void returnLargeBlocksWhenFreed()
     constexpr int keptFreeTopBytes = 1024 * 1024;
     mallopt(M_MMAP_THRESHOLD, largeBlockBytes);
     mallopt(M_TRIM_THRESHOLD, keptFreeTopBytes);
+#endif
+}
+
+bool preferLargePages(QByteArray& bytes)
+{
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    constexpr qsizetype largePage = 2 * 1024 * 1024;
+    if (bytes.capacity() < largePage || !bytes.isDetached()) {
+        return false;
+    }
+    // Only whole pages inside the array's own room: the advice applies to pages, and the allocator's
+    // bookkeeping around the block is not ours to advise on.
+    const auto pageSize = quintptr(sysconf(_SC_PAGESIZE));
+    const auto start = reinterpret_cast<quintptr>(bytes.data());
+    const quintptr begin = (start + pageSize - 1) & ~(pageSize - 1);
+    const quintptr end = (start + quintptr(bytes.capacity())) & ~(pageSize - 1);
+    return end > begin && madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE) == 0;
+#else
+    Q_UNUSED(bytes);
+    return false;
 #endif
 }

@@ -4,6 +4,8 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QScreen>
@@ -88,6 +90,38 @@ bool showsAsPaintedAfresh(QWidget& widget)
                              .toImage()
                              .convertToFormat(QImage::Format_RGB32);
     return shown == widget.grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+bool systemHasLargePages()
+{
+    return QFileInfo::exists(u"/sys/kernel/mm/transparent_hugepage/enabled"_qs);
+}
+
+bool inMemoryAdvisedForLargePages(const void* address)
+{
+    // Each mapping in smaps starts with its "start-end" line; its VmFlags line names "hg" when it was advised.
+    QFile smaps(u"/proc/self/smaps"_qs);
+    if (!smaps.open(QIODevice::ReadOnly)) {
+        return false;
+    }
+    const auto where = reinterpret_cast<quintptr>(address);
+    bool inside = false;
+    for (const QByteArray& line : smaps.readAll().split('\n')) {
+        const qsizetype dash = line.indexOf('-');
+        const qsizetype space = line.indexOf(' ');
+        if (dash > 0 && space > dash && !line.startsWith("VmFlags")) {
+            bool startRead = false;
+            bool endRead = false;
+            const quintptr start = line.left(dash).toULongLong(&startRead, 16);
+            const quintptr end = line.mid(dash + 1, space - dash - 1).toULongLong(&endRead, 16);
+            if (startRead && endRead) {
+                inside = start <= where && where < end;
+            }
+        } else if (inside && line.startsWith("VmFlags:")) {
+            return line.mid(8).split(' ').contains("hg");
+        }
+    }
+    return false;
 }
 
 } // namespace TestSupport

@@ -45,4 +45,10 @@ void resetUserFolders();
 // widget that keeps or moves pixels between paints must still show the picture it would paint now.
 bool showsAsPaintedAfresh(QWidget& widget);
 
+// Whether the system offers large pages to this process at all (a kernel built with transparent huge pages).
+bool systemHasLargePages();
+
+// Whether the memory at `address` lies in a mapping of this process advised to be backed by large pages.
+bool inMemoryAdvisedForLargePages(const void* address);
+
 } // namespace TestSupport

@@ -1,5 +1,6 @@
 #include "Platform/Pasteboard/X11SelectionReader.h"
 
+#include "Core/FreedMemory.h"
 #include "Core/Logging.h"
 
 #include <QDeadlineTimer>
@@ -25,6 +26,7 @@ void makeRoomFor(QByteArray& bytes, qsizetype more)
     const qsizetype needed = bytes.size() + more;
     if (needed > bytes.capacity()) {
         bytes.reserve(std::max(needed, 2 * bytes.capacity()));
+        preferLargePages(bytes);
     }
 }
 
@@ -353,6 +355,7 @@ std::optional<QByteArray> X11SelectionReader::readIncrementally(quint32 announce
     constexpr quint32 unannouncedReservation = 8u * 1024u * 1024u;
     QByteArray bytes;
     bytes.reserve(qsizetype(announcedSize == 0 ? unannouncedReservation : std::min(announcedSize, largestReservation)));
+    preferLargePages(bytes);
     for (;;) {
         const auto arrived = waitForEvent(m_connection, m_timeout, [&](const xcb_generic_event_t* e) {
             if (eventType(e) != XCB_PROPERTY_NOTIFY) {

@@ -161,7 +161,12 @@ TEST_F(X11PasteboardTest, ReadsLargeCopiesSentInPiecesByteForByte)
     for (const qsizetype size : { qsizetype(3 * 1024 * 1024), qsizetype(9 * 1024 * 1024 + 1) }) {
         const QByteArray large = randomBytes(size, quint32(size));
         copyWithXclip(u"image/png"_qs, large);
-        EXPECT_TRUE(readPng() == large) << size << " bytes through xclip";
+        const QByteArray read = readPng();
+        EXPECT_TRUE(read == large) << size << " bytes through xclip";
+        // Filling megabytes of fresh memory 4 KiB page by page cost more than all else a large copy goes through.
+        if (TestSupport::systemHasLargePages() && !read.isEmpty()) {
+            EXPECT_TRUE(TestSupport::inMemoryAdvisedForLargePages(read.constData() + read.size() / 2)) << size;
+        }
     }
 
     const QByteArray whole = randomBytes(1024 * 1024 + 3, 9);
