@@ -1,5 +1,10 @@
 #include "Core/FreedMemory.h"
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
+
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
 #define QUORVANE_ADDRESS_SANITIZER 1
@@ -11,11 +16,6 @@
 
 // Under AddressSanitizer the sanitizer's allocator serves every block: glibc's heap, which these calls tune and
 // trim, holds nothing of the program's, and trimming it from a thread while the sanitizer runs can crash.
-#if defined(__linux__)
-#include <sys/mman.h>
-#include <unistd.h>
-#endif
-
 #if defined(__GLIBC__) && !defined(QUORVANE_ADDRESS_SANITIZER)
 #define QUORVANE_GLIBC_HEAP 1
 #include <malloc.h>
