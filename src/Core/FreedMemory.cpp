@@ -47,9 +47,10 @@ bool preferLargePages(QByteArray& bytes)
         return false;
     }
     // Only whole pages inside the array's own room: the advice applies to pages, and the allocator's
-    // bookkeeping around the block is not ours to advise on.
+    // bookkeeping around the block is not ours to advise on. The room starts before data() once bytes were
+    // taken off the front (remove(0, n) only moves data() on), and capacity() counts from the room's start.
     const auto pageSize = quintptr(sysconf(_SC_PAGESIZE));
-    const auto start = reinterpret_cast<quintptr>(bytes.data());
+    const auto start = reinterpret_cast<quintptr>(bytes.data()) - quintptr(bytes.data_ptr().freeSpaceAtBegin());
     const quintptr begin = (start + pageSize - 1) & ~(pageSize - 1);
     const quintptr end = (start + quintptr(bytes.capacity())) & ~(pageSize - 1);
     return end > begin && madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE) == 0;
