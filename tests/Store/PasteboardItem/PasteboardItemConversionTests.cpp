@@ -146,6 +146,36 @@ TEST_F(ConversionTest, WriteBackOrdersGroupsAndMarksOnlyTheFirstItem)
     EXPECT_TRUE(none.fileURLs.isEmpty());
 }
 
+// A rich text goes back with a plain text for programs that paste only that: its own when it has one, even when
+// its words differ from the RTF's, else the RTF's text. Each item decides for itself.
+TEST_F(ConversionTest, WriteBackGivesRichTextItsOwnPlainTextElseTheRtfsText)
+{
+    struct Case {
+        const char* name;
+        QList<PasteboardItem> rows;
+        QStringList texts; // per written item
+    };
+    const Case cases[] = {
+        { "rtf alone", { row(rtf, "{\\rtf1 rich\\par words}", 0) }, { QStringLiteral("rich\nwords") } },
+        { "rtf with a text of its own", { row(rtf, "{\\rtf1 formatted words}", 0), row(text, "typed words", 0, 1) },
+            { QStringLiteral("typed words") } },
+        { "an empty text of its own", { row(rtf, "{\\rtf1 formatted}", 0), row(text, "", 0, 1) }, { QString() } },
+        { "one item with, one without",
+            { row(text, "first's own", 0), row(rtf, "{\\rtf1 first's rtf}", 0, 1),
+                row(rtf, "{\\rtf1 second's rtf}", 1) },
+            { QStringLiteral("first's own"), QStringLiteral("second's rtf") } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto written = makePasteboardItems(false, std::nullopt, c.rows, persistence);
+        ASSERT_EQ(written.items.size(), c.texts.size());
+        for (qsizetype i = 0; i < c.texts.size(); ++i) {
+            EXPECT_EQ(written.items[i].string(text), c.texts[i]) << "item " << i;
+            EXPECT_TRUE(written.items[i].hasType(rtf));
+        }
+    }
+}
+
 TEST_F(ConversionTest, MissingOrUnusableAssetsReadAsNoPayload)
 {
     PasteboardItem gone = assetRow(png, pngBytes(2, 2, Qt::red, QImage::Format_RGB32), 0);
