@@ -5,7 +5,9 @@
 #include "Extensions/LenientURL.h"
 #include "Extensions/PasteboardType.h"
 #include "Extensions/RegularFile.h"
+#include "Platform/Pasteboard/PasteboardTypeMap.h"
 #include "Platform/Pasteboard/TypeRegistry.h"
+#include "RichText/RtfReader.h"
 
 #include <QFileInfo>
 #include <QSvgRenderer>
@@ -45,6 +47,34 @@ std::optional<QSize> svgSize(const QString& path)
     }
     const QSizeF size = renderer.defaultSize();
     return QSize(static_cast<int>(size.width()), static_cast<int>(size.height()));
+}
+
+// The paths of text made only of file addresses, one a line ("file:///a%20b\r\nfile:///c" gives "/a b\n/c");
+// none for any other text. A drag of files offers their addresses as text (Qt's, unencoded: "file:///a b") where
+// a file manager's copy offers their paths, and the same files are titled alike however they came.
+std::optional<QString> pathsOfFileAddresses(const QString& text)
+{
+    QStringList paths;
+    for (const QString& line : text.split(QLatin1Char('\n'))) {
+        const QString address = line.trimmed();
+        if (address.isEmpty()) {
+            continue;
+        }
+        // Read tolerantly, spaces included: beside the file URLs they stand for, these lines are addresses,
+        // not a sentence that happens to start with one.
+        if (!address.startsWith(QLatin1String("file:"), Qt::CaseInsensitive)) {
+            return std::nullopt;
+        }
+        const QUrl url(address, QUrl::TolerantMode);
+        if (!url.isValid() || !url.isLocalFile()) {
+            return std::nullopt;
+        }
+        paths.append(url.path(QUrl::FullyDecoded));
+    }
+    if (paths.isEmpty()) {
+        return std::nullopt;
+    }
+    return paths.join(QLatin1Char('\n'));
 }
 
 // Width and height come from the image's header: decoding a large screenshot only to learn its size took
@@ -148,13 +178,24 @@ std::optional<QString> itemTextContent(const PasteboardItemData& item)
     if (auto url = item.string(type(PasteboardType::url))) {
         return url;
     }
+    const auto fileURL = item.string(type(PasteboardType::fileURL));
     if (auto text = item.string(type(PasteboardType::string))) {
+        if (fileURL) {
+            if (auto paths = pathsOfFileAddresses(*text)) {
+                return paths;
+            }
+        }
         return text;
     }
-    if (const auto fileURL = item.string(type(PasteboardType::fileURL))) {
+    if (fileURL) {
         if (auto path = urlPath(*fileURL)) {
             return path;
         }
+    }
+    // A rich text offered without its plain text (a word processor's RTF alone) would otherwise be a copy
+    // without words: no title to show or search. Its text is what writing it back offers as plain text.
+    if (const auto rtf = item.data(type(PasteboardType::rtf))) {
+        return RtfReader::plainText(PasteboardTypeMap::withoutTrailingNul(*rtf));
     }
     return std::nullopt;
 }

@@ -22,7 +22,8 @@ ContentType contentType(const PasteboardItems& items);
 // The same from the first item's types and its text (textContent), for a caller that has both already.
 ContentType contentType(const QStringList& firstItemTypes, const std::optional<QString>& text);
 
-// The text of the copy: the first item's URL, else its plain text, else its file URL's path.
+// The text of the copy: the first item's URL, else its plain text (file addresses as their paths, beside a file
+// URL), else its file URL's path, else the text of its RTF.
 std::optional<QString> textContent(const PasteboardItems& items);
 std::optional<QString> itemTextContent(const PasteboardItemData& item);
 

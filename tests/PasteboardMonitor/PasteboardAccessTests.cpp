@@ -117,13 +117,49 @@ TEST(ContentType, Classification)
     }
 }
 
-TEST(TextContent, PrefersURLThenTextThenFilePath)
+TEST(TextContent, PrefersURLThenTextThenFilePathThenTheRtfsText)
 {
-    EXPECT_EQ(textContent({ item({ { text, "t" }, { url, "https://u.test" } }) }), QStringLiteral("https://u.test"));
-    EXPECT_EQ(textContent({ item({ { text, "t" } }) }), QStringLiteral("t"));
-    EXPECT_EQ(textContent({ item({ { fileURL, "file:///tmp/a%20b.txt" } }) }), QStringLiteral("/tmp/a b.txt"));
-    EXPECT_FALSE(textContent({ item({ { png, "x" } }) }));
-    EXPECT_FALSE(textContent({}));
+    struct Case {
+        const char* name;
+        PasteboardItems items;
+        std::optional<QString> expected;
+    };
+    const Case cases[] = {
+        { "url before text", { item({ { text, "t" }, { url, "https://u.test" } }) }, QStringLiteral("https://u.test") },
+        { "text", { item({ { text, "t" } }) }, QStringLiteral("t") },
+        { "file url", { item({ { fileURL, "file:///tmp/a%20b.txt" } }) }, QStringLiteral("/tmp/a b.txt") },
+        // A drag offers the address as text (Qt's unencoded), a file manager's copy the path: both give the path.
+        { "dropped file with its address as text",
+            { item({ { fileURL, "file:///tmp/a%20b.txt" }, { text, "file:///tmp/a b.txt\r\n" } }) },
+            QStringLiteral("/tmp/a b.txt") },
+        { "dropped file with its encoded address as text",
+            { item({ { fileURL, "file:///tmp/a%20b.txt" }, { text, "file:///tmp/a%20b.txt" } }) },
+            QStringLiteral("/tmp/a b.txt") },
+        { "copied file with its path as text",
+            { item({ { fileURL, "file:///tmp/a%20b.txt" }, { text, "/tmp/a b.txt" } }) },
+            QStringLiteral("/tmp/a b.txt") },
+        { "dropped files",
+            { item({ { fileURL, "file:///a" }, { text, "file:///a\r\nfile:///b%23c\r\n" } }),
+                item({ { fileURL, "file:///b%23c" } }) },
+            QStringLiteral("/a\n/b#c") },
+        { "file with other text", { item({ { fileURL, "file:///a" }, { text, "see file:///a" } }) },
+            QStringLiteral("see file:///a") },
+        { "file with a web address as text", { item({ { fileURL, "file:///a" }, { text, "https://a.test/" } }) },
+            QStringLiteral("https://a.test/") },
+        { "a file address copied as text alone", { item({ { text, "file:///a%20b" } }) },
+            QStringLiteral("file:///a%20b") },
+        { "rtf alone", { item({ { rtf, QByteArray("{\\rtf1 rich\\par text}") + '\0' } }) },
+            QStringLiteral("rich\ntext") },
+        { "rtf with its own text", { item({ { rtf, "{\\rtf1 rich}" }, { text, "own" } }) }, QStringLiteral("own") },
+        { "rtf with a file", { item({ { rtf, "{\\rtf1 rich}" }, { fileURL, "file:///a.rtf" } }) },
+            QStringLiteral("/a.rtf") },
+        { "not rtf", { item({ { rtf, "plain words" } }) }, std::nullopt },
+        { "image", { item({ { png, "x" } }) }, std::nullopt },
+        { "nothing", {}, std::nullopt },
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(textContent(c.items), c.expected) << c.name;
+    }
 }
 
 TEST(HistoryMetadataBuilder, CountsItemsAndSizesAndKeepsOnlyWebSources)

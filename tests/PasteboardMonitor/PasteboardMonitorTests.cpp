@@ -15,6 +15,7 @@
 #include "Store/App/App.h"
 #include "Store/Favicons/FaviconFiles.h"
 #include "Store/History/History.h"
+#include "Store/History/HistoryListQueries.h"
 #include "Store/PasteboardItem/PasteboardItemConversion.h"
 #include "Store/Persistence.h"
 #include "Store/RecordQueries.h"
@@ -45,6 +46,7 @@ const QString passwordHint(PasteboardType::passwordManagerHint);
 const QString source(PasteboardType::source);
 const QString remote(PasteboardType::remoteClipboard);
 const QString url(PasteboardType::url);
+const QString rtf(PasteboardType::rtf);
 
 RunningApplication app(const QString& id, qint64 pid = fakeProcessID(1))
 {
@@ -287,6 +289,25 @@ TEST_F(CaptureTest, RecordsTitleKindRowsAndSource)
     ASSERT_EQ(stored_apps.size(), 1);
     EXPECT_EQ(stored_apps.first().bundleIdentifier, QStringLiteral("org.example.Editor"));
     EXPECT_EQ(stored_apps.first().id, *h.appID);
+}
+
+// A word processor may offer its rich text alone. The copy's words still title it, so it is listed with its text
+// and a search for one of them finds it.
+TEST_F(CaptureTest, ARichTextOfferedWithoutPlainTextIsTitledAndFoundByItsWords)
+{
+    copy({ item({ { rtf,
+        QByteArray("{\\rtf1\\ansi{\\fonttbl{\\f0 Serif;}}\\f0 Quarterly {\\b figures}\\par rise}") + '\0' } }) });
+    const auto stored = histories();
+    ASSERT_EQ(stored.size(), 1);
+    EXPECT_EQ(stored.first().contentType, ContentType::RTF);
+    EXPECT_EQ(stored.first().title, QStringLiteral("Quarterly figures\nrise"));
+
+    const auto found = database->read([](Database& db) {
+        return fetchAll<History>(
+            db, historiesQuery(QStringLiteral("figures"), HistoryList::All, HistorySortOrder::DateCopied));
+    });
+    ASSERT_EQ(found.size(), 1);
+    EXPECT_EQ(found.first().id, stored.first().id);
 }
 
 TEST_F(CaptureTest, ARepeatedCopyOnlyMovesToTheTop)

@@ -4,6 +4,7 @@
 #include "Database/DatabasePool.h"
 #include "ImageFixtures.h"
 #include "Store/History/History.h"
+#include "Store/History/HistoryListQueries.h"
 #include "Store/PasteboardItem/PasteboardItem.h"
 #include "Store/Persistence.h"
 #include "Store/RecordQueries.h"
@@ -392,6 +393,24 @@ TEST_F(CaptureEndToEnd, RecordsTextImageAndFilesWithTheirKinds)
     EXPECT_EQ(files->contentType, ContentType::File);
     EXPECT_EQ(files->metadata.files, (QStringList{ a, b }));
     EXPECT_EQ(files->metadata.itemCount, 2);
+}
+
+// A word processor may offer its rich text alone (LibreOffice's ends in a NUL byte): its words title it, and the
+// search finds it by one of them.
+TEST_F(CaptureEndToEnd, ARichTextOfferedAloneIsTitledAndFoundByItsWords)
+{
+    ASSERT_TRUE(s_editor->activate());
+    ASSERT_TRUE(copyWithXclip(QStringLiteral("text/rtf"),
+        QByteArray("{\\rtf1\\ansi{\\fonttbl{\\f0 Serif;}}\\f0 marmalade {\\b ledger}}") + '\0'));
+    const auto rich = waitForHistory(QStringLiteral("marmalade ledger"));
+    ASSERT_TRUE(rich);
+    EXPECT_EQ(rich->contentType, ContentType::RTF);
+    const auto found = database()->read([](Database& d) {
+        return fetchAll<History>(
+            d, historiesQuery(QStringLiteral("ledger"), HistoryList::All, HistorySortOrder::DateCopied));
+    });
+    ASSERT_EQ(found.size(), 1);
+    EXPECT_EQ(found.first().id, rich->id);
 }
 
 TEST_F(CaptureEndToEnd, ACopyMadeBeforeTheStartIsRecordedByTheFirstTick)

@@ -216,16 +216,19 @@ TEST_F(MainWindowEndToEnd, AFileDroppedFromAnotherProgramBecomesAHistory)
     TestSupport::spin(300ms);
     ASSERT_TRUE(xdotool({ QStringLiteral("mouseup"), QStringLiteral("1") }));
 
+    std::optional<History> dropped;
     EXPECT_TRUE(TestSupport::waitUntil(
         [&] {
             for (const History& history : histories()) {
                 if (history.contentType == ContentType::File) {
-                    return true;
+                    dropped = history;
                 }
             }
-            return false;
+            return dropped.has_value();
         },
         10s));
+    // Titled with its path, as the same file copied is, though the drag offers its address as text.
+    EXPECT_EQ(dropped.value_or(History()).title, file.fileName());
     EXPECT_TRUE(TestSupport::waitUntil(
         [&] {
             output += source.readAllStandardOutput();
