@@ -8,10 +8,14 @@
 #include "Core/NotificationCenter.h"
 #include "Extensions/PasteboardType.h"
 #include "MainWindow/Sidebar/SelectedList.h"
+#include "MainWindow/Snippets/Detail/SnippetsDetailViewController.h"
 #include "MainWindow/Snippets/List/SnippetCellDelegate.h"
 #include "MainWindow/Snippets/List/SnippetListViewController.h"
 #include "MainWindow/Snippets/List/SnippetTableView.h"
+#include "MainWindow/Snippets/SnippetsSplitViewController.h"
+#include "Store/Snippet/SnippetActions.h"
 #include "Store/Snippet/SnippetKeys.h"
+#include "Widgets/MenuHighlighting.h"
 
 #include "TestFonts.h"
 
@@ -20,6 +24,7 @@
 #include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QTest>
+#include <QTextEdit>
 
 namespace {
 
@@ -362,6 +367,97 @@ TEST_F(SnippetListTest, MoveToFromARightClickOutsideTheSelectionMovesTheClickedS
     EXPECT_EQ(stored(third.id)->folderID, folder.id);
     EXPECT_EQ(stored(first.id)->folderID, std::nullopt);
     EXPECT_EQ(stored(second.id)->folderID, std::nullopt);
+}
+
+// The right press that opens a menu ends an edit of another snippet, whose save moves it to the top while the
+// menu shows: the menu's items act on the snippets it was opened on, wherever their rows have gone.
+TEST_F(SnippetListTest, AMenuActsOnTheSnippetsItOpenedOnWhileTheirRowsMove)
+{
+    struct Case {
+        const char* name;
+        QString item;
+        // Else the right-clicked s1 is selected with s3, and s2 is written while the menu shows.
+        bool editOfS3EndedByThePress;
+        QStringList rowsWhileTheMenuShows;
+        QStringList left; // the snippets stored after the item ran
+    };
+    const Case cases[] = {
+        { "Delete after the press ended an edit", QStringLiteral("Delete"), true, { "s3", "s0", "s1", "s2" },
+            { "s0", "s2", "s3" } },
+        { "Copy after the press ended an edit", QStringLiteral("Copy"), true, { "s3", "s0", "s1", "s2" },
+            { "s0", "s1", "s2", "s3" } },
+        { "Delete on a selection whose rows moved", QStringLiteral("Delete"), false, { "s2", "s0", "s1", "s3" },
+            { "s0", "s2" } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        db->write([](Database& d) { d.execute(QStringLiteral("DELETE FROM snippets")); });
+        addSnippet(QStringLiteral("s0"), QStringLiteral("zero"), 4);
+        addSnippet(QStringLiteral("s1"), QStringLiteral("one"), 5);
+        const Snippet s2 = addSnippet(QStringLiteral("s2"), QStringLiteral("two"), 6);
+        const Snippet s3 = addSnippet(QStringLiteral("s3"), QStringLiteral("three"), 7);
+        Shared<QString>(selectedListKey).set(QStringLiteral("Snippets"));
+        selectedList = std::make_unique<SelectedList>(db);
+        SnippetsSplitViewController split(SnippetListServices{ db, pasteboard, desktop, &requests }, *selectedList);
+        split.resize(700, 500);
+        split.show();
+        split.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&split));
+        SnippetListViewController& snippets = *split.snippetListViewController();
+        SnippetTableView& table = *snippets.tableView();
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return snippets.model()->rowCount() == 4; }));
+        const auto rowCenter = [&](int row) { return table.visualRect(snippets.model()->index(row)).center(); };
+        const auto titles = [&] {
+            QStringList shown;
+            for (int row = 0; row < snippets.model()->rowCount(); ++row) {
+                shown.append(snippets.model()->index(row).data(SnippetCellDelegate::TitleRole).toString());
+            }
+            return shown;
+        };
+        clock.advance(std::chrono::seconds(60));
+
+        QTest::mouseClick(table.viewport(), Qt::LeftButton, Qt::NoModifier, rowCenter(3));
+        if (c.editOfS3EndedByThePress) {
+            QTextEdit& text = *split.snippetsDetailViewController()->textView();
+            text.setFocus();
+            ASSERT_TRUE(TestSupport::waitUntil([&] { return text.hasFocus(); }));
+            text.moveCursor(QTextCursor::End);
+            QTest::keyClicks(&text, QStringLiteral("!"));
+        } else {
+            QTest::mouseClick(table.viewport(), Qt::LeftButton, Qt::ControlModifier, rowCenter(1));
+        }
+
+        TestSupport::rightClick(table, rowCenter(1));
+        QMenu* menu = TestSupport::openMenu();
+        ASSERT_EQ(menu, snippets.contextMenu());
+        if (c.editOfS3EndedByThePress) {
+            ASSERT_EQ(stored(s3.id)->content, QStringLiteral("three!")) << "the press ended the edit";
+        } else {
+            db->write([&](Database& d) {
+                ::saveSnippetEdits(d, s2.id, SnippetEdits{ QStringLiteral("s2"), {}, QStringLiteral("two!"), {} });
+            });
+        }
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return titles() == c.rowsWhileTheMenuShows; }))
+            << titles().join(QLatin1Char(',')).toStdString();
+        EXPECT_EQ(table.menuHighlighting().highlightedRow(), 2) << "the outline stays on s1";
+
+        pasteboard.clearContents();
+        ASSERT_TRUE(TestSupport::chooseMenuItem(*menu, c.item));
+        const auto storedTitles = [&] {
+            QStringList left;
+            for (const Snippet& snippet : allStored()) {
+                left.append(snippet.title);
+            }
+            left.sort();
+            return left;
+        };
+        EXPECT_TRUE(TestSupport::waitUntil([&] { return storedTitles() == c.left; }))
+            << storedTitles().join(QLatin1Char(',')).toStdString();
+        if (c.item == QStringLiteral("Copy")) {
+            ASSERT_EQ(pasteboard.items().size(), 1);
+            EXPECT_EQ(pasteboard.items().first().string(QString(PasteboardType::string)), QStringLiteral("one"));
+        }
+    }
 }
 
 TEST_F(SnippetListTest, CopyWritesTransientItemsAndKeepsRichText)

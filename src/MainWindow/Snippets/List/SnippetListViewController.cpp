@@ -280,8 +280,16 @@ QList<Snippet> SnippetListViewController::selectedSnippets() const
 
 QList<Snippet> SnippetListViewController::targetSnippets() const
 {
-    const int clicked = m_model->itemAt(m_clickedRow) ? m_clickedRow : -1;
-    return snippetsOfRows(clickedOrSelectedRows(clicked, selectedRows(*m_table)));
+    if (!m_menuTargets.isHeld()) {
+        return selectedSnippets();
+    }
+    QList<Snippet> snippets;
+    for (const QUuid& id : m_menuTargets.targets()) {
+        if (const Snippet* snippet = m_model->item(id)) {
+            snippets.append(*snippet);
+        }
+    }
+    return snippets;
 }
 
 void SnippetListViewController::publishSelection()
@@ -299,22 +307,24 @@ void SnippetListViewController::deselectAll()
 
 void SnippetListViewController::copy()
 {
-    const QList<Snippet> targets = targetSnippets();
-    if (!targets.isEmpty()) {
-        writeTransientSnippets(m_services.pasteboard, targets);
-    }
+    copySnippets(targetSnippets());
 }
 
 void SnippetListViewController::copySelection()
 {
-    m_clickedRow = -1;
-    copy();
+    copySnippets(selectedSnippets());
+}
+
+void SnippetListViewController::copySnippets(const QList<Snippet>& snippets)
+{
+    if (!snippets.isEmpty()) {
+        writeTransientSnippets(m_services.pasteboard, snippets);
+    }
 }
 
 void SnippetListViewController::deleteSelection()
 {
-    m_clickedRow = -1;
-    deleteContent();
+    deleteSnippets(selectedSnippets());
 }
 
 void SnippetListViewController::duplicate()
@@ -345,7 +355,11 @@ void SnippetListViewController::moveToFolder(const Folder& folder)
 
 void SnippetListViewController::deleteContent()
 {
-    const QList<Snippet> targets = targetSnippets();
+    deleteSnippets(targetSnippets());
+}
+
+void SnippetListViewController::deleteSnippets(const QList<Snippet>& targets)
+{
     if (targets.isEmpty() || !m_services.database) {
         return;
     }
@@ -356,7 +370,7 @@ void SnippetListViewController::deleteContent()
     if (const int first = m_model->firstRowOf(ids); first >= 0) {
         m_selectAfterRemoval = SelectionAfterRemoval{ ids, first };
     }
-    withErrorReporting([&] { m_services.database->write([&](Database& db) { deleteSnippets(db, targets); }); });
+    withErrorReporting([&] { m_services.database->write([&](Database& db) { ::deleteSnippets(db, targets); }); });
 }
 
 std::unique_ptr<QMenu> SnippetListViewController::shareMenuForSelection()
@@ -410,7 +424,11 @@ QAction* SnippetListViewController::menuAction(SnippetAction action) const
 
 void SnippetListViewController::showContextMenu(int clickedRow, const QPoint& position)
 {
-    m_clickedRow = clickedRow;
+    m_menuTargets.take(clickedRow, selectedRows(*m_table), [this](int row) {
+        const Snippet* snippet = m_model->itemAt(row);
+        return snippet ? std::optional(snippet->id) : std::nullopt;
+    });
+    m_menuTargets.forgetAfter(*m_menu);
     if (clickedRow >= 0) {
         m_table->menuHighlighting().highlightRowWhileMenuShows(clickedRow, *m_menu);
     }

@@ -10,6 +10,7 @@
 #include "Store/Folder/Folder.h"
 #include "Store/Snippet/Snippet.h"
 #include "Widgets/ItemListModel.h"
+#include "Widgets/MenuTargets.h"
 
 #include <QWidget>
 
@@ -42,8 +43,9 @@ struct SnippetListServices {
 // window is shown, and keeps the selection on the same snippets. Its selection is published in
 // "currentSnippets" for the snippet editor. The context menu copies (rich text kept), duplicates (the copy
 // keeps the rich text and gets no abbreviation), moves to a folder or deletes the snippets it targets: the
-// right-clicked row alone when it is outside the selection, else the selection. Rows can be dragged onto the
-// sidebar's folders. Main thread only.
+// right-clicked row alone when it is outside the selection, else the selection, taken as the menu opens and held
+// by identity until its item has run, so that rows moving meanwhile (an edit saved by the click moves its snippet
+// to the top) leave them as they were. Rows can be dragged onto the sidebar's folders. Main thread only.
 class SnippetListViewController final : public QWidget {
     Q_OBJECT
 
@@ -59,13 +61,14 @@ public:
     QAction* menuAction(SnippetAction action) const;
 
     QList<Snippet> selectedSnippets() const;
-    // The right-clicked row's snippet alone when outside the selection, else the selected ones.
+    // The snippets the open context menu was opened on, as the list now holds them (those no longer listed are
+    // left out); without one, the selected ones.
     QList<Snippet> targetSnippets() const;
 
     // Opens the context menu for a row (-1: none) at a position of the table's viewport.
     void showContextMenu(int clickedRow, const QPoint& position);
 
-    // The commands, on the target snippets.
+    // The commands, on the target snippets (the toolbar's and the main menu's: on the selected ones).
     void copy();
     void duplicate();
     void moveToFolder(const Folder& folder);
@@ -109,6 +112,8 @@ private:
     bool validateMenuItem(QAction& action);
     void rebuildMoveToMenu();
     QList<Snippet> snippetsOfRows(const QList<int>& rows) const;
+    void copySnippets(const QList<Snippet>& snippets);
+    void deleteSnippets(const QList<Snippet>& snippets);
 
     SnippetListServices m_services;
     const SelectedList& m_selectedList;
@@ -117,7 +122,7 @@ private:
     QMenu* m_menu = nullptr;
     QMenu* m_moveToMenu = nullptr;
     ActionValidation* m_menuValidation = nullptr;
-    int m_clickedRow = -1;
+    MenuTargets<QUuid> m_menuTargets;
     // The "selectedList" name of the list being shown and its query (none: it lists no snippets).
     QString m_listName;
     std::optional<Request> m_request;
