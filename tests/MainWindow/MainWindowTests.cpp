@@ -651,6 +651,56 @@ TEST_F(MainWindowControllerTest, AnEditsReplacementShownBeforeTheListIsToldIsSel
     EXPECT_EQ(list.tableView()->currentIndex().row(), 1);
 }
 
+// With a search in the field the edited history leaves the list in one listing and its replacement comes in with
+// the next, once the search's matches have been read again: the replacement is selected, in view, and no other
+// history in the meantime, so that the next key acts on the edited history.
+TEST_F(MainWindowControllerTest, AnEditSavedDuringASearchLeavesTheEditedHistorySelected)
+{
+    addTexts(40);
+    controller().show();
+    controller().mainWindow()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(controller().mainWindow()));
+    HistoryListViewController& list = *controller().historyListViewController();
+    ASSERT_TRUE(waitForRows(list, 40));
+    controller().searchField()->setFocus();
+    QTest::keyClicks(controller().searchField(), QStringLiteral("h1"));
+    ASSERT_TRUE(waitForRows(list, 11)); // h1 and h10 to h19
+    HistoryTableView& table = *list.tableView();
+    const int editedRow = 7;
+    const QUuid edited = list.model()->idAt(editedRow);
+    table.scrollTo(list.model()->index(editedRow));
+    QTest::mouseClick(
+        table.viewport(), Qt::LeftButton, Qt::NoModifier, table.visualRect(list.model()->index(editedRow)).center());
+    ASSERT_EQ(selectedRows(table), QList<int>{ editedRow });
+    const std::optional<History> before = db->read([&](Database& d) { return fetchHistory(d, edited); });
+    ASSERT_TRUE(before);
+
+    list.perform(HistoryVerb::Edit);
+    auto* sheet = qobject_cast<TextEditorWindowController*>(controller().editorSheet());
+    ASSERT_TRUE(sheet);
+    sheet->plainTextView()->moveCursor(QTextCursor::End);
+    QTest::keyClicks(sheet->plainTextView(), QStringLiteral("!"));
+    QTest::mouseClick(sheet->saveButton(), Qt::LeftButton);
+
+    const auto replacementRow = [&] {
+        for (int row = 0; row < list.model()->rowCount(); ++row) {
+            const std::optional<History> history
+                = db->read([&](Database& d) { return fetchHistory(d, list.model()->idAt(row)); });
+            if (history && history->title == before->title + QStringLiteral("!")) {
+                return row;
+            }
+        }
+        return -1;
+    };
+    ASSERT_TRUE(TestSupport::waitUntil(
+        [&] { return list.model()->rowOf(edited) < 0 && list.model()->rowCount() == 11 && replacementRow() >= 0; }));
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return selectedRows(table) == QList<int>{ replacementRow() }; }))
+        << "selected: " << (selectedRows(table).isEmpty() ? -1 : selectedRows(table).first()) << ", the edited one at "
+        << replacementRow();
+    EXPECT_EQ(table.currentIndex().row(), replacementRow());
+    EXPECT_TRUE(table.viewport()->rect().intersects(table.visualRect(list.model()->index(replacementRow()))));
+}
+
 TEST_F(MainWindowControllerTest, PasteGoesToTheWindowUsedBeforeTheMainWindowAndCopyAsPlainTextNeverPastes)
 {
     const QList<History> histories = addTexts(2);

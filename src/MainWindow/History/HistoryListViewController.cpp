@@ -237,12 +237,26 @@ void HistoryListViewController::selectInPlaceOfRemovedRows()
             after.removed.begin(), after.removed.end(), [this](const QUuid& id) { return m_model->rowOf(id) >= 0; })) {
         return; // not applied yet
     }
-    const SelectionAfterRemoval taken = *std::exchange(m_selectAfterRemoval, std::nullopt);
-    const int replacement = taken.replacement ? m_model->rowOf(*taken.replacement) : -1;
-    if (replacement >= 0) {
-        selectRow(replacement);
-    } else if (!m_table->selectionModel()->hasSelection() && m_model->rowCount() > 0) {
-        selectRow(std::min(taken.row, m_model->rowCount() - 1));
+    const bool hasSelection = m_table->selectionModel()->hasSelection();
+    if (after.replacement) {
+        // An edit's replacement may come in a later listing than the one that took the edited history away (a
+        // search lists it once its matches have been read again): until then nothing else is selected, so that no
+        // key acts on another history, and a selection the user makes meanwhile ends the wait.
+        const int replacement = m_model->rowOf(*after.replacement);
+        if (replacement < 0 && !hasSelection) {
+            m_selectAfterRemoval->waitsForReplacement = true;
+            return;
+        }
+        const bool userSelected = after.waitsForReplacement && hasSelection;
+        m_selectAfterRemoval.reset();
+        if (replacement >= 0 && !userSelected) {
+            selectRow(replacement);
+        }
+        return;
+    }
+    const int row = std::exchange(m_selectAfterRemoval, std::nullopt)->row;
+    if (!hasSelection && m_model->rowCount() > 0) {
+        selectRow(std::min(row, m_model->rowCount() - 1));
     }
 }
 
@@ -254,9 +268,12 @@ void HistoryListViewController::historyReplaced(const QUuid& old, const QUuid& r
         return;
     }
     // The editor tells once its write on a worker has ended, which may be after the list has shown the change:
-    // one transaction removed the old history and added the new one, so the new one is listed already.
+    // the new one is listed already, or, when the listing that took the old one away did not bring it in, comes
+    // with a later one.
     if (const int replacementRow = m_model->rowOf(replacement); replacementRow >= 0) {
         selectRow(replacementRow);
+    } else if (!m_table->selectionModel()->hasSelection()) {
+        m_selectAfterRemoval = SelectionAfterRemoval{ { old }, 0, replacement, true };
     }
 }
 

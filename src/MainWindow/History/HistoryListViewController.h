@@ -155,11 +155,13 @@ private:
     std::optional<SelectionRequest> m_pendingSelection;
     // Histories on their way out of the list (deleted, or replaced by an edit). When they are gone and the
     // selection went with them, the row that took the first one's place is selected (the replacement, when
-    // there is one), so that keys go on acting on the list.
+    // there is one, once it is listed), so that keys go on acting on the list.
     struct SelectionAfterRemoval {
         QList<QUuid> removed;
         int row = 0;
         std::optional<QUuid> replacement;
+        // The removed ones are gone and the replacement is not listed yet.
+        bool waitsForReplacement = false;
     };
     std::optional<SelectionAfterRemoval> m_selectAfterRemoval;
     QTimer m_relativeDateTimer;
