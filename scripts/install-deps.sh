@@ -9,7 +9,7 @@ packages=(
   libsqlite3-dev libssl-dev
   libtesseract-dev libleptonica-dev tesseract-ocr tesseract-ocr-eng
   libgumbo-dev
-  libxcb1-dev libxcb-res0-dev libxcb-xtest0-dev libxcb-record0-dev libxcb-keysyms1-dev libxcb-xkb-dev libxcb-xinput-dev
+  libxcb1-dev libxcb-res0-dev libxcb-xfixes0-dev libxcb-xtest0-dev libxcb-record0-dev libxcb-keysyms1-dev libxcb-xkb-dev libxcb-xinput-dev
   libxkbcommon-dev libxkbcommon-x11-dev
   libgtest-dev libgmock-dev googletest
   xvfb xauth x11-utils x11-xkb-utils xclip xdotool openbox dbus dbus-bin dbus-daemon dbus-x11 zenity xterm

@@ -99,7 +99,10 @@ PasteboardMonitor::PasteboardMonitor(std::shared_ptr<DatabaseWriter> database, c
 {
     m_timer.setInterval(timerInterval);
     connect(&m_timer, &QTimer::timeout, this, &PasteboardMonitor::tick);
-    connect(&m_pasteboard, &Pasteboard::changed, this, &PasteboardMonitor::wakeTick);
+    connect(&m_pasteboard, &Pasteboard::changed, this, [this] {
+        noteFrontAtChange();
+        wakeTick();
+    });
 }
 
 PasteboardMonitor::~PasteboardMonitor()
@@ -141,6 +144,20 @@ void PasteboardMonitor::wakeTick()
     m_timer.start(int(timerInterval - m_phase.elapsed() % timerInterval));
 }
 
+void PasteboardMonitor::noteFrontAtChange()
+{
+    m_frontAtChange = FrontAtChange{ m_pasteboard.changeCount(), m_workspace.frontmostApplication() };
+}
+
+std::optional<RunningApplication> PasteboardMonitor::frontOfChange(qint64 current)
+{
+    if (m_frontAtChange && m_frontAtChange->changeCount == current) {
+        return m_frontAtChange->front;
+    }
+    // A change the pasteboard did not announce while the tick ran, or the content found at the start.
+    return m_workspace.frontmostApplication();
+}
+
 const QSet<QString>& PasteboardMonitor::shouldSkippedPasteboardTypes()
 {
     static const QSet<QString> types = {
@@ -179,7 +196,7 @@ void PasteboardMonitor::checkForChangesInPasteboard()
     // Stored before the content is read: a copy made while a slow owner is being read raises the count
     // again and is examined by a later tick.
     changeCount = current;
-    std::optional<RunningApplication> front = m_workspace.frontmostApplication();
+    std::optional<RunningApplication> front = frontOfChange(current);
     // Without a window in front (a copy made by a script, a hot-key daemon, a tray-only program, or on an
     // empty workspace) the copy is still recorded, with no source application; no ignore rule can apply.
     if (front && front->bundleIdentifier.isEmpty()) {

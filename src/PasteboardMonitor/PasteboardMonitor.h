@@ -23,8 +23,9 @@ class Persistence;
 class Workspace;
 
 // The clipboard recorder. Its owner runs the 0.5 s tick (startPolling/stopPolling); each tick decides
-// from cheap facts (the change count, the application in front, the ignore list and, while that list has
-// entries, the program that owns the clipboard) whether the pasteboard may hold a new copy to record, and
+// from cheap facts (the change count, the application that was in front when the pasteboard announced the
+// change, the ignore list and, while that list has entries, the program that owns the clipboard) whether the
+// pasteboard may hold a new copy to record, and
 // hands it to the capture worker, one thread of the monitor's own. The worker reads the content (which may
 // wait for a slow program), classifies it once, applies the tests that need it, and stores one History
 // with one PasteboardItem row per item and type, or only moves an equal copy to the top. Its outcome comes
@@ -133,6 +134,19 @@ private:
     void tick();
     // The pasteboard announced a change: the sleeping timer wakes for the next tick on its phase.
     void wakeTick();
+    // The pasteboard announced a change: the application in front now is where the copy was made.
+    void noteFrontAtChange();
+    // The application in front where the current change was made: as noted when it was announced, else now.
+    std::optional<RunningApplication> frontOfChange(qint64 current);
+
+    // The application in front when the pasteboard announced its latest change, and that change's count. The tick
+    // comes up to half a second later, and later still behind a slow capture: by then the user may have opened
+    // one of this program's windows, and a copy made in another program would be taken for one of its own.
+    struct FrontAtChange {
+        qint64 changeCount = 0;
+        std::optional<RunningApplication> front;
+    };
+    std::optional<FrontAtChange> m_frontAtChange;
 
     QTimer m_timer;
     bool m_polling = false;

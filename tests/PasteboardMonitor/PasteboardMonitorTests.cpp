@@ -182,6 +182,51 @@ TEST_F(CaptureTest, TickDecisionTable)
     }
 }
 
+// The tick comes up to half a second after a copy, and later behind a slow capture: what counts is the window in
+// front when the copy was made, not one the user brought to the front since (the paste list opened at once).
+TEST_F(CaptureTest, TheWindowInFrontWhenTheCopyWasMadeDecides)
+{
+    const auto editor = app(QStringLiteral("org.example.Editor"));
+    const auto vault = app(QStringLiteral("org.example.Vault"));
+    const auto self = thisProgram();
+    struct Case {
+        const char* name;
+        RunningApplication atCopy;
+        RunningApplication atTick;
+        std::optional<QString> recordedFrom;
+    };
+    const Case cases[] = {
+        { "copied in another program, this one opened since", editor, self, QStringLiteral("org.example.Editor") },
+        { "copied in this program's window, another in front since", self, editor, std::nullopt },
+        { "copied in an ignored program", vault, editor, std::nullopt },
+    };
+    SharedValueStore::shared().set(ignoreAppsFileKey, { IgnoreApp{ vault.bundleIdentifier, QStringLiteral("Vault") } });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString title = QString::fromLatin1(c.name);
+        workspace.setFrontmostApplication(c.atCopy);
+        pasteboard.setContent({ item({ { text, title.toUtf8() } }) });
+        workspace.setFrontmostApplication(c.atTick);
+        tick(*monitor);
+        std::optional<History> recorded;
+        for (const History& history : histories()) {
+            if (history.title == title) {
+                recorded = history;
+            }
+        }
+        ASSERT_EQ(recorded.has_value(), c.recordedFrom.has_value());
+        if (recorded) {
+            QString bundleIdentifier;
+            for (const App& a : apps()) {
+                if (recorded->appID && a.id == *recorded->appID) {
+                    bundleIdentifier = a.bundleIdentifier;
+                }
+            }
+            EXPECT_EQ(bundleIdentifier, *c.recordedFrom);
+        }
+    }
+}
+
 TEST_F(CaptureTest, ACopyWithNoWindowInFrontHasNoSourceApplicationAndNoIgnoreRule)
 {
     // Even an ignore entry with an empty id does not stop it.

@@ -3,6 +3,7 @@
 #include "Core/AppPaths.h"
 #include "Database/DatabasePool.h"
 #include "ImageFixtures.h"
+#include "Store/App/App.h"
 #include "Store/History/History.h"
 #include "Store/History/HistoryListQueries.h"
 #include "Store/PasteboardItem/PasteboardItem.h"
@@ -119,7 +120,9 @@ public:
     }
     bool isReady() const { return m_ready; }
     // Waits until someone asked for the clipboard's targets.
-    bool waitForTargetsRequest() { return waitForLine("requested TARGETS"); }
+    bool waitForTargetsRequest() { return waitForRequest("TARGETS"); }
+    // Waits until someone asked for that target.
+    bool waitForRequest(const QByteArray& target) { return waitForLine("requested " + target); }
 
 private:
     bool waitForLine(const QByteArray& line)
@@ -199,6 +202,7 @@ protected:
         QSettings settings(AppPaths::settingsFile(), QSettings::IniFormat);
         settings.setValue(QStringLiteral("isFirstLaunch"), false);
         settings.setValue(QStringLiteral("historyLimit"), 500);
+        settings.setValue(QStringLiteral("GlobalShortcuts/showPasteList"), QStringLiteral("Ctrl+Alt+P"));
         settings.sync();
         QDir().mkpath(AppPaths::dataDirectory());
         QFile ignore(AppPaths::dataDirectory() + QStringLiteral("/ignore_apps.json"));
@@ -228,7 +232,8 @@ protected:
         s_app = new QProcess;
         s_app->setProcessChannelMode(QProcess::MergedChannels);
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("quorvane.app.info=true"));
+        environment.insert(
+            QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("quorvane.app.info=true;quorvane.pasteboard.info=true"));
         s_app->setProcessEnvironment(environment);
         s_app->start(QStringLiteral(QUORVANE_EXECUTABLE), {});
         s_app->waitForStarted(10000);
@@ -321,6 +326,19 @@ protected:
         while (s_app->waitForReadyRead(50)) { }
         s_output += s_app->readAll();
         return s_output;
+    }
+
+    // The bundle identifier of the application a history was recorded from; empty for none.
+    static QString sourceOf(const History& history)
+    {
+        if (!history.appID) {
+            return {};
+        }
+        const auto source = database()->read([&](Database& d) {
+            return fetchFirst<App>(d,
+                Request(App::table()).filter(App::TableColumns::id == SqlValue(UUIDText::lowercase(*history.appID))));
+        });
+        return source ? source->bundleIdentifier : QString();
     }
 
     static QList<PasteboardItem> rowsOf(const History& history)
@@ -541,10 +559,12 @@ TEST_F(CaptureEndToEnd, AProgramThatNeverAnswersBlocksNeitherCommandsNorTheNextC
     ASSERT_TRUE(callOnBus(QStringLiteral("OpenURLs"), { QStringLiteral("array:string:https://example.invalid/") }));
     EXPECT_FALSE(programOutput().contains(gaveUp));
 
-    // A copy made while the capture still waits is recorded after it.
+    // A copy made while the capture still waits ends the wait (or comes after its time-out, on a slow machine), and
+    // is recorded.
     ASSERT_TRUE(copyWithXclip(QStringLiteral("UTF8_STRING"), "after the hung owner"));
     EXPECT_TRUE(waitForHistory(QStringLiteral("after the hung owner"), 15s));
-    EXPECT_TRUE(programOutput().contains(gaveUp));
+    const QByteArray output = programOutput();
+    EXPECT_TRUE(output.contains("The clipboard has a new owner") || output.contains(gaveUp));
     EXPECT_EQ(s_app->state(), QProcess::Running);
 }
 
@@ -594,4 +614,110 @@ TEST_F(CaptureEndToEnd, ACopyLeftByAnIgnoredProgramIsNotRecordedAtTheNextStart)
     ASSERT_TRUE(copyWithXclip(QStringLiteral("UTF8_STRING"), "copied after the restart"));
     EXPECT_TRUE(waitForHistory(QStringLiteral("copied after the restart")));
     EXPECT_TRUE(historiesTitled(QStringLiteral("left by the secret keeper")).isEmpty());
+}
+
+// The tick comes up to half a second after a copy: a paste list opened at once, before it, does not make a copy
+// made in another program the program's own, which would leave it unrecorded. A copy made in the program's own
+// window still is its own.
+TEST_F(CaptureEndToEnd, TheWindowInFrontWhenTheCopyIsMadeDecidesWhetherItIsTheProgramsOwn)
+{
+    const auto key = [](const QString& keys) {
+        return run(QStringLiteral("xdotool"), { QStringLiteral("key"), keys });
+    };
+    struct Case {
+        int delay; // how soon the user presses the shortcut after the copy
+        // Copied 0.3 s before that copy, and still being read when it is made.
+        bool afterALargeCopy;
+    };
+    for (const Case c : { Case{ 0, false }, Case{ 150, false }, Case{ 300, false }, Case{ 0, true } }) {
+        SCOPED_TRACE(c.delay);
+        SCOPED_TRACE(c.afterALargeCopy);
+        ASSERT_TRUE(s_editor->activate());
+        if (c.afterALargeCopy) {
+            ASSERT_TRUE(copyWithXclip(QStringLiteral("UTF8_STRING"), QByteArray(60 * 1024 * 1024, 'l')));
+            TestSupport::spin(300ms);
+        }
+        const QString text = QStringLiteral("copied %1 ms before the paste list opened%2")
+                                 .arg(c.delay)
+                                 .arg(c.afterALargeCopy ? QStringLiteral(", after a large copy") : QString());
+        ASSERT_TRUE(copyWithXclip(QStringLiteral("UTF8_STRING"), text.toUtf8()));
+        TestSupport::spin(std::chrono::milliseconds(c.delay));
+        ASSERT_TRUE(key(QStringLiteral("ctrl+alt+p")));
+        const std::optional<History> history = waitForHistory(text, 10s);
+        const bool listShown = TestSupport::waitUntil([] { return windowVisible(QStringLiteral("Paste List")); }, 10s);
+        ASSERT_TRUE(key(QStringLiteral("Escape")));
+        EXPECT_TRUE(TestSupport::waitUntil([] { return !windowVisible(QStringLiteral("Paste List")); }, 10s));
+        EXPECT_TRUE(listShown);
+        ASSERT_TRUE(history);
+        EXPECT_EQ(sourceOf(*history), QStringLiteral("EditorApp"));
+    }
+
+    // Typed into the main window's search field and copied there with the keys.
+    QByteArray mainWindow;
+    ASSERT_TRUE(run(QStringLiteral("xdotool"),
+        { QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+            QStringLiteral("^All — .*$") },
+        {}, &mainWindow));
+    ASSERT_TRUE(run(QStringLiteral("xdotool"),
+        { QStringLiteral("windowactivate"), QStringLiteral("--sync"),
+            QString::fromLatin1(mainWindow.trimmed().split('\n').value(0)) }));
+    ASSERT_TRUE(key(QStringLiteral("ctrl+f")));
+    ASSERT_TRUE(run(QStringLiteral("xdotool"),
+        { QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("50"),
+            QStringLiteral("typed in our own window") }));
+    ASSERT_TRUE(key(QStringLiteral("ctrl+a")));
+    ASSERT_TRUE(key(QStringLiteral("ctrl+c")));
+    QByteArray pasted;
+    EXPECT_TRUE(TestSupport::waitUntil([&] {
+        run(QStringLiteral("xclip"),
+            { QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-o") }, {}, &pasted);
+        return pasted == "typed in our own window";
+    }));
+    TestSupport::spin(1500ms); // three ticks
+    ASSERT_TRUE(key(QStringLiteral("Escape")));
+    ASSERT_TRUE(s_editor->activate());
+    ASSERT_TRUE(copyWithXclip(QStringLiteral("UTF8_STRING"), "after the copy in our own window"));
+    ASSERT_TRUE(waitForHistory(QStringLiteral("after the copy in our own window"), 10s));
+    EXPECT_TRUE(historiesTitled(QStringLiteral("typed in our own window")).isEmpty());
+}
+
+// An owner that answers its text at once but another type it offers only after the capture stopped waiting gave a
+// copy: the text is recorded without the slow type.
+TEST_F(CaptureEndToEnd, ACopyWithATypeAnsweredTooLateIsRecordedWithoutIt)
+{
+    ASSERT_TRUE(s_editor->activate());
+    ClipboardOwner slow({ QStringLiteral("--slow"), QStringLiteral("2600") });
+    ASSERT_TRUE(slow.isReady());
+    const std::optional<History> history = waitForHistory(QStringLiteral("answered at once"), 15s);
+    ASSERT_TRUE(history);
+    QStringList types;
+    for (const PasteboardItem& row : rowsOf(*history)) {
+        types.append(row.type);
+    }
+    EXPECT_EQ(types, QStringList{ QStringLiteral("public.utf8-plain-text") });
+}
+
+// A program that offers a hundred thousand formats, or sends its copy a byte at a time for hours, holds the
+// recording no longer than until the next copy: a copy made while it is read is recorded.
+TEST_F(CaptureEndToEnd, AMisbehavingOwnerDoesNotHoldUpTheCopiesMadeWhileItIsRead)
+{
+    struct Case {
+        const char* name;
+        QStringList arguments;
+        QByteArray requestRead;
+    };
+    const Case cases[] = {
+        { "many formats", { QStringLiteral("--formats"), QStringLiteral("100000") }, "TARGETS" },
+        { "drip", { QStringLiteral("--drip") }, "text/plain" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(s_editor->activate());
+        ClipboardOwner owner(c.arguments);
+        ASSERT_TRUE(owner.isReady());
+        ASSERT_TRUE(owner.waitForRequest(c.requestRead));
+        const QString text = QStringLiteral("copied while the %1 owner was read").arg(QLatin1String(c.name));
+        ASSERT_TRUE(copyWithXclip(QStringLiteral("UTF8_STRING"), text.toUtf8()));
+        EXPECT_TRUE(waitForHistory(text, 15s));
+    }
 }

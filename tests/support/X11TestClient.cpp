@@ -15,6 +15,13 @@
 // end; "stall" sends nothing more; "hand-over" first gives the clipboard to a second window, as a clipboard
 // manager taking it over does, which offers text/plain "taken over", the same image and text/html
 // "<p>taken over</p>", and then sends the rest.
+//
+// Three more owners misbehave as real programs can; each prints "requested <target>" for every request it gets:
+// --slow <ms> offers text/plain "answered at once", answered at once, and text/html "<p>answered late</p>", answered
+// only after <ms> milliseconds, whole. --formats <n> offers text/plain "offered among many formats" and n formats
+// of its own, application/x-format-<i>, each answered at once with its number. --drip offers text/plain in pieces of
+// one byte, each 100 ms after the last was taken (the INCR protocol), announcing a megabyte: it keeps sending
+// for hours, also after another program took the clipboard.
 #include <QApplication>
 #include <QClipboard>
 #include <QCommandLineParser>
@@ -30,6 +37,7 @@
 #include <xcb/xcb.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -37,6 +45,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -255,6 +264,145 @@ int ownClipboardAndSendIncrementally(const char* ending, const char* path)
     return status;
 }
 
+// The owners of --slow, --formats and --drip, with their own connection and no Qt.
+class MisbehavingOwner {
+public:
+    enum class Kind { Slow, Formats, Drip };
+
+    MisbehavingOwner(xcb_connection_t* connection, Kind kind, int amount)
+        : m_connection(connection)
+        , m_kind(kind)
+        , m_amount(amount)
+        , m_clipboard(internAtom(connection, "CLIPBOARD"))
+        , m_targets(internAtom(connection, "TARGETS"))
+        , m_incr(internAtom(connection, "INCR"))
+        , m_text(internAtom(connection, "text/plain"))
+        , m_html(internAtom(connection, "text/html"))
+        , m_window(createWindow(connection))
+    {
+        if (m_kind == Kind::Formats) {
+            // Asked for all at once: one round trip for the lot.
+            std::vector<xcb_intern_atom_cookie_t> cookies;
+            for (int i = 0; i < m_amount; ++i) {
+                const std::string name = "application/x-format-" + std::to_string(i);
+                cookies.push_back(xcb_intern_atom(connection, 0, uint16_t(name.size()), name.c_str()));
+            }
+            for (const xcb_intern_atom_cookie_t cookie : cookies) {
+                XcbReply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(connection, cookie, nullptr));
+                m_formats.push_back(reply ? reply->atom : XCB_NONE);
+            }
+        }
+    }
+
+    int run()
+    {
+        xcb_set_selection_owner(m_connection, m_window, m_clipboard, XCB_CURRENT_TIME);
+        XcbReply<xcb_get_selection_owner_reply_t> owner(
+            xcb_get_selection_owner_reply(m_connection, xcb_get_selection_owner(m_connection, m_clipboard), nullptr));
+        if (!owner || owner->owner != m_window) {
+            return 3;
+        }
+        std::printf("ready %u\n", m_window);
+        std::fflush(stdout);
+        while (xcb_generic_event_t* event = xcb_wait_for_event(m_connection)) {
+            const int type = event->response_type & ~0x80;
+            if (type == XCB_SELECTION_REQUEST) {
+                answer(*reinterpret_cast<const xcb_selection_request_event_t*>(event));
+            } else if (type == XCB_PROPERTY_NOTIFY) {
+                const auto* notify = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+                if (notify->state == XCB_PROPERTY_DELETE) {
+                    drip(notify->window, notify->atom);
+                }
+            }
+            std::free(event);
+            xcb_flush(m_connection);
+        }
+        return 0;
+    }
+
+private:
+    void put(xcb_window_t window, xcb_atom_t property, xcb_atom_t type, const std::string& bytes)
+    {
+        xcb_change_property(
+            m_connection, XCB_PROP_MODE_REPLACE, window, property, type, 8, uint32_t(bytes.size()), bytes.data());
+    }
+
+    void answer(const xcb_selection_request_event_t& request)
+    {
+        std::printf("requested %s\n", atomName(m_connection, request.target).c_str());
+        std::fflush(stdout);
+        const xcb_atom_t property = request.property == XCB_NONE ? request.target : request.property;
+        bool answered = true;
+        if (request.target == m_targets) {
+            std::vector<xcb_atom_t> targets{ m_targets, m_text };
+            if (m_kind == Kind::Slow) {
+                targets.push_back(m_html);
+            }
+            targets.insert(targets.end(), m_formats.begin(), m_formats.end());
+            xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, request.requestor, property, XCB_ATOM_ATOM, 32,
+                uint32_t(targets.size()), targets.data());
+        } else if (request.target == m_text && m_kind == Kind::Drip) {
+            const uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
+            xcb_change_window_attributes(m_connection, request.requestor, XCB_CW_EVENT_MASK, &events);
+            const uint32_t announced = 1024 * 1024;
+            xcb_change_property(
+                m_connection, XCB_PROP_MODE_REPLACE, request.requestor, property, m_incr, 32, 1, &announced);
+        } else if (request.target == m_text) {
+            put(request.requestor, property, m_text,
+                m_kind == Kind::Slow ? "answered at once" : "offered among many formats");
+        } else if (request.target == m_html && m_kind == Kind::Slow) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(m_amount));
+            put(request.requestor, property, m_html, "<p>answered late</p>");
+        } else if (const auto format = std::find(m_formats.begin(), m_formats.end(), request.target);
+                   format != m_formats.end()) {
+            put(request.requestor, property, request.target, std::to_string(format - m_formats.begin()));
+        } else {
+            answered = false;
+        }
+        xcb_selection_notify_event_t notify{};
+        notify.response_type = XCB_SELECTION_NOTIFY;
+        notify.time = request.time;
+        notify.requestor = request.requestor;
+        notify.selection = request.selection;
+        notify.target = request.target;
+        notify.property = answered ? property : xcb_atom_t(XCB_NONE);
+        xcb_send_event(
+            m_connection, 0, request.requestor, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&notify));
+    }
+
+    // The requestor took the last piece: the next one, a while later.
+    void drip(xcb_window_t requestor, xcb_atom_t property)
+    {
+        if (m_kind != Kind::Drip) {
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        put(requestor, property, m_text, "d");
+    }
+
+    xcb_connection_t* m_connection;
+    Kind m_kind;
+    int m_amount;
+    xcb_atom_t m_clipboard;
+    xcb_atom_t m_targets;
+    xcb_atom_t m_incr;
+    xcb_atom_t m_text;
+    xcb_atom_t m_html;
+    xcb_window_t m_window;
+    std::vector<xcb_atom_t> m_formats;
+};
+
+int ownClipboardAndMisbehave(MisbehavingOwner::Kind kind, int amount)
+{
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(connection)) {
+        return 2;
+    }
+    const int status = MisbehavingOwner(connection, kind, amount).run();
+    xcb_disconnect(connection);
+    return status;
+}
+
 // A window that drags its URI away when pressed.
 class DragSource final : public QWidget {
 public:
@@ -292,6 +440,15 @@ int main(int argc, char** argv)
         }
         if (std::strcmp(argv[i], "--incr") == 0 && i + 2 < argc) {
             return ownClipboardAndSendIncrementally(argv[i + 1], argv[i + 2]);
+        }
+        if (std::strcmp(argv[i], "--slow") == 0 && i + 1 < argc) {
+            return ownClipboardAndMisbehave(MisbehavingOwner::Kind::Slow, std::atoi(argv[i + 1]));
+        }
+        if (std::strcmp(argv[i], "--formats") == 0 && i + 1 < argc) {
+            return ownClipboardAndMisbehave(MisbehavingOwner::Kind::Formats, std::atoi(argv[i + 1]));
+        }
+        if (std::strcmp(argv[i], "--drip") == 0) {
+            return ownClipboardAndMisbehave(MisbehavingOwner::Kind::Drip, 0);
         }
     }
     QApplication app(argc, argv);

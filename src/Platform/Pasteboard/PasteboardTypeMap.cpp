@@ -145,8 +145,10 @@ public:
     TargetReader(const QStringList& targets, const PasteboardTypeMap::Fetch& fetch)
         : m_fetch(fetch)
     {
+        QSet<QString> seen;
         for (const QString& target : targets) {
-            if (!m_targets.contains(target)) {
+            if (!seen.contains(target)) {
+                seen.insert(target);
                 m_targets.append(target);
             }
         }
@@ -233,8 +235,9 @@ std::pair<QString, QString> mozURLLines(const QByteArray& raw)
 
 class SelectionReading {
 public:
-    SelectionReading(const QStringList& targets, const PasteboardTypeMap::Fetch& fetch)
+    SelectionReading(const QStringList& targets, const PasteboardTypeMap::Fetch& fetch, qsizetype maximumOtherTargets)
         : m_reader(targets, fetch)
+        , m_maximumOtherTargets(maximumOtherTargets)
     {
     }
 
@@ -282,7 +285,10 @@ private:
             return;
         }
         case TargetKind::Own:
-            setOnFirst(target, m_reader.read(target));
+            if (m_otherTargetsRead < m_maximumOtherTargets) {
+                ++m_otherTargetsRead;
+                setOnFirst(target, m_reader.read(target));
+            }
             return;
         }
     }
@@ -367,6 +373,8 @@ private:
     QList<PasteboardItemData> m_more;
     QString m_mozURLTarget;
     bool m_readURIList = false;
+    qsizetype m_maximumOtherTargets;
+    qsizetype m_otherTargetsRead = 0;
 };
 
 QList<QString> targetsForIdentifier(const QString& identifier)
@@ -416,9 +424,10 @@ QByteArray uriListBytes(const QList<PasteboardItemData>& items)
 
 } // namespace
 
-QList<PasteboardItemData> PasteboardTypeMap::itemsFromTargets(const QStringList& targets, const Fetch& fetch)
+QList<PasteboardItemData> PasteboardTypeMap::itemsFromTargets(
+    const QStringList& targets, const Fetch& fetch, qsizetype maximumOtherTargets)
 {
-    return SelectionReading(targets, fetch).run();
+    return SelectionReading(targets, fetch, maximumOtherTargets).run();
 }
 
 QList<PasteboardItemData> PasteboardTypeMap::itemsFromTargets(const QList<Target>& targets)

@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <limits>
 #include <optional>
 
 class QMimeData;
@@ -33,8 +34,10 @@ public:
     using Fetch = std::function<std::optional<QByteArray>(const QString& target)>;
 
     // The items of one selection whose owner offers `targets` (in the owner's order). Each target is
-    // fetched at most once, and only when it is needed. Empty when nothing usable is offered.
-    static QList<PasteboardItemData> itemsFromTargets(const QStringList& targets, const Fetch& fetch);
+    // fetched at most once, and only when it is needed; of the targets kept under their own name, only the first
+    // `maximumOtherTargets`, the others are left out. Empty when nothing usable is offered.
+    static QList<PasteboardItemData> itemsFromTargets(const QStringList& targets, const Fetch& fetch,
+        qsizetype maximumOtherTargets = std::numeric_limits<qsizetype>::max());
     static QList<PasteboardItemData> itemsFromTargets(const QList<Target>& targets);
 
     // The same for data that Qt already received (a drop, or this process's own clipboard). Qt names

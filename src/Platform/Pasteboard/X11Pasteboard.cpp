@@ -54,13 +54,19 @@ std::unique_ptr<QMimeData> mimeDataFor(const QList<PasteboardTypeMap::Target>& t
     return mimeData;
 }
 
-// A copy is taken whole or not at all: what part of it arrived is not what was copied, and it would be
-// recorded as a copy of its own. Another clipboard program is the usual cause, taking the clipboard over or
-// keeping its owner busy while it is read; the next change is then read afresh.
+// Of the targets another program offers under names of their own, the capture reads this many. Each costs a round
+// trip to the owner: a program offering thousands would hold the capture, and the copies made meanwhile, for as
+// long as they take. Real programs offer a dozen or two.
+constexpr qsizetype maximumOtherTargets = 64;
+
+// A copy is taken whole or not at all: a transfer cut short is not what was copied, and it would be recorded as a
+// copy of its own. Another clipboard program is the usual cause, taking the clipboard over or keeping its owner
+// busy while it is read; the next change is then read afresh. A type the owner did not answer in time is only left
+// out: the rest came whole.
 QList<PasteboardItemData> readSelection(X11SelectionReader& reader)
 {
     QList<PasteboardItemData> items = PasteboardTypeMap::itemsFromTargets(
-        reader.targets(), [&reader](const QString& target) { return reader.read(target); });
+        reader.targets(), [&reader](const QString& target) { return reader.read(target); }, maximumOtherTargets);
     if (!items.isEmpty() && !reader.readingIsWhole()) {
         qCWarning(lcPasteboard) << "The clipboard's content did not arrive whole and is left unread";
         return {};

@@ -7,6 +7,7 @@
 
 #include <xcb/res.h>
 #include <xcb/xcb.h>
+#include <xcb/xfixes.h>
 
 #include <poll.h>
 
@@ -41,8 +42,6 @@ template <typename T> using XcbReply = std::unique_ptr<T, FreeDeleter>;
 // returned to the system: for a 5 MB image, 5 MB more of fresh pages on every copy.
 constexpr quint32 propertyPieceUnits = 32u * 1024u;
 
-using XcbEvent = XcbReply<xcb_generic_event_t>;
-
 // What an INCR property announces: a lower bound of the transfer's size (one 32-bit number); 0 when it
 // announces none.
 quint32 announcedIncrementalSize(const QByteArray& announcement)
@@ -60,30 +59,17 @@ int eventType(const xcb_generic_event_t* event)
     return event->response_type & ~0x80;
 }
 
-// The first event that `wanted` accepts, dropping the others; null on time-out or a lost connection.
-XcbEvent waitForEvent(xcb_connection_t* connection, std::chrono::milliseconds timeout,
-    const std::function<bool(const xcb_generic_event_t*)>& wanted)
-{
-    const QDeadlineTimer deadline(timeout);
-    for (;;) {
-        while (xcb_generic_event_t* raw = xcb_poll_for_event(connection)) {
-            XcbEvent event(raw);
-            if (wanted(event.get())) {
-                return event;
-            }
-        }
-        if (xcb_connection_has_error(connection) || deadline.hasExpired()) {
-            return nullptr;
-        }
-        pollfd descriptor{ xcb_get_file_descriptor(connection), POLLIN, 0 };
-        ::poll(&descriptor, 1, int(qMax<qint64>(1, deadline.remainingTime())));
-    }
-}
-
 } // namespace
 
-X11SelectionReader::X11SelectionReader(const QByteArray& displayName, std::chrono::milliseconds timeout)
+void X11SelectionReader::FreeDeleter::operator()(void* pointer) const
+{
+    std::free(pointer);
+}
+
+X11SelectionReader::X11SelectionReader(
+    const QByteArray& displayName, std::chrono::milliseconds timeout, std::chrono::milliseconds readingTimeout)
     : m_timeout(timeout)
+    , m_readingTimeout(readingTimeout)
 {
     if (!connect(displayName)) {
         qCWarning(lcPasteboard) << "Cannot open a connection to the X display for reading the clipboard";
@@ -120,7 +106,75 @@ bool X11SelectionReader::connect(const QByteArray& displayName)
     m_incrAtom = atom(QStringLiteral("INCR"));
     m_timestampAtom = atom(QStringLiteral("QUORVANE_TIMESTAMP"));
     m_propertyAtom = atom(QStringLiteral("QUORVANE_SELECTION_0"));
+    watchOwnerChanges();
     return m_clipboardAtom != XCB_NONE && m_propertyAtom != XCB_NONE;
+}
+
+// Every new owner of the selection is told to this connection as it happens, so that a reading stops as soon as
+// another program copies: what the old owner still sends is no longer the clipboard's content, and the new copy
+// would otherwise wait behind it.
+void X11SelectionReader::watchOwnerChanges()
+{
+    const xcb_query_extension_reply_t* extension = xcb_get_extension_data(m_connection, &xcb_xfixes_id);
+    if (!extension || !extension->present) {
+        return;
+    }
+    // The extension answers nothing before its version was asked.
+    XcbReply<xcb_xfixes_query_version_reply_t> version(xcb_xfixes_query_version_reply(m_connection,
+        xcb_xfixes_query_version(m_connection, XCB_XFIXES_MAJOR_VERSION, XCB_XFIXES_MINOR_VERSION), nullptr));
+    if (!version) {
+        return;
+    }
+    xcb_xfixes_select_selection_input(m_connection, m_window, m_clipboardAtom,
+        XCB_XFIXES_SELECTION_EVENT_MASK_SET_SELECTION_OWNER | XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_WINDOW_DESTROY
+            | XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_CLIENT_CLOSE);
+    xcb_flush(m_connection);
+    m_xfixesFirstEvent = extension->first_event;
+}
+
+bool X11SelectionReader::isOwnerChange(const xcb_generic_event_t* event) const
+{
+    if (m_xfixesFirstEvent == 0 || eventType(event) != m_xfixesFirstEvent + XCB_XFIXES_SELECTION_NOTIFY) {
+        return false;
+    }
+    return reinterpret_cast<const xcb_xfixes_selection_notify_event_t*>(event)->selection == m_clipboardAtom;
+}
+
+// Drops what came before the reading's owner was asked for: the changes that made it the owner, and late answers
+// to readings given up. Only what the connection has received already: a change still on its way is a new one.
+void X11SelectionReader::forgetEarlierOwnerChanges()
+{
+    while (xcb_generic_event_t* raw = xcb_poll_for_queued_event(m_connection)) {
+        std::free(raw);
+    }
+}
+
+X11SelectionReader::Event X11SelectionReader::waitForEvent(
+    std::chrono::milliseconds timeout, const std::function<bool(const xcb_generic_event_t*)>& wanted)
+{
+    QDeadlineTimer deadline(timeout);
+    if (m_readingDeadline.deadlineNSecs() < deadline.deadlineNSecs()) {
+        deadline = m_readingDeadline;
+    }
+    for (;;) {
+        while (xcb_generic_event_t* raw = xcb_poll_for_event(m_connection)) {
+            Event event(raw);
+            if (isOwnerChange(event.get())) {
+                m_ownerChanged = true;
+                abandonTransferProperty();
+                qCInfo(lcPasteboard) << "The clipboard has a new owner: the reading of the previous one stops";
+                return nullptr;
+            }
+            if (wanted(event.get())) {
+                return event;
+            }
+        }
+        if (xcb_connection_has_error(m_connection) || deadline.hasExpired()) {
+            return nullptr;
+        }
+        pollfd descriptor{ xcb_get_file_descriptor(m_connection), POLLIN, 0 };
+        ::poll(&descriptor, 1, int(qMax<qint64>(1, deadline.remainingTime())));
+    }
 }
 
 bool X11SelectionReader::isConnected() const
@@ -215,10 +269,13 @@ QStringList X11SelectionReader::targets()
 {
     m_ownerStalled = false;
     m_transferCut = false;
+    m_ownerChanged = false;
     if (!isConnected()) {
         return {};
     }
+    m_readingDeadline.setRemainingTime(m_readingTimeout);
     m_readingOwner = owner();
+    forgetEarlierOwnerChanges();
     m_requestTime = serverTime();
     const std::optional<QByteArray> bytes = convert(m_targetsAtom);
     if (!bytes) {
@@ -226,7 +283,7 @@ QStringList X11SelectionReader::targets()
     }
     QList<quint32> atoms;
     const qsizetype count = bytes->size() / qsizetype(sizeof(quint32));
-    for (qsizetype i = 0; i < count; ++i) {
+    for (qsizetype i = 0; i < count && atoms.size() < maximumTargets; ++i) {
         quint32 a = 0;
         std::memcpy(&a, bytes->constData() + i * qsizetype(sizeof(quint32)), sizeof(quint32));
         if (a != XCB_NONE) {
@@ -238,7 +295,12 @@ QStringList X11SelectionReader::targets()
 
 std::optional<QByteArray> X11SelectionReader::read(const QString& target)
 {
-    if (!isConnected() || m_ownerStalled) {
+    if (!isConnected() || m_ownerStalled || m_ownerChanged || m_transferCut) {
+        return std::nullopt;
+    }
+    if (m_readingDeadline.hasExpired()) {
+        qCWarning(lcPasteboard) << "The clipboard's content took too long to read; the rest of it is left out";
+        giveUpOnOwner();
         return std::nullopt;
     }
     const quint32 targetAtom = atom(target);
@@ -247,8 +309,19 @@ std::optional<QByteArray> X11SelectionReader::read(const QString& target)
 
 bool X11SelectionReader::readingIsWhole()
 {
-    return isConnected() && !m_ownerStalled && !m_transferCut && m_readingOwner != XCB_NONE
-        && owner() == m_readingOwner;
+    if (!isConnected() || m_transferCut || m_ownerChanged || m_readingOwner == XCB_NONE) {
+        return false;
+    }
+    // Once more, for a change that came after the last wait.
+    while (xcb_generic_event_t* raw = xcb_poll_for_event(m_connection)) {
+        const Event event(raw);
+        if (isOwnerChange(event.get())) {
+            m_ownerChanged = true;
+            abandonTransferProperty();
+            return false;
+        }
+    }
+    return owner() == m_readingOwner;
 }
 
 // Owners answer with the time of the request, so a late answer to an abandoned request (same target,
@@ -258,18 +331,23 @@ quint32 X11SelectionReader::serverTime()
     xcb_change_property(
         m_connection, XCB_PROP_MODE_APPEND, m_window, m_timestampAtom, XCB_ATOM_INTEGER, 32, 0, nullptr);
     xcb_flush(m_connection);
-    const auto event = waitForEvent(m_connection, m_timeout, [&](const xcb_generic_event_t* e) {
+    const auto event = waitForEvent(m_timeout, [&](const xcb_generic_event_t* e) {
         const auto* n = reinterpret_cast<const xcb_property_notify_event_t*>(e);
         return eventType(e) == XCB_PROPERTY_NOTIFY && n->window == m_window && n->atom == m_timestampAtom;
     });
     return event ? reinterpret_cast<const xcb_property_notify_event_t*>(event.get())->time : XCB_CURRENT_TIME;
 }
 
-// An owner that stopped answering may still write into the transfer property later; the next reading
-// uses another one.
 void X11SelectionReader::giveUpOnOwner()
 {
     m_ownerStalled = true;
+    abandonTransferProperty();
+}
+
+// An owner that stopped answering, or whose transfer was abandoned part way, may still write into the transfer
+// property later; the next reading uses another one.
+void X11SelectionReader::abandonTransferProperty()
+{
     m_propertyIndex = (m_propertyIndex + 1) % 4;
     m_propertyAtom = atom(QStringLiteral("QUORVANE_SELECTION_%1").arg(m_propertyIndex));
 }
@@ -280,7 +358,7 @@ std::optional<QByteArray> X11SelectionReader::convert(quint32 target)
     xcb_convert_selection(m_connection, m_window, m_clipboardAtom, target, m_propertyAtom, m_requestTime);
     xcb_flush(m_connection);
 
-    const auto event = waitForEvent(m_connection, m_timeout, [&](const xcb_generic_event_t* e) {
+    const auto event = waitForEvent(m_timeout, [&](const xcb_generic_event_t* e) {
         if (eventType(e) != XCB_SELECTION_NOTIFY) {
             return false;
         }
@@ -289,6 +367,10 @@ std::optional<QByteArray> X11SelectionReader::convert(quint32 target)
             && (m_requestTime == XCB_CURRENT_TIME || n->time == m_requestTime);
     });
     if (!event) {
+        if (m_ownerChanged) {
+            return std::nullopt;
+        }
+        // A slow answer is left out, not waited for: what the owner answered in time is whole without it.
         giveUpOnOwner();
         qCWarning(lcPasteboard) << "The clipboard owner did not answer a request for"
                                 << m_names.value(target, QString::number(target));
@@ -357,7 +439,7 @@ std::optional<QByteArray> X11SelectionReader::readIncrementally(quint32 announce
     bytes.reserve(qsizetype(announcedSize == 0 ? unannouncedReservation : std::min(announcedSize, largestReservation)));
     preferLargePages(bytes);
     for (;;) {
-        const auto arrived = waitForEvent(m_connection, m_timeout, [&](const xcb_generic_event_t* e) {
+        const auto arrived = waitForEvent(m_timeout, [&](const xcb_generic_event_t* e) {
             if (eventType(e) != XCB_PROPERTY_NOTIFY) {
                 return false;
             }
@@ -365,8 +447,14 @@ std::optional<QByteArray> X11SelectionReader::readIncrementally(quint32 announce
             return n->window == m_window && n->atom == m_propertyAtom && n->state == XCB_PROPERTY_NEW_VALUE;
         });
         if (!arrived) {
+            if (m_ownerChanged) {
+                return std::nullopt;
+            }
+            // Half a transfer is not what was copied: the reading is cut, whether the owner stopped sending or
+            // the reading's time ran out.
+            m_transferCut = true;
             giveUpOnOwner();
-            qCWarning(lcPasteboard) << "The clipboard owner stopped in the middle of a transfer";
+            qCWarning(lcPasteboard) << "The clipboard owner stopped in the middle of a transfer, or sent it too slowly";
             return std::nullopt;
         }
         const qsizetype before = bytes.size();

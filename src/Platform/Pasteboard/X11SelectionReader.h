@@ -1,14 +1,17 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDeadlineTimer>
 #include <QHash>
 #include <QString>
 #include <QStringList>
 
 #include <chrono>
+#include <functional>
+#include <memory>
 #include <optional>
 
-struct xcb_connection_t;
+#include <xcb/xcb.h>
 
 // Reads the CLIPBOARD selection of another X client synchronously, target by target, with the bytes and
 // target names exactly as the owner offers them (Qt's QMimeData renames text/x-moz-url, folds UTF8_STRING
@@ -20,9 +23,12 @@ struct xcb_connection_t;
 class X11SelectionReader final {
 public:
     // Connects to the display (empty: $DISPLAY). isConnected() tells whether that worked. `timeout` bounds
-    // each wait for the owner: for its answer, and for each chunk of an incremental transfer.
-    explicit X11SelectionReader(
-        const QByteArray& displayName = {}, std::chrono::milliseconds timeout = std::chrono::seconds(2));
+    // each wait for the owner: for its answer, and for each chunk of an incremental transfer. `readingTimeout`
+    // bounds a whole reading, from targets() on: an owner that sends its data in tiny pieces, each in time, would
+    // otherwise hold the reader as long as it likes.
+    explicit X11SelectionReader(const QByteArray& displayName = {},
+        std::chrono::milliseconds timeout = std::chrono::seconds(2),
+        std::chrono::milliseconds readingTimeout = std::chrono::seconds(30));
     ~X11SelectionReader();
     X11SelectionReader(const X11SelectionReader&) = delete;
     X11SelectionReader& operator=(const X11SelectionReader&) = delete;
@@ -36,19 +42,23 @@ public:
     // gone, the client runs on another machine or the server lacks the extension.
     std::optional<qint64> clientProcessID(quint32 window);
 
-    // Starts a new reading of the selection: the targets the owner offers, in its order. Empty when there
-    // is no owner, it refused, or it did not answer in time.
+    // The most targets a reading takes from the owner's list, in its order; the rest are not looked at. Real
+    // programs offer a few dozen at most.
+    static constexpr qsizetype maximumTargets = 1000;
+
+    // Starts a new reading of the selection: the targets the owner offers, in its order (the first
+    // maximumTargets of them). Empty when there is no owner, it refused, or it did not answer in time.
     QStringList targets();
 
     // The bytes of one target; none when the owner refused it, went away, did not answer in time or cut an
-    // incremental transfer short. Once an owner has not answered, further reads return none at once until the
-    // next targets().
+    // incremental transfer short, and once the selection has had a new owner since targets(). Once an owner has
+    // not answered, or the reading's time is over, further reads return none at once until the next targets().
     std::optional<QByteArray> read(const QString& target);
 
-    // Whether what was read since targets() came whole from the one owner that answered it: no answer was
-    // missing (a refused target is no loss: the owner has nothing for it) or cut short, and the selection has
-    // had no other owner since, so that no target was answered by a program that took the clipboard over part
-    // way. Asks the display once.
+    // Whether what was read since targets() came from the one owner that answered it, and each transfer whole:
+    // none was cut short or stopped part way, and the selection has had no new owner since, so that no target was
+    // answered by a program that took the clipboard over part way. A target the owner refused or did not answer
+    // in time is no loss: what did arrive is whole without it. Asks the display once.
     bool readingIsWhole();
 
 private:
@@ -56,7 +66,19 @@ private:
     quint32 atom(const QString& name);
     QStringList atomNames(const QList<quint32>& atoms);
     quint32 serverTime();
+    void watchOwnerChanges();
+    void forgetEarlierOwnerChanges();
+    bool isOwnerChange(const xcb_generic_event_t* event) const;
+    struct FreeDeleter {
+        void operator()(void* pointer) const;
+    };
+    using Event = std::unique_ptr<xcb_generic_event_t, FreeDeleter>;
+    // The first event that `wanted` accepts within `timeout` and the reading's time, dropping the others; null on
+    // time-out, a lost connection, or once the selection has a new owner (ownerChanged() then tells).
+    Event waitForEvent(
+        std::chrono::milliseconds timeout, const std::function<bool(const xcb_generic_event_t*)>& wanted);
     void giveUpOnOwner();
+    void abandonTransferProperty();
     std::optional<QByteArray> convert(quint32 target);
     std::optional<quint32> takeProperty(QByteArray& bytes);
     std::optional<QByteArray> readIncrementally(quint32 announcedSize);
@@ -71,10 +93,17 @@ private:
     quint32 m_requestTime = 0;
     int m_propertyIndex = 0;
     std::chrono::milliseconds m_timeout;
+    std::chrono::milliseconds m_readingTimeout;
+    QDeadlineTimer m_readingDeadline{ QDeadlineTimer::Forever };
+    // The first event number of the XFixes extension, through which the display tells of every new owner of the
+    // selection; 0 without it.
+    quint8 m_xfixesFirstEvent = 0;
     bool m_ownerStalled = false;
-    // The owner the reading started with, and whether a transfer of it ended before all it announced.
+    // The owner the reading started with, whether a transfer of it ended before all it announced or stopped part
+    // way, and whether the selection has had a new owner since.
     quint32 m_readingOwner = 0;
     bool m_transferCut = false;
+    bool m_ownerChanged = false;
     QHash<QString, quint32> m_atoms;
     QHash<quint32, QString> m_names;
 };

@@ -1,6 +1,7 @@
 #include "ImageFixtures.h"
 #include "PasteboardTestData.h"
 #include "Platform/Pasteboard/X11Pasteboard.h"
+#include "Platform/Pasteboard/X11SelectionReader.h"
 #include "TestSupport.h"
 
 #include <QBuffer>
@@ -319,4 +320,71 @@ TEST_F(X11PasteboardTest, ContentInterruptedWhileItIsReadIsNotRead)
         }
         stopOwner(*owner);
     }
+}
+
+// An owner that answers its text at once but is slow with another type it offers gave what it answered in time:
+// the copy is that, without the slow type, and not lost whole.
+TEST_F(X11PasteboardTest, ATypeAnsweredTooLateIsLeftOutAndTheRestRead)
+{
+    struct Case {
+        const char* delay;
+        Items read;
+    };
+    const Case cases[] = {
+        { "300",
+            { item({ { "public.utf8-plain-text", "answered at once" }, { "public.html", "<p>answered late</p>" } }) } },
+        { "2600", { item({ { "public.utf8-plain-text", "answered at once" } }) } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.delay);
+        auto owner = startClient({ u"--slow"_qs, QString::fromLatin1(c.delay) });
+        EXPECT_EQ(m_pasteboard.items(), c.read);
+        stopOwner(*owner);
+    }
+}
+
+// A program offering ten thousand formats of its own is read for the first few of them, not one by one for all:
+// the capture, and the copies made while it runs, would wait for every one.
+TEST_F(X11PasteboardTest, ReadsOnlyTheFirstFormatsOfAnOwnerOfferingThousands)
+{
+    auto owner = startClient({ u"--formats"_qs, u"10000"_qs });
+    const Items items = m_pasteboard.items();
+    ASSERT_EQ(items.size(), 1);
+    const QStringList types = items.first().types();
+    EXPECT_EQ(items.first().string(u"public.utf8-plain-text"_qs), u"offered among many formats"_qs);
+    EXPECT_EQ(types.size(), 1 + 64);
+    // In the owner's order, each with its own bytes.
+    EXPECT_EQ(items.first().data(u"application/x-format-0"_qs), "0");
+    EXPECT_EQ(items.first().data(u"application/x-format-63"_qs), "63");
+    stopOwner(*owner);
+}
+
+// An owner that sends its text a byte at a time, each in time, would hold the reading for hours: it stops as soon
+// as another program copies (and what arrived is not taken for the copy), and on its own once it took too long.
+TEST_F(X11PasteboardTest, AReadingStopsAtANewOwnerAndWhenItTakesTooLong)
+{
+    auto dripping = startClient({ u"--drip"_qs });
+    auto reading = std::async(std::launch::async, [reader = m_pasteboard.itemsReader()] { return reader(); });
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return dripping->readAllStandardOutput().contains("text/plain"); }));
+    copyWithXclip(u"UTF8_STRING"_qs, "copied while the owner dripped");
+    const bool stopped = TestSupport::waitUntil([&] { return reading.wait_for(0s) == std::future_status::ready; }, 5s);
+    // Ends a reading that did not stop. The owner lost the clipboard already: its end is no change.
+    dripping->kill();
+    dripping->waitForFinished();
+    ASSERT_TRUE(stopped);
+    EXPECT_TRUE(reading.get().isEmpty());
+    EXPECT_EQ(m_pasteboard.items(), Items{ item({ { "public.utf8-plain-text", "copied while the owner dripped" } }) });
+
+    // Nobody copies: the reading's own bound ends it, and half a text is not a copy.
+    dripping = startClient({ u"--drip"_qs });
+    auto bounded = std::async(std::launch::async, [] {
+        X11SelectionReader reader({}, 2s, 1s);
+        const QStringList targets = reader.targets();
+        const std::optional<QByteArray> text = reader.read(u"text/plain"_qs);
+        return targets.contains(u"text/plain"_qs) && !text && !reader.readingIsWhole();
+    });
+    const bool ended = TestSupport::waitUntil([&] { return bounded.wait_for(0s) == std::future_status::ready; }, 10s);
+    stopOwner(*dripping);
+    ASSERT_TRUE(ended);
+    EXPECT_TRUE(bounded.get());
 }
