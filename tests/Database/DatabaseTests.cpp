@@ -3,6 +3,8 @@
 #include "Database/Connection.h"
 #include "Database/Database.h"
 #include "Database/DatabaseError.h"
+#include "Database/Row.h"
+#include "Database/Statement.h"
 
 #include <gtest/gtest.h>
 
@@ -220,4 +222,43 @@ TEST_F(DatabaseOnConnection, AReusedStatementStartsAfreshEachRun)
     m_connection->startTrackingReads();
     m_database->fetchInt({ join, {} });
     EXPECT_EQ(m_connection->stopTrackingReads(), (QSet<QString>{ QStringLiteral("t"), QStringLiteral("u") }));
+}
+
+// The run observer is what the check of the program's statements at scale stands on: a statement that walks a
+// table must be told as walking it, one that seeks must not, and a statement kept for reuse counts each run alone.
+TEST_F(DatabaseOnConnection, TheRunObserverTellsTheRowsEachRunWalkedReturnedAndChanged)
+{
+    m_database->execute(QStringLiteral("CREATE INDEX t_a ON t (a)"));
+    QList<QList<SqlValue>> rows;
+    for (qint64 index = 0; index < 200; ++index) {
+        rows.append({ index, index % 10, QStringLiteral("row %1").arg(index) });
+    }
+    m_database->insertRows(kT, rows);
+
+    QList<std::pair<QString, Statement::Run>> runs;
+    Statement::setRunObserver([&](const QString& sql, const Statement::Run& run) { runs.append({ sql, run }); });
+    const auto runOf = [&](const auto& body) {
+        runs.clear();
+        body();
+        return runs.size() == 1 ? runs.first().second : Statement::Run{ -1, -1 };
+    };
+    const QString walk = QStringLiteral("SELECT a FROM t WHERE b = ?");
+    const QString seek = QStringLiteral("SELECT b FROM t WHERE a = ?");
+    const auto fetch
+        = [&](const QString& sql, qint64 value) { m_database->forEachRow(sql, { value }, [](const Row&) {}); };
+    const Statement::Run walked = runOf([&] { fetch(walk, 3); });
+    const Statement::Run walkedAgain = runOf([&] { fetch(walk, 4); });
+    const Statement::Run sought = runOf([&] { fetch(seek, 7); });
+    const Statement::Run changed
+        = runOf([&] { m_database->execute(QStringLiteral("UPDATE t SET c = NULL WHERE b = ?"), { qint64(5) }); });
+    Statement::setRunObserver({});
+
+    EXPECT_EQ(walked.rows, 20);
+    EXPECT_GE(walked.walkedRows, 199);
+    EXPECT_LE(walked.walkedRows, 200);
+    EXPECT_EQ(walkedAgain.walkedRows, walked.walkedRows); // counted from the run's start, not the statement's
+    EXPECT_EQ(sought.rows, 1);
+    EXPECT_EQ(sought.walkedRows, 0);
+    EXPECT_EQ(changed.rows, 20);
+    EXPECT_GE(changed.walkedRows, 199);
 }

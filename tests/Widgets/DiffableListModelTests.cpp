@@ -209,6 +209,11 @@ TEST_F(SnapshotTest, AnEditKnownRowByRowAppliesAsTheWholeListWould)
         { "abcd", { 0 }, { { 3, u'A' } }, "bcdA" },
         { "abcde", { 1, 4 }, { { 0, u'x' }, { 1, u'B' } }, "xBacd" },
         { "abcde", { 0, 3 }, { { 1, u'x' }, { 2, u'D' }, { 4, u'y' } }, "bxDcye" },
+        // Whether it changed is its own old revision against its new one, whatever the rows it passes or lands on
+        // hold.
+        { "Abcd", { 3 }, { { 0, u'D' } }, "DAbc" },
+        { "abcD", { 3 }, { { 0, u'D' } }, "Dabc" },
+        { "aBcDe", { 0, 3 }, { { 0, u'D' } }, "DBce" },
         { "abcd", { 1, 2 }, { { 0, u'b' }, { 1, u'c' } }, nullptr }, // more than one move
         { "abc", {}, { { 0, u'a' } }, nullptr }, // listed already, in a row kept
         { "abc", {}, { { 0, u'x' }, { 1, u'x' } }, nullptr }, // named twice
@@ -240,13 +245,15 @@ TEST_F(SnapshotTest, AnEditKnownRowByRowAppliesAsTheWholeListWould)
         const QString after = QString::fromLatin1(c.after);
         EXPECT_EQ(letters(), after);
         const auto moved = std::count_if(c.inserted.cbegin(), c.inserted.cend(),
-            [&](const auto& in) { return before.contains(in.second.toLower()); });
+            [&](const auto& in) { return before.contains(in.second, Qt::CaseInsensitive); });
         EXPECT_EQ(changes->inserted, c.inserted.size() - moved);
         EXPECT_EQ(changes->removed, c.removed.size() - moved);
         EXPECT_EQ(layout.count(), 0);
         // Only a moved record whose revision changed is told as changed.
-        const bool revised = std::any_of(c.inserted.cbegin(), c.inserted.cend(),
-            [&](const auto& in) { return before.contains(in.second.toLower()) && in.second.isUpper(); });
+        const bool revised = std::any_of(c.inserted.cbegin(), c.inserted.cend(), [&](const auto& in) {
+            const auto old = before.indexOf(in.second, 0, Qt::CaseInsensitive);
+            return old >= 0 && before.at(old) != in.second;
+        });
         EXPECT_EQ(changed.count(), revised ? 1 : 0);
         for (int row = 0; row < m_model.rowCount(); ++row) {
             EXPECT_EQ(m_model.rowOf(m_model.idAt(row)), row);
@@ -256,7 +263,7 @@ TEST_F(SnapshotTest, AnEditKnownRowByRowAppliesAsTheWholeListWould)
             EXPECT_EQ(kept[row].isValid(), !removed) << row;
             if (!removed) {
                 EXPECT_EQ(kept[row].data(DiffableListModel::IDRole).toUuid(), idOf(before[row])) << row;
-                EXPECT_EQ(after.at(kept[row].row()).toLower(), before[row]) << row;
+                EXPECT_EQ(after.at(kept[row].row()).toLower(), before[row].toLower()) << row;
             }
         }
         // The next apply of the whole list finds the rows where the edit put them.
