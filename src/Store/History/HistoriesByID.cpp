@@ -7,6 +7,7 @@
 #include "Store/UUIDText.h"
 
 #include <QHash>
+#include <QStringList>
 
 namespace {
 
@@ -50,4 +51,21 @@ QList<History> fetchHistoriesByID(DatabaseWriter* reader, const QList<QUuid>& id
     return withErrorReporting([&] {
         return reader->read([&](Database& db) { return fetchHistoriesByID(db, ids); });
     }).value_or(QList<History>());
+}
+
+void forEachPartOfHistoryRows(const QList<qint64>& rowIDs, const std::function<void(const SqlExpression&)>& body)
+{
+    for (qsizetype start = 0; start == 0 || start < rowIDs.size(); start += historyIDsPerStatement) {
+        QStringList marks;
+        QList<SqlValue> arguments;
+        for (const qint64 rowID : rowIDs.mid(start, historyIDsPerStatement)) {
+            marks.append(QStringLiteral("?"));
+            arguments.append(SqlValue(rowID));
+        }
+        if (marks.isEmpty()) {
+            marks.append(QStringLiteral("?"));
+            arguments.append(SqlValue());
+        }
+        body({ QStringLiteral("rowid IN (%1)").arg(marks.join(QStringLiteral(", "))), arguments });
+    }
 }

@@ -5,6 +5,8 @@
 #include <QList>
 #include <QUuid>
 
+#include <functional>
+
 class Database;
 class DatabaseWriter;
 
@@ -18,3 +20,9 @@ inline constexpr qsizetype historyIDsPerStatement = 400;
 QList<History> fetchHistoriesByID(Database& db, const QList<QUuid>& ids);
 // The same in a read of its own; an error gives none.
 QList<History> fetchHistoriesByID(DatabaseWriter* reader, const QList<QUuid>& ids);
+
+// The rows of "histories" with these row numbers, for the feeds that read again only the rows each write changed:
+// `body` gets the condition naming each part of at most historyIDsPerStatement of them, in no order; with no row,
+// once, a lookup of none, so that the table is still read and the observation running the read keeps following it
+// ("IN ()" would be planned as a pass over the table).
+void forEachPartOfHistoryRows(const QList<qint64>& rowIDs, const std::function<void(const SqlExpression&)>& body);

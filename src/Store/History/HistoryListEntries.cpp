@@ -111,12 +111,12 @@ std::optional<HistoryListEntry> entryOfRow(const Row& row)
         row.int64(first + 2), rowPicture(type, metadata), row.int64(0) };
 }
 
-// The rowid and the entry columns of every history or of the rows named.
+// The rowid and the entry columns of every history or of the rows the condition names.
 // The title is read only where it may be a link the program opens (which starts with one of its schemes, in any
 // case) or is a colour's code, and then only its start: a long text is not copied to learn that. The source
 // address is the one member of the metadata every row needs; the metadata of files is read whole (fileCount).
 SqlStatement entriesStatement(
-    const std::optional<QList<qint64>>& rowIDs = std::nullopt, const QString& orderAndLimit = {})
+    const std::optional<SqlExpression>& rows = std::nullopt, const QString& orderAndLimit = {})
 {
     using C = History::TableColumns;
     QString sql
@@ -131,18 +131,9 @@ SqlStatement entriesStatement(
     QList<SqlValue> arguments{ SqlValue(ContentTypes::rawValue(ContentType::Color)), SqlValue(QStringLiteral("http:%")),
         SqlValue(QStringLiteral("https:%")), SqlValue(QStringLiteral("mailto:%")), SqlValue(qint64(linkTitleLength)),
         SqlValue(QStringLiteral("\"sourceURL\"")), SqlValue(sourcePath), SqlValue(sourcePath) };
-    if (rowIDs) {
-        QStringList marks;
-        for (const qint64 rowID : *rowIDs) {
-            marks.append(QStringLiteral("?"));
-            arguments.append(SqlValue(rowID));
-        }
-        if (marks.isEmpty()) {
-            // No row: a lookup of none, where "IN ()" would be planned as a pass over the table.
-            marks.append(QStringLiteral("?"));
-            arguments.append(SqlValue());
-        }
-        sql += QStringLiteral(" WHERE rowid IN (%1)").arg(marks.join(QStringLiteral(", ")));
+    if (rows) {
+        sql += QStringLiteral(" WHERE ") + rows->sql;
+        arguments.append(rows->arguments);
     }
     if (!orderAndLimit.isEmpty()) {
         sql += QLatin1Char(' ') + orderAndLimit;
@@ -293,13 +284,12 @@ HistoryEntriesUpdate HistoryEntriesFeed::read(Database& db)
     HistoryEntriesUpdate update;
     update.complete = false;
     QSet<qint64> gone = *changed;
-    QList<qint64> rows(changed->begin(), changed->end());
     QSet<QUuid> read;
     RowIDs replaced; // rows that now hold another history, with the id they held
     qsizetype newRows = 0; // rows not held before
     // Even without a change the table is read, so that the observation keeps following it.
-    for (qsizetype start = 0; start == 0 || start < rows.size(); start += historyIDsPerStatement) {
-        const SqlStatement statement = entriesStatement(rows.mid(start, historyIDsPerStatement));
+    forEachPartOfHistoryRows(QList<qint64>(changed->begin(), changed->end()), [&](const SqlExpression& rows) {
+        const SqlStatement statement = entriesStatement(rows);
         db.forEachRow(statement.sql, statement.arguments, [&](const Row& row) {
             const qint64 rowID = row.int64(0);
             gone.remove(rowID);
@@ -315,7 +305,7 @@ HistoryEntriesUpdate HistoryEntriesFeed::read(Database& db)
             read.insert(entry->id);
             update.entries.append(*entry);
         });
-    }
+    });
     QList<qint64> goneRows(gone.begin(), gone.end());
     std::sort(goneRows.begin(), goneRows.end());
     const RowIDs goneIDs = takeRows(m_idOfRow, goneRows);

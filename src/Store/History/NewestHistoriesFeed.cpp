@@ -17,23 +17,6 @@ const Column& listingDateColumn(HistorySortOrder order)
     return order == HistorySortOrder::DateCopied ? History::TableColumns::copiedAt : History::TableColumns::createdAt;
 }
 
-// The rows named, in no order; a lookup of none when there are none, so that the table is still read and the
-// observation running the feed keeps following it ("IN ()" would be planned as a pass over the table).
-SqlExpression listingRowsNamed(const QList<qint64>& rowIDs)
-{
-    QStringList marks;
-    QList<SqlValue> arguments;
-    for (const qint64 rowID : rowIDs) {
-        marks.append(QStringLiteral("?"));
-        arguments.append(SqlValue(rowID));
-    }
-    if (marks.isEmpty()) {
-        marks.append(QStringLiteral("?"));
-        arguments.append(SqlValue());
-    }
-    return { QStringLiteral("rowid IN (%1)").arg(marks.join(QStringLiteral(", "))), arguments };
-}
-
 } // namespace
 
 NewestHistoriesFeed::NewestHistoriesFeed(
@@ -100,13 +83,11 @@ void NewestHistoriesFeed::readAll(Database& db)
 // next older rows, read through the date's index from where it ended.
 void NewestHistoriesFeed::readChanged(Database& db, const QSet<qint64>& changed)
 {
-    const QList<qint64> rows(changed.cbegin(), changed.cend());
     std::vector<Held> read;
-    for (qsizetype start = 0; start == 0 || start < rows.size(); start += historyIDsPerStatement) {
-        std::vector<Held> part
-            = fetch(db, Request(History::table()).filter(listingRowsNamed(rows.mid(start, historyIDsPerStatement))));
+    forEachPartOfHistoryRows(QList<qint64>(changed.cbegin(), changed.cend()), [&](const SqlExpression& rows) {
+        std::vector<Held> part = fetch(db, Request(History::table()).filter(rows));
         std::move(part.begin(), part.end(), std::back_inserter(read));
-    }
+    });
     if (m_held.empty() && !m_holdsAll) {
         readAll(db); // nothing to go on: cannot happen with a limit above zero
         return;
