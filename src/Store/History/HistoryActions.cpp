@@ -252,7 +252,9 @@ bool writePasteboardItems(DatabaseWriter& writer, const QList<HistoryPasteboardI
     if (!pasteboard.writeItems(written)) {
         return false;
     }
-    withErrorReporting([&] { writer.write([&](Database& db) { markHistoriesCopied(db, histories); }); });
+    // The new dates are written on the database's own writer thread: writing a history's row again costs what the
+    // row holds, tens of megabytes for a large text, and the window that copied must not wait for it.
+    writer.asyncWrite([histories](Database& db) { markHistoriesCopied(db, histories); });
     return true;
 }
 

@@ -52,7 +52,8 @@ QList<HistoryPasteboardItems> readPlainTextPasteboardItems(
 
 // The writing half, on the main thread: the pasteboard is cleared and written only when there is something to
 // write; false when nothing was written. Only the histories written get a new copiedAt, set in a write of its
-// own; no transaction is open while the pasteboard is written, since that waits on the display.
+// own queued on the database's writer thread, which may end after this returns; no transaction is open while the
+// pasteboard is written, since that waits on the display.
 bool writePasteboardItems(DatabaseWriter& writer, const QList<HistoryPasteboardItems>& items, Pasteboard& pasteboard);
 
 // Copy back, both halves at once: every history's items.

@@ -2,6 +2,7 @@
 
 #include "Core/AppPaths.h"
 #include "Database/DatabaseError.h"
+#include "Database/Statement.h"
 #include "Platform/Pasteboard/FakePasteboard.h"
 #include "Platform/Pasteboard/Pasteboard.h"
 #include "Store/Favicons/FaviconFiles.h"
@@ -18,7 +19,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QThread>
 
+#include <mutex>
 #include <stdexcept>
 #include <thread>
 
@@ -49,7 +52,17 @@ protected:
 
     bool copyBack(const QList<History>& histories)
     {
-        return copyToPasteboard(*db, histories, pasteboard, Persistence::shared());
+        const bool copied = copyToPasteboard(*db, histories, pasteboard, Persistence::shared());
+        settleWrites();
+        return copied;
+    }
+
+    // Waits for the writes queued so far, the copy dates among them: the writer runs them in order.
+    void settleWrites()
+    {
+        bool done = false;
+        db->asyncWrite([](Database&) {}, [&done](const std::exception_ptr&) { done = true; });
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return done; }));
     }
 
     qsizetype historyCount()
@@ -262,10 +275,38 @@ TEST_F(HistoryActionsTest, CopyBackWaitsOnThePasteboardWithNoTransactionOpen)
     TransactionProbe probe(*db);
 
     EXPECT_TRUE(copyToPasteboard(*db, { history }, probe, Persistence::shared()));
+    settleWrites();
     EXPECT_TRUE(copyAsPlainText(*db, { history }, probe, Persistence::shared()));
+    settleWrites();
 
     EXPECT_EQ(probe.databaseWasFree, QList<bool>({ true, true }));
     EXPECT_GT(copiedAtOf(*db, history), longAgo);
+}
+
+// The writing half runs on the interface thread, and writing a history's copy date costs what its row holds: a long
+// text's tens of megabytes. The date is written on the database's own writer thread, after the call returns.
+TEST_F(HistoryActionsTest, TheWritingHalfLeavesTheCopyDateToTheDatabasesWriterThread)
+{
+    const History history = add(ContentType::PlainText, "a", { { text, "a" } });
+    const QList<HistoryPasteboardItems> items = readPasteboardItems(*db, { history }, Persistence::shared());
+    std::mutex lock;
+    QList<QThread*> writers;
+    Statement::setRunObserver([&](const QString& sql, const Statement::Run&) {
+        const bool writes = sql.startsWith(QLatin1String("UPDATE")) || sql.startsWith(QLatin1String("INSERT"))
+            || sql.startsWith(QLatin1String("DELETE"));
+        if (writes && sql.contains(QLatin1String("\"histories\""))) {
+            const std::lock_guard locked(lock);
+            writers.append(QThread::currentThread());
+        }
+    });
+    EXPECT_TRUE(writePasteboardItems(*db, items, pasteboard));
+    const bool marked = TestSupport::waitUntil([&] { return copiedAtOf(*db, history) > longAgo; });
+    Statement::setRunObserver({});
+    EXPECT_TRUE(marked);
+    EXPECT_EQ(lastWrite().size(), 1);
+    const std::lock_guard locked(lock);
+    ASSERT_FALSE(writers.isEmpty());
+    EXPECT_FALSE(writers.contains(QThread::currentThread()));
 }
 
 // Reading an image's file takes a while on another thread: a history deleted before the reading half ends is
@@ -329,6 +370,7 @@ TEST_F(HistoryActionsTest, CopyAsPlainTextWritesOnlyThePlainTextOfTextualHistori
 
     EXPECT_TRUE(copyAsPlainText(*db, { rich, image, rtfOnly, link }, pasteboard, Persistence::shared()));
     EXPECT_EQ(lastWrite(), plainText(QStringLiteral("y\nx\ny\nhttps://example.com")));
+    settleWrites();
     EXPECT_GT(copiedAtOf(*db, rich), longAgo);
     EXPECT_GT(copiedAtOf(*db, link), longAgo);
     EXPECT_GT(copiedAtOf(*db, rtfOnly), longAgo);
