@@ -28,8 +28,11 @@ void RecentHistoryPaster::paste(int n, HistoriesPasted pasted) const
     pasteHistories(
         m_paster, AccessibilitySource::RecentHistories, std::nullopt, database, m_pasteboard,
         [n, &persistence = m_persistence](DatabaseWriter& reader) -> QList<HistoryPasteboardItems> {
+            // Only the n-th is pasted, and it is read again whole below: of the rows before it, only enough to
+            // count them, so that a long text among them costs nothing.
             const QList<History> latest = reader.read([n](Database& db) {
-                return fetchAll<History>(db, newestHistoriesRequest(HistorySortOrder::DateCopied, n));
+                return fetchAll<History>(
+                    db, withShownTitles(newestHistoriesRequest(HistorySortOrder::DateCopied, n), 0));
             });
             if (latest.size() < n) {
                 return {};

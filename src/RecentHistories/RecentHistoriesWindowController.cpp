@@ -7,6 +7,7 @@
 #include "HistoryPanel/HistoryPreviewPresenter.h"
 #include "HistoryPanel/HistoryRowModel.h"
 #include "HistoryRow/HistoryRowDrag.h"
+#include "HistoryRow/HistoryRowText.h"
 #include "RecentHistories/HotCornerHandleWindowController.h"
 #include "RecentHistories/RecentHistoriesHotCorner.h"
 #include "RecentHistories/RecentHistoriesMetrics.h"
@@ -15,8 +16,7 @@
 #include "SharedValues/ObservationLoop.h"
 #include "SharedValues/Shared.h"
 #include "Store/Favicons/FaviconFiles.h"
-#include "Store/History/NewestHistories.h"
-#include "Store/RecordQueries.h"
+#include "Store/History/NewestHistoriesFeed.h"
 #include "Widgets/MenuPopup.h"
 #include "Widgets/MouseSelectionTableView.h"
 #include "Widgets/ScreenFit.h"
@@ -133,10 +133,13 @@ void RecentHistoriesWindowController::observeHistories(HistorySortOrder order)
     if (!database) {
         return;
     }
-    const Request request = newestHistoriesRequest(order, maximumRecentHistoriesLimit);
-    m_histories = database->observe<QList<History>>([request](Database& db) { return fetchAll<History>(db, request); },
-        [this](QList<History> histories) {
-            m_fetched = std::move(histories);
+    // Followed from the first showing on, shown or hidden: each commit reads only the rows it changed, cut to what
+    // a row shows, so that a long text among the newest is not read again for every copy.
+    auto feed
+        = std::make_shared<NewestHistoriesFeed>(*database, order, maximumRecentHistoriesLimit, historyRowTextLength);
+    m_histories = database->observe<NewestHistoriesFeed::Listing>([feed](Database& db) { return feed->read(db); },
+        [this](NewestHistoriesFeed::Listing listing) {
+            m_fetched = std::move(listing.histories);
             m_loaded = true;
             reloadRecentHistories();
         },

@@ -1,4 +1,5 @@
 // The recent-histories panel: which rows it shows and how tall it is, its menus, and what a click pastes.
+#include "Database/Statement.h"
 #include "HistoryPanel/HistoryPanelFrame.h"
 #include "HistoryPanel/HistoryPanelList.h"
 #include "HistoryPanel/HistoryPreviewPresenter.h"
@@ -22,6 +23,8 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QTest>
+
+#include <mutex>
 
 using namespace PanelTestKit;
 using TestSupport::waitUntil;
@@ -207,6 +210,38 @@ TEST_F(RecentHistoriesTest, EveryShowingListsTheCurrentRows)
 
     controller->showPanel();
     EXPECT_TRUE(waitUntil([&] { return shownTitles().value(0) == u"copied while hidden"; }));
+}
+
+// Once shown, the panel follows every commit, shown or hidden: a copy must cost the reading of its own row, not of
+// the twelve newest again, which would load a long text among them whole for every copy.
+TEST_F(RecentHistoriesTest, OnceShownItReadsOnlyTheRowsACommitChanged)
+{
+    storeHistories(14);
+    Shared<RecentHistoriesLimit>(recentHistoriesLimitKey).set(RecentHistoriesLimit::Twelve);
+    makeController().showPanel();
+    ASSERT_TRUE(waitUntil([&] { return rows() == 12; }));
+    controller->hidePanel();
+
+    std::mutex lock;
+    QList<std::pair<QString, qint64>> reads; // each run's text and the rows it returned
+    Statement::setRunObserver([&](const QString& sql, const Statement::Run& run) {
+        if (sql.startsWith(QLatin1String("SELECT")) && sql.contains(QLatin1String("FROM \"histories\""))) {
+            const std::lock_guard locked(lock);
+            reads.append({ sql, run.rows });
+        }
+    });
+    storeHistory(*database, QStringLiteral("copied while hidden"), ContentType::PlainText,
+        QDateTime::fromSecsSinceEpoch(1'650'000'000, Qt::UTC));
+    controller->showPanel();
+    const bool shown = waitUntil([&] { return shownTitles().value(0) == u"copied while hidden"; });
+    Statement::setRunObserver({});
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shownTitles().value(1), u"h13");
+    EXPECT_EQ(rows(), 12);
+    ASSERT_FALSE(reads.isEmpty());
+    for (const auto& [sql, returned] : reads) {
+        EXPECT_LE(returned, 1) << sql.toStdString();
+    }
 }
 
 // Copies that come while a row's menu shows move every row down, and a history may be deleted elsewhere meanwhile:
