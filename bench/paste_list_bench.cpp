@@ -7,8 +7,12 @@
 // the main thread's CPU time per opening (from the toggle until every refresh it started has been applied) and the
 // resident memory the process holds after the openings beside what it held before that text was stored; then the
 // time a copy recorded while the list is hidden takes to reach it, which it follows by reading that copy's row.
-// Run by hand: ./build/bench/paste_list_bench [runs]
+// With that text still among the newest: the longest the main thread is held while it is pasted (read, written to
+// the pasteboard, its copy date stored), and the process's CPU time per copy recorded while the recent-histories
+// panel, opened once, is hidden.
+// Run by hand: ./build/bench/paste_list_bench [runs] [large]   (large: only the figures with the 50 MB text)
 #include "Actions/FrontApplicationPaster.h"
+#include "Actions/HistoryPaste.h"
 #include "BenchHistories.h"
 #include "BenchSupport.h"
 #include "Core/AppPaths.h"
@@ -30,9 +34,11 @@
 #include "Platform/Keyboard/KeyboardSimulator.h"
 #include "Platform/Pasteboard/FakePasteboard.h"
 #include "Platform/Workspace/FakeWorkspace.h"
+#include "RecentHistories/RecentHistoriesWindowController.h"
 #include "Settings/InMemoryKeys.h"
 #include "SharedValues/Shared.h"
 #include "SharedValues/SharedValueStore.h"
+#include "Store/History/HistoriesByID.h"
 #include "Store/History/History.h"
 #include "Store/PasteboardItem/PasteboardItem.h"
 #include "Store/RecordQueries.h"
@@ -49,6 +55,8 @@
 #include <QRandomGenerator>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -107,6 +115,43 @@ void settle(const PasteListWindowController& list)
     }
 }
 
+// The CPU time of the whole process, every thread's, in milliseconds.
+double processCPUMilliseconds()
+{
+    timespec time{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &time);
+    return time.tv_sec * 1e3 + time.tv_nsec / 1e6;
+}
+
+// The longest the main thread went without turning its event loop while `work` ran and events were processed until
+// `done` held: a timer due at every turn notes the gaps between its calls.
+double longestStall(const std::function<void()>& work, const std::function<bool()>& done)
+{
+    QElapsedTimer clock;
+    clock.start();
+    qint64 last = clock.nsecsElapsed();
+    qint64 longest = 0;
+    QTimer ticks;
+    ticks.setInterval(0);
+    QObject::connect(&ticks, &QTimer::timeout, [&] {
+        const qint64 now = clock.nsecsElapsed();
+        longest = std::max(longest, now - last);
+        last = now;
+    });
+    ticks.start();
+    QCoreApplication::processEvents();
+    last = clock.nsecsElapsed();
+    work();
+    const qint64 now = clock.nsecsElapsed();
+    longest = std::max(longest, now - last);
+    last = now;
+    while (!done()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    QCoreApplication::processEvents();
+    return longest / 1e6;
+}
+
 void print(const char* what, const Figure& figure, const char* limit)
 {
     std::printf("%-58s median %7.2f ms, worst %7.2f ms (%s)\n", what, figure.median, figure.worst, limit);
@@ -124,6 +169,9 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QLoggingCategory::setFilterRules(QStringLiteral("quorvane.*.debug=false"));
     const int runs = argc > 1 ? std::max(3, QString::fromLocal8Bit(argv[1]).toInt()) : 15;
+    // "large" measures only the figures with the 50 MB text.
+    const bool largeOnly = argc > 2 && QString::fromLocal8Bit(argv[2]) == u"large";
+    std::setvbuf(stdout, nullptr, _IOLBF, 0); // each figure printed as it is measured
     BackgroundPool backgroundPool;
     const ProcessInstance<BackgroundPool> backgroundPoolInstance(backgroundPool);
     SharedValueStore sharedValues;
@@ -164,77 +212,85 @@ int main(int argc, char** argv)
             .favicons = store.faviconFiles(),
             .thumbnailCache = QString() } });
 
-    // From the toggle until the rows are painted: the panel placed and shown with the rows it holds, kept current
-    // while it was hidden, and every visible row drawn. The first toggle makes the panel, which has no rows yet.
-    const double first = timed([&] {
-        list.toggle();
-        list.panel()->repaint();
-    });
-    settle(list);
-    QList<double> opens;
-    for (int run = 0; run < runs; ++run) {
-        list.toggle();
-        settle(list);
-        opens.append(timed([&] {
+    if (!largeOnly) {
+        // From the toggle until the rows are painted: the panel placed and shown with the rows it holds, kept current
+        // while it was hidden, and every visible row drawn. The first toggle makes the panel, which has no rows yet.
+        const double first = timed([&] {
             list.toggle();
             list.panel()->repaint();
-        }));
+        });
+        settle(list);
+        QList<double> opens;
+        for (int run = 0; run < runs; ++run) {
+            list.toggle();
+            settle(list);
+            opens.append(timed([&] {
+                list.toggle();
+                list.panel()->repaint();
+            }));
+            settle(list);
+        }
+        QList<double> reads;
+        for (int run = 0; run < runs; ++run) {
+            reads.append(timed([&] {
+                fetchPasteListContents(*db, QString(), PasteListFilterType::All, HistorySortOrder::DateCopied);
+            }));
+        }
+        std::printf("rows listed: %d\n", list.model()->rowCount());
+        std::printf("%-58s %7.2f ms\n", "first toggle to the panel painted (the panel is made)", first);
+        print("toggle to the panel painted with its rows", figureOf(opens), "aim: under 100 ms");
+        print("  of which reading the 500 histories and 100 snippets", figureOf(reads), "the store's query");
+
+        // A committed search until its rows are applied, for a common word, two words and a word nothing has.
+        const Shared<QString> query(pasteListQueryKey);
+        const QString commonWord = searches.few.section(u' ', 0, 0).left(3);
+        for (const QString& search : { commonWord, searches.few, QStringLiteral("nowhere") }) {
+            QList<double> times;
+            for (int run = 0; run < runs; ++run) {
+                times.append(timed([&] { query.set(search); }));
+                query.set(QString());
+            }
+            QList<double> searchReads;
+            for (int run = 0; run < runs; ++run) {
+                searchReads.append(timed([&] {
+                    fetchPasteListContents(*db, search, PasteListFilterType::All, HistorySortOrder::DateCopied);
+                }));
+            }
+            const QByteArray what
+                = QByteArrayLiteral("search \"") + search.toUtf8() + "\" committed until its rows are applied";
+            print(what.constData(), figureOf(times), "aim: under 15 ms");
+            print("  of which the search's read", figureOf(searchReads), "the store's query");
+        }
+
+        // Scrolling through the 500 rows: each step moves a screenful and paints it; thumbnails arrive from the
+        // workers between frames.
+        PasteListView* view = list.panel()->listView();
+        QScrollBar* bar = view->verticalScrollBar();
+        QList<double> frames[2];
+        for (QList<double>& pass : frames) {
+            bar->setValue(0);
+            while (bar->value() < bar->maximum()) {
+                pass.append(timed([&] {
+                    bar->setValue(bar->value() + view->viewport()->height());
+                    view->viewport()->repaint();
+                }));
+                QCoreApplication::processEvents();
+            }
+        }
+        int thumbnails = 0;
+        for (int row = 0; row < list.model()->rowCount(); ++row) {
+            const auto artwork = list.model()->artwork(*list.model()->itemAt(row));
+            thumbnails += artwork && artwork->image ? 1 : 0;
+        }
+        print("scrolling a screenful, first pass (thumbnails on their way)", figureOf(frames[0]),
+            "no file is read on this thread");
+        print("scrolling a screenful, second pass", figureOf(frames[1]), "no file is read on this thread");
+        std::printf("thumbnails made off the main thread while scrolling: %d\n", thumbnails);
+
+    } else {
+        list.toggle(); // the panel made and shown, as the figures above leave it
         settle(list);
     }
-    QList<double> reads;
-    for (int run = 0; run < runs; ++run) {
-        reads.append(timed(
-            [&] { fetchPasteListContents(*db, QString(), PasteListFilterType::All, HistorySortOrder::DateCopied); }));
-    }
-    std::printf("rows listed: %d\n", list.model()->rowCount());
-    std::printf("%-58s %7.2f ms\n", "first toggle to the panel painted (the panel is made)", first);
-    print("toggle to the panel painted with its rows", figureOf(opens), "aim: under 100 ms");
-    print("  of which reading the 500 histories and 100 snippets", figureOf(reads), "the store's query");
-
-    // A committed search until its rows are applied, for a common word, two words and a word nothing has.
-    const Shared<QString> query(pasteListQueryKey);
-    const QString commonWord = searches.few.section(u' ', 0, 0).left(3);
-    for (const QString& search : { commonWord, searches.few, QStringLiteral("nowhere") }) {
-        QList<double> times;
-        for (int run = 0; run < runs; ++run) {
-            times.append(timed([&] { query.set(search); }));
-            query.set(QString());
-        }
-        QList<double> searchReads;
-        for (int run = 0; run < runs; ++run) {
-            searchReads.append(timed(
-                [&] { fetchPasteListContents(*db, search, PasteListFilterType::All, HistorySortOrder::DateCopied); }));
-        }
-        const QByteArray what
-            = QByteArrayLiteral("search \"") + search.toUtf8() + "\" committed until its rows are applied";
-        print(what.constData(), figureOf(times), "aim: under 15 ms");
-        print("  of which the search's read", figureOf(searchReads), "the store's query");
-    }
-
-    // Scrolling through the 500 rows: each step moves a screenful and paints it; thumbnails arrive from the
-    // workers between frames.
-    PasteListView* view = list.panel()->listView();
-    QScrollBar* bar = view->verticalScrollBar();
-    QList<double> frames[2];
-    for (QList<double>& pass : frames) {
-        bar->setValue(0);
-        while (bar->value() < bar->maximum()) {
-            pass.append(timed([&] {
-                bar->setValue(bar->value() + view->viewport()->height());
-                view->viewport()->repaint();
-            }));
-            QCoreApplication::processEvents();
-        }
-    }
-    int thumbnails = 0;
-    for (int row = 0; row < list.model()->rowCount(); ++row) {
-        const auto artwork = list.model()->artwork(*list.model()->itemAt(row));
-        thumbnails += artwork && artwork->image ? 1 : 0;
-    }
-    print("scrolling a screenful, first pass (thumbnails on their way)", figureOf(frames[0]),
-        "no file is read on this thread");
-    print("scrolling a screenful, second pass", figureOf(frames[1]), "no file is read on this thread");
-    std::printf("thumbnails made off the main thread while scrolling: %d\n", thumbnails);
 
     // One large text among the newest histories: each opening lists it. The main thread's CPU time covers the
     // toggle, the painting and the handling of every result the opening's reads hand back (none, since the list
@@ -243,9 +299,10 @@ int main(int argc, char** argv)
     settle(list);
     const qint64 residentBefore = Bench::residentKilobytes(QCoreApplication::applicationPid());
     constexpr qsizetype largeTextBytes = 50 * 1024 * 1024;
+    const QUuid largeID = QUuid::createUuid();
     db->write([&](Database& database) {
         History::Draft large;
-        large.id = QUuid::createUuid();
+        large.id = largeID;
         large.title = QString(largeTextBytes, u'x');
         large.contentType = ContentType::PlainText;
         large.hash = QStringLiteral("large text");
@@ -289,5 +346,72 @@ int main(int argc, char** argv)
     print("  of which the main thread's CPU", figureOf(followsCPU), "its row read on a worker");
     std::printf("%-58s %7.1f MB more than before the text was stored\n", "resident memory after those copies",
         (residentFollowing - residentBefore) / 1024.0);
+
+    // The large text pasted as every list pastes it: read on a worker, written to the pasteboard and its copy date
+    // stored. The figure is the longest the main thread was held from the paste until that date is committed.
+    const auto copiedAtOf = [&](const QUuid& id) {
+        return db->read([&](Database& database) { return fetchFirst<History>(database, History::byID(id)); })
+            .value_or(History())
+            .copiedAt;
+    };
+    QList<double> pasteStalls;
+    for (int run = 0; run < std::max(3, runs / 3); ++run) {
+        // Each paste after the second its date was last set to, so that the date it stores shows it is done.
+        const QDateTime before = copiedAtOf(largeID);
+        while (Clock::now().toSecsSinceEpoch() <= before.toSecsSinceEpoch()) {
+            QThread::msleep(20);
+        }
+        bool pasted = false;
+        pasteStalls.append(longestStall(
+            [&] {
+                pasteHistories(
+                    paster, AccessibilitySource::PasteList, std::nullopt, db, pasteboard,
+                    [largeID, &persistence = store.persistence()](DatabaseWriter& reader) {
+                        return readPasteboardItems(reader, fetchHistoriesByID(&reader, { largeID }), persistence);
+                    },
+                    [&](PasteOutcome, const QList<History>&) { pasted = true; });
+            },
+            [&] { return pasted && copiedAtOf(largeID) > before; }));
+        settle(list);
+    }
+    print("pasting the 50 MB text: the longest the main thread is held", figureOf(pasteStalls),
+        "until its copy date is stored");
+
+    // The recent-histories panel, opened once and hidden, follows every copy; the CPU time of the whole process
+    // per copy, from its commit until well after every observation has read it.
+    RecentHistoriesWindowController recents(RecentHistoriesServices{ .database = db,
+        .persistence = store.persistence(),
+        .favicons = store.faviconFiles(),
+        .pasteboard = pasteboard,
+        .workspace = workspace,
+        .desktop = desktop,
+        .paster = paster });
+    recents.showPanel();
+    settle(list);
+    QThread::msleep(3000);
+    QCoreApplication::processEvents();
+    recents.hidePanel();
+    QList<double> recentsCPU;
+    for (int run = 0; run < std::max(3, runs / 3); ++run) {
+        const double start = processCPUMilliseconds();
+        db->write([&](Database& database) {
+            History::Draft copy;
+            copy.id = QUuid::createUuid();
+            copy.title = QStringLiteral("copied with the recents hidden %1").arg(run);
+            copy.contentType = ContentType::PlainText;
+            copy.hash = copy.title;
+            insertDrafts(database, QList<History::Draft>{ copy });
+        });
+        settle(list);
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < 3000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            QThread::msleep(10);
+        }
+        recentsCPU.append(processCPUMilliseconds() - start);
+    }
+    print("a copy with the recents panel opened once, hidden: CPU", figureOf(recentsCPU),
+        "the whole process, every list following");
     return 0;
 }
