@@ -78,8 +78,11 @@ TEST_F(HistoryActionsTest, CopyPutsTheHistoriesBackMarkedTransientAndMovesThemUp
     ASSERT_EQ(written.size(), 1);
     EXPECT_EQ(written[0].string(text), QStringLiteral("h1\nh2"));
     EXPECT_TRUE(written[0].hasType(transient));
-    EXPECT_GT(copiedAtOf(*db, histories[2]), histories[0].copiedAt);
-    EXPECT_GT(copiedAtOf(*db, histories[1]), histories[0].copiedAt);
+    // The copy dates are written on the database's writer thread, after the pasteboard.
+    EXPECT_TRUE(TestSupport::waitUntil([&] {
+        return copiedAtOf(*db, histories[2]) > histories[0].copiedAt
+            && copiedAtOf(*db, histories[1]) > histories[0].copiedAt;
+    }));
 }
 
 TEST_F(HistoryActionsTest, CopyAsPlainTextWritesOnlyPlainTextForms)
@@ -151,7 +154,7 @@ TEST_F(HistoryActionsTest, CopyOfAnImageReadsItsFileOnAWorkerThenWritesThePasteb
     EXPECT_EQ(pasteboard.writes().first().first().data(png), std::optional(pngData));
     EXPECT_TRUE(pasteboard.writes().first().first().hasType(transient));
     EXPECT_FALSE(gated.readOnMainThread());
-    EXPECT_GT(copiedAtOf(*db, image), image.copiedAt);
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return copiedAtOf(*db, image) > image.copiedAt; }));
 }
 
 TEST_F(HistoryActionsTest, ACopyAskedForLaterWinsOverOneWhoseReadEndsLater)
