@@ -27,6 +27,21 @@ QSize fittedSize(QSize size, QSize box)
     return { side(size.width()), side(size.height()) };
 }
 
+// Whether Qt's smooth scaling blends an image of that format into the colours it shows.
+bool scalesWell(QImage::Format format)
+{
+    switch (format) {
+    case QImage::Format_RGB32:
+    case QImage::Format_ARGB32:
+    case QImage::Format_ARGB32_Premultiplied:
+    case QImage::Format_RGB888:
+    case QImage::Format_Grayscale8:
+        return true;
+    default:
+        return false;
+    }
+}
+
 std::optional<QImage> readThumbnail(QIODevice& device, const QSize& box)
 {
     if (box.isEmpty()) {
@@ -39,12 +54,20 @@ std::optional<QImage> readThumbnail(QIODevice& device, const QSize& box)
     const bool turned = reader.transformation().testFlag(QImageIOHandler::TransformationRotate90);
     const QSize storedBox = turned ? box.transposed() : box;
     const QSize size = reader.size();
-    if (size.isValid() && !size.isEmpty() && (size.width() > storedBox.width() || size.height() > storedBox.height())) {
+    const bool larger
+        = size.isValid() && !size.isEmpty() && (size.width() > storedBox.width() || size.height() > storedBox.height());
+    // Only images of 8 bits a channel are scaled as they are read: a palette image stays one, its pixels picked
+    // rather than blended (a 1-bit one comes out as noise), and Qt blends 16 bits a channel with the wrong alpha.
+    // Those are decoded whole and blended in 8-bit colour below.
+    if (larger && scalesWell(reader.imageFormat())) {
         reader.setScaledSize(fittedSize(size, storedBox));
     }
-    const QImage image = reader.read();
+    QImage image = reader.read();
     if (image.isNull()) {
         return std::nullopt;
+    }
+    if (!scalesWell(image.format())) {
+        image.convertTo(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
     }
     // Formats whose header gives no size are decoded whole and scaled afterwards.
     return aspectFit(image, box.width(), box.height());

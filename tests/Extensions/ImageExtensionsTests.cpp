@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QColor>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -13,6 +14,9 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <optional>
 
 namespace {
 
@@ -207,6 +211,208 @@ TEST(ImageExtensions, ThumbnailsOfBytesAreUprightAndFitABoxOfAnyShape)
     }
     EXPECT_FALSE(thumbnailImage(QByteArray("no image"), QSize(10, 10)));
     EXPECT_FALSE(thumbnailImage(rotated, QSize(0, 10)));
+}
+
+namespace {
+
+// A PNG written sample by sample, so that every colour type and bit depth the format has can be read back:
+// Qt's own writer makes only a few of them.
+struct PngSpec {
+    const char* name;
+    quint8 colourType; // 0 grey, 2 RGB, 3 palette, 4 grey and alpha, 6 RGBA
+    quint8 bitDepth;
+};
+
+void appendBigEndian(QByteArray& bytes, quint32 value, int size = 4)
+{
+    for (int shift = (size - 1) * 8; shift >= 0; shift -= 8) {
+        bytes.append(char((value >> shift) & 0xff));
+    }
+}
+
+quint32 crc32Of(const QByteArray& bytes)
+{
+    quint32 crc = 0xffffffffu;
+    for (const char byte : bytes) {
+        crc ^= quint8(byte);
+        for (int bit = 0; bit < 8; ++bit) {
+            crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+        }
+    }
+    return ~crc;
+}
+
+void appendChunk(QByteArray& png, const char* type, const QByteArray& data)
+{
+    appendBigEndian(png, quint32(data.size()));
+    const QByteArray typed = QByteArray(type) + data;
+    png.append(typed);
+    appendBigEndian(png, crc32Of(typed));
+}
+
+// Packs samples of `bitDepth` bits (1 to 16) into the bytes of one row, most significant first.
+class RowWriter {
+public:
+    explicit RowWriter(int bitDepth)
+        : m_depth(bitDepth)
+    {
+    }
+    void add(quint32 sample)
+    {
+        if (m_depth >= 8) {
+            appendBigEndian(m_bytes, sample, m_depth / 8);
+            return;
+        }
+        m_pending = (m_pending << m_depth) | sample;
+        m_bits += m_depth;
+        if (m_bits == 8) {
+            m_bytes.append(char(m_pending));
+            m_pending = 0;
+            m_bits = 0;
+        }
+    }
+    QByteArray finish()
+    {
+        if (m_bits > 0) {
+            m_bytes.append(char(m_pending << (8 - m_bits)));
+        }
+        return m_bytes;
+    }
+
+private:
+    int m_depth;
+    QByteArray m_bytes;
+    quint32 m_pending = 0;
+    int m_bits = 0;
+};
+
+// `width` x `height` pixels, the left half `left` and the right half `right`, in the colour type and depth of
+// `spec`. Greys are written from the colours' red; palettes hold other colours around the two used.
+QByteArray twoColourPng(const PngSpec& spec, int width, int height, QColor left, QColor right)
+{
+    QByteArray png("\x89PNG\r\n\x1a\n", 8);
+    QByteArray header;
+    appendBigEndian(header, quint32(width));
+    appendBigEndian(header, quint32(height));
+    header.append(char(spec.bitDepth)).append(char(spec.colourType)).append(char(0)).append(char(0)).append(char(0));
+    appendChunk(png, "IHDR", header);
+    const int entries = spec.colourType == 3 ? 1 << spec.bitDepth : 0;
+    const int leftIndex = entries / 4;
+    const int rightIndex = entries - 1;
+    if (entries > 0) {
+        QByteArray palette;
+        for (int i = 0; i < entries; ++i) {
+            const QColor colour = i == leftIndex ? left : i == rightIndex ? right : QColor(0, (i * 37) % 256, 128);
+            palette.append(char(colour.red())).append(char(colour.green())).append(char(colour.blue()));
+        }
+        appendChunk(png, "PLTE", palette);
+    }
+    const quint32 maximum = (1u << spec.bitDepth) - 1;
+    const auto scaled = [maximum](int channel) { return quint32(std::lround(channel / 255.0 * maximum)); };
+    QByteArray pixels;
+    for (int y = 0; y < height; ++y) {
+        pixels.append(char(0)); // no filter
+        RowWriter row(spec.bitDepth);
+        for (int x = 0; x < width; ++x) {
+            const bool isLeft = x < width / 2;
+            const QColor colour = isLeft ? left : right;
+            switch (spec.colourType) {
+            case 3:
+                row.add(quint32(isLeft ? leftIndex : rightIndex));
+                break;
+            case 0:
+            case 4:
+                row.add(scaled(colour.red()));
+                if (spec.colourType == 4) {
+                    row.add(scaled(colour.alpha()));
+                }
+                break;
+            default:
+                row.add(scaled(colour.red()));
+                row.add(scaled(colour.green()));
+                row.add(scaled(colour.blue()));
+                if (spec.colourType == 6) {
+                    row.add(scaled(colour.alpha()));
+                }
+                break;
+            }
+        }
+        pixels.append(row.finish());
+    }
+    appendChunk(png, "IDAT", qCompress(pixels).mid(4)); // qCompress puts the length before the zlib stream
+    appendChunk(png, "IEND", {});
+    return png;
+}
+
+bool isClose(const QColor& shown, const QColor& expected)
+{
+    constexpr int tolerance = 6;
+    return std::abs(shown.red() - expected.red()) <= tolerance
+        && std::abs(shown.green() - expected.green()) <= tolerance
+        && std::abs(shown.blue() - expected.blue()) <= tolerance
+        && std::abs(shown.alpha() - expected.alpha()) <= tolerance;
+}
+
+} // namespace
+
+// A thumbnail shows the image's own colours whatever way its PNG stores them: a 1-bit palette image scaled as
+// black and white bits would come out as noise.
+TEST(ImageExtensions, ThumbnailsKeepTheColoursOfEveryKindOfPng)
+{
+    const QColor orange(230, 120, 20);
+    const QColor teal(20, 140, 160);
+    const QColor darkGrey(51, 51, 51);
+    const QColor lightGrey(204, 204, 204);
+    const struct {
+        PngSpec spec;
+        QColor left;
+        QColor right;
+    } cases[] = {
+        { { "1-bit palette", 3, 1 }, orange, teal },
+        { { "2-bit palette", 3, 2 }, orange, teal },
+        { { "4-bit palette", 3, 4 }, orange, teal },
+        { { "8-bit palette", 3, 8 }, orange, teal },
+        { { "1-bit grey", 0, 1 }, Qt::black, Qt::white },
+        { { "2-bit grey", 0, 2 }, QColor(85, 85, 85), QColor(170, 170, 170) },
+        { { "8-bit grey", 0, 8 }, darkGrey, lightGrey },
+        { { "16-bit grey", 0, 16 }, darkGrey, lightGrey },
+        { { "grey and alpha", 4, 8 }, darkGrey, QColor(204, 204, 204, 128) },
+        { { "16-bit grey and alpha", 4, 16 }, darkGrey, QColor(204, 204, 204, 128) },
+        { { "RGB", 2, 8 }, orange, teal },
+        { { "16-bit RGB", 2, 16 }, orange, teal },
+        { { "RGBA", 6, 8 }, orange, QColor(20, 140, 160, 128) },
+        { { "16-bit RGBA", 6, 16 }, orange, QColor(20, 140, 160, 128) },
+    };
+    QTemporaryDir folder;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.spec.name);
+        // Shrunk by a factor that is no whole number, as a thumbnail usually is.
+        const QByteArray png = twoColourPng(c.spec, 150, 60, c.left, c.right);
+        const QString path = folder.filePath(QStringLiteral("image.png"));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(png);
+        file.close();
+        ASSERT_EQ(imageDataPixelSize(png), QSize(150, 60));
+        for (const std::optional<QImage>& thumbnail :
+            { thumbnailImage(png, QSize(40, 40)), thumbnailImage(path, 40) }) {
+            ASSERT_TRUE(thumbnail);
+            ASSERT_EQ(thumbnail->size(), QSize(40, 16));
+            // Away from the middle, where the halves blend.
+            for (int y = 0; y < thumbnail->height(); ++y) {
+                for (int x = 0; x < thumbnail->width(); ++x) {
+                    if (std::abs(x * 2 + 1 - thumbnail->width()) < 6) {
+                        continue;
+                    }
+                    const QColor expected = x < thumbnail->width() / 2 ? c.left : c.right;
+                    const QColor shown = thumbnail->pixelColor(x, y);
+                    ASSERT_TRUE(isClose(shown, expected))
+                        << "at " << x << "," << y << ": " << shown.name(QColor::HexArgb).toStdString() << " for "
+                        << expected.name(QColor::HexArgb).toStdString();
+                }
+            }
+        }
+    }
 }
 
 namespace {
