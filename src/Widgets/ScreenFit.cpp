@@ -34,6 +34,14 @@ bool isDecorated(const QWidget& window)
     return type == Qt::Window || type == Qt::Dialog;
 }
 
+// Whether the window's own area, without any frame, lies inside the available area of its screen.
+bool ownAreaFits(const QWidget& window)
+{
+    const QRect own = window.geometry();
+    const QScreen* screen = ScreenFit::screenHolding(own);
+    return !screen || screen->availableGeometry().contains(own);
+}
+
 // Fits the window each time it is shown and once more when the window manager has framed it.
 class OnScreenKeeper final : public QObject {
 public:
@@ -51,9 +59,15 @@ public:
         }
         switch (event->type()) {
         case QEvent::Show:
-            ScreenFit::fitOnScreen(m_window);
             // The frame of a window mapped for the first time comes later, with a move.
             m_awaitingFrame = isDecorated(m_window) && ownMargins(m_window).isNull();
+            // Until then its size is only guessed, and a window moved while it is being mapped may be put
+            // elsewhere by the window manager (openbox takes the move or places the window itself): one whose
+            // own area lies on the screen waits for its frame. Only one that could not fit whatever its frame
+            // is fitted at once.
+            if (!m_awaitingFrame || !ownAreaFits(m_window)) {
+                ScreenFit::fitOnScreen(m_window);
+            }
             break;
         case QEvent::Move:
         case QEvent::Resize:

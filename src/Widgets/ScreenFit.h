@@ -30,7 +30,8 @@ QMargins frameMargins(const QWidget& window);
 void fitOnScreen(QWidget& window);
 
 // Fits the window each time it is shown, and once more when the window manager has framed it (its frame is known
-// only then), so that its first opening fits as well as later ones. The window may move or size itself after.
+// only then), so that its first opening fits as well as later ones. At that first opening a window whose own area
+// lies on the screen is left where it is until then. The window may move or size itself after.
 void keepOnScreen(QWidget& window);
 
 } // namespace ScreenFit

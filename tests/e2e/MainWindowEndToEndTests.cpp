@@ -4,6 +4,7 @@
 #include "Core/AppPaths.h"
 #include "Database/DatabasePool.h"
 #include "ImageFixtures.h"
+#include "QtPrinters.h"
 #include "Store/History/History.h"
 #include "Store/PasteboardItem/PasteboardItem.h"
 #include "Store/Persistence.h"
@@ -17,6 +18,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMargins>
 #include <QPoint>
 #include <QProcess>
 #include <QRect>
@@ -26,6 +28,7 @@
 #include <QUrl>
 
 #include <memory>
+#include <optional>
 
 using namespace std::chrono_literals;
 
@@ -327,6 +330,101 @@ TEST_F(MainWindowEndToEnd, TheWindowComesBackWhereItWasMovedAlsoAfterARestart)
     s_app = startQuorvane();
     ASSERT_TRUE(TestSupport::waitUntil([] { return !mainWindow().isEmpty(); }, 20s));
     EXPECT_TRUE(shownAt(place));
+}
+
+// The window's own area on the display, without the window manager's frame, and that frame's margins
+// (_NET_FRAME_EXTENTS: left, right, top, bottom); none before the window manager framed it.
+struct Framed {
+    QRect own;
+    QMargins frame;
+};
+
+std::optional<Framed> framedOnDisplay(const QByteArray& window)
+{
+    QByteArray info;
+    QByteArray extents;
+    if (!run(QStringLiteral("xwininfo"), { QStringLiteral("-id"), QString::fromLatin1(window) }, &info)
+        || !run(QStringLiteral("xprop"),
+            { QStringLiteral("-id"), QString::fromLatin1(window), QStringLiteral("_NET_FRAME_EXTENTS") }, &extents)) {
+        return std::nullopt;
+    }
+    const auto number = [&](const char* label) {
+        const QRegularExpressionMatch match
+            = QRegularExpression(QLatin1String(label) + QStringLiteral("\\s*(-?\\d+)")).match(QString::fromUtf8(info));
+        return match.hasMatch() ? match.captured(1).toInt() : -1;
+    };
+    const QRegularExpressionMatch margins
+        = QRegularExpression(QStringLiteral("= (\\d+), (\\d+), (\\d+), (\\d+)")).match(QString::fromUtf8(extents));
+    if (!margins.hasMatch()) {
+        return std::nullopt;
+    }
+    return Framed{ QRect(number("Absolute upper-left X:"), number("Absolute upper-left Y:"), number("Width:"),
+                       number("Height:")),
+        QMargins(margins.captured(1).toInt(), margins.captured(3).toInt(), margins.captured(2).toInt(),
+            margins.captured(4).toInt()) };
+}
+
+// The window comes back exactly where it was after each restart, also where its frame touches the screen's right
+// or bottom edge: its first showing, before the window manager has told its frame, must not move it.
+TEST(WindowPlaceEndToEnd, TheWindowComesBackExactlyWhereItWasNearEachEdgeAfterRestarts)
+{
+    QByteArray display;
+    ASSERT_TRUE(xdotool({ QStringLiteral("getdisplaygeometry") }, &display));
+    const QList<QByteArray> sides = display.trimmed().split(' ');
+    ASSERT_EQ(sides.size(), 2);
+    const QRect screen(0, 0, sides[0].toInt(), sides[1].toInt());
+    // openbox frames a window with a title bar above it and thin borders: the frame's right and bottom edges lie a
+    // few pixels past the window's own area, which stays that far from the edge.
+    const QSize size(900, 600);
+    const int right = screen.width() - size.width() - 2;
+    const int bottom = screen.height() - size.height() - 6;
+    const struct {
+        const char* name;
+        QPoint place;
+    } cases[] = {
+        { "away from the edges", QPoint(240, 195) },
+        { "at the right edge", QPoint(right, 195) },
+        { "at the bottom edge", QPoint(240, bottom) },
+        { "at the bottom right corner", QPoint(right, bottom) },
+    };
+    const auto frameText = [](const QRect& area) {
+        return QStringLiteral("%1 %2 %3 %4").arg(area.x()).arg(area.y()).arg(area.width()).arg(area.height());
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestSupport::resetUserFolders();
+        const QRect saved(c.place, size);
+        {
+            QSettings settings(AppPaths::settingsFile(), QSettings::IniFormat);
+            settings.setValue(QStringLiteral("isFirstLaunch"), false);
+            settings.setValue(QStringLiteral("mainWindowFrame"), frameText(saved));
+            settings.sync();
+        }
+        for (int start = 0; start < 4; ++start) {
+            const std::unique_ptr<QProcess> app(startQuorvane());
+            QByteArray window;
+            ASSERT_TRUE(
+                TestSupport::waitUntil([&] { return !(window = visibleWindow(mainWindowTitle)).isEmpty(); }, 20s))
+                << "start " << start << ": " << app->readAll().toStdString();
+            // Where it is once the window manager has framed it and the program has seen the frame.
+            std::optional<Framed> shown;
+            const auto inPlace = [&] { return (shown = framedOnDisplay(window)) && shown->own == saved; };
+            const bool placed = TestSupport::waitUntil(inPlace, 5s);
+            TestSupport::spin(500ms);
+            EXPECT_TRUE(placed && inPlace())
+                << "start " << start << ": shown at " << testing::PrintToString(shown ? shown->own : QRect());
+            if (shown) {
+                EXPECT_TRUE(screen.contains(shown->own.marginsAdded(shown->frame)))
+                    << "start " << start << ": framed at "
+                    << testing::PrintToString(shown->own.marginsAdded(shown->frame));
+            }
+            app->terminate();
+            ASSERT_TRUE(app->waitForFinished(10000));
+            QSettings settings(AppPaths::settingsFile(), QSettings::IniFormat);
+            ASSERT_EQ(settings.value(QStringLiteral("mainWindowFrame")).toString(), frameText(saved))
+                << "start " << start << ": saved elsewhere";
+        }
+    }
 }
 
 // Quitting while the window still reads its rows and makes their thumbnails: the program waits for those
