@@ -23,9 +23,10 @@ QString tr(const char* text)
 
 QStringList MainMenu::goToLists()
 {
+    // The eight history filters: the list of all snippets is titled "All" as well, and would stand twice.
     return { rawValue(HistoryList::All), rawValue(HistoryList::PlainText), rawValue(HistoryList::RichText),
         rawValue(HistoryList::Link), rawValue(HistoryList::File), rawValue(HistoryList::Image),
-        rawValue(HistoryList::Color), QStringLiteral("Snippets") };
+        rawValue(HistoryList::Color), rawValue(HistoryList::Data) };
 }
 
 MainMenu::MainMenu(QMenuBar& bar, Handlers handlers, const ApplicationItems& applicationItems)

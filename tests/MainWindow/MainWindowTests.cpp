@@ -252,8 +252,17 @@ TEST_F(MainWindowControllerTest, GoToItemsAreTitledAfterTheirListAndCheckTheSele
             checked.append(list);
         }
     }
-    EXPECT_EQ(titles, QStringList({ "All", "Plain Text", "Rich Text", "Link", "File", "Image", "Color", "All" }));
+    EXPECT_EQ(titles, QStringList({ "All", "Plain Text", "Rich Text", "Link", "File", "Image", "Color", "Data" }));
     EXPECT_EQ(checked, QStringList{ "Link" });
+
+    // Ctrl+8 shows the last filter, and the title says which.
+    QAction* last = menuItem(MainMenu::goToLists().last());
+    ASSERT_TRUE(last);
+    EXPECT_EQ(last->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_8));
+    last->trigger();
+    EXPECT_TRUE(TestSupport::waitUntil([&] {
+        return controller().mainWindow()->windowTitle() == QStringLiteral("Data — 0 items");
+    })) << controller().mainWindow()->windowTitle().toStdString();
 }
 
 TEST_F(MainWindowControllerTest, HistoryItemsOfTheMenuBarFollowTheListAndAreNeverHidden)

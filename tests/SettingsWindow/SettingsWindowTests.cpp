@@ -453,8 +453,15 @@ TEST_F(SettingsWindowTest, ShortcutsPaneHasARecorderPerSettableShortcutInOrder)
 
 TEST_F(SettingsWindowTest, IgnoreListAddsPickedApplicationsOnceAndRemovesTheSelectedOnes)
 {
+    // The program itself is offered neither running (by its id, or its window's class and process) nor installed.
     workspace.setRunningApplications(
-        { { QStringLiteral("org.example.Vault"), QStringLiteral("Vault"), {}, TestSupport::fakeProcessID(1) } });
+        { { QStringLiteral("org.example.Vault"), QStringLiteral("Vault"), {}, TestSupport::fakeProcessID(1) },
+            { QLatin1String(AppPaths::applicationId), QStringLiteral("Quorvane"), {}, TestSupport::fakeProcessID(2) },
+            { QStringLiteral("quorvane"), QStringLiteral("quorvane"), {}, QCoreApplication::applicationPid() } });
+    DesktopEntry itself;
+    itself.id = QLatin1String(AppPaths::applicationId);
+    itself.name = QStringLiteral("Quorvane");
+    workspace.addDesktopEntry(itself);
     DesktopEntry editor;
     editor.id = QStringLiteral("org.example.Editor");
     editor.name = QStringLiteral("Editor");
@@ -471,6 +478,8 @@ TEST_F(SettingsWindowTest, IgnoreListAddsPickedApplicationsOnceAndRemovesTheSele
     IgnoreAppPicker* picker = pane->appPicker();
     ASSERT_NE(picker, nullptr);
     EXPECT_FALSE(picker->choose(QStringLiteral("org.example.Helper")));
+    EXPECT_FALSE(picker->choose(QLatin1String(AppPaths::applicationId)));
+    EXPECT_FALSE(picker->choose(QStringLiteral("quorvane")));
     ASSERT_TRUE(picker->choose(QStringLiteral("org.example.Editor")));
     ASSERT_TRUE(picker->choose(QStringLiteral("org.example.Vault")));
     picker->accept();

@@ -186,10 +186,12 @@ void SidebarViewController::restoreSelection()
     const QModelIndex row = m_model->indexOf(node);
     if (!m_outline->isExpanded(row.parent())) {
         // A row of a collapsed section is selected when the section opens. Meanwhile no other row may stay
-        // highlighted as if its list were shown, nor take a click on it for one on the list already shown.
+        // highlighted as if its list were shown, nor take a click on it for one on the list already shown, nor keep
+        // the focus frame of the current row.
         if (selectedNode()) {
             m_outline->selectionModel()->clearSelection();
         }
+        m_outline->selectionModel()->clearCurrentIndex();
         return;
     }
     if (selectedNode() != node) {

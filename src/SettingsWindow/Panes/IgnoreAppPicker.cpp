@@ -1,10 +1,12 @@
 #include "SettingsWindow/Panes/IgnoreAppPicker.h"
 
+#include "Core/AppPaths.h"
 #include "Platform/Workspace/ApplicationIcon.h"
 #include "Platform/Workspace/Workspace.h"
 #include "Widgets/LiteralText.h"
 #include "Widgets/ScreenFit.h"
 
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -32,8 +34,13 @@ IgnoreAppPicker::IgnoreAppPicker(Workspace& workspace, QWidget* parent)
     m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_list->setIconSize(QSize(24, 24));
 
-    QSet<QString> listed;
-    const QList<RunningApplication> running = workspace.runningApplications();
+    // The program never records its own copies: it is no application to ignore.
+    QSet<QString> listed{ QLatin1String(AppPaths::applicationId) };
+    QList<RunningApplication> running = workspace.runningApplications();
+    running.removeIf([](const RunningApplication& application) {
+        return application.pid == QCoreApplication::applicationPid()
+            || application.bundleIdentifier == QLatin1String(AppPaths::applicationId);
+    });
     if (!running.isEmpty()) {
         addHeader(tr("Running"));
     }

@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QImage>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
@@ -304,6 +305,33 @@ TEST_F(SidebarControllerTest, TheSelectedFolderStaysSelectedWhenItsSnippetsChang
     ASSERT_TRUE(TestSupport::waitUntil([&] { return count(id) == 2; }));
     EXPECT_EQ(selected(), id);
     EXPECT_EQ(Shared<QString>(selectedListKey).get(), id);
+}
+
+// A list chosen by its key while its section is collapsed leaves no trace on the row chosen before: the folder row
+// looks as it did before it was ever chosen, without its highlight or the focus frame of the current row.
+TEST_F(SidebarControllerTest, AListInACollapsedSectionLeavesNoFrameOnTheRowChosenBefore)
+{
+    const Folder work = addFolder(QStringLiteral("Work"));
+    make().resize(220, 400);
+    sidebar->show();
+    sidebar->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(sidebar.get()));
+    QTreeView& outline = *sidebar->outlineView();
+    outline.setFocus();
+    const QString id = UUIDText::uppercase(work.id);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return row(id).isValid(); }));
+    const auto folderRow = [&] { return outline.viewport()->grab(outline.visualRect(row(id))).toImage(); };
+    const QImage untouched = folderRow();
+
+    Shared<QString>(selectedListKey).set(id);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return selected() == id; }));
+    ASSERT_TRUE(folderRow() != untouched) << "the chosen folder is highlighted";
+
+    outline.collapse(row(QStringLiteral("ClipboardSection")));
+    Shared<QString>(selectedListKey).set(QStringLiteral("History"));
+    EXPECT_EQ(selected(), QString());
+    EXPECT_FALSE(outline.currentIndex().isValid());
+    EXPECT_TRUE(folderRow() == untouched) << "the folder row still shows a highlight or a frame";
 }
 
 TEST_F(SidebarControllerTest, DeletingTheSelectedFolderAfterConfirmationUnsortsItsSnippetsAndSelectsAllHistories)
