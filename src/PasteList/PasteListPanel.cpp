@@ -48,8 +48,6 @@ PasteListPanel::PasteListPanel(Workspace& workspace, QWidget* parent)
     m_listView->setAccessibleName(tr("Paste List"));
     m_listView->setFrameShape(QFrame::NoFrame);
     m_listView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // A scroll bar that came and went would change the rows' width, and with it their thumbnails.
-    m_listView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_listView->viewport()->setAutoFillBackground(false);
     m_listView->setAutoFillBackground(false);
 

@@ -29,11 +29,14 @@ signals:
     void rowWidthChanged(int width);
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void keepScrollBarRoom();
+
     std::function<bool(QKeyEvent&)> m_keyHandler;
     int m_rowWidth = -1;
 };

@@ -182,11 +182,17 @@ void PasteListWindowController::close(PanelClosing closing)
 }
 
 // Another window took the keyboard: the list goes away, as a menu would. An alert the panel shows is part of
-// it and keeps it.
+// it and keeps it. So does a move: the window manager holds the keyboard while the user drags the panel (by its
+// background or with Alt), which tells the panel it lost the focus, but the panel stays the active window; if
+// another window is made active meanwhile, the list goes then (followActiveWindow).
 void PasteListWindowController::panelDeactivated()
 {
     const QWidget* active = QApplication::activeWindow();
     if (active && active != m_panel.get() && belongsTo(active, m_panel.get())) {
+        return;
+    }
+    m_keptThroughGrab = m_panel->isVisible() && m_services.workspace.isActiveWindow(panelWindow());
+    if (m_keptThroughGrab) {
         return;
     }
     if (m_panel->isVisible()) {
@@ -194,6 +200,11 @@ void PasteListWindowController::panelDeactivated()
     }
     m_isWindowShown = false;
     m_heldInput.clear();
+}
+
+WindowID PasteListWindowController::panelWindow() const
+{
+    return static_cast<WindowID>(m_panel->winId());
 }
 
 void PasteListWindowController::loadWindow()
@@ -211,6 +222,13 @@ void PasteListWindowController::loadWindow()
     });
     connect(m_panel->searchField(), &QLineEdit::textEdited, &m_searchCommit, qOverload<>(&QTimer::start));
     connect(m_panel.get(), &KeyPanel::deactivated, this, &PasteListWindowController::panelDeactivated);
+    connect(m_panel.get(), &KeyPanel::activated, this, [this] { m_keptThroughGrab = false; });
+    // Reports may come late, naming a window active before the panel was: the window manager is asked again.
+    m_services.workspace.watchActiveWindow(this, [this](std::optional<WindowID>) {
+        if (m_keptThroughGrab && !m_services.workspace.isActiveWindow(panelWindow())) {
+            panelDeactivated();
+        }
+    });
     // Closed by other means than the flag (the window manager's close): the flag follows.
     connect(m_panel.get(), &KeyPanel::hidden, this, [this] {
         if (isVisible()) {

@@ -132,9 +132,12 @@ private:
     static void saveOrigin(const QPoint& origin);
     void close(PanelClosing closing);
     void panelDeactivated();
+    WindowID panelWindow() const;
     void commitSearch();
     void clearSearch();
 
+    // The panel lost the focus to a grab (a move) while the window manager kept it active.
+    bool m_keptThroughGrab = false;
     PasteListServices m_services;
     std::shared_ptr<DatabaseWriter> m_database;
     PasteListState m_state;

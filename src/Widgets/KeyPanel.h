@@ -2,6 +2,8 @@
 
 #include "Platform/Workspace/Workspace.h"
 
+#include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 #include <optional>
@@ -17,7 +19,8 @@ public:
     explicit KeyPanel(Workspace& workspace, QWidget* parent = nullptr, Qt::WindowFlags extraFlags = {});
 
     // Remembers the active window, then shows the panel raised and active. Showing it while it is shown
-    // and active keeps the window remembered before.
+    // and active keeps the window remembered before. Until the panel is active, it asks the window manager for
+    // the focus again every quarter second, as long as it shows.
     void showAndActivate();
 
     // The window that was active before the panel was shown; none when no window was, or without a display.
@@ -31,11 +34,18 @@ signals:
     void deactivated();
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
+    void askForFocus();
+    void followOwnWindow(QWidget* window);
+
     Workspace& m_workspace;
     std::optional<WindowID> m_previousWindow;
+    QTimer m_focusRequests;
+    // A window of the panel's own (an alert over it) that has the focus; when it goes, the focus comes back.
+    QPointer<QWidget> m_ownActiveWindow;
 };

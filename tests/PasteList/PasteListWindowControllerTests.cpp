@@ -16,6 +16,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 
@@ -459,9 +460,32 @@ TEST_F(PasteListWindowTest, AnotherWindowTakingTheFocusHidesTheList)
     QWidget other;
     other.show();
     other.activateWindow();
+    // The window manager reports it active.
+    workspace.setActiveWindow(static_cast<WindowID>(other.winId()));
     ASSERT_TRUE(TestSupport::waitUntil([&] { return !isShown(); }));
     EXPECT_FALSE(list().isVisible());
     EXPECT_TRUE(workspace.activationRequests().isEmpty()) << "the keyboard stays where the user put it";
+}
+
+// Rows that fit show no scroll bar; more rows than fit bring it, and the rows keep their width either way (their
+// line breaks and thumbnails depend on it).
+TEST_F(PasteListWindowTest, TheScrollBarShowsOnlyWhenTheRowsDoNotFitAndTheRowsKeepTheirWidth)
+{
+    addHistory(QStringLiteral("the only row"), 1);
+    shown();
+    const QScrollBar& bar = *view().verticalScrollBar();
+    ASSERT_EQ(rowTexts().size(), 1);
+    EXPECT_FALSE(bar.isVisible());
+    const int rowWidth = view().viewport()->width();
+    const int contentWidth = list().model()->contentWidth();
+
+    for (int copy = 2; copy <= 40; ++copy) {
+        addHistory(QStringLiteral("row %1").arg(copy), copy);
+    }
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return rowTexts().size() == 40; }));
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return bar.isVisible(); }));
+    EXPECT_EQ(view().viewport()->width(), rowWidth);
+    EXPECT_EQ(list().model()->contentWidth(), contentWidth);
 }
 
 TEST(PasteListPlacement, NearThePointerTheWholePanelStaysOnItsScreen)

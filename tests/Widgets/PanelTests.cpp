@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QWindow>
 
 // The offscreen platform activates every window it shows: that the panel leaves another program active is
 // tested on a real X server (PanelsX11Tests).
@@ -43,9 +44,10 @@ TEST(KeyPanel, RemembersTheWindowThatWasActiveWhenItWasShown)
 }
 
 // A window manager may leave a panel asked for by a command from another program without the focus (its input is
-// older than the window in front): the panel then asks the workspace for it as the user's own request, once. A
-// panel that got the focus asks nothing more.
-TEST(KeyPanel, AsksTheWorkspaceForTheFocusOnlyWhenItWasNotGivenIt)
+// older than the window in front, or the request came before the window was mapped): the panel then asks the
+// workspace for it as the user's own request, again and again until it has it or is hidden. A panel that got the
+// focus asks nothing.
+TEST(KeyPanel, AsksTheWorkspaceForTheFocusUntilItHasItOrIsHidden)
 {
     using namespace std::chrono_literals;
     FakeWorkspace workspace;
@@ -56,14 +58,36 @@ TEST(KeyPanel, AsksTheWorkspaceForTheFocusOnlyWhenItWasNotGivenIt)
     EXPECT_TRUE(workspace.activationRequests().isEmpty());
     panel.hide();
 
-    // Another window takes the focus as the panel shows, as a window manager that refuses it leaves it.
-    QWidget front;
-    front.show();
-    panel.showAndActivate();
-    front.activateWindow();
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return front.isActiveWindow(); }));
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return !workspace.activationRequests().isEmpty(); }, 2s));
-    EXPECT_EQ(workspace.activationRequests(), QList<WindowID>{ static_cast<WindowID>(panel.winId()) });
+    // The window manager keeps the focus where it is (here: the panel's window refuses it, the one way the
+    // offscreen platform can refuse it) and does not hear the workspace's requests either, until the panel is
+    // given the focus.
+    panel.winId();
+    QWindow& window = *panel.windowHandle();
+    const auto requestsAfter = [&](std::chrono::milliseconds pause) {
+        TestSupport::spin(pause);
+        return workspace.activationRequests().size();
+    };
+    for (const bool hiddenInstead : { false, true }) {
+        SCOPED_TRACE(hiddenInstead ? "hidden" : "given the focus");
+        const qsizetype before = workspace.activationRequests().size();
+        window.setFlag(Qt::WindowDoesNotAcceptFocus, true);
+        panel.showAndActivate();
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return workspace.activationRequests().size() >= before + 3; }, 5s));
+        EXPECT_FALSE(panel.isActiveWindow());
+        for (const WindowID request : workspace.activationRequests().mid(before)) {
+            EXPECT_EQ(request, static_cast<WindowID>(panel.winId()));
+        }
+        window.setFlag(Qt::WindowDoesNotAcceptFocus, false);
+        if (hiddenInstead) {
+            panel.hide();
+        } else {
+            QApplication::setActiveWindow(&panel);
+            ASSERT_TRUE(TestSupport::waitUntil([&] { return panel.isActiveWindow(); }));
+        }
+        const qsizetype asked = requestsAfter(0ms);
+        EXPECT_EQ(requestsAfter(700ms), asked);
+        panel.hide();
+    }
 }
 
 TEST(WindowBackgroundDrag, CanBeTurnedOnAndOff)
