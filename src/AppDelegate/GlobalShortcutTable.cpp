@@ -13,7 +13,7 @@ constexpr int pastedHistories = 8;
 
 GlobalShortcutTable::GlobalShortcutTable(WindowControllers& windows, RecentHistoryPaster& paster)
     : m_entries{
-        { rawValue(ShortcutName::ShowPasteList), [&windows] { windows.togglePasteList(); } },
+        { rawValue(ShortcutName::ShowPasteList), [&windows] { windows.togglePasteList(); }, true },
         { rawValue(ShortcutName::ShowPasteStack), [&windows] { windows.togglePasteStack(); } },
         { rawValue(ShortcutName::ShowMainWindow), [&windows] { windows.toggleMainWindow(); } },
         { rawValue(ShortcutName::ShowRecentHistories), [&windows] { windows.toggleRecentHistories(); } },
@@ -46,6 +46,9 @@ GlobalShortcutTable::Handler GlobalShortcutTable::handler(const QString& name) c
 void GlobalShortcutTable::registerHandlers(GlobalShortcuts& shortcuts) const
 {
     for (const Entry& entry : m_entries) {
+        if (entry.holdsKeysAfterPress) {
+            shortcuts.holdKeysAfterPress(entry.name);
+        }
         shortcuts.onKeyUp(entry.name, entry.handler);
     }
 }

@@ -26,13 +26,15 @@ public:
     // What the named shortcut does; an empty function for a name that is none of the twelve.
     Handler handler(const QString& name) const;
 
-    // Makes every handler run when its shortcut is released.
+    // Makes every handler run when its shortcut is released. The paste list's shortcut holds the keys typed
+    // after it for the list, which may take a moment to have the focus.
     void registerHandlers(GlobalShortcuts& shortcuts) const;
 
 private:
     struct Entry {
         QString name;
         Handler handler;
+        bool holdsKeysAfterPress = false;
     };
     std::vector<Entry> m_entries;
 };

@@ -9,7 +9,12 @@
 #include <gtest/gtest.h>
 
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSettings>
+#include <QThread>
+
+#include <memory>
+#include <vector>
 
 using namespace std::chrono_literals;
 
@@ -205,5 +210,94 @@ TEST_F(PasteListLatestCopyEndToEnd, ReturnAsSoonAsTheListOpensPastesTheLatestCop
         ASSERT_TRUE(openList(entry)) << latest.toStdString();
         ASSERT_TRUE(xdotool({ QStringLiteral("key"), QStringLiteral("Return") })); // at once
         EXPECT_EQ(entry.submit(), latest.toUtf8()) << s_output.toStdString();
+    }
+}
+
+// The list is moved by its background (the margin above the search field) or by the window manager's Alt+drag
+// anywhere on it: it stays open and active through the move, and opens where it was left the next time.
+TEST_F(PasteListEndToEnd, AMovedListStaysOpenAndOpensAgainWhereItWasLeft)
+{
+    const struct {
+        const char* name;
+        bool withAlt;
+        QPoint offset; // where the press is, from the list's top-left corner
+        QPoint move;
+    } drags[] = {
+        { "by its background", false, QPoint(220, 4), QPoint(-150, -90) },
+        { "by Alt and a drag on a row", true, QPoint(220, 200), QPoint(120, 70) },
+    };
+    for (const auto& drag : drags) {
+        SCOPED_TRACE(drag.name);
+        EntryDialog entry(QStringLiteral("Moving Entry"));
+        ASSERT_TRUE(openList(entry));
+        const QByteArray window = DesktopDriver::visibleWindow(QStringLiteral("Paste List"));
+        const QRect before = DesktopDriver::geometry(window);
+        const QPoint press = before.topLeft() + drag.offset;
+        const auto moveTo = [](const QPoint& point) {
+            return xdotool({ QStringLiteral("mousemove"), QString::number(point.x()), QString::number(point.y()) });
+        };
+        ASSERT_TRUE(moveTo(press));
+        if (drag.withAlt) {
+            ASSERT_TRUE(xdotool({ QStringLiteral("keydown"), QStringLiteral("alt") }));
+        }
+        ASSERT_TRUE(xdotool({ QStringLiteral("mousedown"), QStringLiteral("1") }));
+        for (int step = 1; step <= 10; ++step) {
+            TestSupport::spin(30ms);
+            ASSERT_TRUE(moveTo(press + drag.move * step / 10));
+        }
+        TestSupport::spin(100ms);
+        ASSERT_TRUE(xdotool({ QStringLiteral("mouseup"), QStringLiteral("1") }));
+        if (drag.withAlt) {
+            ASSERT_TRUE(xdotool({ QStringLiteral("keyup"), QStringLiteral("alt") }));
+        }
+
+        const QPoint moved = before.topLeft() + drag.move;
+        EXPECT_TRUE(TestSupport::waitUntil([&] { return DesktopDriver::geometry(window).topLeft() == moved; }))
+            << "at " << DesktopDriver::geometry(window).x() << "," << DesktopDriver::geometry(window).y();
+        TestSupport::spin(500ms);
+        ASSERT_TRUE(isWindowVisible(QStringLiteral("Paste List"))) << "the move closed the list";
+        EXPECT_TRUE(waitUntilActive("Paste List"));
+
+        ASSERT_TRUE(key(QStringLiteral("Escape")));
+        ASSERT_TRUE(TestSupport::waitUntil([] { return !isWindowVisible(QStringLiteral("Paste List")); }));
+        ASSERT_TRUE(openList(entry));
+        EXPECT_EQ(DesktopDriver::geometry(DesktopDriver::visibleWindow(QStringLiteral("Paste List"))).topLeft(), moved);
+        ASSERT_TRUE(key(QStringLiteral("Escape")));
+        ASSERT_TRUE(TestSupport::waitUntil([] { return !isWindowVisible(QStringLiteral("Paste List")); }));
+    }
+}
+
+// Keys typed right after the shortcut, before the list has the focus, go to the list once it has it, not to the
+// window behind it; on a busy machine the list takes a while to come.
+class PasteListTypedAheadEndToEnd : public PasteListEndToEnd {
+protected:
+    static void SetUpTestSuite() { startWith({ "older text", "typed ahead" }); }
+};
+
+TEST_F(PasteListTypedAheadEndToEnd, ReturnTypedAtOnceAfterTheShortcutPastesFromTheListUnderLoad)
+{
+    // Every core kept busy, as by a build running beside the user.
+    std::vector<std::unique_ptr<QProcess>> burners;
+    for (int core = 0; core < QThread::idealThreadCount(); ++core) {
+        auto burner = std::make_unique<QProcess>();
+        burner->start(QStringLiteral("sh"), { QStringLiteral("-c"), QStringLiteral("while :; do :; done") });
+        burners.push_back(std::move(burner));
+    }
+    const auto stopBurners = qScopeGuard([&] {
+        for (const auto& burner : burners) {
+            burner->kill();
+            burner->waitForFinished();
+        }
+    });
+
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        SCOPED_TRACE(attempt);
+        EntryDialog entry(QStringLiteral("Typed Ahead %1").arg(attempt));
+        ASSERT_TRUE(entry.isReady());
+        // The shortcut and Return in one go, as fast as a hand types them.
+        ASSERT_TRUE(xdotool({ QStringLiteral("key"), QStringLiteral("ctrl+alt+p"), QStringLiteral("Return") }));
+        EXPECT_EQ(entry.submit(), "typed ahead") << s_output.toStdString();
+        ASSERT_TRUE(TestSupport::waitUntil([] { return !isWindowVisible(QStringLiteral("Paste List")); }))
+            << "Return did not reach the list";
     }
 }

@@ -249,3 +249,61 @@ TEST_F(PastingEndToEnd, TheStacksCtrlVHeldDownPastesItsItemsIntoXTermOneByOne)
     }
     EXPECT_EQ(xterm.submit(keyboard), "firstsecond") << s_output.toStdString();
 }
+
+// Ctrl held down over several V presses, as a user pastes the stack's items one after the other: each V pastes the
+// next item, into XTerm (whose paste key the program sends without Ctrl) as into a GTK entry (Ctrl+V). Once Ctrl
+// is up, the program's own Ctrl+V still works (the paste list's Return).
+TEST_F(PastingEndToEnd, WithCtrlHeldEveryVPastesTheStacksNextItem)
+{
+    PhysicalKeyboard keyboard;
+    ASSERT_TRUE(keyboard.isValid()) << "no non-XTest keyboard on this display";
+    if (visibleWindow(QStringLiteral("Paste Stack")).isEmpty()) {
+        ASSERT_TRUE(callOnBus(QStringLiteral("TogglePasteStack")));
+        ASSERT_TRUE(waitUntil([] { return !visibleWindow(QStringLiteral("Paste Stack")).isEmpty(); }, 10s));
+        TestSupport::spin(500ms);
+    }
+    const auto copyThree = [](const QString& prefix) {
+        for (int item = 1; item <= 3; ++item) {
+            if (!copyAndWaitUntilRecorded(prefix + QString::number(item))) {
+                return false;
+            }
+        }
+        return true;
+    };
+    const auto pasteWithCtrlHeld = [&keyboard] {
+        keyboard.press(XK_Control_L);
+        for (int item = 0; item < 3; ++item) {
+            TestSupport::spin(300ms);
+            keyboard.press(XK_v);
+            TestSupport::spin(200ms);
+            keyboard.release(XK_v);
+            TestSupport::spin(800ms);
+        }
+        keyboard.release(XK_Control_L);
+        TestSupport::spin(300ms);
+    };
+
+    {
+        TerminalLine xterm(QStringLiteral("QuorvaneHeldCtrlXTerm"));
+        ASSERT_TRUE(xterm.waitUntilActive()) << "xterm never got the focus";
+        ASSERT_TRUE(copyThree(QStringLiteral("term")));
+        ASSERT_TRUE(xterm.waitUntilActive(10s)) << "the stack took the focus";
+        pasteWithCtrlHeld();
+        EXPECT_EQ(xterm.submit(keyboard), "term1term2term3") << s_output.toStdString();
+    }
+
+    TextField field(QStringLiteral("QuorvaneHeldCtrlField"));
+    ASSERT_TRUE(field.waitUntilActive()) << "zenity never got the focus";
+    ASSERT_TRUE(copyThree(QStringLiteral("gtk")));
+    ASSERT_TRUE(field.waitUntilActive()) << "the stack took the focus";
+    pasteWithCtrlHeld();
+
+    // The last item pasted is the latest history, the paste list's first row.
+    ASSERT_TRUE(callOnBus(QStringLiteral("ShowPasteList")));
+    ASSERT_TRUE(waitUntil([] { return activeTitle() == "Paste List"; }, 15s));
+    TestSupport::spin(500ms);
+    ASSERT_TRUE(typeKeys({ QStringLiteral("Return") }));
+    ASSERT_TRUE(field.waitUntilActive()) << "the paste list kept the focus";
+    TestSupport::spin(500ms);
+    EXPECT_EQ(field.submit(keyboard), "gtk1gtk2gtk3gtk3") << s_output.toStdString();
+}

@@ -51,6 +51,20 @@ bool FakeHotKeyGrabber::isSuspended(Id id) const
     return it != m_registrations.end() && it->second.suspended;
 }
 
+void FakeHotKeyGrabber::holdKeysAfterPress(Id id)
+{
+    const auto it = m_registrations.find(id);
+    if (it != m_registrations.end()) {
+        it->second.holdsKeys = true;
+    }
+}
+
+bool FakeHotKeyGrabber::holdsKeysAfterPress(Id id) const
+{
+    const auto it = m_registrations.find(id);
+    return it != m_registrations.end() && it->second.holdsKeys;
+}
+
 void FakeHotKeyGrabber::press(Key key)
 {
     run(key, &Registration::onPress);

@@ -25,6 +25,11 @@ public:
     void ungrab(Id id) override;
     void suspend(Id id) override;
     bool resume(Id id) override;
+    void holdKeysAfterPress(Id id) override;
+    void releaseHeldKeys() override { }
+
+    // Whether the grab holds the keys typed after its key's press.
+    bool holdsKeysAfterPress(Id id) const;
 
     // Makes every later grab (and resume) of this key fail, as if another program held it.
     void refuse(Key key) { m_refused.insert(key); }
@@ -43,6 +48,7 @@ private:
         Handler onPress;
         Handler onRelease;
         bool suspended = false;
+        bool holdsKeys = false;
     };
     void run(Key key, Handler Registration::*handler);
 

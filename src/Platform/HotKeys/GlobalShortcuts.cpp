@@ -101,6 +101,15 @@ void GlobalShortcuts::onKeyUp(const QString& name, std::function<void()> handler
     }
 }
 
+void GlobalShortcuts::holdKeysAfterPress(const QString& name)
+{
+    Entry& entry = m_entries[name];
+    entry.holdsKeys = true;
+    if (entry.grab) {
+        m_grabber.holdKeysAfterPress(*entry.grab);
+    }
+}
+
 QString GlobalShortcuts::nameUsing(const QKeySequence& sequence, const QString& except) const
 {
     if (sequence.isEmpty()) {
@@ -149,6 +158,9 @@ std::optional<HotKeyGrabber::Id> GlobalShortcuts::grabFor(const QString& name, c
                 it->second.handler();
             }
         });
+    }
+    if (const auto entry = m_entries.find(name); id && entry != m_entries.end() && entry->second.holdsKeys) {
+        m_grabber.holdKeysAfterPress(*id);
     }
     if (!id) {
         qCWarning(lcKeyboard).noquote() << "Global shortcut" << name << "("

@@ -46,6 +46,10 @@ public:
     // combination another program holds is logged and stays inactive.
     void onKeyUp(const QString& name, std::function<void()> handler);
 
+    // The keys typed right after the name's combination wait, in order, for the window its handler brings up
+    // (see HotKeyGrabber::holdKeysAfterPress), also once its combination changes.
+    void holdKeysAfterPress(const QString& name);
+
     // The name (other than `except`) whose stored combination is `sequence`; empty when none.
     QString nameUsing(const QKeySequence& sequence, const QString& except = {}) const;
 
@@ -63,6 +67,7 @@ private:
     struct Entry {
         std::function<void()> handler;
         std::optional<HotKeyGrabber::Id> grab;
+        bool holdsKeys = false;
     };
     std::optional<HotKeyGrabber::Id> grabFor(const QString& name, const QKeySequence& sequence);
     bool store(const QString& name, const QKeySequence& sequence);

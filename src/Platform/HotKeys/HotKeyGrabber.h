@@ -33,4 +33,13 @@ public:
     // Takes a suspended key again. Returns false when another program took it meanwhile; the grab
     // then stays suspended. True for a grab that was not suspended; false for an unknown id.
     virtual bool resume(Id id) = 0;
+
+    // From the next press of this grab's key on, the keys typed after it (its own release included) are kept
+    // in order until one of the program's windows gains or loses the focus, releaseHeldKeys() is called or a
+    // moment has passed, and then go to whichever window has the focus: a window the handler brings up gets
+    // what the user typed before it came. Unknown ids are ignored.
+    virtual void holdKeysAfterPress(Id id) = 0;
+
+    // Lets the keys held since a press go on to the focused window at once; nothing when none are held.
+    virtual void releaseHeldKeys() = 0;
 };
