@@ -25,6 +25,7 @@
 #include "SharedValues/SharedValueStore.h"
 #include "Store/Schema/StoreInstances.h"
 #include "Widgets/ContextMenuKey.h"
+#include "Widgets/HeldKeys.h"
 
 #include <QApplication>
 #include <QDBusConnection>
@@ -160,6 +161,9 @@ int main(int argc, char* argv[])
     // Shift+F10 opens a context menu wherever the Menu key does.
     ContextMenuKey contextMenuKey;
     app.installEventFilter(&contextMenuKey);
+    // A held key's repeats marked as such, so that a held Delete deletes one row and a held Shift+F10 opens one menu.
+    HeldKeys heldKeys;
+    app.installEventFilter(&heldKeys);
 
     delegate.performLaunch(commandLine.request().launchedAtLogin);
     commandLine.request().deliver(delegate);

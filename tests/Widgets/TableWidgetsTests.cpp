@@ -1,3 +1,4 @@
+#include "Widgets/HeldKeys.h"
 #include "Widgets/MenuHighlighting.h"
 #include "Widgets/MouseSelectionDelegate.h"
 #include "Widgets/MouseSelectionTableView.h"
@@ -182,6 +183,78 @@ TEST(MouseSelectionTableView, AHeldDeleteActsOnceThroughTheListsKeysAndItsWindow
     table.keys.clear();
     TestSupport::holdKey(table, Qt::Key_Down, 2);
     EXPECT_EQ(table.keys, QList<int>({ Qt::Key_Down, Qt::Key_Down, Qt::Key_Down }));
+}
+
+// With detectable auto-repeat the X server sends a held key as presses with no release between them, which Qt
+// does not mark: the keys are told by their scan code, as they come to the window. A press after the key's release
+// acts again, and so does one after the focus went to another window meanwhile (which got the release).
+TEST(HeldKeys, APressOfAKeyAlreadyDownIsARepeat)
+{
+    class KeyedTable final : public MouseSelectionTableView {
+    public:
+        QList<int> keys;
+
+    protected:
+        void keyPressEvent(QKeyEvent* event) override
+        {
+            keys.append(event->key());
+            MouseSelectionTableView::keyPressEvent(event);
+        }
+    };
+    HeldKeys heldKeys;
+    qApp->installEventFilter(&heldKeys);
+    QStringListModel model(QStringList{ QStringLiteral("one"), QStringLiteral("two"), QStringLiteral("three") });
+    KeyedTable table;
+    table.setModel(&model);
+    QAction shortcut(QStringLiteral("Delete"));
+    shortcut.setShortcut(QKeySequence::Delete);
+    shortcut.setAutoRepeat(false);
+    table.addAction(&shortcut);
+    QSignalSpy triggered(&shortcut, &QAction::triggered);
+    const auto activate = [](QWidget& window) {
+        window.show();
+        window.activateWindow();
+        return QTest::qWaitForWindowActive(&window);
+    };
+    ASSERT_TRUE(activate(table));
+    table.setFocus();
+    // As the display sends them: to the window, with the key's scan code and the time.
+    quint64 time = 1000;
+    const auto send = [&](QEvent::Type type, Qt::Key key, quint32 scanCode) {
+        QKeyEvent event(type, key, Qt::NoModifier, scanCode, 0, 0);
+        event.setTimestamp(time += 40);
+        QApplication::sendEvent(table.windowHandle(), &event);
+    };
+    constexpr quint32 deleteCode = 119;
+    constexpr quint32 downCode = 116;
+
+    for (int press = 0; press < 5; ++press) {
+        send(QEvent::KeyPress, Qt::Key_Delete, deleteCode);
+    }
+    EXPECT_EQ(triggered.count(), 1) << "held";
+    send(QEvent::KeyRelease, Qt::Key_Delete, deleteCode);
+    send(QEvent::KeyPress, Qt::Key_Delete, deleteCode);
+    send(QEvent::KeyPress, Qt::Key_Delete, deleteCode);
+    EXPECT_EQ(triggered.count(), 2) << "pressed again after its release";
+
+    QWidget other;
+    ASSERT_TRUE(activate(other));
+    ASSERT_TRUE(activate(table));
+    table.setFocus();
+    send(QEvent::KeyPress, Qt::Key_Delete, deleteCode);
+    EXPECT_EQ(triggered.count(), 3) << "pressed again after the focus went elsewhere";
+
+    // Without the window's shortcut, the list's own keys get a held Delete once; other keys repeat as ever.
+    table.removeAction(&shortcut);
+    send(QEvent::KeyRelease, Qt::Key_Delete, deleteCode);
+    for (int press = 0; press < 3; ++press) {
+        send(QEvent::KeyPress, Qt::Key_Delete, deleteCode);
+    }
+    for (int press = 0; press < 3; ++press) {
+        send(QEvent::KeyPress, Qt::Key_Down, downCode);
+    }
+    EXPECT_EQ(table.keys, QList<int>({ Qt::Key_Delete, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down }));
+    EXPECT_EQ(table.currentIndex().row(), 2);
 }
 
 TEST_F(TableTest, TheContextMenuRowIsOutlinedInsideItsEdges)

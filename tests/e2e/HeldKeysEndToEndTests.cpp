@@ -1,0 +1,167 @@
+// Starts the real program with stored histories and snippets under Xvfb with openbox and a private session bus, and
+// holds Delete down in each list that deletes, as a user does: xdotool presses the key, the X server repeats it
+// on its own for a while, and xdotool lets it go. Each list deletes one row.
+#include "Core/AppPaths.h"
+#include "Store/Snippet/Snippet.h"
+#include "StoredTexts.h"
+#include "TestSupport.h"
+#include "Xdotool.h"
+
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSettings>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+bool waitUntilActive(const QString& pattern)
+{
+    const QRegularExpression name(QLatin1Char('^') + pattern + QLatin1Char('$'));
+    return TestSupport::waitUntil([&] { return name.match(QString::fromUtf8(activeWindowName())).hasMatch(); }, 15s);
+}
+
+// One key, or one combination, as xdotool names it, after the program has answered the one before.
+bool key(const QString& name)
+{
+    TestSupport::spin(300ms);
+    return xdotool({ QStringLiteral("key"), name });
+}
+
+// Delete held down long enough for the server to repeat it a score of times, then let go.
+bool holdDelete()
+{
+    TestSupport::spin(300ms);
+    if (!xdotool({ QStringLiteral("keydown"), QStringLiteral("Delete") })) {
+        return false;
+    }
+    TestSupport::spin(1500ms); // the hold itself: the server repeats the key meanwhile
+    return xdotool({ QStringLiteral("keyup"), QStringLiteral("Delete") });
+}
+
+qsizetype historyCount()
+{
+    return programDatabase()->read([](Database& d) { return fetchAll<History>(d, Request(History::table())).size(); });
+}
+
+qsizetype snippetCount()
+{
+    return programDatabase()->read([](Database& d) { return fetchAll<Snippet>(d, Request(Snippet::table())).size(); });
+}
+
+// Once the count has dropped from `before`, it stays one below it: a deletion still on its way would come soon.
+void expectOneDeletion(const std::function<qsizetype()>& count, qsizetype before)
+{
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return count() < before; }, 10s)) << "nothing was deleted";
+    TestSupport::spin(1500ms);
+    EXPECT_EQ(count(), before - 1);
+}
+
+constexpr int storedHistories = 12;
+constexpr int storedSnippets = 6;
+
+class HeldKeysEndToEnd : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        TestSupport::resetUserFolders();
+        QSettings settings(AppPaths::settingsFile(), QSettings::IniFormat);
+        settings.setValue(QStringLiteral("isFirstLaunch"), false);
+        settings.setValue(QStringLiteral("GlobalShortcuts/showPasteList"), QStringLiteral("Ctrl+Alt+P"));
+        settings.sync();
+        QList<QByteArray> titles;
+        for (int i = 0; i < storedHistories; ++i) {
+            titles.append("history " + QByteArray::number(i));
+        }
+        QList<const char*> pointers;
+        for (const QByteArray& title : titles) {
+            pointers.append(title.constData());
+        }
+        storePlainTextHistories(pointers);
+        programDatabase()->write([](Database& d) {
+            for (int i = 0; i < storedSnippets; ++i) {
+                Snippet::Draft snippet;
+                snippet.id = QUuid::createUuid();
+                snippet.title = QStringLiteral("snippet %1").arg(i);
+                snippet.content = snippet.title;
+                // Older than the histories, so that the paste list shows the histories first.
+                snippet.createdAt = QDateTime::currentDateTimeUtc().addDays(-30);
+                snippet.updatedAt = snippet.createdAt;
+                snippet.lastUsedAt = snippet.createdAt;
+                insertDrafts(d, QList<Snippet::Draft>{ snippet });
+            }
+        });
+
+        s_app = new QProcess;
+        s_app->setProcessChannelMode(QProcess::ForwardedChannels);
+        s_app->start(QStringLiteral(QUORVANE_EXECUTABLE), {});
+        s_app->waitForStarted(10000);
+        TestSupport::waitUntil([] { return !mainWindow().isEmpty(); }, 20s);
+        s_mainWindow = mainWindow();
+    }
+
+    static void TearDownTestSuite()
+    {
+        s_app->terminate();
+        s_app->waitForFinished(5000);
+        delete s_app;
+    }
+
+    static QByteArray mainWindow()
+    {
+        QByteArray found;
+        xdotool({ QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                    QStringLiteral("^All — .*$") },
+            &found);
+        return found.split('\n').value(0);
+    }
+
+    static bool activateMainWindow()
+    {
+        return !s_mainWindow.isEmpty()
+            && xdotool(
+                { QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::fromLatin1(s_mainWindow) });
+    }
+
+    static inline QProcess* s_app = nullptr;
+    static inline QByteArray s_mainWindow;
+};
+
+} // namespace
+
+// The cases run in order against one program.
+TEST_F(HeldKeysEndToEnd, AHeldDeleteDeletesOneHistoryInTheMainWindow)
+{
+    ASSERT_TRUE(activateMainWindow());
+    // A click on the first row, below the menu bar and toolbar and right of the sidebar.
+    ASSERT_TRUE(xdotool({ QStringLiteral("mousemove"), QStringLiteral("--window"), QString::fromLatin1(s_mainWindow),
+        QStringLiteral("600"), QStringLiteral("95"), QStringLiteral("click"), QStringLiteral("1") }));
+    const qsizetype before = historyCount();
+    ASSERT_EQ(before, storedHistories);
+    ASSERT_TRUE(holdDelete());
+    expectOneDeletion(historyCount, before);
+}
+
+TEST_F(HeldKeysEndToEnd, AHeldDeleteDeletesOneHistoryInThePasteList)
+{
+    ASSERT_TRUE(activateMainWindow());
+    ASSERT_TRUE(key(QStringLiteral("ctrl+alt+p")));
+    ASSERT_TRUE(waitUntilActive(QStringLiteral("Paste List"))) << activeWindowName().toStdString();
+    const qsizetype before = historyCount();
+    ASSERT_TRUE(holdDelete());
+    expectOneDeletion(historyCount, before);
+    ASSERT_TRUE(key(QStringLiteral("Escape")));
+}
+
+TEST_F(HeldKeysEndToEnd, AHeldDeleteDeletesOneSnippetInTheSnippetList)
+{
+    ASSERT_TRUE(activateMainWindow());
+    ASSERT_TRUE(key(QStringLiteral("ctrl+8"))); // the snippets
+    ASSERT_TRUE(key(QStringLiteral("Home")));
+    const qsizetype before = snippetCount();
+    ASSERT_EQ(before, storedSnippets);
+    ASSERT_TRUE(holdDelete());
+    expectOneDeletion(snippetCount, before);
+}
