@@ -6,6 +6,7 @@
 #include "Store/History/History.h"
 #include "Store/Persistence.h"
 #include "Store/RecordQueries.h"
+#include "Store/UUIDText.h"
 #include "StoredTexts.h"
 #include "TestSupport.h"
 #include "Xdotool.h"
@@ -179,4 +180,87 @@ TEST_F(EditorsEndToEnd, CopyingTheEditedTextAgainFindsTheEditedHistory)
     EXPECT_EQ(histories().size(), 2);
     other.kill();
     other.waitForFinished();
+}
+
+namespace {
+
+// A history of each editor, unchanged in its sheet while Alt+S is pressed twice: Save is off until the first change,
+// and the letter goes nowhere, so the second Alt+S finds Save still off and Escape leaves the history as stored.
+class AltChordsEndToEnd : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        TestSupport::resetUserFolders();
+        QSettings settings(AppPaths::settingsFile(), QSettings::IniFormat);
+        settings.setValue(QStringLiteral("isFirstLaunch"), false);
+        settings.sync();
+        StoreSchema::openDatabase(Persistence::shared())->write([](Database& d) {
+            storePlainTextHistory(d, QStringLiteral("plain words"), QDateTime::currentDateTimeUtc().addSecs(-60));
+            History::Draft rich;
+            rich.id = QUuid::createUuid();
+            rich.title = QStringLiteral("rich words");
+            rich.hash = rich.title;
+            rich.contentType = ContentType::RTF;
+            rich.copiedAt = QDateTime::currentDateTimeUtc().addSecs(-30);
+            rich.createdAt = rich.copiedAt;
+            insertDrafts(d, QList<History::Draft>{ rich });
+            for (const auto& [type, data] :
+                { std::pair{ QString(PasteboardType::rtf), QByteArray(R"({\rtf1\ansi {\b rich} words})") },
+                    std::pair{ QString(PasteboardType::string), QByteArray("rich words") } }) {
+                PasteboardItem::Draft item;
+                item.id = QUuid::createUuid();
+                item.historyID = *rich.id;
+                item.type = type;
+                item.data = data;
+                insertDrafts(d, QList<PasteboardItem::Draft>{ item });
+            }
+        });
+        s_app = new QProcess;
+        s_app->setProcessChannelMode(QProcess::ForwardedChannels);
+        s_app->start(QStringLiteral(QUORVANE_EXECUTABLE), {});
+        s_app->waitForStarted(10000);
+        TestSupport::waitUntil([] { return !visibleWindow(QStringLiteral("All — 2 items")).isEmpty(); }, 20s);
+    }
+
+    static void TearDownTestSuite()
+    {
+        s_app->terminate();
+        s_app->waitForFinished(5000);
+        delete s_app;
+    }
+
+    // Opens the history's sheet from the main window, presses Alt+S twice, then Escape.
+    static void pressAltSTwiceInTheSheetOf(const QString& title)
+    {
+        const std::optional<History> history = storedHistory(title);
+        ASSERT_TRUE(history);
+        // The link selects the history in the main window and brings the window up.
+        ASSERT_TRUE(TestSupport::runProgram(QStringLiteral(QUORVANE_EXECUTABLE),
+            { QStringLiteral("quorvane://history/") + UUIDText::lowercase(history->id) }));
+        ASSERT_TRUE(waitUntilActive(mainWindowTitle)) << activeWindowName().toStdString();
+        ASSERT_TRUE(key(QStringLiteral("ctrl+e")));
+        ASSERT_TRUE(waitUntilActive(QStringLiteral("Edit"))) << activeWindowName().toStdString();
+        TestSupport::spin(500ms); // the stored text is read on a worker
+        ASSERT_TRUE(key(QStringLiteral("alt+s")));
+        ASSERT_TRUE(key(QStringLiteral("alt+s")));
+        ASSERT_TRUE(key(QStringLiteral("Escape"))); // closes the sheet unless a save is writing
+        ASSERT_TRUE(TestSupport::waitUntil([] { return visibleWindow(QStringLiteral("Edit")).isEmpty(); }, 10s));
+    }
+
+    static inline QProcess* s_app = nullptr;
+};
+
+} // namespace
+
+TEST_F(AltChordsEndToEnd, AltSInAnUnchangedSheetTypesNothing)
+{
+    for (const QString& title : { QStringLiteral("plain words"), QStringLiteral("rich words") }) {
+        SCOPED_TRACE(title.toStdString());
+        pressAltSTwiceInTheSheetOf(title);
+        TestSupport::spin(1s); // a save, had one started
+        EXPECT_TRUE(storedHistory(title).has_value()) << "saved with a letter typed by an Alt chord";
+        for (const QString& typed : { QStringLiteral("s"), QStringLiteral("ss") }) {
+            EXPECT_FALSE(storedHistory(typed + title).has_value()) << (typed + title).toStdString();
+        }
+    }
 }

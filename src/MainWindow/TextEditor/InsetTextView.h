@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QKeyEvent>
 #include <QPalette>
 #include <QTextDocument>
 #include <QWidget>
@@ -12,7 +13,9 @@ struct TextViewInsets {
 };
 
 // A text view (QPlainTextEdit or QTextEdit) with space around its text, painted in the text's background
-// colour so the view reads as one surface.
+// colour so the view reads as one surface. An Alt chord types nothing into it: Alt+letter is a command (the
+// sheet's Save), and one whose command is off, Save before the first change, would otherwise put its letter
+// into the text.
 template <class View> class InsetTextView : public View {
 public:
     explicit InsetTextView(TextViewInsets insets, QWidget* parent = nullptr)
@@ -27,6 +30,16 @@ public:
 
     // Again after the view was given another document.
     void applyPadding() { this->document()->setDocumentMargin(m_insets.padding); }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (event->modifiers().testFlag(Qt::AltModifier) && !event->text().isEmpty()) {
+            event->ignore(); // on to the sheet, which has nothing to do with it either
+            return;
+        }
+        View::keyPressEvent(event);
+    }
 
 private:
     TextViewInsets m_insets;

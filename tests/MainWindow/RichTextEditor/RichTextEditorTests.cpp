@@ -74,6 +74,21 @@ TEST_F(RichTextEditorTest, OpensOnTheStoredRichTextWithItsFormatting)
     }
 }
 
+// Alt+S before the first change finds Save disabled; neither it nor another Alt chord types its letter.
+TEST_F(RichTextEditorTest, AnAltChordTypesNothing)
+{
+    const auto editor = open(addFormatted());
+    RichTextView* view = editor->richTextView();
+    const QString shown = view->toPlainText();
+    for (const QKeyCombination chord : { Qt::ALT | Qt::Key_S, Qt::ALT | Qt::SHIFT | Qt::Key_S, Qt::ALT | Qt::Key_Q }) {
+        QTest::keyClick(view, chord.key(), chord.keyboardModifiers());
+        EXPECT_EQ(view->toPlainText(), shown) << QKeySequence(chord).toString().toStdString();
+        EXPECT_FALSE(editor->saveButton()->isEnabled());
+    }
+    typeAtEnd(view, QStringLiteral("s"));
+    EXPECT_EQ(view->toPlainText(), shown + u's') << "plain typing goes on";
+}
+
 TEST_F(RichTextEditorTest, RichTextKeptInAnAssetFileOpensToo)
 {
     const QString name = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();

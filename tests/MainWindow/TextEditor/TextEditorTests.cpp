@@ -46,6 +46,21 @@ TEST_F(TextEditorTest, OpensOnTheTitleWithItsCountAndSaveDisabled)
     EXPECT_TRUE(hasHeading);
 }
 
+// Alt+S before the first change finds Save disabled; neither it nor another Alt chord types its letter.
+TEST_F(TextEditorTest, AnAltChordTypesNothing)
+{
+    const History history = addHistory(ContentType::PlainText, QStringLiteral("kept"), { { text, "kept" } });
+    const auto editor = open(history);
+    QPlainTextEdit* view = editor->plainTextView();
+    for (const QKeyCombination chord : { Qt::ALT | Qt::Key_S, Qt::ALT | Qt::SHIFT | Qt::Key_S, Qt::ALT | Qt::Key_Q }) {
+        QTest::keyClick(view, chord.key(), chord.keyboardModifiers());
+        EXPECT_EQ(view->toPlainText(), QStringLiteral("kept")) << QKeySequence(chord).toString().toStdString();
+        EXPECT_FALSE(editor->saveButton()->isEnabled());
+    }
+    QTest::keyClicks(view, QStringLiteral("s"));
+    EXPECT_EQ(view->toPlainText(), QStringLiteral("skept")) << "plain typing goes on";
+}
+
 // The count of a text with other line breaks than LF: every break is one, as the rows show them, so the count
 // the sheet opens with is the one typing keeps (the text view holds each break as an LF).
 TEST_F(TextEditorTest, EveryKindOfLineBreakCountsOnceAsTheTextIsOpenedAndEdited)
