@@ -3,6 +3,7 @@
 // on its own for a while, and xdotool lets it go. Each list deletes one row.
 #include "Core/AppPaths.h"
 #include "Store/Snippet/Snippet.h"
+#include "Store/UUIDText.h"
 #include "StoredTexts.h"
 #include "TestSupport.h"
 #include "Xdotool.h"
@@ -91,6 +92,7 @@ protected:
                 snippet.updatedAt = snippet.createdAt;
                 snippet.lastUsedAt = snippet.createdAt;
                 insertDrafts(d, QList<Snippet::Draft>{ snippet });
+                s_firstSnippet = s_firstSnippet.isNull() ? *snippet.id : s_firstSnippet;
             }
         });
 
@@ -127,6 +129,7 @@ protected:
 
     static inline QProcess* s_app = nullptr;
     static inline QByteArray s_mainWindow;
+    static inline QUuid s_firstSnippet;
 };
 
 } // namespace
@@ -157,9 +160,14 @@ TEST_F(HeldKeysEndToEnd, AHeldDeleteDeletesOneHistoryInThePasteList)
 
 TEST_F(HeldKeysEndToEnd, AHeldDeleteDeletesOneSnippetInTheSnippetList)
 {
-    ASSERT_TRUE(activateMainWindow());
-    ASSERT_TRUE(key(QStringLiteral("ctrl+8"))); // the snippets
-    ASSERT_TRUE(key(QStringLiteral("Home")));
+    // The snippet's link shows the snippets in the main window, titled with their count, with that one selected.
+    ASSERT_TRUE(TestSupport::runProgram(QStringLiteral(QUORVANE_EXECUTABLE),
+        { QStringLiteral("quorvane://snippet/") + UUIDText::uppercase(s_firstSnippet) }));
+    ASSERT_TRUE(waitUntilActive(QStringLiteral(".* — %1 items").arg(storedSnippets)))
+        << activeWindowName().toStdString();
+    // A click on the first snippet gives the list the keyboard (the snippet rows start 62 pixels down the window).
+    ASSERT_TRUE(xdotool({ QStringLiteral("mousemove"), QStringLiteral("--window"), QString::fromLatin1(s_mainWindow),
+        QStringLiteral("400"), QStringLiteral("76"), QStringLiteral("click"), QStringLiteral("1") }));
     const qsizetype before = snippetCount();
     ASSERT_EQ(before, storedSnippets);
     ASSERT_TRUE(holdDelete());
