@@ -37,3 +37,8 @@ inline const SharedKey<bool> isPasteListVisibleKey
     = SharedKey<bool>::inMemory(QStringLiteral("isPasteListVisible"), false);
 inline const SharedKey<QString> pasteListQueryKey
     = SharedKey<QString>::inMemory(QStringLiteral("pasteListQuery"), QString());
+
+// The folder an image was last saved into from the main window; Save As opens there next, for as long as the
+// program runs.
+inline const SharedKey<QString> lastSaveFolderKey
+    = SharedKey<QString>::inMemory(QStringLiteral("lastSaveFolder"), QString());

@@ -5,12 +5,16 @@
 #include "Database/DatabaseWriter.h"
 #include "MainWindow/History/SaveFileChooser.h"
 #include "Platform/Pasteboard/TypeRegistry.h"
+#include "Settings/InMemoryKeys.h"
+#include "SharedValues/Shared.h"
 #include "Store/History/HistoryActions.h"
 #include "Store/PasteboardItem/PasteboardItemConversion.h"
 #include "Store/UUIDText.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPointer>
 #include <QStandardPaths>
 #include <QWidget>
@@ -46,17 +50,35 @@ QString proposedImageFileName(const QString& type)
 
 namespace {
 
-// Asks where to save the row's bytes, then writes them there on a worker.
-void chooseFileAndWrite(const PasteboardItem& row, const Persistence& persistence, SaveFileChooser& chooser,
-    QWidget* window, const ActionAlert& alert, QObject* context)
+// The folder Save As opens in: the one the user last saved into while it exists, else the desktop's pictures
+// folder, else the home folder. It reads the file system, so it runs with the row's read on a worker.
+QString saveFolder(const QString& lastFolder)
 {
-    const QString directory = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+    for (const QString& folder : { lastFolder, QStandardPaths::writableLocation(QStandardPaths::PicturesLocation) }) {
+        if (!folder.isEmpty() && QFileInfo(folder).isDir()) {
+            return folder;
+        }
+    }
+    return QDir::homePath();
+}
+
+// What Save As needs before it asks: the image row and the folder to ask in.
+struct ImageToSave {
+    std::optional<PasteboardItem> row;
+    QString folder;
+};
+
+// Asks where to save the row's bytes, then writes them there on a worker.
+void chooseFileAndWrite(const PasteboardItem& row, const QString& folder, const Persistence& persistence,
+    SaveFileChooser& chooser, QWidget* window, const ActionAlert& alert, QObject* context)
+{
     QPointer<QWidget> guardedWindow(window);
-    chooser.chooseSaveFile(window, proposedImageFileName(row.type), directory,
+    chooser.chooseSaveFile(window, proposedImageFileName(row.type), folder,
         [row, &persistence, guardedWindow, alert, guardedContext = QPointer<QObject>(context)](const QString& path) {
             if (path.isEmpty() || !guardedContext) {
                 return;
             }
+            Shared<QString>(lastSaveFolderKey).set(QFileInfo(path).absolutePath());
             runInBackground(
                 guardedContext, [row, &persistence, path] { return writeImage(row, persistence, path); },
                 [guardedWindow, alert](const std::optional<QString>& failure) {
@@ -75,16 +97,17 @@ void saveHistoryImage(const QUuid& historyID, const std::shared_ptr<DatabaseWrit
 {
     runInBackground(
         context,
-        [database, historyID] {
+        [database, historyID, lastFolder = Shared<QString>(lastSaveFolderKey).get()] {
             // Unreadable rows: nothing to save.
-            return withErrorReporting([&] {
+            std::optional<PasteboardItem> row = withErrorReporting([&] {
                 return database->read([&](Database& db) { return fetchImageRowToSave(db, historyID); });
             }).value_or(std::nullopt);
+            const QString folder = row ? saveFolder(lastFolder) : QString();
+            return ImageToSave{ std::move(row), folder };
         },
-        [&persistence, &chooser, guardedWindow = QPointer<QWidget>(window), alert, context](
-            const std::optional<PasteboardItem>& row) {
-            if (row) {
-                chooseFileAndWrite(*row, persistence, chooser, guardedWindow, alert, context);
+        [&persistence, &chooser, guardedWindow = QPointer<QWidget>(window), alert, context](const ImageToSave& image) {
+            if (image.row) {
+                chooseFileAndWrite(*image.row, image.folder, persistence, chooser, guardedWindow, alert, context);
             }
         });
 }

@@ -24,11 +24,12 @@ class QWidget;
 // ("png" when the type has none).
 QString proposedImageFileName(const QString& type);
 
-// Reads the history's rows on a worker, then asks where to save its image and writes the row's bytes there (an
-// asset file's contents, not its name) on a worker. Nothing happens without an image row. Alerts "Failed to
-// Save", back on the main thread, when the stored data cannot be read or the file cannot be written. What
-// comes back after `context` has gone is dropped; the chooser must live as long as the context, and
-// `persistence` as long as the thread pool's work (main's does).
+// Reads the history's rows on a worker, then asks where to save its image, in the folder last saved into while the
+// program runs (else the pictures folder, else home), and writes the row's bytes there (an asset file's contents,
+// not its name) on a worker. Nothing happens without an image row. Alerts "Failed to Save", back on the main
+// thread, when the stored data cannot be read or the file cannot be written. What comes back after `context` has
+// gone is dropped; the chooser must live as long as the context, and `persistence` as long as the thread pool's
+// work (main's does).
 void saveHistoryImage(const QUuid& historyID, const std::shared_ptr<DatabaseWriter>& database,
     const Persistence& persistence, SaveFileChooser& chooser, QWidget* window, const ActionAlert& alert,
     QObject* context);

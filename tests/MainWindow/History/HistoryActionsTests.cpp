@@ -24,7 +24,9 @@
 #include <QImage>
 #include <QMenu>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTest>
 
 #include <algorithm>
@@ -257,7 +259,7 @@ TEST_F(HistoryActionsTest, SaveAsWritesTheFirstImageRowsBytesUnderTheOfferedName
     ASSERT_TRUE(TestSupport::waitUntil([&] { return chooser.offers().size() == 1; }));
     EXPECT_TRUE(chooser.offers().first().proposedName.endsWith(QStringLiteral(".tif")));
     EXPECT_EQ(chooser.offers().first().proposedName.size(), 8 + 4);
-    EXPECT_EQ(chooser.offers().first().directory, QStandardPaths::writableLocation(QStandardPaths::DownloadLocation));
+    EXPECT_EQ(chooser.offers().first().directory, QDir::homePath()) << "the test's home has no pictures folder";
     finishBackgroundWork();
     QFile saved(target);
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
@@ -265,6 +267,47 @@ TEST_F(HistoryActionsTest, SaveAsWritesTheFirstImageRowsBytesUnderTheOfferedName
     EXPECT_TRUE(alerts.isEmpty());
     EXPECT_GT(gated.reads(), 0);
     EXPECT_FALSE(gated.readOnMainThread());
+}
+
+// Save As asks in the folder the user last saved into, else in the desktop's pictures folder, else at home; a
+// folder that has gone since is passed over.
+TEST_F(HistoryActionsTest, SaveAsAsksInTheLastFolderUsedElseThePicturesFolderElseHome)
+{
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    ASSERT_TRUE(pictures.startsWith(QDir::homePath())) << "the test's own home";
+    const auto removePictures = qScopeGuard([&] { QDir(pictures).removeRecursively(); });
+    const QString chosen = folder.filePath(QStringLiteral("chosen"));
+    const History image = add(ContentType::Image, "", { { png, ImageFixtures::pngBytes(6, 4) } });
+    select({ image }, 1);
+    struct Case {
+        const char* name;
+        std::function<void()> before;
+        QString offered;
+        QString answer = {}; // none: cancelled
+    };
+    const Case cases[] = {
+        { "nothing saved yet, no pictures folder", [] {}, QDir::homePath() },
+        { "nothing saved yet",
+            [&] {
+                ASSERT_TRUE(QDir().mkpath(pictures));
+                ASSERT_TRUE(QDir().mkpath(chosen));
+            },
+            pictures, chosen + QStringLiteral("/saved.png") },
+        { "saved into a folder", [] {}, chosen },
+        { "that folder has gone", [&] { ASSERT_TRUE(QDir(chosen).removeRecursively()); }, pictures },
+        { "so has the pictures folder", [&] { ASSERT_TRUE(QDir(pictures).removeRecursively()); }, QDir::homePath() },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.before();
+        const qsizetype offered = chooser.offers().size();
+        chooser.answerWith(c.answer);
+        list().perform(HistoryVerb::SaveAs);
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return chooser.offers().size() == offered + 1; }));
+        EXPECT_EQ(chooser.offers().last().directory, c.offered);
+        finishBackgroundWork();
+    }
+    EXPECT_TRUE(alerts.isEmpty());
 }
 
 TEST_F(HistoryActionsTest, SaveAsReportsWhatCannotBeSavedAndAsksNothingWithoutAnImage)
