@@ -27,15 +27,29 @@ constexpr int glyphInset = 5;
 // A rounded square in its colour with the verb's glyph.
 class RowButton final : public QAbstractButton {
 public:
-    RowButton(const HistoryRowButton& button, QWidget* parent)
+    explicit RowButton(QWidget* parent)
         : QAbstractButton(parent)
-        , m_button(button)
     {
         setFocusPolicy(Qt::NoFocus);
         setCursor(Qt::ArrowCursor);
+    }
+
+    const HistoryRowButton& button() const { return m_button; }
+
+    void setButton(const HistoryRowButton& button)
+    {
+        if (button == m_button && !toolTip().isEmpty()) {
+            return;
+        }
+        // A press made on the verb it showed until now must not complete as a click of another verb.
+        if (isDown() && button.verb != m_button.verb) {
+            setDown(false);
+        }
+        m_button = button;
         const QString title = historyVerbTitle(button.verb).remove(QChar(0x2026));
         setToolTip(title);
         setAccessibleName(title);
+        update();
     }
 
 protected:
@@ -163,6 +177,11 @@ void HistoryRowButtonBar::showOnRow(int row)
     if (wanted != m_shown) {
         setButtons(wanted);
     }
+    if (!unchanged && row == m_row) {
+        // Another history came under the bar (rows moved under a still pointer): the row's text was painted
+        // for no buttons or other ones, and must end before these, in "…".
+        m_view.viewport()->update(m_view.visualRect(m_view.model()->index(row, 0)));
+    }
     setRow(row);
     place();
     if (unchanged) {
@@ -174,25 +193,33 @@ void HistoryRowButtonBar::showOnRow(int row)
     watchPointerGrabs(true);
 }
 
-// Each button runs the verb it shows on the history the bar stood on when the button went down, whatever row
+// Each button runs the verb it showed on the history the bar stood on when the button went down, whatever row
 // stands under the bar by the time the click completes.
+//
+// The buttons are made once and given other verbs as the rows under them change, never deleted while the bar
+// lives: a click's handler may open a window, and Qt answers the modal dialog or alert that blocks the list with
+// a Leave to the list while the click is still being delivered to the button, which the bar hides then.
 void HistoryRowButtonBar::setButtons(const HistoryRowButtons& buttons)
 {
-    // A copy brings another history under a still pointer, most often one of the same kind: the same buttons
-    // stay and act on it now. Buttons made and shown anew would cost the display a round trip each.
-    if (!m_buttons.isEmpty() && buttons.buttons == m_shown.buttons) {
-        m_shown.history = buttons.history;
-        return;
-    }
-    qDeleteAll(m_buttons);
-    m_buttons.clear();
     m_shown = buttons;
-    for (const HistoryRowButton& shown : buttons.buttons) {
-        auto* button = new RowButton(shown, this);
-        connect(button, &QAbstractButton::pressed, this, [this] { m_pressedHistory = m_shown.history; });
-        connect(
-            button, &QAbstractButton::clicked, this, [this, verb = shown.verb] { m_pressed(m_pressedHistory, verb); });
-        m_buttons.append(button);
+    const auto shown = static_cast<int>(buttons.buttons.size());
+    while (m_made.size() < shown) {
+        auto* button = new RowButton(this);
+        connect(button, &QAbstractButton::pressed, this, [this, button] {
+            m_pressedHistory = m_shown.history;
+            m_pressedVerb = button->button().verb;
+        });
+        connect(button, &QAbstractButton::clicked, this, [this] { m_pressed(m_pressedHistory, m_pressedVerb); });
+        m_made.append(button);
+    }
+    m_buttons = m_made.first(shown);
+    for (int i = 0; i < m_made.size(); ++i) {
+        if (i < shown) {
+            static_cast<RowButton*>(m_made[i])->setButton(buttons.buttons[i]);
+        } else {
+            m_made[i]->hide();
+            m_made[i]->setDown(false);
+        }
     }
 }
 
@@ -210,8 +237,7 @@ void HistoryRowButtonBar::setRow(int row)
     m_row = row;
     if (row < 0) {
         m_shown = {};
-        qDeleteAll(m_buttons);
-        m_buttons.clear();
+        m_buttons.clear(); // kept in m_made, hidden with the bar
     }
 }
 

@@ -88,9 +88,13 @@ private:
     ButtonsOfRow m_buttonsOfRow;
     Pressed m_pressed;
     HistoryRowButtons m_shown;
-    // The history the buttons stood on when one of them went down: the click acts on it.
+    // The history the buttons stood on when one of them went down, and the verb that button showed: the click
+    // runs it on that history.
     QUuid m_pressedHistory;
+    HistoryVerb m_pressedVerb{};
+    // The buttons shown, the first of those made so far.
     QList<QAbstractButton*> m_buttons;
+    QList<QAbstractButton*> m_made;
     int m_row = -1;
     bool m_watchingGrabs = false;
     bool m_followQueued = false;

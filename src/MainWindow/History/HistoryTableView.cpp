@@ -355,12 +355,14 @@ void HistoryTableView::moveShownRows(int top, int distance)
     const QRect moved(area.left(), from, area.width(), area.height() - from);
     viewport()->scroll(0, distance, moved);
     // Widgets over the rows (the buttons of the row under the pointer) stay where they are, but their pixels
-    // were moved with the rows.
+    // were moved with the rows. The row they covered and the one that comes under them are painted again across
+    // the whole width: a row's text ends in "…" before what covers it, and runs on where nothing does.
     for (QObject* object : viewport()->children()) {
         const auto* child = qobject_cast<QWidget*>(object);
         if (child && child->isVisible() && child->geometry().intersects(moved)) {
-            viewport()->update(child->geometry().translated(0, distance));
-            viewport()->update(child->geometry());
+            const QRect band(area.left(), child->geometry().top(), area.width(), child->geometry().height());
+            viewport()->update(band.translated(0, distance));
+            viewport()->update(band);
         }
     }
 }

@@ -140,29 +140,45 @@ TEST_F(HistoryRowPaintingTest, WhatChangesARowIsPaintedAsAFreshDelegatePaintsIt)
 
 // A copy that comes while the list is shown moves the rows shown below it rather than painting them again: the
 // screen still shows what painting the whole list now gives, with a row selected by a click and the buttons of the
-// row under the pointer over the rows.
+// row under the pointer over the rows. Rows long enough to reach the buttons end before them in "…" on the row
+// that comes under the still pointer, and run on again on the row that moved from under it.
 TEST_F(HistoryRowPaintingTest, ACopyThatComesShowsAsTheWholeListPaintedAfresh)
 {
-    addTexts(6, QStringLiteral("a few words that wrap onto a second line, "));
-    ASSERT_TRUE(waitForRows(list(), 6));
-    HistoryTableView& table = *list().tableView();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(table.window()));
-    QTest::mouseClick(table.viewport(), Qt::LeftButton, {}, table.visualRect(list().model()->index(2)).center());
-    table.clearFocus(); // the focus ring is painted at the edges: a focused list is painted whole
-    const QRect pointed = table.visualRect(list().model()->index(1));
-    QTest::mouseMove(table.viewport(), QPoint(pointed.center().x() - 100, pointed.center().y()));
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return list().rowButtons().row() == 1; }));
+    const QString texts[] = {
+        QStringLiteral("a few words that wrap onto a second line, "),
+        QStringLiteral("a text long enough to run across the whole row and on ").repeated(8),
+    };
+    for (const QString& text : texts) {
+        SCOPED_TRACE(text.size());
+        db->write([](Database& d) { d.execute(QStringLiteral("DELETE FROM histories")); });
+        ASSERT_TRUE(waitForRows(list(), 0));
+        addTexts(6, text);
+        ASSERT_TRUE(waitForRows(list(), 6));
+        HistoryTableView& table = *list().tableView();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(table.window()));
+        QTest::mouseClick(table.viewport(), Qt::LeftButton, {}, table.visualRect(list().model()->index(2)).center());
+        table.clearFocus(); // the focus ring is painted at the edges: a focused list is painted whole
+        const QRect pointed = table.visualRect(list().model()->index(1));
+        QTest::mouseMove(table.viewport(), QPoint(pointed.center().x() - 100, pointed.center().y()));
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return list().rowButtons().row() == 1; }));
+        for (int row = 0; row < 6; ++row) {
+            ASSERT_TRUE(waitForContent(list(), row));
+        }
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return TestSupport::showsAsPaintedAfresh(*table.viewport()); }));
 
-    for (const int copies : { 7, 8 }) {
-        SCOPED_TRACE(copies);
-        ActionsTest::insertHistory(*db, ContentType::PlainText, QStringLiteral("new"),
-            { { ActionsTest::text, QByteArray("a new copy") } },
-            QDateTime::fromSecsSinceEpoch(2'000'000 + copies, Qt::UTC));
-        ASSERT_TRUE(waitForRows(list(), copies));
-        ASSERT_TRUE(waitForContent(list(), 0));
-        // The new row comes with its content, and the buttons go to the row now under the pointer on a later turn
-        // of the event loop: what is shown once that has been painted must be what painting the whole list gives.
-        EXPECT_TRUE(TestSupport::waitUntil([&] { return TestSupport::showsAsPaintedAfresh(*table.viewport()); }));
+        for (const int copies : { 7, 8 }) {
+            SCOPED_TRACE(copies);
+            ActionsTest::insertHistory(*db, ContentType::PlainText, QStringLiteral("new"),
+                { { ActionsTest::text, (text + QString::number(copies)).toUtf8() } },
+                QDateTime::fromSecsSinceEpoch(2'000'000 + copies, Qt::UTC));
+            ASSERT_TRUE(waitForRows(list(), copies));
+            ASSERT_TRUE(waitForContent(list(), 0));
+            // The new row comes with its content, and the buttons go to the row now under the pointer on a later
+            // turn of the event loop: what is shown once that has been painted must be what painting the whole
+            // list gives.
+            EXPECT_TRUE(TestSupport::waitUntil([&] { return TestSupport::showsAsPaintedAfresh(*table.viewport()); }));
+        }
+        QTest::mouseMove(table.viewport(), QPoint(-50, -50));
     }
 }
 
