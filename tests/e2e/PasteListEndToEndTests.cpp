@@ -76,6 +76,30 @@ private:
 
 // A text of 50 MB stored as the capture stores a copied text, copied before the ones storePlainTextHistories
 // stores: the newest histories, which the paste list shows, hold it.
+// A link the program does not hand to the desktop (only web and mail links are): opening it shows an alert.
+constexpr auto refusedLink = "ftp://ftp.example.org/pub/notes.txt";
+
+// The link stored as the capture stores a copied link: a URL history with its text.
+void storeRefusedLink()
+{
+    StoreSchema::openDatabase(Persistence::shared())->write([&](Database& d) {
+        History::Draft history;
+        history.id = QUuid::createUuid();
+        history.title = QString::fromLatin1(refusedLink);
+        history.hash = history.title;
+        history.contentType = ContentType::URL;
+        history.copiedAt = QDateTime::currentDateTimeUtc().addSecs(-900);
+        history.createdAt = history.copiedAt;
+        insertDrafts(d, QList<History::Draft>{ history });
+        PasteboardItem::Draft text;
+        text.id = QUuid::createUuid();
+        text.historyID = *history.id;
+        text.type = PasteboardType::string;
+        text.data = history.title.toUtf8();
+        insertDrafts(d, QList<PasteboardItem::Draft>{ text });
+    });
+}
+
 void storeLargeText()
 {
     constexpr qsizetype largeTextBytes = 50 * 1024 * 1024;
@@ -88,16 +112,23 @@ class PasteListEndToEnd : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { startWith({ "blue sky", "red apple pie", "red car", "green apple" }); }
 
-    // The program, with these texts stored (the last the latest) and, when asked, a 50 MB text before them.
-    static void startWith(const QList<const char*>& texts, bool largeText = false)
+    // Presses the pointer's right button at the point, as a user's click.
+    static bool rightClickAt(const QPoint& point)
+    {
+        return xdotool({ QStringLiteral("mousemove"), QString::number(point.x()), QString::number(point.y()) })
+            && xdotool({ QStringLiteral("click"), QStringLiteral("3") });
+    }
+
+    // The program, with these texts stored (the last the latest) after what `storeBefore`, when given, stores.
+    static void startWith(const QList<const char*>& texts, void (*storeBefore)() = nullptr)
     {
         TestSupport::resetUserFolders();
         QSettings settings(AppPaths::settingsFile(), QSettings::IniFormat);
         settings.setValue(QStringLiteral("isFirstLaunch"), false);
         settings.setValue(QStringLiteral("GlobalShortcuts/showPasteList"), QStringLiteral("Ctrl+Alt+P"));
         settings.sync();
-        if (largeText) {
-            storeLargeText();
+        if (storeBefore) {
+            storeBefore();
         }
         storePlainTextHistories(texts);
 
@@ -195,7 +226,7 @@ TEST_F(PasteListEndToEnd, EscapeClosesTheListAndTheFieldHasTheKeyboardAgain)
 // also when the rows it shows hold a 50 MB text, whose first read at the list's first opening Return waits for.
 class PasteListLatestCopyEndToEnd : public PasteListEndToEnd {
 protected:
-    static void SetUpTestSuite() { startWith({ "older text", "FRESH-0" }, true); }
+    static void SetUpTestSuite() { startWith({ "older text", "FRESH-0" }, storeLargeText); }
 };
 
 TEST_F(PasteListLatestCopyEndToEnd, ReturnAsSoonAsTheListOpensPastesTheLatestCopy)
@@ -300,4 +331,52 @@ TEST_F(PasteListTypedAheadEndToEnd, ReturnTypedAtOnceAfterTheShortcutPastesFromT
         ASSERT_TRUE(TestSupport::waitUntil([] { return !isWindowVisible(QStringLiteral("Paste List")); }))
             << "Return did not reach the list";
     }
+}
+
+// An alert the list shows over itself (Open on a link it refuses) takes the keyboard while it is up; once the user
+// dismisses it, the window manager hands the focus to whichever window it likes, often the one behind the list. The
+// list, still shown on top, must have the keyboard again: Escape then closes it rather than the window behind.
+class PasteListAlertEndToEnd : public PasteListEndToEnd {
+protected:
+    static void SetUpTestSuite() { startWith({ "older text", "newer text" }, storeRefusedLink); }
+};
+
+TEST_F(PasteListAlertEndToEnd, TheListHasTheKeyboardAgainWhenItsAlertIsDismissed)
+{
+    EntryDialog entry(QStringLiteral("Alert Entry"));
+    const qsizetype before = outputSoFar();
+    ASSERT_TRUE(openList(entry)) << s_output.toStdString();
+    ASSERT_TRUE(waitForRows(3, before)) << s_output.toStdString();
+
+    const qsizetype searched = outputSoFar();
+    ASSERT_TRUE(key(QStringLiteral("slash")));
+    ASSERT_TRUE(
+        xdotool({ QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("80"), QStringLiteral("ftp.") }));
+    ASSERT_TRUE(waitForRows(1, searched)) << s_output.toStdString();
+
+    // The one row stands right under the search field.
+    const QRect list = DesktopDriver::geometry(DesktopDriver::visibleWindow(QStringLiteral("Paste List")));
+    ASSERT_TRUE(rightClickAt(list.topLeft() + QPoint(list.width() / 2, 70)));
+    // The menu's items: Paste, Paste as Plain Text, Open.
+    ASSERT_TRUE(DesktopDriver::typeKeys(
+        { QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Return") }));
+    QByteArray alert;
+    ASSERT_TRUE(TestSupport::waitUntil(
+        [&] {
+            alert = activeWindowName();
+            return !alert.isEmpty() && alert != "Paste List" && alert != entry.title().toUtf8();
+        },
+        15s))
+        << "no alert took the keyboard; the active window is " << alert.toStdString();
+    ASSERT_TRUE(isWindowVisible(QStringLiteral("Paste List")));
+
+    ASSERT_TRUE(key(QStringLiteral("Return")));
+    EXPECT_TRUE(waitUntilActive("Paste List")) << "the active window is " << activeWindowName().toStdString();
+    ASSERT_TRUE(key(QStringLiteral("Escape")));
+    EXPECT_TRUE(TestSupport::waitUntil([] { return !isWindowVisible(QStringLiteral("Paste List")); }))
+        << "Escape did not reach the list";
+    // The window behind kept what it had and has the keyboard again.
+    ASSERT_TRUE(waitUntilActive("Alert Entry"));
+    ASSERT_TRUE(xdotool({ QStringLiteral("type"), QStringLiteral("kept") }));
+    EXPECT_EQ(entry.submit(), "kept");
 }
