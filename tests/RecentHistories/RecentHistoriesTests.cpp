@@ -489,13 +489,13 @@ TEST_F(RecentHistoriesOffTheInterfaceThreadTest, PastingOpeningPreviewingAndDrag
     // pointer asks for meanwhile starts once it is in.
     const int imageRow = 1;
     TestSupport::DragCatcher catcher(list.table());
-    std::optional<TestSupport::BusyThreadPool> busy(std::in_place);
+    TestSupport::BusyThreadPool busy;
     refusing->countReadsFromNow();
     catcher.pressAndMove(list.table().visualRect(list.model().index(imageRow)).center());
     TestSupport::spin(std::chrono::milliseconds(100));
     EXPECT_EQ(catcher.drags(), 0);
     EXPECT_TRUE(list.table().isDragWaiting());
-    busy.reset();
+    busy.release();
     ASSERT_TRUE(waitUntil([&] { return catcher.carried().has_value(); }));
     EXPECT_EQ(catcher.carried()->value(QStringLiteral("image/png")), pngData);
     EXPECT_EQ(refusing->readsOnInterfaceThread(), 0) << "drag";

@@ -573,7 +573,7 @@ TEST_F(ActionsOffTheInterfaceThreadTest, ADragReadsItsDataOnAWorkerAndStartsOnce
     for (const bool letGoFirst : { false, true }) {
         SCOPED_TRACE(letGoFirst ? "let go before the data is in" : "held");
         TestSupport::DragCatcher catcher(table);
-        std::optional<TestSupport::BusyThreadPool> busy(std::in_place);
+        TestSupport::BusyThreadPool busy;
         refusing->countReadsFromNow();
         catcher.pressAndMove(pressed);
         TestSupport::spin(100ms);
@@ -582,7 +582,7 @@ TEST_F(ActionsOffTheInterfaceThreadTest, ADragReadsItsDataOnAWorkerAndStartsOnce
         if (letGoFirst) {
             catcher.release();
         }
-        busy.reset();
+        busy.release();
         finishBackgroundWork();
         EXPECT_EQ(refusing->readsOnInterfaceThread(), 0);
         if (letGoFirst) {
