@@ -886,8 +886,11 @@ TEST_F(AppDelegateTest, EveryWindowOpensWhollyOnTheScreenWithNothingCutAtEverySc
     windows.togglePasteStack();
     expectWhole(windows.pasteStackWindowController().panel(), "paste stack");
     windows.toggleRecentHistories();
-    ASSERT_TRUE(TestSupport::waitUntil(
-        [&] { return windows.recentHistoriesWindowController().window()->findChild<HistoryPanelList*>(); }));
+    // Measured once its twelve rows are in: at a scale of 2 they make it taller than the screen, which it must not be.
+    ASSERT_TRUE(TestSupport::waitUntil([&] {
+        auto* rows = windows.recentHistoriesWindowController().window()->findChild<HistoryPanelList*>();
+        return rows && rows->model().rowCount() == 12;
+    }));
     expectWhole(windows.recentHistoriesWindowController().window(), "recent histories");
     app.showSettings();
     for (const SettingPane pane : allCases<SettingPane>()) {
