@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include <functional>
+#include <random>
 #include <vector>
 
 namespace {
@@ -341,6 +342,289 @@ TEST_F(SnippetEditorTest, AnUndoneEditGivesBackTheStoredCharacters)
     editor->titleField()->setFocus();
     EXPECT_EQ(stored(rich.id)->updatedAt, before.updatedAt);
     EXPECT_EQ(stored(rich.id)->rtfData, before.rtfData);
+}
+
+// A lone CR and a LF written next to each other would read back as one line end: what the user typed next to a
+// stored CR, and the stored line ends an edit brings together, are stored so that they read back as the line ends
+// the editor shows, each stored line end keeping its characters.
+TEST_F(SnippetEditorTest, LineEndsBroughtNextToALoneCRStayApart)
+{
+    struct Case {
+        const char* name;
+        QString text;
+        int cursor;
+        std::function<void(QTextEdit&)> edit;
+        QString expected;
+    };
+    const Case cases[] = {
+        { "Return right after a lone CR", QStringLiteral("one\rtwo"), 4,
+            [](QTextEdit& view) { QTest::keyClick(&view, Qt::Key_Return); }, QStringLiteral("one\n\rtwo") },
+        { "Return right before a lone CR", QStringLiteral("one\rtwo"), 3,
+            [](QTextEdit& view) { QTest::keyClick(&view, Qt::Key_Return); }, QStringLiteral("one\n\rtwo") },
+        { "Return after two lone CRs", QStringLiteral("a\r\rb"), 3,
+            [](QTextEdit& view) { QTest::keyClick(&view, Qt::Key_Return); }, QStringLiteral("a\n\r\rb") },
+        { "what stood between a lone CR and a LF deleted", QStringLiteral("one\rX\ntwo"), 4,
+            [](QTextEdit& view) { QTest::keyClick(&view, Qt::Key_Delete); }, QStringLiteral("one\n\rtwo") },
+    };
+    const Snippet other = addSnippet(QStringLiteral("other"), QStringLiteral("other"), 50);
+    make();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Snippet snippet = addSnippet(QStringLiteral("t"), c.text, 100);
+        publish({ snippet });
+        QTextEdit& view = *editor->textView();
+        view.setFocus();
+        QTextCursor cursor = view.textCursor();
+        cursor.setPosition(c.cursor);
+        view.setTextCursor(cursor);
+        c.edit(view);
+        const QString shown = view.document()->toRawText();
+        editor->titleField()->setFocus(); // the text view ends editing
+        publish({ other });
+        const QString written = stored(snippet.id)->content;
+        EXPECT_EQ(written, c.expected);
+        QTextDocument readBack;
+        readBack.setPlainText(written);
+        EXPECT_EQ(readBack.toRawText(), shown);
+    }
+}
+
+// An undo reaching back past a write gives the deleted characters back as they were stored before it.
+TEST_F(SnippetEditorTest, AnUndoAfterAWriteGivesBackTheCharactersDeletedBeforeIt)
+{
+    const Snippet snippet = addSnippet(QStringLiteral("t"), QStringLiteral("one\rtwo\r\nthree"), 100);
+    make();
+    publish({ snippet });
+    QTextEdit& view = *editor->textView();
+    view.setFocus();
+    QTextCursor cursor = view.textCursor();
+    cursor.setPosition(3);
+    view.setTextCursor(cursor);
+    QTest::keyClick(&view, Qt::Key_Delete);
+    ASSERT_TRUE(editor->saveSnippetEdits());
+    EXPECT_EQ(stored(snippet.id)->content, QStringLiteral("onetwo\r\nthree"));
+    cursor.setPosition(view.document()->characterCount() - 1);
+    view.setTextCursor(cursor);
+    QTest::keyClicks(&view, QStringLiteral("!"));
+    ASSERT_TRUE(editor->saveSnippetEdits());
+    QTest::keyClick(&view, Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(&view, Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_TRUE(editor->saveSnippetEdits());
+    EXPECT_EQ(stored(snippet.id)->content, QStringLiteral("one\rtwo\r\nthree"));
+}
+
+// The editor against a model of the bytes it must store, over random edits, undos, redos and writes: the characters
+// the user typed are stored as typed (a line end as LF), every stored character the user did not touch keeps its
+// characters, an undo or redo gives back the characters of the state it returns to, and a text edited back to
+// what the last write showed is what it wrote. Line ends next to each other show alike, so within a run of line
+// ends only which ones are there is compared, not their order; a CR LF the store reads as one line end where the
+// model has two shows as a difference.
+TEST_F(SnippetEditorTest, RandomEditsUndosAndWritesStoreWhatTheModelExpects)
+{
+    const QChar separator(0x2029);
+    // One character of the document and the characters it stands for in the store.
+    struct Piece {
+        QChar shown;
+        QString bytes;
+    };
+    using Pieces = QList<Piece>;
+    const auto isLineEnd = [](const QString& bytes) {
+        return bytes == u"\r" || bytes == u"\n" || bytes == u"\r\n" || bytes == u"\u2029";
+    };
+    const auto printable = [](QString text) {
+        return text.replace(u'\r', QStringLiteral("<CR>"))
+            .replace(u'\n', QStringLiteral("<LF>"))
+            .replace(QChar(0x2029), QStringLiteral("<PS>"))
+            .toStdString();
+    };
+    // Text as runs: each character apart, each run of line ends as the sorted list of the line ends in it.
+    const auto runs = [&](const QList<QString>& parts) {
+        std::vector<std::string> out;
+        QStringList lineEnds;
+        const auto endRun = [&] {
+            if (!lineEnds.isEmpty()) {
+                lineEnds.sort();
+                out.push_back("[" + printable(lineEnds.join(QLatin1Char(' '))) + "]");
+                lineEnds.clear();
+            }
+        };
+        for (const QString& part : parts) {
+            if (isLineEnd(part)) {
+                lineEnds.append(part);
+            } else {
+                endRun();
+                out.push_back(printable(part));
+            }
+        }
+        endRun();
+        return out;
+    };
+    // The store's text cut as a reader cuts it: CR LF is one line end.
+    const auto storedParts = [](const QString& text) {
+        QList<QString> parts;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            if (text.at(i) == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n') {
+                parts.append(QStringLiteral("\r\n"));
+                ++i;
+            } else {
+                parts.append(QString(text.at(i)));
+            }
+        }
+        return parts;
+    };
+    const auto modelParts = [](const Pieces& pieces) {
+        QList<QString> parts;
+        for (const Piece& piece : pieces) {
+            parts.append(piece.bytes);
+        }
+        return parts;
+    };
+    const auto shownOf = [](const Pieces& pieces) {
+        QString shown;
+        for (const Piece& piece : pieces) {
+            shown += piece.shown;
+        }
+        return shown;
+    };
+
+    const QString storedAlphabet[] = { QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("\r"),
+        QStringLiteral("\n"), QStringLiteral("\r\n"), QStringLiteral("\u2029") };
+    std::mt19937 random(20240611);
+    const auto below = [&](int n) { return n <= 0 ? 0 : int(std::uniform_int_distribution<int>(0, n - 1)(random)); };
+    const Snippet other = addSnippet(QStringLiteral("other"), QStringLiteral("other"), 50);
+    make();
+    QTextEdit& view = *editor->textView();
+    constexpr int texts = 300;
+    constexpr int stepsPerText = 24;
+    for (int round = 0; round < texts; ++round) {
+        Pieces pieces;
+        QString text;
+        for (int i = below(9); i > 0; --i) {
+            const QString& part = storedAlphabet[below(int(std::size(storedAlphabet)))];
+            // A CR just before a LF would be one CR LF: the pieces are what a reader of the text sees.
+            if (part == u"\n" && text.endsWith(u'\r')) {
+                continue;
+            }
+            text += part;
+            pieces.append({ isLineEnd(part) ? separator : part.at(0), part });
+        }
+        const Snippet snippet = addSnippet(QStringLiteral("t"), text, 100);
+        publish({ snippet });
+        view.setFocus();
+        ASSERT_EQ(view.document()->toRawText(), shownOf(pieces)) << printable(text);
+
+        // The states the document went through, for undo and redo, and what the last write left.
+        QList<Pieces> states{ pieces };
+        qsizetype current = 0;
+        Pieces written = pieces;
+        QString writtenText = text;
+        std::string trace = "stored " + printable(text);
+        for (int step = 0; step < stepsPerText; ++step) {
+            const int size = int(pieces.size());
+            const int action = below(10);
+            const auto replaceSelection = [&](QTextCursor& cursor, const std::optional<Piece>& typed) {
+                const int start = cursor.selectionStart();
+                Pieces replaced = pieces;
+                replaced.remove(start, cursor.selectionEnd() - start);
+                if (typed) {
+                    replaced.insert(start, *typed);
+                }
+                // The document tells of a character replaced by the same one as it tells of a change of format:
+                // the stored character stays.
+                if (shownOf(replaced) != shownOf(pieces)) {
+                    pieces = replaced;
+                }
+            };
+            QTextCursor cursor = view.textCursor();
+            if (action <= 6) {
+                // Somewhere, perhaps with a selection, then a key.
+                const int anchor = below(size + 1);
+                cursor.setPosition(anchor);
+                if (below(3) == 0) {
+                    cursor.setPosition(below(size + 1), QTextCursor::KeepAnchor);
+                }
+                view.setTextCursor(cursor);
+                trace
+                    += " | at " + std::to_string(cursor.selectionStart()) + "-" + std::to_string(cursor.selectionEnd());
+                const int key = below(4);
+                if (key == 0) {
+                    trace += " Return";
+                    replaceSelection(cursor, Piece{ separator, QStringLiteral("\n") });
+                    QTest::keyClick(&view, Qt::Key_Return);
+                } else if (key == 1) {
+                    const QChar letter = below(2) == 0 ? u'x' : u'b';
+                    trace += " " + QString(letter).toStdString();
+                    replaceSelection(cursor, Piece{ letter, QString(letter) });
+                    QTest::keyClick(&view, letter.toLatin1());
+                } else if (key == 2) {
+                    trace += " Backspace";
+                    if (cursor.hasSelection()) {
+                        replaceSelection(cursor, std::nullopt);
+                    } else if (anchor > 0) {
+                        pieces.remove(anchor - 1);
+                    }
+                    QTest::keyClick(&view, Qt::Key_Backspace);
+                } else {
+                    trace += " Delete";
+                    if (cursor.hasSelection()) {
+                        replaceSelection(cursor, std::nullopt);
+                    } else if (anchor < size) {
+                        pieces.remove(anchor);
+                    }
+                    QTest::keyClick(&view, Qt::Key_Delete);
+                }
+                if (shownOf(pieces) != shownOf(states.at(current))) {
+                    states.resize(current + 1);
+                    states.append(pieces);
+                    current = states.size() - 1;
+                }
+            } else if (action <= 8) {
+                // Back (or forth) to the nearest state the document now shows.
+                const bool undo = action == 7;
+                trace += undo ? " | undo" : " | redo";
+                QTest::keyClick(&view, Qt::Key_Z, undo ? Qt::ControlModifier : Qt::ControlModifier | Qt::ShiftModifier);
+                const QString shown = view.document()->toRawText();
+                if (shown != shownOf(states.at(current))) {
+                    qsizetype found = -1;
+                    if (undo) {
+                        for (qsizetype i = current - 1; i >= 0 && found < 0; --i) {
+                            found = shownOf(states.at(i)) == shown ? i : -1;
+                        }
+                    } else {
+                        for (qsizetype i = current + 1; i < states.size() && found < 0; ++i) {
+                            found = shownOf(states.at(i)) == shown ? i : -1;
+                        }
+                    }
+                    ASSERT_GE(found, 0) << trace;
+                    current = found;
+                    pieces = states.at(current);
+                }
+            } else {
+                trace += " | write";
+                editor->saveSnippetEdits();
+                const QString stored = this->stored(snippet.id)->content;
+                const QString shown = view.document()->toRawText();
+                ASSERT_EQ(shown, shownOf(pieces)) << trace;
+                if (shown == shownOf(written)) {
+                    EXPECT_EQ(printable(stored), printable(writtenText)) << trace;
+                } else {
+                    EXPECT_EQ(runs(storedParts(stored)), runs(modelParts(pieces)))
+                        << trace << "\n stored " << printable(stored);
+                }
+                QTextDocument readBack;
+                readBack.setPlainText(stored);
+                EXPECT_EQ(printable(readBack.toRawText()), printable(shown)) << trace;
+                if (HasFailure()) {
+                    return;
+                }
+                written = pieces;
+                writtenText = stored;
+            }
+            ASSERT_EQ(view.document()->toRawText(), shownOf(pieces)) << trace;
+        }
+        editor->titleField()->setFocus();
+        publish({ other });
+    }
 }
 
 TEST_F(SnippetEditorTest, EditingARichSnippetKeepsItsRtfAndPlainTextInStep)

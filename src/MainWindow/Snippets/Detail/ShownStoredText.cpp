@@ -1,6 +1,7 @@
 #include "MainWindow/Snippets/Detail/ShownStoredText.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -53,10 +54,11 @@ QString asStoredText(QChar typed)
 
 ShownStoredText::ShownStoredText(QString stored, QString shown)
     : m_stored(std::move(stored))
+    , m_kept(m_stored)
     , m_firstShown(std::move(shown))
 {
     const QList<qsizetype> starts = storedStarts(m_stored, m_firstShown);
-    m_firstCharacters.reserve(m_firstShown.size());
+    m_characters.reserve(m_firstShown.size());
     for (qsizetype i = 0; i < m_firstShown.size(); ++i) {
         Character character{ m_firstShown.at(i) };
         if (!starts.isEmpty()) {
@@ -64,15 +66,9 @@ ShownStoredText::ShownStoredText(QString stored, QString shown)
             character.start = starts.at(i);
             character.length = end - starts.at(i);
         }
-        m_firstCharacters.append(character);
+        m_characters.append(character);
     }
-    reset();
-}
-
-void ShownStoredText::reset()
-{
     m_shown = m_firstShown;
-    m_characters = m_firstCharacters;
 }
 
 qsizetype ShownStoredText::gapBefore(qsizetype shownPosition) const
@@ -86,31 +82,71 @@ qsizetype ShownStoredText::gapBefore(qsizetype shownPosition) const
     return index;
 }
 
-void ShownStoredText::insertAt(qsizetype gapStart, qsizetype gapEnd, QStringView inserted)
+void ShownStoredText::insertAt(qsizetype gapStart, qsizetype gapEnd, QStringView inserted, Edit edit)
 {
     if (inserted.isEmpty()) {
         return;
     }
-    // An undo puts back what an edit deleted, in its place: among the runs of deleted characters there that read
-    // as the inserted text, the one deleted last comes back. A long run of one repeated character offers many
-    // runs; the ones nearest the edit are enough.
+    // Typing is taken as typed: a Return where a lone CR was deleted is a new line end, not that CR.
+    if (edit == Edit::Typed) {
+        gapStart = gapEnd;
+    }
+    // An undo puts back what the last edits deleted, in its place (one undo step may be several edits followed
+    // here, such as Backspaces pressed one after another), among characters older edits deleted there; not what
+    // this edit deleted itself.
+    constexpr int editsLookedAt = 64;
+    // An undo gives back what typing or a redo deleted; a redo gives back what an undo deleted.
+    const auto undoes
+        = [edit](const Character& character) { return (character.deletedIn == Edit::Undo) == (edit == Edit::Redo); };
+    const auto restorable = [this, &undoes](const Character& character, qint64 since) {
+        return character.deletedBy >= since && character.deletedBy != m_edits && undoes(character);
+    };
+    QList<qint64> edits;
+    for (qsizetype i = gapStart; i < gapEnd; ++i) {
+        if (const qint64 by = m_characters.at(i).deletedBy;
+            by > 0 && by != m_edits && undoes(m_characters.at(i)) && !edits.contains(by)) {
+            edits.append(by);
+        }
+    }
+    std::sort(edits.begin(), edits.end(), std::greater<>());
+    for (qsizetype e = 0; e < edits.size() && e < editsLookedAt; ++e) {
+        QString reads;
+        for (qsizetype i = gapStart; i < gapEnd && reads.size() <= inserted.size(); ++i) {
+            if (restorable(m_characters.at(i), edits.at(e))) {
+                reads += m_characters.at(i).shown;
+            }
+        }
+        if (reads.size() > inserted.size()) {
+            break;
+        }
+        if (reads == inserted) {
+            for (qsizetype i = gapStart; i < gapEnd; ++i) {
+                if (restorable(m_characters.at(i), edits.at(e))) {
+                    m_characters[i].deletedBy = 0;
+                }
+            }
+            return;
+        }
+    }
+    // Else, among the runs of deleted characters there that read as the inserted text, the one deleted last comes
+    // back. A long run of one repeated character offers many runs; the ones nearest the edit are enough.
     constexpr int runsLookedAt = 64;
     QString deleted;
     deleted.reserve(gapEnd - gapStart);
     for (qsizetype i = gapStart; i < gapEnd; ++i) {
-        deleted += m_characters.at(i).shown;
+        deleted += undoes(m_characters.at(i)) ? m_characters.at(i).shown : QChar(QChar::Null);
     }
     qsizetype best = -1;
     qint64 bestEdit = 0;
     qsizetype from = deleted.lastIndexOf(inserted);
     for (int looked = 0; from >= 0 && looked < runsLookedAt; ++looked) {
-        qint64 edit = 0;
+        qint64 deletedBy = 0;
         for (qsizetype i = 0; i < inserted.size(); ++i) {
-            edit = std::max(edit, m_characters.at(gapStart + from + i).deletedBy);
+            deletedBy = std::max(deletedBy, m_characters.at(gapStart + from + i).deletedBy);
         }
-        if (edit > bestEdit) {
+        if (deletedBy > bestEdit) {
             best = from;
-            bestEdit = edit;
+            bestEdit = deletedBy;
         }
         from = from > 0 ? deleted.lastIndexOf(inserted, from - 1) : -1;
     }
@@ -129,25 +165,47 @@ void ShownStoredText::insertAt(qsizetype gapStart, qsizetype gapEnd, QStringView
     std::copy(typed.cbegin(), typed.cend(), m_characters.begin() + gapEnd);
 }
 
-void ShownStoredText::follow(const QString& edited)
+bool ShownStoredText::Span::fits(const QString& before, const QString& after) const
 {
-    const qsizetype common = std::min(m_shown.size(), edited.size());
-    qsizetype prefix = 0;
-    while (prefix < common && m_shown.at(prefix) == edited.at(prefix)) {
-        ++prefix;
+    if (position < 0 || removed < 0 || added < 0 || position + removed > before.size()
+        || before.size() - removed + added != after.size()) {
+        return false;
     }
-    qsizetype suffix = 0;
-    while (
-        suffix < common - prefix && m_shown.at(m_shown.size() - 1 - suffix) == edited.at(edited.size() - 1 - suffix)) {
-        ++suffix;
-    }
-    const qsizetype removed = m_shown.size() - prefix - suffix;
-    const qsizetype added = edited.size() - prefix - suffix;
-    if (removed == 0 && added == 0) {
+    const qsizetype kept = before.size() - position - removed;
+    return QStringView(before).first(position) == QStringView(after).first(position)
+        && QStringView(before).last(kept) == QStringView(after).last(kept);
+}
+
+void ShownStoredText::follow(const QString& edited, Edit edit, std::optional<Span> span)
+{
+    // The document also tells of changes to the formats of its characters, as characters replaced by themselves
+    // (a Return in an empty paragraph first sets the paragraph's format); those leave every character as stored.
+    if (edited == m_shown) {
         return;
     }
-    if (edited == m_firstShown) {
-        reset();
+    qsizetype prefix = 0;
+    qsizetype removed = 0;
+    qsizetype added = 0;
+    if (span && span->fits(m_shown, edited)) {
+        // Where the document says the edit was: three line ends replaced by a typed one keep none of theirs,
+        // which comparing the texts cannot tell from two of them deleted.
+        prefix = span->position;
+        removed = span->removed;
+        added = span->added;
+    } else {
+        const qsizetype common = std::min(m_shown.size(), edited.size());
+        while (prefix < common && m_shown.at(prefix) == edited.at(prefix)) {
+            ++prefix;
+        }
+        qsizetype suffix = 0;
+        while (suffix < common - prefix
+            && m_shown.at(m_shown.size() - 1 - suffix) == edited.at(edited.size() - 1 - suffix)) {
+            ++suffix;
+        }
+        removed = m_shown.size() - prefix - suffix;
+        added = edited.size() - prefix - suffix;
+    }
+    if (removed == 0 && added == 0) {
         return;
     }
     // The removed characters stay where they were, no longer shown; the gap is every deleted character between
@@ -159,11 +217,27 @@ void ShownStoredText::follow(const QString& edited)
          ++gapEnd) {
         if (m_characters.at(gapEnd).isShown()) {
             m_characters[gapEnd].deletedBy = m_edits;
+            m_characters[gapEnd].deletedIn = edit;
             --left;
         }
     }
-    insertAt(gapStart, gapEnd, QStringView(edited).mid(prefix, added));
+    insertAt(gapStart, gapEnd, QStringView(edited).mid(prefix, added), edit);
     m_shown = edited;
+}
+
+void ShownStoredText::saved()
+{
+    const QString written = text();
+    // Typed characters, shown or deleted, stand from now on for what was written for them.
+    for (Character& character : m_characters) {
+        if (character.length == 0) {
+            character.start = m_kept.size();
+            m_kept += asStoredText(character.shown);
+            character.length = m_kept.size() - character.start;
+        }
+    }
+    m_stored = written;
+    m_firstShown = m_shown;
 }
 
 QString ShownStoredText::text() const
@@ -173,15 +247,27 @@ QString ShownStoredText::text() const
     }
     QString text;
     text.reserve(m_stored.size() + m_shown.size());
+    // Where the lone CRs written last begin (-1: the last character written is none of them).
+    qsizetype loneCRs = -1;
     for (const Character& character : m_characters) {
         if (!character.isShown()) {
             continue;
         }
-        if (character.length > 0) {
-            text += QStringView(m_stored).mid(character.start, character.length);
-        } else {
-            text += asStoredText(character.shown);
+        const QString typed = character.length > 0 ? QString() : asStoredText(character.shown);
+        const QStringView characters
+            = character.length > 0 ? QStringView(m_kept).mid(character.start, character.length) : QStringView(typed);
+        if (characters == u"\n" && loneCRs >= 0) {
+            // CR then LF reads back as one line end: the LF goes before the CRs, both still line ends.
+            text.insert(loneCRs, u'\n');
+            ++loneCRs;
+            continue;
         }
+        if (characters == u"\r") {
+            loneCRs = loneCRs >= 0 ? loneCRs : text.size();
+        } else {
+            loneCRs = -1;
+        }
+        text += characters;
     }
     return text;
 }

@@ -18,10 +18,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QStackedWidget>
+#include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <QTextEdit>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace {
 
@@ -116,6 +119,14 @@ void SnippetsDetailViewController::buildViews()
     connect(
         m_abbreviation, &QLineEdit::editingFinished, this, &SnippetsDetailViewController::abbreviationEditingFinished);
     connect(m_text, &QTextEdit::textChanged, this, &SnippetsDetailViewController::followTextEdit);
+    // The document tells of each new step of its undo history before the change it made; an undo or a redo
+    // adds none and moves through the steps instead.
+    connect(m_text->document(), &QTextDocument::undoCommandAdded, this, [this] { m_undoStepAdded = true; });
+    // Where each change was; two before the text is followed leave it to comparing the texts.
+    connect(m_text->document(), &QTextDocument::contentsChange, this, [this](int position, int removed, int added) {
+        m_changeCount += 1;
+        m_change = ShownStoredText::Span{ position, removed, added };
+    });
     m_text->installEventFilter(this);
 }
 
@@ -163,6 +174,9 @@ void SnippetsDetailViewController::showSnippet(const Snippet& snippet)
     }
     m_text->document()->setModified(false);
     m_shownText.emplace(snippet.content, m_text->document()->toRawText());
+    m_undoSteps = m_text->document()->availableUndoSteps();
+    m_undoStepAdded = false;
+    m_changeCount = 0;
     m_contentLength->setStyledText(lineAndCharacterCountText(snippet.content));
     m_contentType->setCurrentIndex(m_contentType->findData(SnippetContentTypes::rawValue(snippet.contentType)));
 }
@@ -177,8 +191,16 @@ void SnippetsDetailViewController::beginEditing()
 
 void SnippetsDetailViewController::followTextEdit()
 {
+    // Typing adds a step to the undo history or grows the last one; an undo or a redo goes back or forth.
+    const int steps = m_text->document()->availableUndoSteps();
+    const bool typed = std::exchange(m_undoStepAdded, false) || steps == m_undoSteps;
+    using Edit = ShownStoredText::Edit;
+    const Edit edit = typed ? Edit::Typed : (steps < m_undoSteps ? Edit::Undo : Edit::Redo);
+    m_undoSteps = steps;
+    const std::optional<ShownStoredText::Span> change
+        = std::exchange(m_changeCount, 0) == 1 ? std::optional(m_change) : std::nullopt;
     if (m_shownText) {
-        m_shownText->follow(m_text->document()->toRawText());
+        m_shownText->follow(m_text->document()->toRawText(), edit, change);
     }
     m_contentLength->setStyledText(lineAndCharacterCountText(m_text->toPlainText()));
 }
@@ -234,8 +256,7 @@ bool SnippetsDetailViewController::saveSnippetEdits()
     // field or the document shows some of its characters differently.
     const QString typedTitle = m_title->text();
     const QString title = typedTitle == m_snippet->title ? typedTitle : typedTitle.trimmed();
-    const QString shown = m_text->document()->toRawText();
-    m_shownText->follow(shown);
+    m_shownText->follow(m_text->document()->toRawText());
     const QString content = m_shownText->text();
     const bool rich = m_snippet->contentType == SnippetContentType::RichText;
     const bool textChanged = content != m_snippet->content || (rich && m_text->document()->isModified());
@@ -258,7 +279,7 @@ bool SnippetsDetailViewController::saveSnippetEdits()
         m_snippet->rtfData = rtf;
     }
     m_text->document()->setModified(false);
-    m_shownText.emplace(content, shown);
+    m_shownText->saved();
     return true;
 }
 

@@ -79,6 +79,12 @@ private:
     std::optional<Snippet> m_snippet;
     // The snippet's text as last shown or written, followed through the document's edits.
     std::optional<ShownStoredText> m_shownText;
+    // The document's undo steps when its text last changed, and whether it added one since.
+    int m_undoSteps = 0;
+    bool m_undoStepAdded = false;
+    // The document's changes since its text was last followed, and the last one.
+    int m_changeCount = 0;
+    ShownStoredText::Span m_change;
     // The last abbreviation of the snippet shown that was refused with an alert.
     std::optional<QString> m_refusedAbbreviation;
     ObservationToken m_selectionObservation;
