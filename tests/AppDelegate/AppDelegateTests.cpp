@@ -1090,7 +1090,8 @@ TEST_F(AppDelegateTest, EveryStatementTheProgramPreparesSeeksTheHistoriesItReads
         sql.insert(statement.sql);
     }
     // What the paste-the-N-th shortcut reads, the list's whole read, the trim and the delete were among them.
-    EXPECT_TRUE(sql.contains(newestHistoriesRequest(HistorySortOrder::DateCopied, 3).selectStatement().sql));
+    EXPECT_TRUE(sql.contains(
+        withShownTitles(newestHistoriesRequest(HistorySortOrder::DateCopied, 3), 0).selectStatement().sql));
     EXPECT_TRUE(sql.contains(historyListEntriesStatement().sql));
     EXPECT_TRUE(sql.contains(History::leastRecentlyCopied(second, 1).selectStatement().sql));
     EXPECT_TRUE(sql.contains(
