@@ -26,6 +26,8 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
+#include <optional>
+
 using ImageFixtures::pngBytes;
 
 using namespace std::chrono_literals;
@@ -616,35 +618,45 @@ TEST_F(CaptureEndToEnd, ACopyLeftByAnIgnoredProgramIsNotRecordedAtTheNextStart)
     EXPECT_TRUE(historiesTitled(QStringLiteral("left by the secret keeper")).isEmpty());
 }
 
-// The tick comes up to half a second after a copy: a paste list opened at once, before it, does not make a copy
-// made in another program the program's own, which would leave it unrecorded. A copy made in the program's own
-// window still is its own.
+// The tick comes up to half a second after a copy, and later still while an earlier copy is being read: a paste
+// list opened before it does not make a copy made in another program the program's own, which would leave it
+// unrecorded. A copy made in the program's own window still is its own.
 TEST_F(CaptureEndToEnd, TheWindowInFrontWhenTheCopyIsMadeDecidesWhetherItIsTheProgramsOwn)
 {
     const auto key = [](const QString& keys) {
         return run(QStringLiteral("xdotool"), { QStringLiteral("key"), keys });
     };
+    // What keeps the capture busy when the copy is made, so that the tick that examines it can only come once the
+    // paste list is in front.
+    enum class Hold { None, OwnerThatNeverAnswers, LargeCopy };
     struct Case {
         int delay; // how soon the user presses the shortcut after the copy
-        // Copied 0.3 s before that copy, and still being read when it is made.
-        bool afterALargeCopy;
+        Hold hold;
     };
-    for (const Case c : { Case{ 0, false }, Case{ 150, false }, Case{ 300, false }, Case{ 0, true } }) {
+    const Case cases[]
+        = { { 0, Hold::None }, { 150, Hold::None }, { 300, Hold::None }, { 0, Hold::OwnerThatNeverAnswers },
+              { 150, Hold::OwnerThatNeverAnswers }, { 300, Hold::OwnerThatNeverAnswers }, { 0, Hold::LargeCopy } };
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.delay);
-        SCOPED_TRACE(c.afterALargeCopy);
+        SCOPED_TRACE(int(c.hold));
         ASSERT_TRUE(s_editor->activate());
-        if (c.afterALargeCopy) {
+        std::optional<ClipboardOwner> hung;
+        if (c.hold == Hold::OwnerThatNeverAnswers) {
+            hung.emplace(QStringList{ QStringLiteral("--hang") });
+            ASSERT_TRUE(hung->isReady());
+            ASSERT_TRUE(hung->waitForTargetsRequest());
+        } else if (c.hold == Hold::LargeCopy) {
+            // Copied 0.3 s before that copy, and still being read when it is made.
             ASSERT_TRUE(copyWithXclip(QStringLiteral("UTF8_STRING"), QByteArray(60 * 1024 * 1024, 'l')));
             TestSupport::spin(300ms);
         }
-        const QString text = QStringLiteral("copied %1 ms before the paste list opened%2")
-                                 .arg(c.delay)
-                                 .arg(c.afterALargeCopy ? QStringLiteral(", after a large copy") : QString());
+        const QString text
+            = QStringLiteral("copied %1 ms before the paste list opened, held %2").arg(c.delay).arg(int(c.hold));
         ASSERT_TRUE(copyWithXclip(QStringLiteral("UTF8_STRING"), text.toUtf8()));
         TestSupport::spin(std::chrono::milliseconds(c.delay));
         ASSERT_TRUE(key(QStringLiteral("ctrl+alt+p")));
-        const std::optional<History> history = waitForHistory(text, 10s);
         const bool listShown = TestSupport::waitUntil([] { return windowVisible(QStringLiteral("Paste List")); }, 10s);
+        const std::optional<History> history = waitForHistory(text, 10s);
         ASSERT_TRUE(key(QStringLiteral("Escape")));
         EXPECT_TRUE(TestSupport::waitUntil([] { return !windowVisible(QStringLiteral("Paste List")); }, 10s));
         EXPECT_TRUE(listShown);

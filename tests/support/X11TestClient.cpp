@@ -18,10 +18,10 @@
 //
 // Three more owners misbehave as real programs can; each prints "requested <target>" for every request it gets:
 // --slow <ms> offers text/plain "answered at once", answered at once, and text/html "<p>answered late</p>", answered
-// only after <ms> milliseconds, whole. --formats <n> offers text/plain "offered among many formats" and n formats
-// of its own, application/x-format-<i>, each answered at once with its number. --drip offers text/plain in pieces of
-// one byte, each 100 ms after the last was taken (the INCR protocol), announcing a megabyte: it keeps sending
-// for hours, also after another program took the clipboard.
+// only after <ms> milliseconds, whole; --slow-first <ms> the same, with text/html listed before text/plain. --formats
+// <n> offers text/plain "offered among many formats" and n formats of its own, application/x-format-<i>, each answered
+// at once with its number. --drip offers text/plain in pieces of one byte, each 100 ms after the last was taken (the
+// INCR protocol), announcing a megabyte: it keeps sending for hours, also after another program took the clipboard.
 #include <QApplication>
 #include <QClipboard>
 #include <QCommandLineParser>
@@ -267,7 +267,7 @@ int ownClipboardAndSendIncrementally(const char* ending, const char* path)
 // The owners of --slow, --formats and --drip, with their own connection and no Qt.
 class MisbehavingOwner {
 public:
-    enum class Kind { Slow, Formats, Drip };
+    enum class Kind { Slow, SlowFirst, Formats, Drip };
 
     MisbehavingOwner(xcb_connection_t* connection, Kind kind, int amount)
         : m_connection(connection)
@@ -337,6 +337,8 @@ private:
             std::vector<xcb_atom_t> targets{ m_targets, m_text };
             if (m_kind == Kind::Slow) {
                 targets.push_back(m_html);
+            } else if (m_kind == Kind::SlowFirst) {
+                targets.insert(targets.begin() + 1, m_html);
             }
             targets.insert(targets.end(), m_formats.begin(), m_formats.end());
             xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, request.requestor, property, XCB_ATOM_ATOM, 32,
@@ -348,9 +350,8 @@ private:
             xcb_change_property(
                 m_connection, XCB_PROP_MODE_REPLACE, request.requestor, property, m_incr, 32, 1, &announced);
         } else if (request.target == m_text) {
-            put(request.requestor, property, m_text,
-                m_kind == Kind::Slow ? "answered at once" : "offered among many formats");
-        } else if (request.target == m_html && m_kind == Kind::Slow) {
+            put(request.requestor, property, m_text, isSlow() ? "answered at once" : "offered among many formats");
+        } else if (request.target == m_html && isSlow()) {
             std::this_thread::sleep_for(std::chrono::milliseconds(m_amount));
             put(request.requestor, property, m_html, "<p>answered late</p>");
         } else if (const auto format = std::find(m_formats.begin(), m_formats.end(), request.target);
@@ -369,6 +370,8 @@ private:
         xcb_send_event(
             m_connection, 0, request.requestor, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&notify));
     }
+
+    bool isSlow() const { return m_kind == Kind::Slow || m_kind == Kind::SlowFirst; }
 
     // The requestor took the last piece: the next one, a while later.
     void drip(xcb_window_t requestor, xcb_atom_t property)
@@ -443,6 +446,9 @@ int main(int argc, char** argv)
         }
         if (std::strcmp(argv[i], "--slow") == 0 && i + 1 < argc) {
             return ownClipboardAndMisbehave(MisbehavingOwner::Kind::Slow, std::atoi(argv[i + 1]));
+        }
+        if (std::strcmp(argv[i], "--slow-first") == 0 && i + 1 < argc) {
+            return ownClipboardAndMisbehave(MisbehavingOwner::Kind::SlowFirst, std::atoi(argv[i + 1]));
         }
         if (std::strcmp(argv[i], "--formats") == 0 && i + 1 < argc) {
             return ownClipboardAndMisbehave(MisbehavingOwner::Kind::Formats, std::atoi(argv[i + 1]));

@@ -243,6 +243,11 @@ public:
 
     QList<PasteboardItemData> run()
     {
+        // The text is asked for before the rest, whatever the owner's order: an owner slow with another type it
+        // lists first, or a reading whose time ran out, still gives the text. Kept in the owner's order all the same.
+        if (m_reader.firstOffered(isTextTarget)) {
+            readText(m_reader);
+        }
         for (const QString& target : m_reader.targets()) {
             readTarget(target);
         }

@@ -370,10 +370,13 @@ std::optional<QByteArray> X11SelectionReader::convert(quint32 target)
         if (m_ownerChanged) {
             return std::nullopt;
         }
-        // A slow answer is left out, not waited for: what the owner answered in time is whole without it.
-        giveUpOnOwner();
+        // A slow answer is left out, not waited for: what the owner answered in time is whole without it. The
+        // owner may still answer it late, into the property it was given: the types after it are asked for on
+        // another one, so that a slow type the owner lists first costs neither the text nor the others it offers.
+        // The reading's own time and the next owner still end the asking.
+        abandonTransferProperty();
         qCWarning(lcPasteboard) << "The clipboard owner did not answer a request for"
-                                << m_names.value(target, QString::number(target));
+                                << m_names.value(target, QString::number(target)) << "in time; it is left out";
         return std::nullopt;
     }
     if (reinterpret_cast<const xcb_selection_notify_event_t*>(event.get())->property == XCB_NONE) {

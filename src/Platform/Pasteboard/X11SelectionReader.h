@@ -51,8 +51,9 @@ public:
     QStringList targets();
 
     // The bytes of one target; none when the owner refused it, went away, did not answer in time or cut an
-    // incremental transfer short, and once the selection has had a new owner since targets(). Once an owner has
-    // not answered, or the reading's time is over, further reads return none at once until the next targets().
+    // incremental transfer short, and once the selection has had a new owner since targets(). A target not answered
+    // in time costs only itself: the next read asks again. Once a transfer was cut, or the reading's time is over,
+    // further reads return none at once until the next targets().
     std::optional<QByteArray> read(const QString& target);
 
     // Whether what was read since targets() came from the one owner that answered it, and each transfer whole:

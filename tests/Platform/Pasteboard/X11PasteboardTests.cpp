@@ -323,24 +323,39 @@ TEST_F(X11PasteboardTest, ContentInterruptedWhileItIsReadIsNotRead)
 }
 
 // An owner that answers its text at once but is slow with another type it offers gave what it answered in time:
-// the copy is that, without the slow type, and not lost whole.
+// the copy is that, without the slow type, and not lost whole; also when it lists the slow type before the text.
 TEST_F(X11PasteboardTest, ATypeAnsweredTooLateIsLeftOutAndTheRestRead)
 {
+    const PasteboardItemData text = item({ { "public.utf8-plain-text", "answered at once" } });
     struct Case {
+        const char* order;
         const char* delay;
         Items read;
     };
     const Case cases[] = {
-        { "300",
+        { "--slow", "300",
             { item({ { "public.utf8-plain-text", "answered at once" }, { "public.html", "<p>answered late</p>" } }) } },
-        { "2600", { item({ { "public.utf8-plain-text", "answered at once" } }) } },
+        { "--slow", "2600", { text } },
+        { "--slow-first", "300",
+            { item({ { "public.html", "<p>answered late</p>" }, { "public.utf8-plain-text", "answered at once" } }) } },
+        { "--slow-first", "2600", { text } },
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.order);
         SCOPED_TRACE(c.delay);
-        auto owner = startClient({ u"--slow"_qs, QString::fromLatin1(c.delay) });
+        auto owner = startClient({ QString::fromLatin1(c.order), QString::fromLatin1(c.delay) });
         EXPECT_EQ(m_pasteboard.items(), c.read);
         stopOwner(*owner);
     }
+
+    // A target not answered in time costs only itself: the one asked for next, after it, still comes.
+    auto owner = startClient({ u"--slow-first"_qs, u"2600"_qs });
+    X11SelectionReader reader;
+    EXPECT_EQ(reader.targets(), (QStringList{ u"TARGETS"_qs, u"text/html"_qs, u"text/plain"_qs }));
+    EXPECT_EQ(reader.read(u"text/html"_qs), std::nullopt);
+    EXPECT_EQ(reader.read(u"text/plain"_qs), "answered at once");
+    EXPECT_TRUE(reader.readingIsWhole());
+    stopOwner(*owner);
 }
 
 // A program offering ten thousand formats of its own is read for the first few of them, not one by one for all:
