@@ -40,6 +40,17 @@ MainMenu::MainMenu(QMenuBar& bar, Handlers handlers, const ApplicationItems& app
     buildHelpMenu(bar, applicationItems);
 }
 
+QList<QAction*> MainMenu::keyedRowItems() const
+{
+    QList<QAction*> items;
+    for (QAction* action : m_keyedActions) {
+        if (historyVerbOf(*action)) {
+            items.append(action);
+        }
+    }
+    return items;
+}
+
 bool MainMenu::isGoToItem(const QAction& action)
 {
     return action.property(goToProperty).toBool();

@@ -50,6 +50,8 @@ public:
     QList<QMenu*> menus() const { return m_menus; }
     // The items with a key, validated whenever what they act on changes so that their keys follow.
     QList<QAction*> keyedActions() const { return m_keyedActions; }
+    // The keyed items that act on the selected rows (Copy, Edit…, Quick Look…).
+    QList<QAction*> keyedRowItems() const;
     QAction* showToolbarAction() const { return m_showToolbar; }
 
     // What kind of item an action is.

@@ -7,6 +7,7 @@
 #include "MainWindow/TabViewController.h"
 #include "Widgets/KeyModifiers.h"
 
+#include <QAction>
 #include <QKeyEvent>
 #include <QLineEdit>
 
@@ -29,12 +30,29 @@ bool isFieldKey(const QKeyEvent& event)
     }
 }
 
+// The keys that edit the field's text whatever the window's items say: Delete and Backspace above all, which
+// must never delete a history while the typing is in the field.
+bool isTextEditingKey(const QKeyEvent& event)
+{
+    switch (event.key()) {
+    case Qt::Key_Delete:
+    case Qt::Key_Backspace:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        return true;
+    default:
+        return event.matches(QKeySequence::SelectAll) || event.matches(QKeySequence::Cut)
+            || event.matches(QKeySequence::Paste) || event.matches(QKeySequence::Undo);
+    }
+}
+
 } // namespace
 
-SearchFieldKeys::SearchFieldKeys(QLineEdit& field, TabViewController& tabs)
+SearchFieldKeys::SearchFieldKeys(QLineEdit& field, TabViewController& tabs, RowItems rowItems)
     : QObject(&field)
     , m_field(field)
     , m_tabs(tabs)
+    , m_rowItems(std::move(rowItems))
 {
     field.installEventFilter(this);
 }
@@ -45,6 +63,12 @@ bool SearchFieldKeys::eventFilter(QObject* watched, QEvent* event)
         return QObject::eventFilter(watched, event);
     }
     const auto& key = static_cast<const QKeyEvent&>(*event);
+    if (isRowKey(key)) {
+        // Kept from the field, so that the window's item takes its key. A press still reaching the field found
+        // the item off: the key does nothing rather than what the field would do with it.
+        event->setAccepted(event->type() == QEvent::KeyPress);
+        return true;
+    }
     if (!isFieldKey(key)) {
         return false;
     }
@@ -53,6 +77,20 @@ bool SearchFieldKeys::eventFilter(QObject* watched, QEvent* event)
         return true;
     }
     return keyPressed(key.key());
+}
+
+bool SearchFieldKeys::isRowKey(const QKeyEvent& event) const
+{
+    if (isTextEditingKey(event) || (event.matches(QKeySequence::Copy) && m_field.hasSelectedText())) {
+        return false;
+    }
+    const QKeySequence pressed(QKeyCombination(significantModifiers(event), Qt::Key(event.key())));
+    for (const QAction* item : m_rowItems()) {
+        if (item->shortcuts().contains(pressed)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 bool SearchFieldKeys::keyPressed(int key)

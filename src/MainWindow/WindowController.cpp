@@ -162,7 +162,11 @@ MainToolbar::Handlers WindowController::toolbarHandlers()
         .newSnippet = [this] { newSnippet(); },
         .newFolder = [this] { newFolder(); },
         .searchTextChanged = [this](const QString& text) { historyListViewController()->setSearchText(text); },
-        .searchFieldMade = [this](QLineEdit& field) { new SearchFieldKeys(field, *m_tabs); } };
+        .searchFieldMade =
+            [this](QLineEdit& field) {
+                new SearchFieldKeys(
+                    field, *m_tabs, [this] { return m_menu ? m_menu->keyedRowItems() : QList<QAction*>(); });
+            } };
 }
 
 MainMenu::Handlers WindowController::menuHandlers()

@@ -5,6 +5,7 @@
 #include "ImageFixtures.h"
 #include "MainWindow/Folder/FolderWindowController.h"
 #include "MainWindow/Folder/FormActions.h"
+#include "MainWindow/History/HistoryListPreviewPresenter.h"
 #include "MainWindow/History/HistoryTableView.h"
 #include "MainWindow/MainMenu.h"
 #include "MainWindow/MainToolbar.h"
@@ -32,6 +33,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
@@ -925,6 +927,18 @@ protected:
             : pasteboard.writes().last().first().string(ActionsTest::text).value_or(QString());
     }
 
+    // Histories "apple 0" to "apple 2" and "pear 0" in the window shown, "apple" typed into its search field.
+    QLineEdit& searchForApples()
+    {
+        addTexts(3, QStringLiteral("apple "));
+        addTexts(1, QStringLiteral("pear "));
+        shownList(4);
+        QLineEdit& field = *controller().searchField();
+        field.setFocus();
+        QTest::keyClicks(&field, QStringLiteral("apple"));
+        return field;
+    }
+
     // Waits until the last copy is this text: the list's copies are read on a worker.
     bool waitForCopy(const QString& text)
     {
@@ -936,12 +950,8 @@ protected:
 
 TEST_F(MainWindowKeysTest, TheSearchFieldMovesTheListsSelectionActsOnItAndLeavesWithEscape)
 {
-    addTexts(3, QStringLiteral("apple "));
-    addTexts(1, QStringLiteral("pear "));
-    HistoryListViewController& list = shownList(4);
-    QLineEdit& field = *controller().searchField();
-    field.setFocus();
-    QTest::keyClicks(&field, QStringLiteral("apple"));
+    QLineEdit& field = searchForApples();
+    HistoryListViewController& list = *controller().historyListViewController();
     ASSERT_TRUE(waitForRows(list, 3));
     EXPECT_TRUE(selected().isEmpty());
 
@@ -974,6 +984,112 @@ TEST_F(MainWindowKeysTest, TheSearchFieldMovesTheListsSelectionActsOnItAndLeaves
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     EXPECT_TRUE(waitForCopy(QStringLiteral("apple 0")));
+}
+
+// The window's row keys act on the selected row from the search field, which binds some of them itself (Ctrl+C;
+// Ctrl+Y or Ctrl+E by the key scheme); the typing and the field's text stay as they were.
+TEST_F(MainWindowKeysTest, TheRowKeysActOnTheSelectedRowFromTheSearchField)
+{
+    QLineEdit& field = searchForApples();
+    HistoryListViewController& list = *controller().historyListViewController();
+    ASSERT_TRUE(waitForRows(list, 3));
+    QTest::keyClick(&field, Qt::Key_Down);
+    QTest::keyClick(&field, Qt::Key_Down);
+    ASSERT_EQ(selected(), QList<int>({ 1 }));
+    const QString row = QStringLiteral("apple 1");
+    const QUuid rowID = list.model()->idAt(1); // copied, its history moves to the top
+    qsizetype writesBefore = 0;
+    const auto copied = [&] { return pasteboard.writes().size() > writesBefore && lastCopy() == row; };
+
+    struct Case {
+        const char* item; // the menu item's identifier
+        QKeyCombination key;
+        std::function<bool()> done;
+        std::function<void()> undo = {};
+    };
+    const Case cases[] = {
+        { "copy", Qt::CTRL | Qt::Key_C, copied },
+        { "copyAsPlainText", Qt::CTRL | Qt::SHIFT | Qt::Key_C, copied },
+        { "edit", Qt::CTRL | Qt::Key_E,
+            [&] {
+                const EditorSheet* sheet = controller().editorSheet();
+                return sheet && sheet->isVisible() && sheet->history().title == row;
+            },
+            [&] { delete controller().editorSheet(); } },
+        { "quickLook", Qt::CTRL | Qt::Key_Y,
+            [&] { return list.preview().isShown() && list.model()->idAt(list.preview().shownRow()) == rowID; },
+            [&] { list.preview().dismiss(); } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item);
+        QAction* item = menuItem(QString::fromLatin1(c.item));
+        ASSERT_TRUE(item);
+        EXPECT_EQ(item->shortcut(), QKeySequence(c.key));
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return item->isEnabled(); }));
+        writesBefore = pasteboard.writes().size();
+        field.setFocus();
+        field.setCursorPosition(2);
+        QTest::keyClick(&field, c.key.key(), c.key.keyboardModifiers());
+        EXPECT_TRUE(TestSupport::waitUntil(c.done));
+        EXPECT_EQ(field.text(), QStringLiteral("apple"));
+        EXPECT_EQ(field.cursorPosition(), 2);
+        if (c.undo) {
+            c.undo();
+        }
+    }
+}
+
+// Ctrl+C in the search field copies the field's selected text while it has some, the selected row otherwise. Its
+// editing keys stay its own: Delete and Backspace never delete a history, Ctrl+A selects the text, not the rows.
+TEST_F(MainWindowKeysTest, TheSearchFieldKeepsItsSelectionsCopyAndItsEditingKeys)
+{
+    QLineEdit& field = searchForApples();
+    HistoryListViewController& list = *controller().historyListViewController();
+    ASSERT_TRUE(waitForRows(list, 3));
+    QTest::keyClick(&field, Qt::Key_Down);
+    ASSERT_EQ(selected(), QList<int>({ 0 }));
+    QAction* copy = menuItem(QStringLiteral("copy"));
+    QAction* remove = menuItem(QStringLiteral("delete"));
+    ASSERT_TRUE(copy && remove);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return copy->isEnabled() && remove->isEnabled(); }));
+
+    field.setSelection(1, 3);
+    QTest::keyClick(&field, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("ppl"));
+    field.deselect();
+    QTest::keyClick(&field, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_TRUE(waitForCopy(QStringLiteral("apple 0")));
+    EXPECT_EQ(pasteboard.writes().size(), 1) << "the field's own copy is not the row's";
+
+    struct Step {
+        QKeyCombination key;
+        QString text; // the field's text after the key
+        int cursor;
+    };
+    const Step steps[] = {
+        { Qt::Key_Home, QStringLiteral("apple"), 0 },
+        { Qt::Key_Delete, QStringLiteral("pple"), 0 },
+        { Qt::Key_End, QStringLiteral("pple"), 4 },
+        { Qt::Key_Backspace, QStringLiteral("ppl"), 3 },
+        { Qt::CTRL | Qt::Key_A, QStringLiteral("ppl"), 3 },
+        { Qt::CTRL | Qt::Key_X, QString(), 0 },
+        { Qt::CTRL | Qt::Key_V, QStringLiteral("ppl"), 3 },
+        { Qt::CTRL | Qt::Key_Z, QString(), 0 },
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(QKeySequence(step.key).toString().toStdString());
+        ASSERT_TRUE(remove->isEnabled());
+        QTest::keyClick(&field, step.key.key(), step.key.keyboardModifiers());
+        EXPECT_EQ(field.text(), step.text);
+        EXPECT_EQ(field.cursorPosition(), step.cursor);
+        if (step.key == (Qt::CTRL | Qt::Key_A)) {
+            EXPECT_EQ(field.selectedText(), QStringLiteral("ppl"));
+            EXPECT_EQ(selected(), QList<int>({ 0 }));
+        }
+    }
+    finishBackgroundWork();
+    EXPECT_EQ(db->read([](Database& d) { return fetchAll<History>(d, Request(History::table())).size(); }), 4);
+    EXPECT_EQ(pasteboard.writes().size(), 1);
 }
 
 TEST_F(MainWindowKeysTest, AListReachedFromTheKeyboardSelectsItsCurrentRowAndShowsTheFocus)

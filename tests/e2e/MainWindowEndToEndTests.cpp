@@ -262,6 +262,29 @@ TEST_F(MainWindowEndToEnd, ACopyIsFoundAndCopiedAgainWithKeysAlone)
         << clipboardText().toStdString();
 }
 
+// The window's row keys act on the row found from the search field, which binds Ctrl+C and, in the X11 key scheme,
+// Ctrl+E (to the end of its line) itself.
+TEST_F(MainWindowEndToEnd, TheRowKeysActOnTheRowFoundFromTheSearchField)
+{
+    ASSERT_NE(clipboardText(), QStringLiteral("bravo"));
+    ASSERT_TRUE(activate(mainWindow()));
+    ASSERT_TRUE(typeKeys({ QStringLiteral("ctrl+f"), QStringLiteral("b"), QStringLiteral("r"), QStringLiteral("a") }));
+    ASSERT_TRUE(TestSupport::waitUntil([] { return !visibleWindow(QStringLiteral("All — 1 items?")).isEmpty(); }, 5s));
+    ASSERT_TRUE(typeKeys({ QStringLiteral("Down"), QStringLiteral("ctrl+c") }));
+    EXPECT_TRUE(TestSupport::waitUntil([] { return clipboardText() == QStringLiteral("bravo"); }, 5s))
+        << clipboardText().toStdString();
+
+    ASSERT_TRUE(typeKeys({ QStringLiteral("ctrl+e") }));
+    EXPECT_TRUE(TestSupport::waitUntil([] { return activeTitle() == "Edit"; }, 5s)) << activeTitle().toStdString();
+    ASSERT_TRUE(typeKeys({ QStringLiteral("Escape") }));
+    ASSERT_TRUE(TestSupport::waitUntil([] { return visibleWindow(QStringLiteral("Edit")).isEmpty(); }, 5s));
+
+    // The focus is back in the field: Escape empties it, and a second one leaves it for the list.
+    ASSERT_TRUE(typeKeys({ QStringLiteral("Escape") }));
+    EXPECT_TRUE(TestSupport::waitUntil([] { return !visibleWindow(QStringLiteral("All — 3 items")).isEmpty(); }, 5s));
+    ASSERT_TRUE(typeKeys({ QStringLiteral("Escape") }));
+}
+
 // Shift+F10 opens the list's menu for the selected row, as the Menu key does: its last item, Delete, deletes it.
 TEST_F(MainWindowEndToEnd, ShiftF10OpensTheSelectedRowsMenu)
 {
