@@ -130,6 +130,6 @@ void AppDelegate::showMainWindow()
 
 void AppDelegate::selectHistory(const QString& id)
 {
-    qCInfo(lcApp, "Selecting history %s", qUtf8Printable(id));
+    qCDebug(lcTrace, "Selecting history %s", qUtf8Printable(id));
     URLSchemeActions::selectHistory(id);
 }

@@ -423,7 +423,7 @@ void PasteListWindowController::show(const PasteListContents& contents, HistoryS
     const QList<PasteListItem> items = makePasteListItems(contents, order);
     m_model->applyRows(items);
     restoreSelection(int(items.size()), selection, previousRow);
-    qCDebug(lcInterface) << "The paste list shows" << items.size() << "rows";
+    qCDebug(lcTrace) << "The paste list shows" << items.size() << "rows";
 }
 
 // A key held comes again, once the rows came, to whichever of the panel's widgets then has the focus, as it would

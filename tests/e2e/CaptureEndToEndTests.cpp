@@ -234,8 +234,7 @@ protected:
         s_app = new QProcess;
         s_app->setProcessChannelMode(QProcess::MergedChannels);
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(
-            QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("quorvane.app.info=true;quorvane.pasteboard.info=true"));
+        environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("quorvane.trace=true"));
         s_app->setProcessEnvironment(environment);
         s_app->start(QStringLiteral(QUORVANE_EXECUTABLE), {});
         s_app->waitForStarted(10000);

@@ -201,15 +201,14 @@ private:
 };
 
 #ifdef QUORVANE_EXECUTABLE
-// Starts the program under test, its output and errors merged, with its interface log lines on (the lists say
-// what they select and where their rows are; with `debug`, also how many rows they show). The caller owns it.
-inline QProcess* startQuorvane(bool debug = false)
+// Starts the program under test, its output and errors merged, with its trace lines on: the lists say what they
+// select, where their rows are and how many rows they show. The caller owns it.
+inline QProcess* startQuorvane()
 {
     auto* app = new QProcess;
     app->setProcessChannelMode(QProcess::MergedChannels);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_LOGGING_RULES"),
-        debug ? QStringLiteral("quorvane.interface.debug=true") : QStringLiteral("quorvane.interface.info=true"));
+    environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("quorvane.trace=true"));
     app->setProcessEnvironment(environment);
     app->start(QStringLiteral(QUORVANE_EXECUTABLE), {});
     app->waitForStarted(10000);

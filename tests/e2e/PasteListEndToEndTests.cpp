@@ -133,13 +133,7 @@ protected:
         storePlainTextHistories(texts);
 
         s_output.clear();
-        s_app = new QProcess;
-        s_app->setProcessChannelMode(QProcess::MergedChannels);
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("quorvane.interface.debug=true"));
-        s_app->setProcessEnvironment(environment);
-        s_app->start(QStringLiteral(QUORVANE_EXECUTABLE), {});
-        s_app->waitForStarted(10000);
+        s_app = DesktopDriver::startQuorvane();
         TestSupport::waitUntil([] { return isWindowVisible(QStringLiteral("All — .*")); }, 20s); // the main window
     }
 

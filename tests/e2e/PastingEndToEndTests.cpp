@@ -40,7 +40,7 @@ protected:
         storePlainTextHistories({ "alpha", "bravo", "charlie", "delta" });
         storeSnippet(QStringLiteral("QXZ"), QStringLiteral("expanded"));
 
-        s_app = startQuorvane(true);
+        s_app = startQuorvane();
         waitUntil([] { return !visibleWindow(QStringLiteral("All — .*")).isEmpty(); }, 20s); // the main window
     }
 

@@ -466,7 +466,7 @@ bool HistoryListViewController::selectListedHistory(const QUuid& id)
         return false;
     }
     selectRow(row);
-    qCInfo(lcInterface, "History list selected history %s", qUtf8Printable(UUIDText::lowercase(id)));
+    qCDebug(lcTrace, "History list selected history %s", qUtf8Printable(UUIDText::lowercase(id)));
     return true;
 }
 

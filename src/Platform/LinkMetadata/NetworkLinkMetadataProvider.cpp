@@ -114,7 +114,7 @@ private:
     void iconLoaded(qsizetype index, const BoundedHttpGet::Result& icon)
     {
         if (icon.error) {
-            qCDebug(lcNetwork).noquote() << "Skipping an icon from" << icon.finalURL.host() << "because" << *icon.error;
+            qCDebug(lcTrace).noquote() << "Skipping an icon from" << icon.finalURL.host() << "because" << *icon.error;
         } else {
             m_icons[index] = DownloadedIcon{ icon.finalURL, icon.body };
         }

@@ -162,7 +162,7 @@ X11SelectionReader::Event X11SelectionReader::waitForEvent(
             if (isOwnerChange(event.get())) {
                 m_ownerChanged = true;
                 abandonTransferProperty();
-                qCInfo(lcPasteboard) << "The clipboard has a new owner: the reading of the previous one stops";
+                qCDebug(lcTrace) << "The clipboard has a new owner: the reading of the previous one stops";
                 return nullptr;
             }
             if (wanted(event.get())) {
@@ -471,7 +471,7 @@ std::optional<QByteArray> X11SelectionReader::readIncrementally(quint32 announce
                                         << announcedSize << "bytes it announced";
                 return std::nullopt;
             }
-            qCDebug(lcPasteboard) << "Received" << bytes.size() << "bytes in pieces";
+            qCDebug(lcTrace) << "Received" << bytes.size() << "bytes in pieces";
             return bytes;
         }
     }

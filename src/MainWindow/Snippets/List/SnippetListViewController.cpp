@@ -253,10 +253,13 @@ void SnippetListViewController::selectInPlaceOfRemovedRows()
 void SnippetListViewController::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    // Where the rows begin inside the main window, for tools that drive the window from outside.
+    // Where the rows begin inside the main window, for tools that drive the window from outside (when traced).
+    if (!lcTrace().isDebugEnabled()) {
+        return;
+    }
     QTimer::singleShot(0, this, [this] {
         const QPoint rows = m_table->viewport()->mapTo(window(), QPoint(0, 0));
-        qCInfo(lcInterface, "Snippet rows at %d,%d of the window", rows.x(), rows.y());
+        qCDebug(lcTrace, "Snippet rows at %d,%d of the window", rows.x(), rows.y());
     });
 }
 
