@@ -9,9 +9,8 @@ namespace {
 TEST(Logging, TracesAreOffUnlessARuleTurnsThemOnAndEveryAreasInformationIsOn)
 {
     ASSERT_TRUE(qEnvironmentVariableIsEmpty("QT_LOGGING_RULES")) << "this test reads the rules a user starts with";
-    const QLoggingCategory* areas[] = { &lcPersistence(), &lcDatabase(), &lcRuntime(), &lcSharedValues(),
-        &lcRichText(), &lcDesktop(), &lcApp(), &lcPasteboard(), &lcKeyboard(), &lcNetwork(), &lcRecognition(),
-        &lcInterface() };
+    const QLoggingCategory* areas[] = { &lcPersistence(), &lcDatabase(), &lcRuntime(), &lcSharedValues(), &lcRichText(),
+        &lcDesktop(), &lcApp(), &lcPasteboard(), &lcKeyboard(), &lcNetwork(), &lcRecognition(), &lcInterface() };
     for (const QLoggingCategory* area : areas) {
         EXPECT_TRUE(area->isInfoEnabled()) << area->categoryName();
         EXPECT_TRUE(area->isWarningEnabled()) << area->categoryName();
