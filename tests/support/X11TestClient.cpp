@@ -79,58 +79,32 @@ xcb_window_t createWindow(xcb_connection_t* connection)
     return window;
 }
 
-// Its own connection and no Qt: Qt would answer (or refuse) every request by itself.
-int ownClipboardAndHang()
-{
-    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
-    if (xcb_connection_has_error(connection)) {
-        return 2;
-    }
-    const xcb_window_t window = createWindow(connection);
-    const xcb_atom_t clipboard = internAtom(connection, "CLIPBOARD");
-    xcb_set_selection_owner(connection, window, clipboard, XCB_CURRENT_TIME);
-    XcbReply<xcb_get_selection_owner_reply_t> owner(
-        xcb_get_selection_owner_reply(connection, xcb_get_selection_owner(connection, clipboard), nullptr));
-    if (!owner || owner->owner != window) {
-        return 3;
-    }
-    std::printf("ready %u\n", window);
-    std::fflush(stdout);
-    while (xcb_generic_event_t* event = xcb_wait_for_event(connection)) {
-        if ((event->response_type & ~0x80) == XCB_SELECTION_REQUEST) {
-            const auto* request = reinterpret_cast<const xcb_selection_request_event_t*>(event);
-            std::printf("requested %s\n", atomName(connection, request->target).c_str());
-            std::fflush(stdout);
-        }
-        std::free(event);
-    }
-    xcb_disconnect(connection);
-    return 0;
-}
-
-// The clipboard owner of --incr, with its own connection and no Qt, so that it decides every answer itself.
-class IncrementalOwner {
+// A clipboard owner with its own connection and no Qt (Qt would answer, or refuse, every request by itself), so
+// that it decides every answer itself. It owns CLIPBOARD with its window, prints "ready <window id>", then hands
+// each request, and each piece of an incremental transfer its requestor took, to the kind of owner it is, until
+// the connection closes.
+class RawOwner {
 public:
-    IncrementalOwner(xcb_connection_t* connection, std::string ending, std::string image)
+    explicit RawOwner(xcb_connection_t* connection)
         : m_connection(connection)
-        , m_ending(std::move(ending))
-        , m_image(std::move(image))
         , m_clipboard(internAtom(connection, "CLIPBOARD"))
         , m_targets(internAtom(connection, "TARGETS"))
         , m_incr(internAtom(connection, "INCR"))
         , m_text(internAtom(connection, "text/plain"))
-        , m_png(internAtom(connection, "image/png"))
         , m_html(internAtom(connection, "text/html"))
-        , m_first(createWindow(connection))
+        , m_window(createWindow(connection))
     {
     }
+    virtual ~RawOwner() = default;
+    RawOwner(const RawOwner&) = delete;
+    RawOwner& operator=(const RawOwner&) = delete;
 
     int run()
     {
-        if (!own(m_first)) {
+        if (!own(m_window)) {
             return 3;
         }
-        std::printf("ready %u\n", m_first);
+        std::printf("ready %u\n", m_window);
         std::fflush(stdout);
         while (xcb_generic_event_t* event = xcb_wait_for_event(m_connection)) {
             const int type = event->response_type & ~0x80;
@@ -139,7 +113,7 @@ public:
             } else if (type == XCB_PROPERTY_NOTIFY) {
                 const auto* notify = reinterpret_cast<const xcb_property_notify_event_t*>(event);
                 if (notify->state == XCB_PROPERTY_DELETE) {
-                    sendNextPiece(notify->window, notify->atom);
+                    pieceTaken(notify->window, notify->atom);
                 }
             }
             std::free(event);
@@ -148,16 +122,10 @@ public:
         return 0;
     }
 
-private:
-    static constexpr size_t piece = 64 * 1024;
-
-    struct Transfer {
-        xcb_window_t requestor;
-        xcb_atom_t property;
-        size_t sent = 0;
-        bool interruptible; // sent by the first owner: the ending applies
-        bool stalled = false;
-    };
+protected:
+    virtual void answer(const xcb_selection_request_event_t& request) = 0;
+    // The requestor deleted the property it was sent a piece in.
+    virtual void pieceTaken(xcb_window_t /*requestor*/, xcb_atom_t /*property*/) { }
 
     bool own(xcb_window_t window)
     {
@@ -167,47 +135,119 @@ private:
         return owner && owner->owner == window;
     }
 
+    void sayRequested(const xcb_selection_request_event_t& request)
+    {
+        std::printf("requested %s\n", atomName(m_connection, request.target).c_str());
+        std::fflush(stdout);
+    }
+
+    // Where the answer goes: the property the requestor named, or (an old requestor naming none) the target.
+    static xcb_atom_t answerProperty(const xcb_selection_request_event_t& request)
+    {
+        return request.property == XCB_NONE ? request.target : request.property;
+    }
+
     void put(xcb_window_t window, xcb_atom_t property, xcb_atom_t type, const std::string& bytes)
     {
         xcb_change_property(
             m_connection, XCB_PROP_MODE_REPLACE, window, property, type, 8, uint32_t(bytes.size()), bytes.data());
     }
 
-    void answer(const xcb_selection_request_event_t& request)
+    void putTargets(const xcb_selection_request_event_t& request, const std::vector<xcb_atom_t>& targets)
     {
-        const bool takenOver = request.owner != m_first;
-        const xcb_atom_t property = request.property == XCB_NONE ? request.target : request.property;
-        bool answered = true;
-        if (request.target == m_targets) {
-            const xcb_atom_t targets[] = { m_targets, m_text, m_png, m_html };
-            xcb_change_property(
-                m_connection, XCB_PROP_MODE_REPLACE, request.requestor, property, XCB_ATOM_ATOM, 32, 4, targets);
-        } else if (request.target == m_text) {
-            put(request.requestor, property, m_text, takenOver ? "taken over" : "first");
-        } else if (request.target == m_html) {
-            put(request.requestor, property, m_html, takenOver ? "<p>taken over</p>" : "<p>first</p>");
-        } else if (request.target == m_png) {
-            const uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
-            xcb_change_window_attributes(m_connection, request.requestor, XCB_CW_EVENT_MASK, &events);
-            const uint32_t size = uint32_t(m_image.size());
-            xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, request.requestor, property, m_incr, 32, 1, &size);
-            m_transfers.push_back({ request.requestor, property, 0, !takenOver });
-        } else {
-            answered = false;
-        }
+        xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, request.requestor, answerProperty(request),
+            XCB_ATOM_ATOM, 32, uint32_t(targets.size()), targets.data());
+    }
+
+    // Starts an incremental transfer of `size` bytes: the requestor's property changes are watched from now on, so
+    // that each piece it takes is told.
+    void announceIncremental(const xcb_selection_request_event_t& request, uint32_t size)
+    {
+        const uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
+        xcb_change_window_attributes(m_connection, request.requestor, XCB_CW_EVENT_MASK, &events);
+        xcb_change_property(
+            m_connection, XCB_PROP_MODE_REPLACE, request.requestor, answerProperty(request), m_incr, 32, 1, &size);
+    }
+
+    // Tells the requestor that its answer is in place; or, not `answered`, that it gets none.
+    void notify(const xcb_selection_request_event_t& request, bool answered)
+    {
         xcb_selection_notify_event_t notify{};
         notify.response_type = XCB_SELECTION_NOTIFY;
         notify.time = request.time;
         notify.requestor = request.requestor;
         notify.selection = request.selection;
         notify.target = request.target;
-        notify.property = answered ? property : xcb_atom_t(XCB_NONE);
+        notify.property = answered ? answerProperty(request) : xcb_atom_t(XCB_NONE);
         xcb_send_event(
             m_connection, 0, request.requestor, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&notify));
     }
 
+    xcb_connection_t* const m_connection;
+    const xcb_atom_t m_clipboard;
+    const xcb_atom_t m_targets;
+    const xcb_atom_t m_incr;
+    const xcb_atom_t m_text;
+    const xcb_atom_t m_html;
+    const xcb_window_t m_window;
+};
+
+// Runs an owner of that kind on a connection of its own; 2 when the display cannot be reached.
+template <typename Owner, typename... Arguments> int runOwner(Arguments&&... arguments)
+{
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    int status = 2;
+    if (!xcb_connection_has_error(connection)) {
+        Owner owner(connection, std::forward<Arguments>(arguments)...);
+        status = owner.run();
+    }
+    xcb_disconnect(connection);
+    return status;
+}
+
+// The owner of --hang: it answers nothing.
+class HangingOwner final : public RawOwner {
+public:
+    using RawOwner::RawOwner;
+
+protected:
+    void answer(const xcb_selection_request_event_t& request) override { sayRequested(request); }
+};
+
+// The owner of --incr.
+class IncrementalOwner final : public RawOwner {
+public:
+    IncrementalOwner(xcb_connection_t* connection, std::string ending, std::string image)
+        : RawOwner(connection)
+        , m_ending(std::move(ending))
+        , m_image(std::move(image))
+        , m_png(internAtom(connection, "image/png"))
+    {
+    }
+
+protected:
+    void answer(const xcb_selection_request_event_t& request) override
+    {
+        const bool takenOver = request.owner != m_window;
+        const xcb_atom_t property = answerProperty(request);
+        bool answered = true;
+        if (request.target == m_targets) {
+            putTargets(request, { m_targets, m_text, m_png, m_html });
+        } else if (request.target == m_text) {
+            put(request.requestor, property, m_text, takenOver ? "taken over" : "first");
+        } else if (request.target == m_html) {
+            put(request.requestor, property, m_html, takenOver ? "<p>taken over</p>" : "<p>first</p>");
+        } else if (request.target == m_png) {
+            announceIncremental(request, uint32_t(m_image.size()));
+            m_transfers.push_back({ request.requestor, property, 0, !takenOver });
+        } else {
+            answered = false;
+        }
+        notify(request, answered);
+    }
+
     // The requestor took the last piece: the next one, or the empty one that ends the transfer.
-    void sendNextPiece(xcb_window_t requestor, xcb_atom_t property)
+    void pieceTaken(xcb_window_t requestor, xcb_atom_t property) override
     {
         for (auto it = m_transfers.begin(); it != m_transfers.end(); ++it) {
             if (it->requestor != requestor || it->property != property || it->stalled) {
@@ -238,16 +278,20 @@ private:
         }
     }
 
-    xcb_connection_t* m_connection;
+private:
+    static constexpr size_t piece = 64 * 1024;
+
+    struct Transfer {
+        xcb_window_t requestor;
+        xcb_atom_t property;
+        size_t sent = 0;
+        bool interruptible; // sent by the first owner: the ending applies
+        bool stalled = false;
+    };
+
     std::string m_ending;
     std::string m_image;
-    xcb_atom_t m_clipboard;
-    xcb_atom_t m_targets;
-    xcb_atom_t m_incr;
-    xcb_atom_t m_text;
     xcb_atom_t m_png;
-    xcb_atom_t m_html;
-    xcb_window_t m_first;
     std::vector<Transfer> m_transfers;
 };
 
@@ -255,30 +299,18 @@ int ownClipboardAndSendIncrementally(const char* ending, const char* path)
 {
     std::ifstream file(path, std::ios::binary);
     std::string image((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
-    if (!file || xcb_connection_has_error(connection)) {
-        return 2;
-    }
-    const int status = IncrementalOwner(connection, ending, std::move(image)).run();
-    xcb_disconnect(connection);
-    return status;
+    return file ? runOwner<IncrementalOwner>(ending, std::move(image)) : 2;
 }
 
-// The owners of --slow, --formats and --drip, with their own connection and no Qt.
-class MisbehavingOwner {
+// The owners of --slow, --slow-first, --formats and --drip.
+class MisbehavingOwner final : public RawOwner {
 public:
     enum class Kind { Slow, SlowFirst, Formats, Drip };
 
     MisbehavingOwner(xcb_connection_t* connection, Kind kind, int amount)
-        : m_connection(connection)
+        : RawOwner(connection)
         , m_kind(kind)
         , m_amount(amount)
-        , m_clipboard(internAtom(connection, "CLIPBOARD"))
-        , m_targets(internAtom(connection, "TARGETS"))
-        , m_incr(internAtom(connection, "INCR"))
-        , m_text(internAtom(connection, "text/plain"))
-        , m_html(internAtom(connection, "text/html"))
-        , m_window(createWindow(connection))
     {
         if (m_kind == Kind::Formats) {
             // Asked for all at once: one round trip for the lot.
@@ -294,44 +326,11 @@ public:
         }
     }
 
-    int run()
+protected:
+    void answer(const xcb_selection_request_event_t& request) override
     {
-        xcb_set_selection_owner(m_connection, m_window, m_clipboard, XCB_CURRENT_TIME);
-        XcbReply<xcb_get_selection_owner_reply_t> owner(
-            xcb_get_selection_owner_reply(m_connection, xcb_get_selection_owner(m_connection, m_clipboard), nullptr));
-        if (!owner || owner->owner != m_window) {
-            return 3;
-        }
-        std::printf("ready %u\n", m_window);
-        std::fflush(stdout);
-        while (xcb_generic_event_t* event = xcb_wait_for_event(m_connection)) {
-            const int type = event->response_type & ~0x80;
-            if (type == XCB_SELECTION_REQUEST) {
-                answer(*reinterpret_cast<const xcb_selection_request_event_t*>(event));
-            } else if (type == XCB_PROPERTY_NOTIFY) {
-                const auto* notify = reinterpret_cast<const xcb_property_notify_event_t*>(event);
-                if (notify->state == XCB_PROPERTY_DELETE) {
-                    drip(notify->window, notify->atom);
-                }
-            }
-            std::free(event);
-            xcb_flush(m_connection);
-        }
-        return 0;
-    }
-
-private:
-    void put(xcb_window_t window, xcb_atom_t property, xcb_atom_t type, const std::string& bytes)
-    {
-        xcb_change_property(
-            m_connection, XCB_PROP_MODE_REPLACE, window, property, type, 8, uint32_t(bytes.size()), bytes.data());
-    }
-
-    void answer(const xcb_selection_request_event_t& request)
-    {
-        std::printf("requested %s\n", atomName(m_connection, request.target).c_str());
-        std::fflush(stdout);
-        const xcb_atom_t property = request.property == XCB_NONE ? request.target : request.property;
+        sayRequested(request);
+        const xcb_atom_t property = answerProperty(request);
         bool answered = true;
         if (request.target == m_targets) {
             std::vector<xcb_atom_t> targets{ m_targets, m_text };
@@ -341,14 +340,9 @@ private:
                 targets.insert(targets.begin() + 1, m_html);
             }
             targets.insert(targets.end(), m_formats.begin(), m_formats.end());
-            xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, request.requestor, property, XCB_ATOM_ATOM, 32,
-                uint32_t(targets.size()), targets.data());
+            putTargets(request, targets);
         } else if (request.target == m_text && m_kind == Kind::Drip) {
-            const uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
-            xcb_change_window_attributes(m_connection, request.requestor, XCB_CW_EVENT_MASK, &events);
-            const uint32_t announced = 1024 * 1024;
-            xcb_change_property(
-                m_connection, XCB_PROP_MODE_REPLACE, request.requestor, property, m_incr, 32, 1, &announced);
+            announceIncremental(request, 1024 * 1024);
         } else if (request.target == m_text) {
             put(request.requestor, property, m_text, isSlow() ? "answered at once" : "offered among many formats");
         } else if (request.target == m_html && isSlow()) {
@@ -360,21 +354,11 @@ private:
         } else {
             answered = false;
         }
-        xcb_selection_notify_event_t notify{};
-        notify.response_type = XCB_SELECTION_NOTIFY;
-        notify.time = request.time;
-        notify.requestor = request.requestor;
-        notify.selection = request.selection;
-        notify.target = request.target;
-        notify.property = answered ? property : xcb_atom_t(XCB_NONE);
-        xcb_send_event(
-            m_connection, 0, request.requestor, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&notify));
+        notify(request, answered);
     }
 
-    bool isSlow() const { return m_kind == Kind::Slow || m_kind == Kind::SlowFirst; }
-
     // The requestor took the last piece: the next one, a while later.
-    void drip(xcb_window_t requestor, xcb_atom_t property)
+    void pieceTaken(xcb_window_t requestor, xcb_atom_t property) override
     {
         if (m_kind != Kind::Drip) {
             return;
@@ -383,28 +367,13 @@ private:
         put(requestor, property, m_text, "d");
     }
 
-    xcb_connection_t* m_connection;
+private:
+    bool isSlow() const { return m_kind == Kind::Slow || m_kind == Kind::SlowFirst; }
+
     Kind m_kind;
     int m_amount;
-    xcb_atom_t m_clipboard;
-    xcb_atom_t m_targets;
-    xcb_atom_t m_incr;
-    xcb_atom_t m_text;
-    xcb_atom_t m_html;
-    xcb_window_t m_window;
     std::vector<xcb_atom_t> m_formats;
 };
-
-int ownClipboardAndMisbehave(MisbehavingOwner::Kind kind, int amount)
-{
-    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
-    if (xcb_connection_has_error(connection)) {
-        return 2;
-    }
-    const int status = MisbehavingOwner(connection, kind, amount).run();
-    xcb_disconnect(connection);
-    return status;
-}
 
 // A window that drags its URI away when pressed.
 class DragSource final : public QWidget {
@@ -439,22 +408,22 @@ int main(int argc, char** argv)
 {
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--hang") == 0) {
-            return ownClipboardAndHang();
+            return runOwner<HangingOwner>();
         }
         if (std::strcmp(argv[i], "--incr") == 0 && i + 2 < argc) {
             return ownClipboardAndSendIncrementally(argv[i + 1], argv[i + 2]);
         }
         if (std::strcmp(argv[i], "--slow") == 0 && i + 1 < argc) {
-            return ownClipboardAndMisbehave(MisbehavingOwner::Kind::Slow, std::atoi(argv[i + 1]));
+            return runOwner<MisbehavingOwner>(MisbehavingOwner::Kind::Slow, std::atoi(argv[i + 1]));
         }
         if (std::strcmp(argv[i], "--slow-first") == 0 && i + 1 < argc) {
-            return ownClipboardAndMisbehave(MisbehavingOwner::Kind::SlowFirst, std::atoi(argv[i + 1]));
+            return runOwner<MisbehavingOwner>(MisbehavingOwner::Kind::SlowFirst, std::atoi(argv[i + 1]));
         }
         if (std::strcmp(argv[i], "--formats") == 0 && i + 1 < argc) {
-            return ownClipboardAndMisbehave(MisbehavingOwner::Kind::Formats, std::atoi(argv[i + 1]));
+            return runOwner<MisbehavingOwner>(MisbehavingOwner::Kind::Formats, std::atoi(argv[i + 1]));
         }
         if (std::strcmp(argv[i], "--drip") == 0) {
-            return ownClipboardAndMisbehave(MisbehavingOwner::Kind::Drip, 0);
+            return runOwner<MisbehavingOwner>(MisbehavingOwner::Kind::Drip, 0);
         }
     }
     QApplication app(argc, argv);
