@@ -12,6 +12,7 @@
 #include "Store/Schema/StoreSchema.h"
 #include "Store/UUIDText.h"
 #include "TestSupport.h"
+#include "e2e/DesktopDriver.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +23,6 @@
 #include <QImage>
 #include <QProcess>
 #include <QRandomGenerator>
-#include <QSettings>
 #include <QTemporaryDir>
 #include <QUrl>
 
@@ -34,42 +34,20 @@ using namespace std::chrono_literals;
 
 namespace {
 
-bool run(
-    const QString& program, const QStringList& arguments, const QByteArray& input = {}, QByteArray* output = nullptr)
-{
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForStarted(5000)) {
-        return false;
-    }
-    if (!input.isNull()) {
-        process.write(input);
-    }
-    process.closeWriteChannel();
-    // xclip leaves a child behind to serve the selection; its own process ends at once.
-    const bool finished = TestSupport::waitUntil([&] { return process.state() == QProcess::NotRunning; }, 10s);
-    if (output) {
-        *output = process.readAllStandardOutput();
-    }
-    return finished && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
-}
+using DesktopDriver::callOnBus;
+using DesktopDriver::run;
 
 bool copyWithXclip(const QString& target, const QByteArray& bytes)
 {
     return run(QStringLiteral("xclip"),
         { QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-t"), target,
             QStringLiteral("-i") },
-        bytes);
+        nullptr, bytes);
 }
 
 bool windowVisible(const QString& title)
 {
-    QByteArray out;
-    run(QStringLiteral("xdotool"),
-        { QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
-            QLatin1Char('^') + title + QLatin1Char('$') },
-        {}, &out);
-    return !out.trimmed().isEmpty();
+    return !DesktopDriver::visibleWindow(title).isEmpty();
 }
 
 // A window of "another program" whose WM_CLASS class names it.
@@ -187,25 +165,12 @@ private:
     bool m_ready = false;
 };
 
-bool callOnBus(const QString& method, const QStringList& arguments = {})
-{
-    return run(QStringLiteral("dbus-send"),
-        QStringList{ QStringLiteral("--session"), QStringLiteral("--print-reply"),
-            QStringLiteral("--dest=com.quorvane.Quorvane"), QStringLiteral("/com/quorvane/Quorvane"),
-            QStringLiteral("com.quorvane.Quorvane.") + method }
-            + arguments);
-}
-
 class CaptureEndToEnd : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        TestSupport::resetUserFolders();
-        QSettings settings(AppPaths::settingsFile(), QSettings::IniFormat);
-        settings.setValue(QStringLiteral("isFirstLaunch"), false);
-        settings.setValue(QStringLiteral("historyLimit"), 500);
-        settings.setValue(QStringLiteral("GlobalShortcuts/showPasteList"), QStringLiteral("Ctrl+Alt+P"));
-        settings.sync();
+        DesktopDriver::freshHome(
+            { { "historyLimit", 500 }, { "GlobalShortcuts/showPasteList", QStringLiteral("Ctrl+Alt+P") } });
         QDir().mkpath(AppPaths::dataDirectory());
         QFile ignore(AppPaths::dataDirectory() + QStringLiteral("/ignore_apps.json"));
         ignore.open(QIODevice::WriteOnly);
@@ -231,22 +196,13 @@ protected:
     // Starts the program and waits for its main window, titled after its list.
     static void startProgram()
     {
-        s_app = new QProcess;
-        s_app->setProcessChannelMode(QProcess::MergedChannels);
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("quorvane.trace=true"));
-        s_app->setProcessEnvironment(environment);
-        s_app->start(QStringLiteral(QUORVANE_EXECUTABLE), {});
-        s_app->waitForStarted(10000);
-        TestSupport::waitUntil([] { return windowVisible(QStringLiteral("All — .*")); }, 20s);
+        s_app = DesktopDriver::startQuorvane();
+        DesktopDriver::waitForMainWindow();
     }
 
     static void stopProgram()
     {
-        s_app->terminate();
-        s_app->waitForFinished(5000);
-        delete s_app;
-        s_app = nullptr;
+        DesktopDriver::stopQuorvane(s_app);
         s_output.clear();
     }
 
@@ -443,7 +399,7 @@ TEST_F(CaptureEndToEnd, ACopyMadeWithNoWindowActiveIsRecordedWithNoApplication)
     ASSERT_TRUE(run(QStringLiteral("xdotool"), { QStringLiteral("set_desktop"), QStringLiteral("1") }));
     const bool nothingActive = TestSupport::waitUntil([] {
         QByteArray active;
-        run(QStringLiteral("xprop"), { QStringLiteral("-root"), QStringLiteral("_NET_ACTIVE_WINDOW") }, {}, &active);
+        run(QStringLiteral("xprop"), { QStringLiteral("-root"), QStringLiteral("_NET_ACTIVE_WINDOW") }, &active);
         return active.trimmed().endsWith("0x0");
     });
     const bool copied = nothingActive && copyWithXclip(QStringLiteral("UTF8_STRING"), "copied with no window active");
@@ -668,7 +624,7 @@ TEST_F(CaptureEndToEnd, TheWindowInFrontWhenTheCopyIsMadeDecidesWhetherItIsThePr
     ASSERT_TRUE(run(QStringLiteral("xdotool"),
         { QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
             QStringLiteral("^All — .*$") },
-        {}, &mainWindow));
+        &mainWindow));
     ASSERT_TRUE(run(QStringLiteral("xdotool"),
         { QStringLiteral("windowactivate"), QStringLiteral("--sync"),
             QString::fromLatin1(mainWindow.trimmed().split('\n').value(0)) }));
@@ -681,7 +637,7 @@ TEST_F(CaptureEndToEnd, TheWindowInFrontWhenTheCopyIsMadeDecidesWhetherItIsThePr
     QByteArray pasted;
     EXPECT_TRUE(TestSupport::waitUntil([&] {
         run(QStringLiteral("xclip"),
-            { QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-o") }, {}, &pasted);
+            { QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-o") }, &pasted);
         return pasted == "typed in our own window";
     }));
     TestSupport::spin(1500ms); // three ticks

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Core/AppPaths.h"
 #include "PhysicalKeyboard.h"
 #include "TestSupport.h"
 
@@ -8,13 +9,18 @@
 #include <QHash>
 #include <QProcess>
 #include <QRect>
+#include <QRegularExpression>
+#include <QSettings>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QVariant>
 
 #include <X11/keysym.h>
 
 #include <chrono>
+#include <initializer_list>
 #include <optional>
+#include <utility>
 
 // What an end-to-end test does on the desktop as a user would, through xdotool: find, activate and measure
 // windows, and press keys one after the other.
@@ -67,18 +73,32 @@ inline QByteArray activeTitle()
     return out.trimmed();
 }
 
+// Waits until the window manager has made active a window whose whole title matches the pattern.
+inline bool waitUntilActive(const QString& pattern, std::chrono::milliseconds timeout = 15s)
+{
+    const QRegularExpression title(QLatin1Char('^') + pattern + QLatin1Char('$'));
+    return TestSupport::waitUntil([&] { return title.match(QString::fromUtf8(activeTitle())).hasMatch(); }, timeout);
+}
+
 inline bool activate(const QByteArray& window)
 {
     return !window.isEmpty()
         && xdotool({ QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::fromLatin1(window) });
 }
 
+// One key, or one combination, as xdotool names it, into the active window once the program has answered the one
+// before.
+inline bool key(const QString& name)
+{
+    TestSupport::spin(300ms);
+    return xdotool({ QStringLiteral("key"), name });
+}
+
 // Types into the active window, one key (or combination) at a time, as a user does.
 inline bool typeKeys(const QStringList& keys)
 {
-    for (const QString& key : keys) {
-        TestSupport::spin(300ms);
-        if (!xdotool({ QStringLiteral("key"), key })) {
+    for (const QString& name : keys) {
+        if (!key(name)) {
             return false;
         }
     }
@@ -200,19 +220,51 @@ private:
     QProcess m_process;
 };
 
+// A fresh home for the program: the user's folders emptied and a settings file that holds these values, beside the
+// first-launch tutorial already seen.
+inline void freshHome(std::initializer_list<std::pair<const char*, QVariant>> values = {})
+{
+    TestSupport::resetUserFolders();
+    QSettings settings(AppPaths::settingsFile(), QSettings::IniFormat);
+    settings.setValue(QStringLiteral("isFirstLaunch"), false);
+    for (const auto& [name, value] : values) {
+        settings.setValue(QLatin1String(name), value);
+    }
+    settings.sync();
+}
+
 #ifdef QUORVANE_EXECUTABLE
-// Starts the program under test, its output and errors merged, with its trace lines on: the lists say what they
-// select, where their rows are and how many rows they show. The caller owns it.
-inline QProcess* startQuorvane()
+// Starts the program under test, its output and errors merged (or as `channels` says), with its trace lines on: the
+// lists say what they select, where their rows are and how many rows they show. The caller owns it; stopQuorvane
+// ends it.
+inline QProcess* startQuorvane(QProcess::ProcessChannelMode channels = QProcess::MergedChannels)
 {
     auto* app = new QProcess;
-    app->setProcessChannelMode(QProcess::MergedChannels);
+    app->setProcessChannelMode(channels);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("quorvane.trace=true"));
     app->setProcessEnvironment(environment);
     app->start(QStringLiteral(QUORVANE_EXECUTABLE), {});
     app->waitForStarted(10000);
     return app;
+}
+
+// Waits (20 s at most) until the program shows its main window, whose title names the list it shows and how many
+// items that holds.
+inline bool waitForMainWindow(const QString& title = QStringLiteral("All — .*"))
+{
+    return TestSupport::waitUntil([&] { return !visibleWindow(title).isEmpty(); }, 20s);
+}
+
+inline void stopQuorvane(QProcess*& app)
+{
+    if (!app) {
+        return;
+    }
+    app->terminate();
+    app->waitForFinished(5000);
+    delete app;
+    app = nullptr;
 }
 #endif
 

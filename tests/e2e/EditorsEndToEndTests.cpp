@@ -1,7 +1,6 @@
 // Starts the real program with two stored texts under Xvfb with openbox and a private session bus, edits the
 // latest one in the main window's plain-text editor with keys typed by xdotool, and pastes it from the paste
 // list into a GTK entry dialog (zenity), as a user would.
-#include "Core/AppPaths.h"
 #include "Database/DatabasePool.h"
 #include "Store/History/History.h"
 #include "Store/Persistence.h"
@@ -15,8 +14,6 @@
 
 #include <QDateTime>
 #include <QProcess>
-#include <QRegularExpression>
-#include <QSettings>
 
 #include <optional>
 
@@ -24,27 +21,9 @@ using namespace std::chrono_literals;
 
 namespace {
 
-bool waitUntilActive(const QString& pattern)
-{
-    const QRegularExpression name(QLatin1Char('^') + pattern + QLatin1Char('$'));
-    return TestSupport::waitUntil([&] { return name.match(QString::fromUtf8(activeWindowName())).hasMatch(); }, 15s);
-}
-
-QByteArray visibleWindow(const QString& pattern)
-{
-    QByteArray found;
-    xdotool({ QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
-                QLatin1Char('^') + pattern + QLatin1Char('$') },
-        &found);
-    return found.split('\n').value(0);
-}
-
-// One key, or one combination, as xdotool names it, after the program has answered the one before.
-bool key(const QString& name)
-{
-    TestSupport::spin(300ms);
-    return xdotool({ QStringLiteral("key"), name });
-}
+using DesktopDriver::key;
+using DesktopDriver::visibleWindow;
+using DesktopDriver::waitUntilActive;
 
 bool type(const QString& text)
 {
@@ -58,27 +37,16 @@ class EditorsEndToEnd : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        TestSupport::resetUserFolders();
-        QSettings settings(AppPaths::settingsFile(), QSettings::IniFormat);
-        settings.setValue(QStringLiteral("isFirstLaunch"), false);
-        settings.setValue(QStringLiteral("GlobalShortcuts/showPasteList"), QStringLiteral("Ctrl+Alt+P"));
-        settings.sync();
+        DesktopDriver::freshHome({ { "GlobalShortcuts/showPasteList", QStringLiteral("Ctrl+Alt+P") } });
         storePlainTextHistories({ "older text", "first draft" });
-
-        s_app = new QProcess;
-        s_app->setProcessChannelMode(QProcess::MergedChannels);
-        s_app->start(QStringLiteral(QUORVANE_EXECUTABLE), {});
-        s_app->waitForStarted(10000);
-        TestSupport::waitUntil([] { return !visibleWindow(QStringLiteral("All — 2 items")).isEmpty(); }, 20s);
+        s_app = DesktopDriver::startQuorvane();
+        DesktopDriver::waitForMainWindow(QStringLiteral("All — 2 items"));
     }
 
-    static void TearDownTestSuite()
-    {
-        s_app->terminate();
-        s_app->waitForFinished(5000);
-        delete s_app;
-    }
+    static void TearDownTestSuite() { DesktopDriver::stopQuorvane(s_app); }
 
+    // Read through a pool of this suite's own: the next suite starts on a fresh database, which programDatabase()
+    // then opens.
     static QList<History> histories()
     {
         static auto db = DatabasePool::open(Persistence::shared().databasePath());
@@ -190,44 +158,24 @@ class AltChordsEndToEnd : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        TestSupport::resetUserFolders();
-        QSettings settings(AppPaths::settingsFile(), QSettings::IniFormat);
-        settings.setValue(QStringLiteral("isFirstLaunch"), false);
-        settings.sync();
+        DesktopDriver::freshHome();
         StoreSchema::openDatabase(Persistence::shared())->write([](Database& d) {
-            storePlainTextHistory(d, QStringLiteral("plain words"), QDateTime::currentDateTimeUtc().addSecs(-60));
+            storeTextHistory(d, QStringLiteral("plain words"), QDateTime::currentDateTimeUtc().addSecs(-60));
             History::Draft rich;
-            rich.id = QUuid::createUuid();
             rich.title = QStringLiteral("rich words");
             rich.hash = rich.title;
             rich.contentType = ContentType::RTF;
             rich.copiedAt = QDateTime::currentDateTimeUtc().addSecs(-30);
             rich.createdAt = rich.copiedAt;
-            insertDrafts(d, QList<History::Draft>{ rich });
-            for (const auto& [type, data] :
-                { std::pair{ QString(PasteboardType::rtf), QByteArray(R"({\rtf1\ansi {\b rich} words})") },
-                    std::pair{ QString(PasteboardType::string), QByteArray("rich words") } }) {
-                PasteboardItem::Draft item;
-                item.id = QUuid::createUuid();
-                item.historyID = *rich.id;
-                item.type = type;
-                item.data = data;
-                insertDrafts(d, QList<PasteboardItem::Draft>{ item });
-            }
+            storeHistory(d, rich,
+                { { PasteboardType::rtf, QByteArray(R"({\rtf1\ansi {\b rich} words})") },
+                    { PasteboardType::string, QByteArray("rich words") } });
         });
-        s_app = new QProcess;
-        s_app->setProcessChannelMode(QProcess::ForwardedChannels);
-        s_app->start(QStringLiteral(QUORVANE_EXECUTABLE), {});
-        s_app->waitForStarted(10000);
-        TestSupport::waitUntil([] { return !visibleWindow(QStringLiteral("All — 2 items")).isEmpty(); }, 20s);
+        s_app = DesktopDriver::startQuorvane(QProcess::ForwardedChannels);
+        DesktopDriver::waitForMainWindow(QStringLiteral("All — 2 items"));
     }
 
-    static void TearDownTestSuite()
-    {
-        s_app->terminate();
-        s_app->waitForFinished(5000);
-        delete s_app;
-    }
+    static void TearDownTestSuite() { DesktopDriver::stopQuorvane(s_app); }
 
     // Opens the history's sheet from the main window, presses Alt+S twice, then Escape.
     static void pressAltSTwiceInTheSheetOf(const QString& title)

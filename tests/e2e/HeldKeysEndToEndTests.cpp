@@ -1,7 +1,6 @@
 // Starts the real program with stored histories and snippets under Xvfb with openbox and a private session bus, and
 // holds Delete down in each list that deletes, as a user does: xdotool presses the key, the X server repeats it
 // on its own for a while, and xdotool lets it go. Each list deletes one row.
-#include "Core/AppPaths.h"
 #include "Store/Snippet/Snippet.h"
 #include "Store/UUIDText.h"
 #include "StoredTexts.h"
@@ -11,25 +10,13 @@
 #include <gtest/gtest.h>
 
 #include <QProcess>
-#include <QRegularExpression>
-#include <QSettings>
 
 using namespace std::chrono_literals;
 
 namespace {
 
-bool waitUntilActive(const QString& pattern)
-{
-    const QRegularExpression name(QLatin1Char('^') + pattern + QLatin1Char('$'));
-    return TestSupport::waitUntil([&] { return name.match(QString::fromUtf8(activeWindowName())).hasMatch(); }, 15s);
-}
-
-// One key, or one combination, as xdotool names it, after the program has answered the one before.
-bool key(const QString& name)
-{
-    TestSupport::spin(300ms);
-    return xdotool({ QStringLiteral("key"), name });
-}
+using DesktopDriver::key;
+using DesktopDriver::waitUntilActive;
 
 // Delete held down long enough for the server to repeat it a score of times, then let go.
 bool holdDelete()
@@ -67,11 +54,7 @@ class HeldKeysEndToEnd : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        TestSupport::resetUserFolders();
-        QSettings settings(AppPaths::settingsFile(), QSettings::IniFormat);
-        settings.setValue(QStringLiteral("isFirstLaunch"), false);
-        settings.setValue(QStringLiteral("GlobalShortcuts/showPasteList"), QStringLiteral("Ctrl+Alt+P"));
-        settings.sync();
+        DesktopDriver::freshHome({ { "GlobalShortcuts/showPasteList", QStringLiteral("Ctrl+Alt+P") } });
         QList<QByteArray> titles;
         for (int i = 0; i < storedHistories; ++i) {
             titles.append("history " + QByteArray::number(i));
@@ -96,36 +79,14 @@ protected:
             }
         });
 
-        s_app = new QProcess;
-        s_app->setProcessChannelMode(QProcess::ForwardedChannels);
-        s_app->start(QStringLiteral(QUORVANE_EXECUTABLE), {});
-        s_app->waitForStarted(10000);
-        TestSupport::waitUntil([] { return !mainWindow().isEmpty(); }, 20s);
-        s_mainWindow = mainWindow();
+        s_app = DesktopDriver::startQuorvane(QProcess::ForwardedChannels);
+        DesktopDriver::waitForMainWindow();
+        s_mainWindow = DesktopDriver::visibleWindow(QStringLiteral("All — .*"));
     }
 
-    static void TearDownTestSuite()
-    {
-        s_app->terminate();
-        s_app->waitForFinished(5000);
-        delete s_app;
-    }
+    static void TearDownTestSuite() { DesktopDriver::stopQuorvane(s_app); }
 
-    static QByteArray mainWindow()
-    {
-        QByteArray found;
-        xdotool({ QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
-                    QStringLiteral("^All — .*$") },
-            &found);
-        return found.split('\n').value(0);
-    }
-
-    static bool activateMainWindow()
-    {
-        return !s_mainWindow.isEmpty()
-            && xdotool(
-                { QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::fromLatin1(s_mainWindow) });
-    }
+    static bool activateMainWindow() { return DesktopDriver::activate(s_mainWindow); }
 
     static inline QProcess* s_app = nullptr;
     static inline QByteArray s_mainWindow;

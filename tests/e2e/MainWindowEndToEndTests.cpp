@@ -11,6 +11,7 @@
 #include "Store/RecordQueries.h"
 #include "Store/Schema/StoreSchema.h"
 #include "Store/UUIDText.h"
+#include "StoredTexts.h"
 #include "TestSupport.h"
 #include "e2e/DesktopDriver.h"
 
@@ -50,22 +51,13 @@ class MainWindowEndToEnd : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        TestSupport::resetUserFolders();
-        QSettings settings(AppPaths::settingsFile(), QSettings::IniFormat);
-        settings.setValue(QStringLiteral("isFirstLaunch"), false);
-        settings.sync();
+        freshHome();
         prepopulate();
-
         s_app = startQuorvane();
-        TestSupport::waitUntil([] { return !visibleWindow(QStringLiteral("All — 3 items")).isEmpty(); }, 20s);
+        waitForMainWindow(QStringLiteral("All — 3 items"));
     }
 
-    static void TearDownTestSuite()
-    {
-        s_app->terminate();
-        s_app->waitForFinished(5000);
-        delete s_app;
-    }
+    static void TearDownTestSuite() { stopQuorvane(s_app); }
 
     // "alpha" was copied last and first recorded, "bravo" copied first and recorded last; "charlie" keeps its
     // payload in an asset file.
@@ -83,35 +75,23 @@ protected:
         db->write([&](Database& d) {
             for (const Stored& one : stored) {
                 History::Draft history;
-                history.id = QUuid::createUuid();
                 history.title = QString::fromUtf8(one.title);
                 history.hash = history.title;
                 history.contentType = ContentType::PlainText;
                 history.createdAt = QDateTime::fromSecsSinceEpoch(1'700'000'000 + one.createdAt, Qt::UTC);
                 history.copiedAt = QDateTime::fromSecsSinceEpoch(1'700'000'000 + one.copiedAt, Qt::UTC);
-                insertDrafts(d, QList<History::Draft>{ history });
-                PasteboardItem::Draft item;
-                item.id = QUuid::createUuid();
-                item.historyID = *history.id;
-                item.type = QStringLiteral("public.utf8-plain-text");
                 const bool asAsset = history.title == u"charlie";
-                item.data = asAsset ? s_asset.toUtf8() : history.title.toUtf8();
-                item.savedInFileSystem = asAsset;
-                insertDrafts(d, QList<PasteboardItem::Draft>{ item });
-                s_ids.insert(history.title, *history.id);
+                s_ids.insert(history.title,
+                    storeHistory(d, history,
+                        { { QStringLiteral("public.utf8-plain-text"),
+                            asAsset ? s_asset.toUtf8() : history.title.toUtf8(), asAsset } }));
             }
         });
     }
 
-    static std::shared_ptr<DatabasePool> database()
-    {
-        static auto db = DatabasePool::open(Persistence::shared().databasePath());
-        return db;
-    }
-
     static QList<History> histories()
     {
-        return database()->read([](Database& d) { return fetchAll<History>(d, Request(History::table())); });
+        return programDatabase()->read([](Database& d) { return fetchAll<History>(d, Request(History::table())); });
     }
 
     static bool programSaid(const QByteArray& line)
@@ -415,14 +395,8 @@ TEST(WindowPlaceEndToEnd, TheWindowComesBackExactlyWhereItWasNearEachEdgeAfterRe
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        TestSupport::resetUserFolders();
         const QRect saved(c.place, size);
-        {
-            QSettings settings(AppPaths::settingsFile(), QSettings::IniFormat);
-            settings.setValue(QStringLiteral("isFirstLaunch"), false);
-            settings.setValue(QStringLiteral("mainWindowFrame"), frameText(saved));
-            settings.sync();
-        }
+        freshHome({ { "mainWindowFrame", frameText(saved) } });
         for (int start = 0; start < 4; ++start) {
             const std::unique_ptr<QProcess> app(startQuorvane());
             QByteArray window;
@@ -455,10 +429,7 @@ TEST(WindowPlaceEndToEnd, TheWindowComesBackExactlyWhereItWasNearEachEdgeAfterRe
 // would make the exit status other than 0).
 TEST(QuitEndToEnd, QuittingWhileTheListStillLoadsItsRowsExitsCleanly)
 {
-    TestSupport::resetUserFolders();
-    QSettings settings(AppPaths::settingsFile(), QSettings::IniFormat);
-    settings.setValue(QStringLiteral("isFirstLaunch"), false);
-    settings.sync();
+    freshHome();
     constexpr int imageCount = 120;
     {
         const QByteArray png = ImageFixtures::pngBytes(1600, 1200);
@@ -469,13 +440,7 @@ TEST(QuitEndToEnd, QuittingWhileTheListStillLoadsItsRowsExitsCleanly)
                 history.id = QUuid::createUuid();
                 history.hash = history.id->toString();
                 history.contentType = ContentType::Image;
-                insertDrafts(d, QList<History::Draft>{ history });
-                PasteboardItem::Draft item;
-                item.id = QUuid::createUuid();
-                item.historyID = *history.id;
-                item.type = QStringLiteral("public.png");
-                item.data = png;
-                insertDrafts(d, QList<PasteboardItem::Draft>{ item });
+                storeHistory(d, history, { { QStringLiteral("public.png"), png } });
             }
         });
     }

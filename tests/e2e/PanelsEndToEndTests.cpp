@@ -1,7 +1,6 @@
 // The paste stack and the recent histories of the real program under Xvfb with openbox: copies made with
 // xclip, Ctrl+V typed on the display's own keyboard into another program's text field (zenity), and the
 // pointer moved into the hot corner with xdotool, as a user would.
-#include "Core/AppPaths.h"
 #include "StoredTexts.h"
 #include "TestSupport.h"
 #include "e2e/DesktopDriver.h"
@@ -11,7 +10,6 @@
 #include <QFile>
 #include <QProcess>
 #include <QRect>
-#include <QSettings>
 
 #include <X11/keysym.h>
 
@@ -26,25 +24,12 @@ class PanelsEndToEnd : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        TestSupport::resetUserFolders();
-        QSettings settings(AppPaths::settingsFile(), QSettings::IniFormat);
-        settings.setValue(QStringLiteral("isFirstLaunch"), false);
-        settings.setValue(QStringLiteral("recentHistoriesHotCornerEnabled"), true);
-        settings.setValue(QStringLiteral("recentHistoriesHotCornerPosition"), 2);
-        settings.sync();
-        s_app = new QProcess;
-        s_app->setProcessChannelMode(QProcess::ForwardedChannels);
-        s_app->start(QStringLiteral(QUORVANE_EXECUTABLE), {});
-        s_app->waitForStarted(10000);
-        waitUntil([] { return !visibleWindow(QStringLiteral("All — .*")).isEmpty(); }, 20s); // the main window
+        freshHome({ { "recentHistoriesHotCornerEnabled", true }, { "recentHistoriesHotCornerPosition", 2 } });
+        s_app = startQuorvane(QProcess::ForwardedChannels);
+        waitForMainWindow();
     }
 
-    static void TearDownTestSuite()
-    {
-        s_app->terminate();
-        s_app->waitForFinished(5000);
-        delete s_app;
-    }
+    static void TearDownTestSuite() { stopQuorvane(s_app); }
 
     static inline QProcess* s_app = nullptr;
 };

@@ -1,7 +1,6 @@
 // Starts the real program with histories already stored and the paste list's shortcut set, under Xvfb with
 // openbox and a private session bus, next to a GTK entry dialog (zenity) that the user types in; opens the list
 // with the shortcut, searches, pastes and closes it with xdotool's keys, as a user would. Copies come from xclip.
-#include "Core/AppPaths.h"
 #include "StoredTexts.h"
 #include "TestSupport.h"
 #include "Xdotool.h"
@@ -10,7 +9,6 @@
 
 #include <QProcess>
 #include <QScopeGuard>
-#include <QSettings>
 #include <QThread>
 
 #include <memory>
@@ -74,8 +72,6 @@ private:
     bool m_ready = false;
 };
 
-// A text of 50 MB stored as the capture stores a copied text, copied before the ones storePlainTextHistories
-// stores: the newest histories, which the paste list shows, hold it.
 // A link the program does not hand to the desktop (only web and mail links are): opening it shows an alert.
 constexpr auto refusedLink = "ftp://ftp.example.org/pub/notes.txt";
 
@@ -83,28 +79,18 @@ constexpr auto refusedLink = "ftp://ftp.example.org/pub/notes.txt";
 void storeRefusedLink()
 {
     StoreSchema::openDatabase(Persistence::shared())->write([&](Database& d) {
-        History::Draft history;
-        history.id = QUuid::createUuid();
-        history.title = QString::fromLatin1(refusedLink);
-        history.hash = history.title;
-        history.contentType = ContentType::URL;
-        history.copiedAt = QDateTime::currentDateTimeUtc().addSecs(-900);
-        history.createdAt = history.copiedAt;
-        insertDrafts(d, QList<History::Draft>{ history });
-        PasteboardItem::Draft text;
-        text.id = QUuid::createUuid();
-        text.historyID = *history.id;
-        text.type = PasteboardType::string;
-        text.data = history.title.toUtf8();
-        insertDrafts(d, QList<PasteboardItem::Draft>{ text });
+        storeTextHistory(
+            d, QString::fromLatin1(refusedLink), QDateTime::currentDateTimeUtc().addSecs(-900), ContentType::URL);
     });
 }
 
+// A text of 50 MB stored as the capture stores a copied text, copied before the ones storePlainTextHistories
+// stores: the newest histories, which the paste list shows, hold it.
 void storeLargeText()
 {
     constexpr qsizetype largeTextBytes = 50 * 1024 * 1024;
     StoreSchema::openDatabase(Persistence::shared())->write([&](Database& d) {
-        storePlainTextHistory(d, QString(largeTextBytes, u'x'), QDateTime::currentDateTimeUtc().addSecs(-900));
+        storeTextHistory(d, QString(largeTextBytes, u'x'), QDateTime::currentDateTimeUtc().addSecs(-900));
     });
 }
 
@@ -122,11 +108,7 @@ protected:
     // The program, with these texts stored (the last the latest) after what `storeBefore`, when given, stores.
     static void startWith(const QList<const char*>& texts, void (*storeBefore)() = nullptr)
     {
-        TestSupport::resetUserFolders();
-        QSettings settings(AppPaths::settingsFile(), QSettings::IniFormat);
-        settings.setValue(QStringLiteral("isFirstLaunch"), false);
-        settings.setValue(QStringLiteral("GlobalShortcuts/showPasteList"), QStringLiteral("Ctrl+Alt+P"));
-        settings.sync();
+        DesktopDriver::freshHome({ { "GlobalShortcuts/showPasteList", QStringLiteral("Ctrl+Alt+P") } });
         if (storeBefore) {
             storeBefore();
         }
@@ -134,16 +116,10 @@ protected:
 
         s_output.clear();
         s_app = DesktopDriver::startQuorvane();
-        TestSupport::waitUntil([] { return isWindowVisible(QStringLiteral("All — .*")); }, 20s); // the main window
+        DesktopDriver::waitForMainWindow();
     }
 
-    static void TearDownTestSuite()
-    {
-        s_app->terminate();
-        s_app->waitForFinished(5000);
-        delete s_app;
-        s_app = nullptr;
-    }
+    static void TearDownTestSuite() { DesktopDriver::stopQuorvane(s_app); }
 
     // Waits until the program has said that the list shows `rows` rows since `since` bytes of its output.
     static bool waitForRows(int rows, qsizetype since)

@@ -3,7 +3,6 @@
 // list, a paste-history shortcut, the main window's Paste and a typed abbreviation, each into a GTK entry
 // (zenity); the main window's Paste after a click on it; a paste-list row, an abbreviation and the stack's own Ctrl+V
 // in XTerm. Driven with xdotool, xclip and the display's own keyboard as a user would.
-#include "Core/AppPaths.h"
 #include "Store/Schema/StoreSchema.h"
 #include "Store/Snippet/Snippet.h"
 #include "Store/UUIDText.h"
@@ -14,7 +13,6 @@
 #include <gtest/gtest.h>
 
 #include <QProcess>
-#include <QSettings>
 
 using namespace std::chrono_literals;
 
@@ -31,25 +29,15 @@ class PastingEndToEnd : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        TestSupport::resetUserFolders();
-        QSettings settings(AppPaths::settingsFile(), QSettings::IniFormat);
-        settings.setValue(QStringLiteral("isFirstLaunch"), false);
-        settings.setValue(QStringLiteral("recentHistoriesHotCornerEnabled"), false);
-        settings.setValue(QStringLiteral("GlobalShortcuts/pasteHistory5"), QStringLiteral("Ctrl+Alt+5"));
-        settings.sync();
+        freshHome({ { "recentHistoriesHotCornerEnabled", false },
+            { "GlobalShortcuts/pasteHistory5", QStringLiteral("Ctrl+Alt+5") } });
         storePlainTextHistories({ "alpha", "bravo", "charlie", "delta" });
         storeSnippet(QStringLiteral("QXZ"), QStringLiteral("expanded"));
-
         s_app = startQuorvane();
-        waitUntil([] { return !visibleWindow(QStringLiteral("All — .*")).isEmpty(); }, 20s); // the main window
+        waitForMainWindow();
     }
 
-    static void TearDownTestSuite()
-    {
-        s_app->terminate();
-        s_app->waitForFinished(5000);
-        delete s_app;
-    }
+    static void TearDownTestSuite() { stopQuorvane(s_app); }
 
     static void storeSnippet(const QString& abbreviation, const QString& content)
     {

@@ -1,7 +1,6 @@
 // Starts the real program on a user folder with one folder and one unsorted snippet, under Xvfb with openbox and a
 // private session bus, and organises snippets as a user would: dragging a snippet onto a folder with the mouse,
 // and writing a new snippet in the editor with the keyboard, whose abbreviation then expands in a GTK entry.
-#include "Core/AppPaths.h"
 #include "Database/DatabasePool.h"
 #include "Store/Folder/Folder.h"
 #include "Store/Folder/FolderActions.h"
@@ -19,7 +18,6 @@
 #include <QProcess>
 #include <QRect>
 #include <QRegularExpression>
-#include <QSettings>
 
 using namespace std::chrono_literals;
 
@@ -60,25 +58,14 @@ class SnippetsEndToEnd : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        TestSupport::resetUserFolders();
-        QSettings settings(AppPaths::settingsFile(), QSettings::IniFormat);
-        settings.setValue(QStringLiteral("isFirstLaunch"), false);
-        settings.setValue(QStringLiteral("selectedList"), QStringLiteral("Unsorted"));
-        settings.setValue(
-            QStringLiteral("sidebarExpandedItems"), QStringLiteral("ClipboardSection,SnippetsSection,FolderSection"));
-        settings.sync();
+        freshHome({ { "selectedList", QStringLiteral("Unsorted") },
+            { "sidebarExpandedItems", QStringLiteral("ClipboardSection,SnippetsSection,FolderSection") } });
         prepopulate();
-
         s_app = startQuorvane();
-        TestSupport::waitUntil([] { return !mainWindow().isEmpty(); }, 20s);
+        waitForMainWindow(mainWindowTitle);
     }
 
-    static void TearDownTestSuite()
-    {
-        s_app->terminate();
-        s_app->waitForFinished(5000);
-        delete s_app;
-    }
+    static void TearDownTestSuite() { stopQuorvane(s_app); }
 
     static void prepopulate()
     {
@@ -105,7 +92,8 @@ protected:
         return database()->read([](Database& d) { return fetchAll<Snippet>(d, Request(Snippet::table())); });
     }
 
-    static QByteArray mainWindow() { return visibleWindow(QStringLiteral("(Unsorted|All|Work) — .*")); }
+    static inline const QString mainWindowTitle = QStringLiteral("(Unsorted|All|Work) — .*");
+    static QByteArray mainWindow() { return visibleWindow(mainWindowTitle); }
 
     // Where the program said a list's rows begin inside the main window.
     static std::optional<QPoint> rowsOrigin(const QByteArray& list)

@@ -11,27 +11,49 @@
 
 #include <QDateTime>
 #include <QList>
+#include <QUuid>
 
 #include <memory>
 #include <optional>
 
-// Stores a plain-text history as the capture stores a copied text: with one text row.
-inline void storePlainTextHistory(Database& d, const QString& title, const QDateTime& copiedAt)
+// One row of a stored history: its pasteboard type and its bytes, or (`inFile`) the name of the asset file that
+// holds them.
+struct StoredRow {
+    QString type;
+    QByteArray data;
+    bool inFile = false;
+};
+
+// Stores the history (given an id when it has none) and its rows in that order, as the capture stores a copy.
+inline QUuid storeHistory(Database& d, History::Draft history, const QList<StoredRow>& rows)
+{
+    if (!history.id) {
+        history.id = QUuid::createUuid();
+    }
+    insertDrafts(d, QList<History::Draft>{ history });
+    for (const StoredRow& row : rows) {
+        PasteboardItem::Draft item;
+        item.id = QUuid::createUuid();
+        item.historyID = *history.id;
+        item.type = row.type;
+        item.data = row.data;
+        item.savedInFileSystem = row.inFile;
+        insertDrafts(d, QList<PasteboardItem::Draft>{ item });
+    }
+    return *history.id;
+}
+
+// Stores a history of text (or of a link: `type`) as the capture stores a copied text: with one text row.
+inline void storeTextHistory(
+    Database& d, const QString& title, const QDateTime& copiedAt, ContentType type = ContentType::PlainText)
 {
     History::Draft history;
-    history.id = QUuid::createUuid();
     history.title = title;
     history.hash = history.title.left(100) + QString::number(history.title.size());
-    history.contentType = ContentType::PlainText;
+    history.contentType = type;
     history.copiedAt = copiedAt;
     history.createdAt = history.copiedAt;
-    insertDrafts(d, QList<History::Draft>{ history });
-    PasteboardItem::Draft text;
-    text.id = QUuid::createUuid();
-    text.historyID = *history.id;
-    text.type = PasteboardType::string;
-    text.data = history.title.toUtf8();
-    insertDrafts(d, QList<PasteboardItem::Draft>{ text });
+    storeHistory(d, history, { { PasteboardType::string, history.title.toUtf8() } });
 }
 
 // Stores plain-text histories in the program's database before it starts, one text row each, copied ten
@@ -42,7 +64,7 @@ inline void storePlainTextHistories(const QList<const char*>& titles)
     db->write([&](Database& d) {
         const QDateTime start = QDateTime::currentDateTimeUtc().addSecs(-600);
         for (int i = 0; i < titles.size(); ++i) {
-            storePlainTextHistory(d, QString::fromUtf8(titles[i]), start.addSecs(i));
+            storeTextHistory(d, QString::fromUtf8(titles[i]), start.addSecs(i));
         }
     });
 }
