@@ -19,6 +19,7 @@
 #include "Core/BackgroundPool.h"
 #include "Core/ProcessInstance.h"
 #include "Database/DatabasePool.h"
+#include "Database/Row.h"
 #include "Extensions/PasteboardType.h"
 #include "PasteList/PasteListContents.h"
 #include "PasteList/PasteListModel.h"
@@ -42,6 +43,7 @@
 #include "Store/History/History.h"
 #include "Store/PasteboardItem/PasteboardItem.h"
 #include "Store/RecordQueries.h"
+#include "Store/RowCoding.h"
 #include "Store/Schema/StoreInstances.h"
 #include "Store/Schema/StoreSchema.h"
 
@@ -348,20 +350,26 @@ int main(int argc, char** argv)
         (residentFollowing - residentBefore) / 1024.0);
 
     // The large text pasted as every list pastes it: read on a worker, written to the pasteboard and its copy date
-    // stored. The figure is the longest the main thread was held from the paste until that date is committed.
+    // stored. The figure is the longest the main thread was held from the paste until that date is committed:
+    // the writes run in order, so an empty write queued once the paste reports back commits after the date. The
+    // date alone is read, never the row's text, so the waiting adds no hold of its own.
     const auto copiedAtOf = [&](const QUuid& id) {
-        return db->read([&](Database& database) { return fetchFirst<History>(database, History::byID(id)); })
-            .value_or(History())
-            .copiedAt;
+        return db->read([&](Database& database) {
+            qint64 seconds = 0;
+            database.forEachRow(QStringLiteral(R"(SELECT "copiedAt" FROM "histories" WHERE "id" = ?)"),
+                { RowEncoding::uuid(id) }, [&](const Row& row) { seconds = row.int64(0); });
+            return seconds;
+        });
     };
     QList<double> pasteStalls;
     for (int run = 0; run < std::max(3, runs / 3); ++run) {
-        // Each paste after the second its date was last set to, so that the date it stores shows it is done.
-        const QDateTime before = copiedAtOf(largeID);
-        while (Clock::now().toSecsSinceEpoch() <= before.toSecsSinceEpoch()) {
+        // Each paste after the second its date was last set to, so that the date it stores is a change.
+        const qint64 before = copiedAtOf(largeID);
+        while (Clock::now().toSecsSinceEpoch() <= before) {
             QThread::msleep(20);
         }
         bool pasted = false;
+        bool dateStored = false;
         pasteStalls.append(longestStall(
             [&] {
                 pasteHistories(
@@ -369,9 +377,16 @@ int main(int argc, char** argv)
                     [largeID, &persistence = store.persistence()](DatabaseWriter& reader) {
                         return readPasteboardItems(reader, fetchHistoriesByID(&reader, { largeID }), persistence);
                     },
-                    [&](PasteOutcome, const QList<History>&) { pasted = true; });
+                    [&](PasteOutcome, const QList<History>&) {
+                        pasted = true;
+                        db->asyncWrite([](Database&) {}, [&](std::exception_ptr) { dateStored = true; });
+                    });
             },
-            [&] { return pasted && copiedAtOf(largeID) > before; }));
+            [&] { return dateStored; }));
+        if (copiedAtOf(largeID) <= before) {
+            std::fprintf(stderr, "the paste stored no new copy date\n");
+            return 1;
+        }
         settle(list);
     }
     print("pasting the 50 MB text: the longest the main thread is held", figureOf(pasteStalls),
