@@ -309,6 +309,13 @@ int main(int argc, char** argv)
         large.contentType = ContentType::PlainText;
         large.hash = QStringLiteral("large text");
         insertDrafts(database, QList<History::Draft>{ large });
+        // Its text as the clipboard gave it, which a paste writes back.
+        PasteboardItem::Draft text;
+        text.id = QUuid::createUuid();
+        text.historyID = largeID;
+        text.type = QString(PasteboardType::string);
+        text.data = QByteArray(largeTextBytes, 'x');
+        insertDrafts(database, QList<PasteboardItem::Draft>{ text });
     });
     settle(list);
     QList<double> largeOpens;
@@ -362,6 +369,7 @@ int main(int argc, char** argv)
         });
     };
     QList<double> pasteStalls;
+    QList<double> pasteDates;
     for (int run = 0; run < std::max(3, runs / 3); ++run) {
         // Each paste after the second its date was last set to, so that the date it stores is a change.
         const qint64 before = copiedAtOf(largeID);
@@ -370,6 +378,8 @@ int main(int argc, char** argv)
         }
         bool pasted = false;
         bool dateStored = false;
+        QElapsedTimer pasteClock;
+        pasteClock.start();
         pasteStalls.append(longestStall(
             [&] {
                 pasteHistories(
@@ -383,6 +393,7 @@ int main(int argc, char** argv)
                     });
             },
             [&] { return dateStored; }));
+        pasteDates.append(pasteClock.nsecsElapsed() / 1e6);
         if (copiedAtOf(largeID) <= before) {
             std::fprintf(stderr, "the paste stored no new copy date\n");
             return 1;
@@ -391,6 +402,8 @@ int main(int argc, char** argv)
     }
     print("pasting the 50 MB text: the longest the main thread is held", figureOf(pasteStalls),
         "until its copy date is stored");
+    print("  from the paste until its copy date is stored", figureOf(pasteDates),
+        "the date alone written, on the database's thread");
 
     // The recent-histories panel, opened once and hidden, follows every copy; the CPU time of the whole process
     // per copy, from its commit until well after every observation has read it.
