@@ -26,7 +26,9 @@ int main(int argc, char** argv)
     }
     SharedValueStore sharedValues;
     const ProcessInstance<SharedValueStore> sharedValuesInstance(sharedValues);
-    StoreInstances store(QString::fromLocal8Bit(argv[1]));
+    // Nothing is shared here: the shared images' folder beside the data is never made.
+    const QString folder = QString::fromLocal8Bit(argv[1]);
+    StoreInstances store(folder, folder + QStringLiteral("/Shared Images"));
     auto db = StoreSchema::openDatabase(store.persistence());
 
     BenchHistoryOptions options;

@@ -136,7 +136,7 @@ int main(int argc, char** argv)
     const ProcessInstance<BackgroundPool> backgroundPoolInstance(backgroundPool);
     SharedValueStore sharedValues;
     const ProcessInstance<SharedValueStore> sharedValuesInstance(sharedValues);
-    StoreInstances store(AppPaths::dataDirectory());
+    StoreInstances store(AppPaths::dataDirectory(), AppPaths::sharedImagesDirectory());
     const int runs = argc == 2 || argc == 5 ? std::max(1, QByteArray(argv[argc - 1]).toInt()) : 15;
 
     auto db = StoreSchema::openDatabase(store.persistence());

@@ -304,7 +304,7 @@ int main(int argc, char** argv)
     const ProcessInstance<SharedValueStore> sharedValuesInstance(sharedValues);
     NotificationCenter notifications;
     const ProcessInstance<NotificationCenter> notificationsInstance(notifications);
-    StoreInstances store(AppPaths::dataDirectory());
+    StoreInstances store(AppPaths::dataDirectory(), AppPaths::sharedImagesDirectory());
 
     auto db = StoreSchema::openDatabase(store.persistence());
     QElapsedTimer timer;

@@ -178,7 +178,7 @@ int main(int argc, char** argv)
     const ProcessInstance<BackgroundPool> backgroundPoolInstance(backgroundPool);
     SharedValueStore sharedValues;
     const ProcessInstance<SharedValueStore> sharedValuesInstance(sharedValues);
-    StoreInstances store(AppPaths::dataDirectory());
+    StoreInstances store(AppPaths::dataDirectory(), AppPaths::sharedImagesDirectory());
 
     std::shared_ptr<DatabaseWriter> db = StoreSchema::openDatabase(store.persistence());
     QElapsedTimer populating;

@@ -11,6 +11,7 @@
 // a 64 KB asset file, and plants 100 asset files no row names.
 #include "BenchHistories.h"
 #include "BenchSupport.h"
+#include "Core/AppPaths.h"
 #include "Core/ProcessInstance.h"
 #include "Database/DatabasePool.h"
 #include "SharedValues/SharedValueStore.h"
@@ -105,7 +106,7 @@ int main(int argc, char** argv)
     const int runs = std::max(1, QByteArray(argv[argc - 1]).toInt() > 0 ? QByteArray(argv[argc - 1]).toInt() : 9);
     SharedValueStore sharedValues;
     const ProcessInstance<SharedValueStore> sharedValuesInstance(sharedValues);
-    StoreInstances store(folder);
+    StoreInstances store(folder, AppPaths::sharedImagesDirectory());
     const Persistence& persistence = store.persistence();
     if (!given) {
         auto db = StoreSchema::openDatabase(persistence);

@@ -11,6 +11,7 @@
 // --default-merging gives the search index FTS5's default merge settings first, as databases had them.
 #include "BenchHistories.h"
 #include "BenchSupport.h"
+#include "Core/AppPaths.h"
 #include "Core/ProcessInstance.h"
 #include "Database/DatabasePool.h"
 #include "Extensions/PasteboardType.h"
@@ -76,7 +77,7 @@ int main(int argc, char** argv)
     const QString folder = given ? arguments[0] : home.path() + QStringLiteral("/data");
     const int copies = arguments.size() > 1 ? std::max(1, arguments[1].toInt()) : 300;
     const quint32 seed = arguments.size() > 2 ? arguments[2].toUInt() : QRandomGenerator::global()->generate();
-    StoreInstances store(folder);
+    StoreInstances store(folder, AppPaths::sharedImagesDirectory());
     auto db = StoreSchema::openDatabase(store.persistence());
     if (!given) {
         populateHistories(*db, BenchHistoryOptions{});

@@ -119,7 +119,7 @@ int main(int argc, char* argv[])
     const ProcessInstance<BackgroundPool> backgroundPoolInstance(backgroundPool);
     SharedValueStore sharedValues;
     const ProcessInstance<SharedValueStore> sharedValuesInstance(sharedValues);
-    StoreInstances store(AppPaths::dataDirectory());
+    StoreInstances store(AppPaths::dataDirectory(), AppPaths::sharedImagesDirectory());
 
     // The desktop's facilities.
     X11Pasteboard pasteboard;

@@ -18,8 +18,9 @@ bool ensureDataDirectory();
 // ~/.config/Quorvane/Quorvane.conf
 QString settingsFile();
 
-// ~/.cache/Quorvane/Shared Images: the files written for sharing images, which a mail program reads after the
-// share has handed them over. Not created here.
+// ~/.cache/Quorvane/Shared Images: the folder of the files written for sharing images, which a mail program reads
+// after the share has handed them over; main gives it to the store, which alone writes and removes its files. Not
+// created here.
 QString sharedImagesDirectory();
 
 } // namespace AppPaths

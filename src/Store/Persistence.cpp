@@ -22,10 +22,11 @@ Persistence& Persistence::shared()
     return ProcessInstance<Persistence>::get();
 }
 
-Persistence::Persistence(const QString& dataDirectory)
+Persistence::Persistence(const QString& dataDirectory, const QString& sharedImagesDirectory)
     : m_dataDirectory(dataDirectory)
     , m_databasePath(dataDirectory + QStringLiteral("/db.sqlite"))
     , m_assetsPath(dataDirectory + QStringLiteral("/Assets"))
+    , m_sharedImages(std::make_shared<const SharedImageFiles>(sharedImagesDirectory))
 {
 }
 

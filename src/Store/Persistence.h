@@ -1,13 +1,17 @@
 #pragma once
 
+#include "Store/SharedImageFiles.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
 
 // Where the program keeps its data: the database "db.sqlite" (its schema and opening are StoreSchema's) and
-// the "Assets" folder of large payloads, both in the data folder (~/.local/share/Quorvane).
+// the "Assets" folder of large payloads, both in the data folder (~/.local/share/Quorvane); and the images written
+// to share histories, in a folder of their own given with it (see SharedImageFiles).
 class Persistence {
 public:
     // The process's persistence, the one main installed (see StoreInstances).
@@ -16,6 +20,7 @@ public:
     QString dataDirectory() const { return m_dataDirectory; }
     QString databasePath() const { return m_databasePath; }
     QString assetsPath() const { return m_assetsPath; }
+    const SharedImageFiles& sharedImages() const { return *m_sharedImages; }
 
     // Writes the payload as "Assets/<name>" (0600), replacing a file of that name. Returns false, after
     // reporting the error with the system's reason (also given in `failure`), when the name is not a UUID text
@@ -33,11 +38,13 @@ public:
     // The path of an asset, or none when the name may not be used as one.
     std::optional<QString> assetPath(const QString& name) const;
 
-    explicit Persistence(const QString& dataDirectory);
+    Persistence(const QString& dataDirectory, const QString& sharedImagesDirectory);
     virtual ~Persistence() = default;
 
 private:
     QString m_dataDirectory;
     QString m_databasePath;
     QString m_assetsPath;
+    // One record of the shared images for every copy, since copies stand for the same folders.
+    std::shared_ptr<const SharedImageFiles> m_sharedImages;
 };

@@ -101,7 +101,7 @@ TEST(HistoryRowModel, ALoadThatEndsAfterTheListAndItsFoldersAreGoneIsDropped)
 {
     auto database = makeTestDatabase();
     QTemporaryDir folder;
-    auto persistence = std::make_unique<Persistence>(folder.path());
+    auto persistence = std::make_unique<Persistence>(folder.path(), folder.path() + QStringLiteral("/Shared Images"));
     auto favicons = std::make_unique<FaviconFiles>(folder.path() + QStringLiteral("/Favicons"));
     const QString asset = UUIDText::uppercase(QUuid::createUuid());
     ASSERT_TRUE(persistence->saveAsset(ImageFixtures::pngBytes(300, 100), asset));

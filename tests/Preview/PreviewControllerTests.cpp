@@ -380,7 +380,7 @@ TEST_F(FactoryTest, NothingArrivesForAGoneWindowAndAnEmptiedCacheKeepsNothingBui
 TEST_F(FactoryTest, AnImageKeptInAFileIsReadThroughThePersistenceHandedIn)
 {
     QTemporaryDir folder;
-    const Persistence own(folder.path());
+    const Persistence own(folder.path(), folder.path() + QStringLiteral("/Shared Images"));
     const QString asset = QStringLiteral("A1B2C3D4-0000-0000-0000-000000000001");
     ASSERT_TRUE(own.saveAsset(ImageFixtures::pngBytes(40, 30), asset));
     PasteboardItem row = makeRow(QString(PasteboardType::png), asset.toUtf8());

@@ -128,7 +128,7 @@ inline QDateTime copiedAtOf(DatabaseWriter& db, const History& history)
 class GatedPersistence final : public Persistence {
 public:
     GatedPersistence()
-        : Persistence(Persistence::shared().dataDirectory())
+        : Persistence(Persistence::shared())
     {
     }
 

@@ -32,7 +32,7 @@ class PersistenceTest : public ::testing::Test {
 protected:
     QTemporaryDir root;
     QString dataDir() const { return root.path() + QStringLiteral("/Quorvane"); }
-    Persistence persistence() const { return Persistence(dataDir()); }
+    Persistence persistence() const { return Persistence(dataDir(), root.path() + QStringLiteral("/Shared Images")); }
 };
 
 QStringList tableNames(DatabaseWriter& db)

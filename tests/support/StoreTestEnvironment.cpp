@@ -12,8 +12,8 @@ namespace {
 
 class StoreTestEnvironment final : public ::testing::Environment {
 public:
-    // Runs after the test main has pointed the data folder into the temporary home.
-    void SetUp() override { m_instances.emplace(AppPaths::dataDirectory()); }
+    // Runs after the test main has pointed the data and cache folders into the temporary home.
+    void SetUp() override { m_instances.emplace(AppPaths::dataDirectory(), AppPaths::sharedImagesDirectory()); }
     // As the program's main does at quit, background work that may read them ends first.
     void TearDown() override
     {

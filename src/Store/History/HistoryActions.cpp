@@ -9,7 +9,6 @@
 #include "Extensions/LenientURL.h"
 #include "Extensions/PasteboardType.h"
 #include "Platform/Pasteboard/Pasteboard.h"
-#include "Store/History/SharedImageFiles.h"
 #include "Store/PasteboardItem/AssetNames.h"
 #include "Store/PasteboardItem/PasteboardItemConversion.h"
 #include "Store/Persistence.h"
@@ -316,7 +315,7 @@ std::optional<QUrl> sharedImageFile(
             qUtf8Printable(UUIDText::uppercase(historyID)));
         return std::nullopt;
     }
-    return SharedImageFiles::write(historyID, *png);
+    return persistence.sharedImages().write(historyID, *png);
 }
 
 } // namespace
@@ -379,11 +378,7 @@ void deleteHistoriesInParts(Database& db, const QList<QUuid>& allIDs, DeletedHis
             Request(PasteboardItem::table())
                 .filter(PasteboardItem::TableColumns::historyID.in(ids) && AssetNames::keptInFileSystem()));
         db.run(Request(History::table()).filter(History::TableColumns::id.in(ids)).deleteStatement());
-        QStringList favicons;
-        for (qsizetype i = from; i < qMin(from + idsPerStatement, allIDs.size()); ++i) {
-            favicons.append(UUIDText::uppercase(allIDs[i]));
-        }
-        files.append(DeletedHistoryFiles(assetRows, favicons));
+        files.append(DeletedHistoryFiles(assetRows, allIDs.mid(from, idsPerStatement)));
     }
 }
 

@@ -70,9 +70,9 @@ bool copyAsPlainText(
 std::optional<QUrl> openableLink(const QString& title);
 
 // What the histories hand to sharing, by content type: only what a shared mail carries. A mail attaches files,
-// so an image history's image is written as a PNG file (SharedImageFiles, replaced by the next share of that
-// history); an image that cannot be read or written is left out, with the reason logged. Reads and may write
-// files: not on the interface thread.
+// so an image history's image is written as a PNG file (the persistence's SharedImageFiles, replaced by the next
+// share of that history); an image that cannot be read or written is left out, with the reason logged. Reads and may
+// write files: not on the interface thread.
 struct SharingItems {
     QStringList texts; // plain-text histories
     QList<QUrl> urls; // link histories

@@ -4,7 +4,6 @@
 #include "Database/DatabaseError.h"
 #include "Database/DatabaseWriter.h"
 #include "Store/History/OrphanedFiles.h"
-#include "Store/History/SharedImageFiles.h"
 
 #include <QStringList>
 
@@ -64,7 +63,7 @@ StartupCheck StartupCheck::run(
     DatabaseWriter& db, const Persistence& persistence, const FaviconFiles& favicons, const QDateTime& startedAt)
 {
     StartupCheck result;
-    SharedImageFiles::removeChangedBefore(startedAt);
+    persistence.sharedImages().removeLeftovers(startedAt);
     try {
         db.read([&](Database& reader) {
             const SmallPageCache cache(reader);

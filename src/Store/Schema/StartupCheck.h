@@ -13,7 +13,8 @@ class Persistence;
 // (PRAGMA quick_check, which reads every page once), and, only when it is, which files of the data folder no
 // row names (OrphanedFiles). A damaged file is left as it is, and so is every file beside it: rows that
 // cannot be read would make live files look orphaned. Whatever the database's state, the images an earlier run
-// wrote to share histories go (SharedImageFiles): the mail programs they were handed to have had them.
+// wrote to share histories go (the persistence's SharedImageFiles): the mail programs they were handed to have had
+// them.
 struct StartupCheck {
     // Why the database file is damaged: SQLite's first findings, or the error that said so. None when the
     // file is sound or could not be checked (that failure is logged).

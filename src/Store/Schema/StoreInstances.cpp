@@ -1,7 +1,7 @@
 #include "Store/Schema/StoreInstances.h"
 
-StoreInstances::StoreInstances(const QString& dataDirectory)
-    : m_persistence(dataDirectory)
+StoreInstances::StoreInstances(const QString& dataDirectory, const QString& sharedImagesDirectory)
+    : m_persistence(dataDirectory, sharedImagesDirectory)
     , m_faviconFiles(dataDirectory + QStringLiteral("/Favicons"))
 {
 }

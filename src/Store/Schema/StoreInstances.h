@@ -8,13 +8,14 @@
 #include <QString>
 
 // The store's process-wide objects over one data folder: the persistence with its database and asset
-// files, the favicon files and the paste stack's in-memory database. While
-// this lives they are the ones the shared accessors (Persistence::shared() and the like) hand out. The
-// program's main makes one over the user's data folder; every test executable of the store and the
-// layers above makes one over its temporary home. Make it before anything reads them, on the main thread.
+// files (and the images written to share histories, in the folder given), the favicon files and the paste
+// stack's in-memory database. While this lives they are the ones the shared accessors (Persistence::shared()
+// and the like) hand out. The program's main makes one over the user's data and cache folders; every test
+// executable of the store and the layers above makes one over its temporary home. Make it before anything reads
+// them, on the main thread.
 class StoreInstances final {
 public:
-    explicit StoreInstances(const QString& dataDirectory);
+    StoreInstances(const QString& dataDirectory, const QString& sharedImagesDirectory);
     StoreInstances(const StoreInstances&) = delete;
     StoreInstances& operator=(const StoreInstances&) = delete;
 

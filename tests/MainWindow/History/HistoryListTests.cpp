@@ -875,7 +875,7 @@ TEST(HistoryListModel, ALoadThatEndsAfterTheListAndItsFoldersAreGoneIsDropped)
     const auto db = makeTestDatabase();
     const History image = insertHistory(*db, ContentType::Image, QString(),
         { { ActionsTest::png, ImageFixtures::pngBytes(300, 100), 0, /*asAsset*/ true } });
-    auto persistence = std::make_unique<Persistence>(AppPaths::dataDirectory());
+    auto persistence = std::make_unique<Persistence>(AppPaths::dataDirectory(), AppPaths::sharedImagesDirectory());
     auto favicons = std::make_unique<FaviconFiles>(AppPaths::dataDirectory() + QStringLiteral("/Favicons"));
     auto model = std::make_unique<HistoryListModel>(db, *persistence, *favicons, nullptr);
     model->applyEntries({ HistoryListEntry{

@@ -1,6 +1,5 @@
 #include "Store/ActionsTestSupport.h"
 
-#include "Core/AppPaths.h"
 #include "Database/DatabaseError.h"
 #include "Database/Statement.h"
 #include "Platform/Pasteboard/FakePasteboard.h"
@@ -457,7 +456,8 @@ TEST_F(HistoryActionsTest, AnImageIsSharedAsAPngFileOfItsOwn)
         ASSERT_EQ(files.size(), 1);
         const QString path = files.first().toLocalFile();
         EXPECT_EQ(path,
-            AppPaths::sharedImagesDirectory() + u'/' + UUIDText::uppercase(image.id) + QStringLiteral("/Image.png"));
+            Persistence::shared().sharedImages().directory() + u'/' + UUIDText::uppercase(image.id)
+                + QStringLiteral("/Image.png"));
         QFile written(path);
         ASSERT_TRUE(written.open(QIODevice::ReadOnly));
         const QByteArray bytes = written.readAll();
@@ -495,7 +495,7 @@ TEST_F(HistoryActionsTest, DeleteRemovesRowsAndLeavesFilesUntilTheCallerCommits)
         return files;
     });
     EXPECT_EQ(pending.assetRows().size(), 1) << "only rows kept in the file system";
-    EXPECT_EQ(pending.faviconNames(), QStringList({ faviconName }));
+    EXPECT_EQ(pending.historyIDs(), QList<QUuid>({ doomed.id }));
     EXPECT_EQ(historyCount(), 1);
     EXPECT_EQ(itemCount(), 1) << "the pasteboard items go with their history";
 
@@ -541,8 +541,8 @@ TEST_F(HistoryActionsTest, IgnoringErrorsTheCallersTransactionKeepsWhatWasDone)
     const auto left = fetchHistory(*db, refused.id);
     ASSERT_TRUE(left);
     EXPECT_EQ(left->title, "touched by the caller") << "the caller's own change is committed";
-    EXPECT_EQ(files.faviconNames().size(), 500) << "only the deleted histories' files are handed back";
-    EXPECT_FALSE(files.faviconNames().contains(UUIDText::uppercase(refused.id)));
+    EXPECT_EQ(files.historyIDs().size(), 500) << "only the deleted histories' files are handed back";
+    EXPECT_FALSE(files.historyIDs().contains(refused.id));
     EXPECT_EQ(QDir(Persistence::shared().assetsPath()).entryList(QDir::Files).size(), 1);
     EXPECT_TRUE(FaviconFiles::shared().faviconData(UUIDText::uppercase(refused.id)));
 }

@@ -299,7 +299,7 @@ TEST_F(HistoryEditsTest, AFailedSaveLeavesTheHistoryAndItsFilesIntact)
 
         // The asset folder of a broken persistence is a file, so no asset can be written there.
         const QString brokenRoot = root.path() + QStringLiteral("/broken");
-        Persistence broken(brokenRoot);
+        Persistence broken(brokenRoot, brokenRoot + QStringLiteral("/Shared Images"));
         QDir().mkpath(brokenRoot);
         QFile blocker(broken.assetsPath());
         ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));

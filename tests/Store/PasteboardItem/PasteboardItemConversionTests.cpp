@@ -29,7 +29,7 @@ const QString chromiumURL(PasteboardType::chromiumSourceURL);
 class ConversionTest : public ::testing::Test {
 protected:
     QTemporaryDir root;
-    Persistence persistence{ root.path() };
+    Persistence persistence{ root.path(), root.path() + QStringLiteral("/Shared Images") };
     const QUuid historyID = QUuid::createUuid();
 
     PasteboardItem row(const QString& type, const QByteArray& data, qint64 group, qint64 index = 0) const
@@ -108,7 +108,7 @@ TEST_F(ConversionTest, AFailedAssetWriteFailsTheItemAndRemovesItsOtherFiles)
     item.setData(png, QByteArray(200'000, 'a'));
     item.setData(tiff, QByteArray(200'000, 'b'));
     // The first file is written, then the folder is swapped for a file so the second write fails.
-    Persistence broken(root.path() + QStringLiteral("/broken"));
+    Persistence broken(root.path() + QStringLiteral("/broken"), root.path() + QStringLiteral("/Shared Images"));
     QFile blocker(broken.assetsPath());
     QDir().mkpath(root.path() + QStringLiteral("/broken"));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));

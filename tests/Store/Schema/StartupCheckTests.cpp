@@ -1,13 +1,12 @@
-#include "Core/AppPaths.h"
 #include "Database/DatabasePool.h"
 #include "DiskFaults.h"
 #include "Store/AssetHistory.h"
 #include "Store/History/History.h"
-#include "Store/History/SharedImageFiles.h"
 #include "Store/PasteboardItem/PasteboardItem.h"
 #include "Store/RecordQueries.h"
 #include "Store/Schema/StartupCheck.h"
 #include "Store/Schema/StoreSchema.h"
+#include "Store/SharedImageFiles.h"
 #include "Store/TemporaryStore.h"
 #include "Store/UUIDText.h"
 
@@ -91,27 +90,24 @@ TEST(StartupCheckTest, FilesNoRowNamesGoOnceTheyAreOlderThanTheStart)
 }
 
 // The images written for shares of an earlier run are no longer needed once that run has ended, whether or not
-// their histories still exist; the database's state plays no part. Only folders named like a history's go.
+// their histories still exist; the database's state plays no part. Only what a share writes goes (the rest is
+// SharedImageFiles' own test), and only what was written before the start.
 TEST(StartupCheckTest, ImagesSharedInAnEarlierRunGoAtTheStart)
 {
     TemporaryStore store;
     const QDateTime start = QDateTime::currentDateTimeUtc();
-    const QString shared = AppPaths::sharedImagesDirectory() + QLatin1Char('/');
+    const SharedImageFiles& sharedImages = store.persistence.sharedImages();
+    const QString shared = sharedImages.directory() + QLatin1Char('/');
     const QUuid liveHistory = insertAssetHistory(*store.db, newName());
-    const std::optional<QUrl> ofLiveHistory = SharedImageFiles::write(liveHistory, "png bytes");
-    const std::optional<QUrl> ofGoneHistory = SharedImageFiles::write(QUuid::createUuid(), "png bytes");
+    const std::optional<QUrl> ofLiveHistory = sharedImages.write(liveHistory, "png bytes");
+    const std::optional<QUrl> ofGoneHistory = sharedImages.write(QUuid::createUuid(), "png bytes");
     ASSERT_TRUE(ofLiveHistory && ofGoneHistory);
     const QString thisRun = shared + newName() + QStringLiteral("/Image.png");
     const QString notAHistory = shared + QStringLiteral("notes/Image.png");
     plantFile(thisRun, start.addSecs(60));
     plantFile(notAHistory, start.addSecs(-3600));
-    // A link in a history's place goes as a link: what it points to is left alone.
-    const QString outside = store.persistence.assetsPath() + QStringLiteral("/outside/Image.png");
-    plantFile(outside, start.addSecs(-3600));
-    const QString link = shared + newName();
-    ASSERT_TRUE(QFile::link(QFileInfo(outside).path(), link));
-    for (const QString& folder : { QFileInfo(ofLiveHistory->toLocalFile()).path(),
-             QFileInfo(ofGoneHistory->toLocalFile()).path(), QFileInfo(outside).path() }) {
+    for (const QString& folder :
+        { QFileInfo(ofLiveHistory->toLocalFile()).path(), QFileInfo(ofGoneHistory->toLocalFile()).path() }) {
         ageFolder(folder, start.addSecs(-3600));
     }
 
@@ -119,8 +115,6 @@ TEST(StartupCheckTest, ImagesSharedInAnEarlierRunGoAtTheStart)
 
     EXPECT_FALSE(QFileInfo::exists(QFileInfo(ofLiveHistory->toLocalFile()).path()));
     EXPECT_FALSE(QFileInfo::exists(QFileInfo(ofGoneHistory->toLocalFile()).path()));
-    EXPECT_FALSE(QFileInfo(link).isSymLink());
-    EXPECT_TRUE(QFileInfo::exists(outside));
     EXPECT_TRUE(QFileInfo::exists(thisRun)) << "shared after the start";
     EXPECT_TRUE(QFileInfo::exists(notAHistory));
 }
