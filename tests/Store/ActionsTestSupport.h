@@ -7,6 +7,7 @@
 #include "Database/SerializedConnection.h"
 #include "Extensions/PasteboardType.h"
 #include "Store/History/History.h"
+#include "Store/History/HistoryActions.h"
 #include "Store/PasteboardItem/FileBookmark.h"
 #include "Store/PasteboardItem/PasteboardItem.h"
 #include "Store/Persistence.h"
@@ -120,6 +121,21 @@ inline QDateTime copiedAtOf(DatabaseWriter& db, const History& history)
                     .filter(History::TableColumns::id == SqlValue(UUIDText::lowercase(history.id))));
         })
         ->copiedAt;
+}
+
+// Copying back as the windows do, both halves at once on the calling thread: the histories' items read
+// (readPasteboardItems), then written (writePasteboardItems). False when nothing was written.
+inline bool copyToPasteboard(
+    DatabaseWriter& db, const QList<History>& histories, Pasteboard& pasteboard, const Persistence& persistence)
+{
+    return writePasteboardItems(db, readPasteboardItems(db, histories, persistence), pasteboard);
+}
+
+// The same for the plain-text rows (readPlainTextPasteboardItems).
+inline bool copyAsPlainText(
+    DatabaseWriter& db, const QList<History>& histories, Pasteboard& pasteboard, const Persistence& persistence)
+{
+    return writePasteboardItems(db, readPlainTextPasteboardItems(db, histories, persistence), pasteboard);
 }
 
 // The program's asset files, read through a gate the test can hold shut, recording the threads that read them.

@@ -257,18 +257,6 @@ bool writePasteboardItems(DatabaseWriter& writer, const QList<HistoryPasteboardI
     return true;
 }
 
-bool copyToPasteboard(
-    DatabaseWriter& writer, const QList<History>& histories, Pasteboard& pasteboard, const Persistence& persistence)
-{
-    return writePasteboardItems(writer, readPasteboardItems(writer, histories, persistence), pasteboard);
-}
-
-bool copyAsPlainText(
-    DatabaseWriter& writer, const QList<History>& histories, Pasteboard& pasteboard, const Persistence& persistence)
-{
-    return writePasteboardItems(writer, readPlainTextPasteboardItems(writer, histories, persistence), pasteboard);
-}
-
 std::optional<QUrl> openableLink(const QString& title)
 {
     const auto url = lenientURL(title);

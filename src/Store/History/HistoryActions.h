@@ -56,15 +56,6 @@ QList<HistoryPasteboardItems> readPlainTextPasteboardItems(
 // pasteboard is written, since that waits on the display.
 bool writePasteboardItems(DatabaseWriter& writer, const QList<HistoryPasteboardItems>& items, Pasteboard& pasteboard);
 
-// Copy back, both halves at once: every history's items.
-bool copyToPasteboard(
-    DatabaseWriter& writer, const QList<History>& histories, Pasteboard& pasteboard, const Persistence& persistence);
-
-// Both halves at once for the plain-text rows. False, with the pasteboard untouched, when none of them has plain
-// text or the pasteboard refuses the write.
-bool copyAsPlainText(
-    DatabaseWriter& writer, const QList<History>& histories, Pasteboard& pasteboard, const Persistence& persistence);
-
 // The link a history's title stands for when it is an http, https or mailto address. Text that reads as a
 // file or any other kind of URL gives none: opening it could start a program or show a local file.
 std::optional<QUrl> openableLink(const QString& title);
