@@ -53,22 +53,6 @@ void Database::execute(const QString& sql, const QList<SqlValue>& arguments)
     iterateRows(sql, arguments, [](const Row&) { return true; });
 }
 
-void Database::executeScript(const QString& sql)
-{
-    const QByteArray text = sql.toUtf8();
-    const char* position = text.constData();
-    const char* const end = text.constData() + text.size();
-    while (position < end) {
-        const char* tail = nullptr;
-        Statement statement(m_connection, position, end, &tail);
-        if (statement.isEmpty() && tail == position) {
-            break;
-        }
-        while (statement.step()) { }
-        position = tail;
-    }
-}
-
 void Database::forEachRow(
     const QString& sql, const QList<SqlValue>& arguments, const std::function<void(const Row&)>& body)
 {

@@ -25,8 +25,6 @@ public:
 
     // Runs exactly one statement, discarding any rows; throws DatabaseError when the text holds more than one.
     void execute(const QString& sql, const QList<SqlValue>& arguments = {});
-    // Runs every statement of the text in order, without arguments.
-    void executeScript(const QString& sql);
     // Runs one statement and calls `body` for each of its rows; an exception from `body` stops the statement
     // and propagates.
     void forEachRow(const QString& sql, const QList<SqlValue>& arguments, const std::function<void(const Row&)>& body);

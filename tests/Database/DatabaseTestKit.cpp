@@ -28,19 +28,19 @@ std::shared_ptr<DatabaseWriter> EachDatabaseKind::open(Configuration configurati
 
 void createFamilySchema(Database& database)
 {
-    database.executeScript(QStringLiteral(R"(
+    database.execute(QStringLiteral(R"(
         CREATE TABLE "parents" (
          "id" TEXT PRIMARY KEY NOT NULL ON CONFLICT REPLACE DEFAULT (uuid()),
          "name" TEXT NOT NULL DEFAULT ''
-        ) STRICT;
+        ) STRICT)"));
+    database.execute(QStringLiteral(R"(
         CREATE TABLE "children" (
          "id" TEXT PRIMARY KEY NOT NULL ON CONFLICT REPLACE DEFAULT (uuid()),
          "parentID" TEXT NOT NULL,
          "name" TEXT NOT NULL DEFAULT '',
          FOREIGN KEY ("parentID") REFERENCES "parents"("id") ON DELETE CASCADE
-        ) STRICT;
-        CREATE TABLE "others" ("value" INTEGER);
-    )"));
+        ) STRICT)"));
+    database.execute(QStringLiteral(R"(CREATE TABLE "others" ("value" INTEGER))"));
 }
 
 qint64 rowCount(DatabaseWriter& writer, const QString& table)

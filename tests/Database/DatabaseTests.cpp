@@ -52,13 +52,6 @@ TEST_F(DatabaseOnConnection, ExecuteRefusesTextWithMoreThanOneStatementAndRunsNo
     EXPECT_EQ(count(), 1);
 }
 
-TEST_F(DatabaseOnConnection, ExecuteScriptRunsEveryStatementInOrder)
-{
-    m_database->executeScript(QStringLiteral("CREATE TABLE u (x); INSERT INTO u VALUES (1);\n"
-                                             "INSERT INTO u SELECT x + 1 FROM u; -- trailing comment"));
-    EXPECT_EQ(m_database->fetchInt({ QStringLiteral("SELECT SUM(x) FROM u"), {} }), 3);
-}
-
 TEST_F(DatabaseOnConnection, ErrorsCarryCodeMessageAndStatement)
 {
     struct Case {
@@ -83,8 +76,6 @@ TEST_F(DatabaseOnConnection, ErrorsCarryCodeMessageAndStatement)
             "(?, ?, ?)`" },
         { "too many arguments", [&] { m_database->execute(QStringLiteral("SELECT 1"), { 1 }); }, SQLITE_RANGE,
             "SQLite error 25: the statement takes 0 arguments, 1 were given - while executing `SELECT 1`" },
-        { "script", [&] { m_database->executeScript(QStringLiteral("SELECT 1; SELECT nope")); }, SQLITE_ERROR,
-            "SQLite error 1: no such column: nope - while executing `SELECT nope`" },
     };
     for (const Case& c : cases) {
         try {

@@ -130,8 +130,9 @@ TEST_P(DatabaseWriterTest, AsyncWritesRunInOrderSerializedWithBlockingWrites)
 {
     const auto db = open();
     db->write([](Database& database) {
-        database.executeScript(QStringLiteral("CREATE TABLE counter (value INTEGER); INSERT INTO counter VALUES (0);"
-                                              "CREATE TABLE log (position INTEGER)"));
+        database.execute(QStringLiteral("CREATE TABLE counter (value INTEGER)"));
+        database.execute(QStringLiteral("INSERT INTO counter VALUES (0)"));
+        database.execute(QStringLiteral("CREATE TABLE log (position INTEGER)"));
     });
     // Read, then write what was read plus one: a write interleaved with another would lose an increment.
     const auto increment = [](Database& database) {

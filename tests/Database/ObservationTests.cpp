@@ -53,9 +53,14 @@ DatabaseObservation observeCount(DatabaseWriter& db, const QString& table, Obser
         });
 }
 
-void execute(DatabaseWriter& db, const QString& sql)
+// Runs the statements in order in one write.
+void execute(DatabaseWriter& db, const QStringList& statements)
 {
-    db.write([&](Database& database) { database.executeScript(sql); });
+    db.write([&](Database& database) {
+        for (const QString& statement : statements) {
+            database.execute(statement);
+        }
+    });
 }
 
 } // namespace
@@ -83,18 +88,18 @@ TEST_P(ObservationTest, FetchesAgainAfterCommitsThatChangeATableItRead)
         const auto db = open();
         db->write([](Database& database) { createFamilySchema(database); });
         execute(*db,
-            QStringLiteral("INSERT INTO parents (id) VALUES ('p'), ('q');"
-                           "INSERT INTO children (parentID) VALUES ('p'), ('p');"
-                           "INSERT INTO others VALUES (1), (2);"));
+            { QStringLiteral("INSERT INTO parents (id) VALUES ('p'), ('q')"),
+                QStringLiteral("INSERT INTO children (parentID) VALUES ('p'), ('p')"),
+                QStringLiteral("INSERT INTO others VALUES (1), (2)") });
         Observed observed;
         const DatabaseObservation observation = observeCount(*db, table, observed);
         ASSERT_TRUE(TestSupport::waitUntil([&] { return observed.values == QList<qint64>{ 2 }; }));
 
-        execute(*db, QString::fromUtf8(c.write));
+        execute(*db, { QString::fromUtf8(c.write) });
         // A later change of the observed table shows that the case's write has been dealt with.
         execute(*db,
-            table == QLatin1String("others") ? QStringLiteral("INSERT INTO others VALUES (9)")
-                                             : QStringLiteral("INSERT INTO children (parentID) VALUES ('q')"));
+            { table == QLatin1String("others") ? QStringLiteral("INSERT INTO others VALUES (9)")
+                                               : QStringLiteral("INSERT INTO children (parentID) VALUES ('q')") });
         const qint64 final = rowCount(*db, table);
         ASSERT_TRUE(
             TestSupport::waitUntil([&] { return !observed.values.isEmpty() && observed.values.last() == final; }));
@@ -118,7 +123,7 @@ TEST_P(ObservationTest, DestroyingTheHandleDropsEvenDeliveriesAlreadyQueued)
     db->read([](Database&) {});
     observation.reset();
     drainMainThread();
-    execute(*db, QStringLiteral("INSERT INTO others VALUES (1)"));
+    execute(*db, { QStringLiteral("INSERT INTO others VALUES (1)") });
     TestSupport::spin(kSettle);
     EXPECT_TRUE(observed.values.isEmpty());
     EXPECT_EQ(observed.fetches.load(), 1);
@@ -141,7 +146,7 @@ TEST_P(ObservationTest, AFailedFetchReportsOnTheMainThreadAndAnyLaterCommitRetri
     ASSERT_TRUE(TestSupport::waitUntil([&] { return observed.errors.size() == 1; }));
     EXPECT_TRUE(errorOnMainThread);
 
-    execute(*db, QStringLiteral("CREATE TABLE later (x); INSERT INTO later VALUES (1)"));
+    execute(*db, { QStringLiteral("CREATE TABLE later (x)"), QStringLiteral("INSERT INTO later VALUES (1)") });
     ASSERT_TRUE(TestSupport::waitUntil([&] { return observed.values == QList<qint64>{ 1 }; }));
 }
 
@@ -152,7 +157,7 @@ TEST(PoolObservation, CommitsDuringAFetchCauseExactlyOneMoreFetchWithTheLatestRo
 {
     QTemporaryDir folder;
     const auto db = DatabasePool::open(folder.filePath(QStringLiteral("db.sqlite")));
-    execute(*db, QStringLiteral("CREATE TABLE t (x)"));
+    execute(*db, { QStringLiteral("CREATE TABLE t (x)") });
     std::atomic<int> fetches{ 0 };
     std::promise<void> secondFetchRead;
     std::promise<void> release;
@@ -170,10 +175,10 @@ TEST(PoolObservation, CommitsDuringAFetchCauseExactlyOneMoreFetchWithTheLatestRo
         [&](qint64 value) { values << value; });
     ASSERT_TRUE(TestSupport::waitUntil([&] { return values.size() == 1; }));
 
-    execute(*db, QStringLiteral("INSERT INTO t VALUES (1)"));
+    execute(*db, { QStringLiteral("INSERT INTO t VALUES (1)") });
     ASSERT_EQ(secondFetchRead.get_future().wait_for(10s), std::future_status::ready);
     for (int index = 0; index < 3; ++index) {
-        execute(*db, QStringLiteral("INSERT INTO t VALUES (1)"));
+        execute(*db, { QStringLiteral("INSERT INTO t VALUES (1)") });
     }
     release.set_value();
     ASSERT_TRUE(TestSupport::waitUntil([&] { return values.size() == 3; }));
