@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Extensions/FourCharCode.h"
 #include "Platform/HotKeys/HotKeyGrabber.h"
 
 #include <functional>
@@ -19,7 +20,7 @@ class AppHotKeys final {
 public:
     // "Qrvn" as a four-character code, first character in the most significant byte. Every
     // reference carries it; a reference with another signature is not ours and is ignored.
-    static constexpr quint32 signature = (quint32('Q') << 24) | (quint32('r') << 16) | (quint32('v') << 8) | 'n';
+    static inline const quint32 signature = fourCharCode(QStringLiteral("Qrvn"));
 
     // Modifier bits with their classic raw values. Command and Control both mean Ctrl here,
     // Option means Alt.
