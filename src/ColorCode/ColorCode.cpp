@@ -154,11 +154,14 @@ std::optional<Channels> rgbChannels(const QColor& color)
     return Channels{ values[0], values[1], values[2], values[3] };
 }
 
+// HSL lightness: (max + min) / 2 of red, green and blue.
 double lightnessOf(double red, double green, double blue)
 {
     return (std::max({ red, green, blue }) + std::min({ red, green, blue })) / 2.0;
 }
 
+// HSL saturation: 0 when max - min <= 0.00001, else (max - min) / (1 - |max + min - 1|), infinite when that divisor
+// is 0.
 double saturationOf(double red, double green, double blue)
 {
     const double max = std::max({ red, green, blue });
@@ -254,16 +257,6 @@ std::optional<QString> formatColorCode(ColorCodeType type, const QColor& color)
     }
     }
     return std::nullopt;
-}
-
-double hslLightness(const QColor& color)
-{
-    return lightnessOf(color.redF(), color.greenF(), color.blueF());
-}
-
-double hslSaturation(const QColor& color)
-{
-    return saturationOf(color.redF(), color.greenF(), color.blueF());
 }
 
 } // namespace ColorCode

@@ -33,11 +33,4 @@ std::optional<ColorComponents> matchColorCode(const QString& text, ColorCodeType
 // with the decimals that precision can carry (4, or 3 for extended RGB): 0.5 stays "0.5".
 std::optional<QString> formatColorCode(ColorCodeType type, const QColor& color);
 
-// HSL lightness, (max + min) / 2 of red, green and blue, unclamped.
-double hslLightness(const QColor& color);
-
-// HSL saturation from red, green and blue: 0 when max - min <= 0.00001, else
-// (max - min) / (1 - |max + min - 1|), unclamped (it is infinite when that divisor is 0).
-double hslSaturation(const QColor& color);
-
 } // namespace ColorCode

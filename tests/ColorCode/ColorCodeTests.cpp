@@ -320,22 +320,17 @@ TEST(FormatColorCode, OutOfRangeColoursReadBackAsTheClampedColour)
     }
 }
 
-TEST(HslComponents, FollowFromRedGreenAndBlue)
+// Saturation and lightness follow from red, green and blue, on both sides of half lightness.
+TEST(FormatColorCode, WritesHslFromRedGreenAndBlue)
 {
-    struct Case {
-        QColor color;
-        double saturation;
-        double lightness;
+    const std::pair<QColor, const char*> cases[] = {
+        { QColor::fromRgbF(1, 0, 0), "hsl(0,100%,50%)" },
+        { QColor::fromRgbF(0.5f, 0.5f, 0.5f), "hsl(0,0%,50%)" },
+        { QColor::fromRgbF(1, 1, 1), "hsl(0,0%,100%)" },
+        { QColor::fromRgbF(0.2f, 0.4f, 0.6f), "hsl(210,50%,40%)" },
+        { QColor::fromRgbF(0.9f, 0.8f, 0.7f), "hsl(30,50%,80%)" },
     };
-    const Case cases[] = {
-        { QColor::fromRgbF(1, 0, 0), 1, 0.5 },
-        { QColor::fromRgbF(0.5f, 0.5f, 0.5f), 0, 0.5 },
-        { QColor::fromRgbF(1, 1, 1), 0, 1 },
-        { QColor::fromRgbF(0.2f, 0.4f, 0.6f), 0.5, 0.4 },
-        { QColor::fromRgbF(0.9f, 0.8f, 0.7f), 0.5, 0.8 },
-    };
-    for (const auto& c : cases) {
-        EXPECT_NEAR(hslSaturation(c.color), c.saturation, 1e-4) << qPrintable(c.color.name());
-        EXPECT_NEAR(hslLightness(c.color), c.lightness, 1e-4) << qPrintable(c.color.name());
+    for (const auto& [color, code] : cases) {
+        EXPECT_EQ(formatColorCode(ColorCodeType::cssHSL, color), QString::fromLatin1(code)) << qPrintable(color.name());
     }
 }
