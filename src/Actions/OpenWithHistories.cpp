@@ -30,11 +30,6 @@ std::optional<QUrl> openItemTarget(const History& history, DatabaseWriter& reade
     return std::nullopt;
 }
 
-OpenWith::OpenItem configureOpenMenuItem(const History& history, DatabaseWriter& reader, Desktop& desktop)
-{
-    return OpenWith::openItemTitleAndIcon(desktop, openItemTarget(history, reader));
-}
-
 OpenWithChoices openWithChoices(
     DatabaseWriter& reader, const QList<History>& histories, Desktop& desktop, bool defaultFirst)
 {

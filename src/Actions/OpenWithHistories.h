@@ -18,12 +18,9 @@ class QMenu;
 // otherwise; the reads are blocking.
 
 // What the Open item of one history opens: a link history's link (http, https, mailto) or a file history's
-// first stored file; none for the others. Reads the history's stored items (any thread).
+// first stored file; none for the others. Reads the history's stored items (any thread). The item is titled after
+// the desktop's application for it (OpenItemLookup).
 std::optional<QUrl> openItemTarget(const History& history, DatabaseWriter& reader);
-
-// "Open With <application>" with its icon for the history's openItemTarget, when the desktop has an
-// application for it; else "Open".
-OpenWith::OpenItem configureOpenMenuItem(const History& history, DatabaseWriter& reader, Desktop& desktop);
 
 // What the Open With menu over histories offers: their stored files and the applications that open them all.
 struct OpenWithChoices {

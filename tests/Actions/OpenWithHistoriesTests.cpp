@@ -120,7 +120,9 @@ TEST_F(OpenWithHistoriesTest, OpenItemNamesTheApplicationForLinksAndFilesOnly)
         { "image", insertHistory(*db, ContentType::Image, "", {}), "Open" },
     };
     for (const Case& c : cases) {
-        const OpenWith::OpenItem item = configureOpenMenuItem(c.history, *db, desktop);
+        // As OpenItemLookup finds it for a menu: the history's target, its application, the item.
+        const OpenWith::OpenItem item
+            = OpenWith::openItemFor(desktop, OpenWith::openItemApplication(desktop, openItemTarget(c.history, *db)));
         EXPECT_EQ(item.title, c.title) << c.name;
         EXPECT_FALSE(item.icon.isNull()) << c.name;
     }

@@ -166,9 +166,4 @@ OpenItem openItemFor(Desktop& desktop, const std::optional<DesktopApplication>& 
     return OpenItem{ QCoreApplication::translate("OpenWith", "Open"), genericWindowIcon() };
 }
 
-OpenItem openItemTitleAndIcon(Desktop& desktop, const std::optional<QUrl>& url)
-{
-    return openItemFor(desktop, openItemApplication(desktop, url));
-}
-
 } // namespace OpenWith

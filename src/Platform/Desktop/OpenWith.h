@@ -78,7 +78,4 @@ std::optional<DesktopApplication> openItemApplication(Desktop& desktop, const st
 // window icon. Main thread only.
 OpenItem openItemFor(Desktop& desktop, const std::optional<DesktopApplication>& application);
 
-// Both at once, on the main thread: the Open item for a history's link or first file.
-OpenItem openItemTitleAndIcon(Desktop& desktop, const std::optional<QUrl>& url);
-
 } // namespace OpenWith

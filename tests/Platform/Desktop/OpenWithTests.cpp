@@ -191,7 +191,7 @@ TEST_F(OpenWithTest, OpenItemNamesTheDefaultApplicationOrFallsBackToOpen)
         { "no URL", std::nullopt, QStringLiteral("Open"), false },
     };
     for (const auto& [name, url, title, appIcon] : cases) {
-        const OpenWith::OpenItem item = OpenWith::openItemTitleAndIcon(desktop, url);
+        const OpenWith::OpenItem item = OpenWith::openItemFor(desktop, OpenWith::openItemApplication(desktop, url));
         EXPECT_EQ(item.title, title) << name;
         if (appIcon) {
             EXPECT_EQ(item.icon.pixmap(16, 16).toImage().pixelColor(8, 8), QColor(Qt::yellow)) << name;
