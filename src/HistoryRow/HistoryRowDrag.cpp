@@ -56,11 +56,6 @@ std::unique_ptr<QMimeData> dragMimeData(const std::optional<QList<PasteboardType
 
 } // namespace
 
-std::unique_ptr<QMimeData> historyDragData(DatabaseWriter& reader, const Persistence& persistence, const QUuid& id)
-{
-    return dragMimeData(dragTargets(reader, persistence, id));
-}
-
 HistoryRowDrag::HistoryRowDrag(
     std::shared_ptr<DatabaseWriter> database, const Persistence& persistence, HistoryAt historyAt, QObject* parent)
     : QObject(parent)

@@ -14,14 +14,12 @@
 class DatabaseWriter;
 class Persistence;
 
-// What dragging a history out to another program carries: its one pasteboard item with every stored
-// representation, naming the program it was copied from, not marked transient (the receiver keeps it). A history
-// of several items, one whose rows cannot be read, or one gone gives nothing: it cannot be dragged. Any thread.
-std::unique_ptr<QMimeData> historyDragData(DatabaseWriter& reader, const Persistence& persistence, const QUuid& id);
-
-// The rows of a list of histories dragged out (MouseSelectionTableView::setDragSource): what a drag carries may be
-// a file of many megabytes, so it is read on the program's thread pool from the moment the row is pressed, like every
-// other read of an action, and handed over when it is in. The interface thread neither reads it nor waits for it:
+// The rows of a list of histories dragged out (MouseSelectionTableView::setDragSource). Dragging a history out to
+// another program carries its one pasteboard item with every stored representation, naming the program it was
+// copied from, not marked transient (the receiver keeps it); a history of several items, one whose rows cannot be
+// read, or one gone gives nothing: it cannot be dragged. What a drag carries may be a file of many megabytes, so it
+// is read on the program's thread pool from the moment the row is pressed, like every other read of an action, and
+// handed over when it is in. The interface thread neither reads it nor waits for it:
 // a drag asked for sooner starts once it has arrived. Main thread only.
 class HistoryRowDrag final : public QObject, public RowDragSource {
     Q_OBJECT

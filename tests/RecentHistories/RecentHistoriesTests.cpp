@@ -364,11 +364,19 @@ TEST_F(RecentHistoriesTest, ARowDragsItsOneItemAndAHistoryOfSeveralItemsDragsNot
         insertDrafts(db, QList<PasteboardItem::Draft>{ second });
     });
 
-    const std::unique_ptr<QMimeData> data = historyDragData(*database, Persistence::shared(), single.id);
+    const QList<QUuid> rows{ single.id, several.id };
+    HistoryRowDrag drag(database, Persistence::shared(), [&](int row) { return rows.value(row); });
+    const auto dragged = [&](int row) {
+        std::optional<std::unique_ptr<QMimeData>> carried;
+        drag.dragData(row, [&](std::unique_ptr<QMimeData> data) { carried = std::move(data); });
+        EXPECT_TRUE(waitUntil([&] { return carried.has_value(); }));
+        return carried ? std::move(*carried) : nullptr;
+    };
+    const std::unique_ptr<QMimeData> data = dragged(0);
     ASSERT_TRUE(data);
     EXPECT_EQ(data->text(), u"single");
     EXPECT_FALSE(data->hasFormat(QString(PasteboardType::transient)));
-    EXPECT_FALSE(historyDragData(*database, Persistence::shared(), several.id));
+    EXPECT_FALSE(dragged(1));
 }
 
 TEST_F(RecentHistoriesTest, ClosingThePreviewKeepsTheSelection)
