@@ -1,13 +1,8 @@
 #include "Widgets/ViewExtensions.h"
 
-#include "Extensions/NamedColor.h"
-
 #include <QAbstractItemView>
-#include <QApplication>
 #include <QCursor>
-#include <QEvent>
-#include <QPalette>
-#include <QPointer>
+#include <QGuiApplication>
 #include <QPropertyAnimation>
 #include <QScreen>
 #include <QScrollBar>
@@ -20,42 +15,6 @@ namespace {
 
 constexpr auto kCentringDuration = 200ms;
 const auto kCentringAnimationName = QStringLiteral("quorvane-centring");
-
-// Keeps an attached child window at the same offset from its parent when the parent moves. Lives as a
-// child object of the child window, so it goes when the child goes; it watches the parent through an
-// event filter, which Qt drops when either side is destroyed.
-class ChildWindowFollower final : public QObject {
-public:
-    ChildWindowFollower(QWidget* parent, QWidget* child)
-        : QObject(child)
-        , m_parent(parent)
-        , m_child(child)
-        , m_offset(child->pos() - parent->pos())
-    {
-        parent->installEventFilter(this);
-    }
-
-    static void detach(QWidget* child)
-    {
-        for (QObject* object : child->children()) {
-            delete dynamic_cast<ChildWindowFollower*>(object);
-        }
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (watched == m_parent && event->type() == QEvent::Move && m_child) {
-            m_child->move(m_parent->pos() + m_offset);
-        }
-        return false;
-    }
-
-private:
-    QPointer<QWidget> m_parent;
-    QPointer<QWidget> m_child;
-    QPoint m_offset;
-};
 
 void slideTo(QScrollBar* bar, int from, int to)
 {
@@ -106,34 +65,6 @@ void selectRowsAndCenter(QAbstractItemView* view, const std::set<int>& rows, boo
     if (rows.size() == 1) {
         centreRow(view, model->index(*rows.begin(), 0, root), animated);
     }
-}
-
-void attachChildWindow(QWidget* parent, QWidget* child, int childWidth, int gap)
-{
-    if (!parent || !child) {
-        return;
-    }
-    QWidget* window = parent->window();
-    const QRect frame = window->frameGeometry();
-    const QScreen* screen = window->screen();
-    // Against the screen's right edge, not its width, so that a screen placed right of another works too.
-    const bool onRight
-        = screen && frame.x() + frame.width() + childWidth + gap < screen->geometry().x() + screen->geometry().width();
-
-    ChildWindowFollower::detach(child);
-    if (child->parentWidget() != window) {
-        child->setParent(window, child->windowFlags() | Qt::Window);
-    }
-    child->resize(childWidth, frame.height());
-    child->move(onRight ? frame.x() + frame.width() + gap : frame.x() - gap - childWidth, frame.y());
-    new ChildWindowFollower(window, child);
-    child->show();
-    child->raise();
-}
-
-bool isDarkMode()
-{
-    return isDarkPalette(QApplication::palette());
 }
 
 QScreen* screenUnderPointer()
