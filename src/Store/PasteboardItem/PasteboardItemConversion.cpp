@@ -1,6 +1,5 @@
 #include "Store/PasteboardItem/PasteboardItemConversion.h"
 
-#include "Extensions/DataHashing.h"
 #include "Extensions/LenientURL.h"
 #include "Extensions/PasteboardType.h"
 #include "RichText/RtfReader.h"
@@ -263,21 +262,6 @@ std::optional<QImage> imageFromPasteboardItems(const QList<PasteboardItem>& rows
         return std::nullopt;
     }
     return std::nullopt;
-}
-
-QString pasteboardItemHash(const PasteboardItem::Draft& draft, const Persistence& persistence)
-{
-    QByteArray bytes = draft.type.toUtf8();
-    std::optional<QByteArray> payload = draft.data;
-    if (draft.savedInFileSystem && draft.data) {
-        if (const auto name = PasteboardItem::assetName(*draft.data)) {
-            payload = persistence.readAsset(*name);
-        }
-    }
-    if (payload) {
-        bytes += *payload;
-    }
-    return sha256HexString(bytes);
 }
 
 QList<Ordering> pasteboardItemOrdering()

@@ -69,10 +69,6 @@ QStringList plainTextStrings(const QList<PasteboardItem>& rows, const Persistenc
 // The image of a history's rows: the first image-typed row decides alone.
 std::optional<QImage> imageFromPasteboardItems(const QList<PasteboardItem>& rows, const Persistence& persistence);
 
-// SHA-256 over the type name followed by the payload. For a row kept as an asset the payload is read
-// from the file, so the hash does not depend on where the payload lives.
-QString pasteboardItemHash(const PasteboardItem::Draft& draft, const Persistence& persistence);
-
 // Rows of one history, ordered by group then index; and the image rows of a history.
 Request pasteboardItemsOfHistory(const QUuid& historyID);
 QList<Ordering> pasteboardItemOrdering();

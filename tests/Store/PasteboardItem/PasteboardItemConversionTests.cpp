@@ -1,4 +1,3 @@
-#include "Extensions/DataHashing.h"
 #include "Extensions/PasteboardType.h"
 #include "ImageFixtures.h"
 #include "Store/PasteboardItem/PasteboardItemConversion.h"
@@ -239,20 +238,4 @@ TEST_F(ConversionTest, PlainTextReaderKeepsOnlyValidUtf8)
     const auto strings = plainTextStrings(
         { row(text, "héllo", 0), row(text, QByteArray("\xc3", 1), 1), row(rtf, "{\\rtf1 x}", 0, 1) }, persistence);
     EXPECT_EQ(strings, QStringList{ QStringLiteral("héllo") });
-}
-
-TEST_F(ConversionTest, ItemHashCoversTypeAndPayloadWhereverThePayloadLives)
-{
-    PasteboardItem::Draft empty;
-    empty.type = text;
-    EXPECT_EQ(pasteboardItemHash(empty, persistence), sha256HexString(text.toUtf8()));
-
-    const QByteArray payload(150'000, 'z');
-    PasteboardItemData item;
-    item.setData(png, payload);
-    const auto inFile = makePasteboardItemDrafts(item, 0, historyID, false, persistence);
-    const auto inRow = makePasteboardItemDrafts(item, 0, historyID, true, persistence);
-    EXPECT_TRUE(inFile[0].savedInFileSystem);
-    EXPECT_EQ(pasteboardItemHash(inFile[0], persistence), pasteboardItemHash(inRow[0], persistence));
-    EXPECT_EQ(pasteboardItemHash(inRow[0], persistence), sha256HexString(png.toUtf8() + payload));
 }
