@@ -45,19 +45,3 @@ void Migrator::migrate(DatabaseWriter& writer) const
         });
     }
 }
-
-QStringList Migrator::appliedIdentifiers(DatabaseWriter& writer)
-{
-    return writer.read([](Database& database) {
-        QStringList identifiers;
-        const auto tableCount = database.fetchInt(
-            { QStringLiteral("SELECT COUNT(*) FROM sqlite_schema WHERE type = 'table' AND name = ?"),
-                { QStringLiteral("quorvane_migrations") } });
-        if (tableCount.value_or(0) == 0) {
-            return identifiers;
-        }
-        database.forEachRow(QStringLiteral("SELECT \"identifier\" FROM \"quorvane_migrations\" ORDER BY rowid"), {},
-            [&identifiers](const Row& row) { identifiers << row.text(0); });
-        return identifiers;
-    });
-}

@@ -2,7 +2,6 @@
 
 #include <QList>
 #include <QString>
-#include <QStringList>
 
 #include <functional>
 
@@ -21,10 +20,6 @@ public:
     // migration back, records nothing for it and is thrown (DatabaseError, or whatever the body threw); the
     // migrations before it stay applied and a later call retries the rest.
     void migrate(DatabaseWriter& writer) const;
-
-    // The identifiers recorded in the database, in the order they were applied; empty when none was.
-    // Throws DatabaseError.
-    static QStringList appliedIdentifiers(DatabaseWriter& writer);
 
 private:
     struct Migration {

@@ -2,6 +2,7 @@
 
 #include "Database/DatabaseError.h"
 #include "Database/Migrator.h"
+#include "MigrationRecords.h"
 
 #include <gtest/gtest.h>
 
@@ -34,12 +35,12 @@ TEST_P(MigratorTest, RunsEachMigrationOnceInOrderAndRecordsIt)
         ran << QStringLiteral("Add Column");
         database.execute(QStringLiteral("ALTER TABLE others ADD COLUMN extra TEXT"));
     });
-    EXPECT_TRUE(Migrator::appliedIdentifiers(*db).isEmpty());
+    EXPECT_TRUE(TestSupport::appliedMigrations(*db).isEmpty());
 
     migrator.migrate(*db);
     migrator.migrate(*db);
     EXPECT_EQ(ran, (QStringList{ QStringLiteral("Create Tables"), QStringLiteral("Add Column") }));
-    EXPECT_EQ(Migrator::appliedIdentifiers(*db), ran);
+    EXPECT_EQ(TestSupport::appliedMigrations(*db), ran);
 }
 
 TEST_P(MigratorTest, AFailingMigrationRecordsNothingAndIsRetriedNextTime)
@@ -56,12 +57,12 @@ TEST_P(MigratorTest, AFailingMigrationRecordsNothingAndIsRetriedNextTime)
     });
 
     EXPECT_THROW(migrator.migrate(*db), DatabaseError);
-    EXPECT_EQ(Migrator::appliedIdentifiers(*db), QStringList{ QStringLiteral("first") });
+    EXPECT_EQ(TestSupport::appliedMigrations(*db), QStringList{ QStringLiteral("first") });
     EXPECT_FALSE(hasTable(*db, QStringLiteral("made_by_second")));
 
     failNow = false;
     migrator.migrate(*db);
-    EXPECT_EQ(Migrator::appliedIdentifiers(*db), (QStringList{ QStringLiteral("first"), QStringLiteral("second") }));
+    EXPECT_EQ(TestSupport::appliedMigrations(*db), (QStringList{ QStringLiteral("first"), QStringLiteral("second") }));
     EXPECT_TRUE(hasTable(*db, QStringLiteral("made_by_second")));
 }
 
@@ -87,7 +88,7 @@ TEST_P(MigratorTest, ForeignKeysAreCheckedOnlyWhenTheMigrationCommits)
     } catch (const DatabaseError& error) {
         EXPECT_EQ(error.resultCode(), SQLITE_CONSTRAINT_FOREIGNKEY);
     }
-    EXPECT_EQ(Migrator::appliedIdentifiers(*db).size(), 2);
+    EXPECT_EQ(TestSupport::appliedMigrations(*db).size(), 2);
     EXPECT_EQ(rowCount(*db, QStringLiteral("children")), 1);
 }
 

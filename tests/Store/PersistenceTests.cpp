@@ -4,6 +4,7 @@
 #include "Database/Migrator.h"
 #include "DiskFaults.h"
 #include "MessageCapture.h"
+#include "MigrationRecords.h"
 #include "Store/History/HistoryCount.h"
 #include "Store/History/HistoryListQueries.h"
 #include "Store/History/HistorySearchIndex.h"
@@ -61,7 +62,7 @@ TEST_F(PersistenceTest, MigrationRunsOnceAndIsRecorded)
 {
     {
         auto db = StoreSchema::openDatabase(persistence());
-        EXPECT_EQ(StoreSchema::migrator().appliedIdentifiers(*db), allMigrations);
+        EXPECT_EQ(TestSupport::appliedMigrations(*db), allMigrations);
         EXPECT_EQ(tableNames(*db),
             (QStringList{ "apps", "folders", "histories", "historyCount", "historyKindCounts", "historySearch",
                 "historySearch_config", "historySearch_data", "historySearch_idx", "pasteboardItems",
@@ -70,7 +71,7 @@ TEST_F(PersistenceTest, MigrationRunsOnceAndIsRecorded)
     }
     // A second open runs nothing again and keeps the rows.
     auto db = StoreSchema::openDatabase(persistence());
-    EXPECT_EQ(StoreSchema::migrator().appliedIdentifiers(*db), allMigrations);
+    EXPECT_EQ(TestSupport::appliedMigrations(*db), allMigrations);
     const auto count = db->read([](Database& d) {
         return d.fetchInt({ QStringLiteral("SELECT COUNT(*) FROM apps"), {} });
     });
@@ -100,11 +101,11 @@ TEST_F(PersistenceTest, DatabaseOfTheFirstSchemaGainsTheIndexesAndKeepsItsRows)
             }
             d.execute(QStringLiteral("INSERT INTO snippets (id, abbreviation) VALUES ('s1', 'ADDR')"));
         });
-        EXPECT_EQ(Migrator::appliedIdentifiers(*raw), QStringList{ QStringLiteral("Create Tables") });
+        EXPECT_EQ(TestSupport::appliedMigrations(*raw), QStringList{ QStringLiteral("Create Tables") });
     }
     for (int open = 0; open < 2; ++open) {
         auto db = StoreSchema::openDatabase(persistence());
-        EXPECT_EQ(StoreSchema::migrator().appliedIdentifiers(*db), allMigrations);
+        EXPECT_EQ(TestSupport::appliedMigrations(*db), allMigrations);
         db->read([](Database& d) {
             for (const char* table : { "apps", "histories", "pasteboardItems", "snippets" }) {
                 const qint64 expected
@@ -161,7 +162,7 @@ TEST_F(PersistenceTest, SearchIndexMergeSettingsReachNewAndExistingDatabases)
         EXPECT_NE(settings(*db), chosen);
     }
     auto db = StoreSchema::openDatabase(persistence());
-    EXPECT_EQ(StoreSchema::migrator().appliedIdentifiers(*db), allMigrations);
+    EXPECT_EQ(TestSupport::appliedMigrations(*db), allMigrations);
     EXPECT_EQ(settings(*db), chosen);
     const SqlExpression search = historySearchFilter(QStringLiteral("KEPT"), false);
     EXPECT_EQ(db->read([&](Database& d) {
@@ -179,7 +180,7 @@ TEST_F(PersistenceTest, TablesWithoutBookkeepingFailTheMigrationAndRecordNothing
     }
     EXPECT_ANY_THROW(StoreSchema::openDatabase(persistence()));
     auto raw = DatabasePool::open(dataDir() + QStringLiteral("/db.sqlite"));
-    EXPECT_TRUE(StoreSchema::migrator().appliedIdentifiers(*raw).isEmpty());
+    EXPECT_TRUE(TestSupport::appliedMigrations(*raw).isEmpty());
 }
 
 TEST_F(PersistenceTest, DataFolderAndDatabaseFilesAreOwnerOnly)
