@@ -8,6 +8,10 @@
 namespace {
 
 constexpr std::chrono::milliseconds focusRequestInterval(250);
+// How long the panel waits for the window manager to let go of an alert that went, before asking anyway; and how
+// long it asks for the focus back before it gives up and counts the focus lost.
+constexpr std::chrono::milliseconds goneWindowWait(1000);
+constexpr std::chrono::milliseconds reclaimTime(3000);
 
 // Whether `window` is `panel` or one of its own windows (an alert shown over it).
 bool belongsTo(const QWidget* window, const QWidget* panel)
@@ -28,11 +32,21 @@ KeyPanel::KeyPanel(Workspace& workspace, QWidget* parent, Qt::WindowFlags extraF
 {
     m_focusRequests.setInterval(focusRequestInterval);
     connect(&m_focusRequests, &QTimer::timeout, this, [this] {
+        if (m_isReclaiming) {
+            reclaimStep(m_workspace.activeWindow());
+            return;
+        }
         if (!isVisible() || isActiveWindow()) {
             m_focusRequests.stop();
             return;
         }
         m_workspace.activateWindow(static_cast<WindowID>(winId()));
+    });
+    // The window manager's answer to a request comes first as a change of its active window.
+    m_workspace.watchActiveWindow(this, [this](std::optional<WindowID>) {
+        if (m_isReclaiming) {
+            reclaimStep(m_workspace.activeWindow());
+        }
     });
 }
 
@@ -74,18 +88,53 @@ void KeyPanel::followOwnWindow(QWidget* window)
     window->installEventFilter(this);
 }
 
-// When an alert of the panel's goes, the window manager gives the focus to whichever window it chooses, often the
-// one behind; the panel, still shown above it, asks for it back.
 bool KeyPanel::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_ownActiveWindow && event->type() == QEvent::Hide) {
+        const auto gone = static_cast<WindowID>(m_ownActiveWindow->internalWinId());
         m_ownActiveWindow->removeEventFilter(this);
         m_ownActiveWindow = nullptr;
-        if (isVisible() && !isActiveWindow()) {
-            askForFocus();
+        if (isVisible()) {
+            reclaimFocus(gone);
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+// When an alert of the panel's goes, the window manager gives the focus to whichever window it chooses, often the
+// one behind, and it does so only once it has handled the alert's unmapping: a request made when the alert hides
+// reaches it first and is undone, while Qt, which takes the panel for active again at once, stops asking. So the
+// panel waits until the window manager no longer names the alert active, then asks until it names the panel; it
+// does not tell the focus lost meanwhile, since the window manager's own choice would close it.
+void KeyPanel::reclaimFocus(WindowID goneWindow)
+{
+    m_isReclaiming = true;
+    m_reclaiming.start();
+    m_goneWindow = goneWindow;
+    m_focusRequests.start();
+}
+
+void KeyPanel::reclaimStep(std::optional<WindowID> active)
+{
+    const auto panel = static_cast<WindowID>(winId());
+    if (active != panel && !m_reclaiming.hasExpired(reclaimTime.count())) {
+        if (active != m_goneWindow || m_reclaiming.hasExpired(goneWindowWait.count())) {
+            m_workspace.activateWindow(panel);
+        }
+        return;
+    }
+    stopReclaiming();
+    // Without a window manager that names an active window, Qt's own view is all there is.
+    const bool lost = active == panel ? !isActiveWindow() : active.has_value() || !isActiveWindow();
+    if (lost) {
+        emit deactivated();
+    }
+}
+
+void KeyPanel::stopReclaiming()
+{
+    m_isReclaiming = false;
+    m_focusRequests.stop();
 }
 
 void KeyPanel::showEvent(QShowEvent* event)
@@ -97,7 +146,7 @@ void KeyPanel::showEvent(QShowEvent* event)
 void KeyPanel::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
-    m_focusRequests.stop();
+    stopReclaiming();
     emit hidden();
 }
 
@@ -105,14 +154,21 @@ void KeyPanel::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::ActivationChange) {
         if (isActiveWindow()) {
-            m_focusRequests.stop();
+            // Qt may take the panel for active before the window manager does (see reclaimFocus).
+            if (!m_isReclaiming) {
+                m_focusRequests.stop();
+            }
             emit activated();
         } else {
             QWidget* active = QApplication::activeWindow();
-            if (active && active != this && belongsTo(active, this)) {
+            const bool ownWindow = active && active != this && belongsTo(active, this);
+            if (ownWindow) {
+                stopReclaiming();
                 followOwnWindow(active);
             }
-            emit deactivated();
+            if (ownWindow || !m_isReclaiming) {
+                emit deactivated();
+            }
         }
     }
     QWidget::changeEvent(event);

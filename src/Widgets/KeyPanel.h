@@ -2,6 +2,7 @@
 
 #include "Platform/Workspace/Workspace.h"
 
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -29,7 +30,10 @@ public:
 signals:
     void shown();
     void hidden();
-    // The panel became the active window, or stopped being it (another window was activated).
+    // The panel became the active window, or stopped being it (another window was activated). While the panel
+    // asks for the focus back after an alert of its own went, a loss is told only once the window manager has
+    // answered: when the panel is not the active window then, or when the window manager gives the focus to it
+    // without Qt hearing of it.
     void activated();
     void deactivated();
 
@@ -42,10 +46,17 @@ protected:
 private:
     void askForFocus();
     void followOwnWindow(QWidget* window);
+    void reclaimFocus(WindowID goneWindow);
+    void reclaimStep(std::optional<WindowID> active);
+    void stopReclaiming();
 
     Workspace& m_workspace;
     std::optional<WindowID> m_previousWindow;
     QTimer m_focusRequests;
     // A window of the panel's own (an alert over it) that has the focus; when it goes, the focus comes back.
     QPointer<QWidget> m_ownActiveWindow;
+    // Asking for the focus back after an own window went (reclaimFocus), since m_reclaiming started.
+    bool m_isReclaiming = false;
+    QElapsedTimer m_reclaiming;
+    WindowID m_goneWindow = 0;
 };

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QMessageBox>
+#include <QSignalSpy>
 #include <QWindow>
 
 // The offscreen platform activates every window it shows: that the panel leaves another program active is
@@ -86,6 +88,60 @@ TEST(KeyPanel, AsksTheWorkspaceForTheFocusUntilItHasItOrIsHidden)
         }
         const qsizetype asked = requestsAfter(0ms);
         EXPECT_EQ(requestsAfter(700ms), asked);
+        panel.hide();
+    }
+}
+
+// When an alert over the panel goes, the window manager first handles the alert's going and may give the focus to
+// the window behind, while Qt already takes the panel for active. The panel waits for the window manager to let go
+// of the alert, then asks for the focus until the window manager names the panel, without telling the loss it
+// answers for; when the window manager keeps the focus elsewhere, the panel gives up and the loss is told.
+TEST(KeyPanel, AsksForTheFocusBackOnceTheWindowManagerLetGoOfItsAlert)
+{
+    using namespace std::chrono_literals;
+    constexpr WindowID behind = 0x2a00007;
+    FakeWorkspace workspace;
+    workspace.setActivatesOnRequest(false);
+    KeyPanel panel(workspace);
+    const QSignalSpy deactivations(&panel, &KeyPanel::deactivated);
+    const auto panelWindow = static_cast<WindowID>(panel.winId());
+    const auto requestsAfter = [&](std::chrono::milliseconds pause) {
+        TestSupport::spin(pause);
+        return workspace.activationRequests().count(panelWindow);
+    };
+
+    for (const bool givenBack : { true, false }) {
+        SCOPED_TRACE(givenBack ? "given back" : "kept behind");
+        panel.showAndActivate();
+        workspace.setActiveWindow(panelWindow);
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return panel.isActiveWindow(); }));
+
+        auto* alert
+            = new QMessageBox(QMessageBox::Warning, QStringLiteral("Failed"), QString(), QMessageBox::Ok, &panel);
+        alert->setAttribute(Qt::WA_DeleteOnClose);
+        alert->open();
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return alert->isActiveWindow(); }));
+        workspace.setActiveWindow(static_cast<WindowID>(alert->winId()));
+        const qsizetype toldBefore = deactivations.size();
+        const qsizetype askedBefore = requestsAfter(0ms);
+        alert->accept();
+
+        // The window manager has not handled the alert's going yet: a request now would be undone.
+        EXPECT_EQ(requestsAfter(400ms), askedBefore);
+        workspace.setActiveWindow(behind);
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return requestsAfter(0ms) >= askedBefore + 2; }, 5s));
+        EXPECT_EQ(deactivations.size(), toldBefore);
+
+        if (givenBack) {
+            workspace.setActiveWindow(panelWindow);
+            const qsizetype asked = requestsAfter(0ms);
+            EXPECT_EQ(requestsAfter(700ms), asked);
+            EXPECT_EQ(deactivations.size(), toldBefore + (panel.isActiveWindow() ? 0 : 1));
+        } else {
+            ASSERT_TRUE(TestSupport::waitUntil([&] { return deactivations.size() > toldBefore; }, 10s));
+            const qsizetype asked = requestsAfter(0ms);
+            EXPECT_EQ(requestsAfter(700ms), asked);
+        }
         panel.hide();
     }
 }
