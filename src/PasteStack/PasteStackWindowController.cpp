@@ -17,6 +17,7 @@
 #include "SharedValues/ObservationLoop.h"
 #include "SharedValues/Shared.h"
 #include "Store/Favicons/FaviconFiles.h"
+#include "Store/History/History.h"
 #include "Store/History/HistoryTraits.h"
 #include "Store/RecordQueries.h"
 #include "Widgets/MouseSelectionTableView.h"
@@ -31,13 +32,11 @@
 
 namespace {
 
-// Oldest or newest copy first; copies of the same second keep the order they were made in.
+// Oldest or newest copy first; copies of the same second keep the order they were made in (historyOrdering).
 QList<Ordering> stackOrdering(PasteStackSortOption option)
 {
-    if (option == PasteStackSortOption::NewestFirst) {
-        return { Ordering{ QStringLiteral("\"copiedAt\" DESC") }, Ordering{ QStringLiteral("\"rowid\" DESC") } };
-    }
-    return { Ordering{ QStringLiteral("\"copiedAt\" ASC") }, Ordering{ QStringLiteral("\"rowid\" ASC") } };
+    return option == PasteStackSortOption::NewestFirst ? historyOrdering(HistoryOrderingKey::CopiedAt)
+                                                       : oldestCopyFirstOrdering();
 }
 
 } // namespace

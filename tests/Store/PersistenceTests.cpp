@@ -5,16 +5,23 @@
 #include "DiskFaults.h"
 #include "MessageCapture.h"
 #include "MigrationRecords.h"
+#include "Store/History/HistoryActions.h"
 #include "Store/History/HistoryCount.h"
+#include "Store/History/HistoryListEntries.h"
 #include "Store/History/HistoryListQueries.h"
 #include "Store/History/HistorySearchIndex.h"
+#include "Store/History/NewestHistories.h"
+#include "Store/PasteboardItem/AssetNames.h"
 #include "Store/PasteboardItem/PasteboardItem.h"
 #include "Store/Persistence.h"
+#include "Store/RecordQueries.h"
+#include "Store/RowCoding.h"
 #include "Store/Schema/InMemoryDatabase.h"
 #include "Store/Schema/StoreSchema.h"
 #include "Store/Sidebar/SidebarCounts.h"
 #include "Store/UUIDText.h"
 #include "StoreTestSupport.h"
+#include "TestClock.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -24,6 +31,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cerrno>
 #include <system_error>
 
@@ -56,7 +64,8 @@ QFile::Permissions modeOf(const QString& path)
 
 const QStringList allMigrations{ QStringLiteral("Create Tables"), QStringLiteral("Create Indexes"),
     QStringLiteral("Create Search Index"), QStringLiteral("Count Histories"), QStringLiteral("Index Asset Names"),
-    QStringLiteral("Count Histories By Kind"), QStringLiteral("Merge Search Segments By Sixteen") };
+    QStringLiteral("Count Histories By Kind"), QStringLiteral("Merge Search Segments By Sixteen"),
+    QStringLiteral("Order Copies Of One Second") };
 
 TEST_F(PersistenceTest, MigrationRunsOnceAndIsRecorded)
 {
@@ -131,6 +140,82 @@ TEST_F(PersistenceTest, DatabaseOfTheFirstSchemaGainsTheIndexesAndKeepsItsRows)
     }
 }
 
+// A database of the schema before the copies of one second had a sequence gains it on its next open, once, with
+// every history keeping its place: of one second the later recorded first, in every list and, the other way round,
+// in the order the oldest are trimmed. A history copied again there then comes before the others of its second.
+TEST_F(PersistenceTest, DatabaseOfThePreviousSchemaKeepsTheOrderOfItsCopies)
+{
+    QDir().mkpath(dataDir());
+    {
+        // Written out, so that it stays the schema as it was whatever migrations come after.
+        Migrator previous;
+        previous.registerMigration(QStringLiteral("Create Tables"), &StoreSchema::createTables);
+        previous.registerMigration(QStringLiteral("Create Indexes"), &StoreSchema::createIndexes);
+        previous.registerMigration(QStringLiteral("Create Search Index"), &HistorySearchIndex::create);
+        previous.registerMigration(QStringLiteral("Count Histories"), &HistoryCount::create);
+        previous.registerMigration(QStringLiteral("Index Asset Names"), &AssetNames::createIndex);
+        previous.registerMigration(QStringLiteral("Count Histories By Kind"), &HistoryCount::createByKind);
+        previous.registerMigration(
+            QStringLiteral("Merge Search Segments By Sixteen"), &HistorySearchIndex::configureMerging);
+        auto raw = DatabasePool::open(dataDir() + QStringLiteral("/db.sqlite"));
+        previous.migrate(*raw);
+        raw->write([](Database& d) {
+            const QList<std::pair<const char*, qint64>> copies{ { "a", 100 }, { "b", 200 }, { "c", 100 }, { "d", 200 },
+                { "e", 100 } };
+            for (const auto& [title, copiedAt] : copies) {
+                d.execute(QStringLiteral("INSERT INTO histories (id, title, appID, hash, copiedAt, metadata) "
+                                         "VALUES (?, ?, NULL, ?, ?, '{}')"),
+                    { RowEncoding::uuid(QUuid::createUuid()), QString::fromLatin1(title),
+                        QStringLiteral("hash %1").arg(QLatin1String(title)), copiedAt });
+            }
+        });
+    }
+    const auto orders = [](DatabaseWriter& db) {
+        return db.read([](Database& d) {
+            QHash<QUuid, QString> titles;
+            for (const History& history : fetchAll<History>(d, Request(History::table()))) {
+                titles.insert(history.id, history.title);
+            }
+            const auto titlesOf = [&](const QList<QUuid>& ids) {
+                QStringList found;
+                for (const QUuid& id : ids) {
+                    found.append(titles.value(id));
+                }
+                return found;
+            };
+            QList<QUuid> listed;
+            for (const HistoryListEntry& entry :
+                listedHistoryEntries(fetchHistoryListEntries(d, historyListEntriesStatement()), HistoryList::All,
+                    HistorySortOrder::DateCopied, nullptr)) {
+                listed.append(entry.id);
+            }
+            QList<QUuid> trimmed = historyIDs(fetchAll<History>(d, History::leastRecentlyCopied(QUuid(), 10)));
+            std::reverse(trimmed.begin(), trimmed.end());
+            return QList<QStringList>{
+                titlesOf(historyIDs(fetchAll<History>(d, newestHistoriesRequest(HistorySortOrder::DateCopied, 10)))),
+                titlesOf(listed), titlesOf(trimmed)
+            };
+        });
+    };
+    const QStringList kept{ "d", "b", "e", "c", "a" };
+    for (int open = 0; open < 2; ++open) {
+        auto db = StoreSchema::openDatabase(persistence());
+        EXPECT_EQ(TestSupport::appliedMigrations(*db), allMigrations);
+        EXPECT_EQ(orders(*db), QList<QStringList>({ kept, kept, kept }));
+    }
+
+    auto db = StoreSchema::openDatabase(persistence());
+    const std::optional<History> a = db->read([](Database& d) {
+        return fetchFirst<History>(
+            d, Request(History::table()).filter(History::TableColumns::title == SqlValue(QStringLiteral("a"))));
+    });
+    ASSERT_TRUE(a.has_value());
+    const TestClock clock(100);
+    db->write([&](Database& d) { setCopiedAtToNow(d, { *a }); });
+    const QStringList copiedAgain{ "d", "b", "a", "e", "c" };
+    EXPECT_EQ(orders(*db), QList<QStringList>({ copiedAgain, copiedAgain, copiedAgain }));
+}
+
 // The merge settings live in the search index's own table: a new database has them, and one whose index
 // still merges with FTS5's defaults gets them once on its next open and keeps them for every connection after.
 TEST_F(PersistenceTest, SearchIndexMergeSettingsReachNewAndExistingDatabases)
@@ -155,14 +240,17 @@ TEST_F(PersistenceTest, SearchIndexMergeSettingsReachNewAndExistingDatabases)
             d.execute(set, { QStringLiteral("automerge"), qint64(4) });
             d.execute(set, { QStringLiteral("crisismerge"), qint64(16) });
             d.execute(QStringLiteral(R"(DELETE FROM "quorvane_migrations" WHERE "identifier" = ?)"),
-                { allMigrations.last() });
+                { QStringLiteral("Merge Search Segments By Sixteen") });
             d.execute(
                 QStringLiteral("INSERT INTO histories (id, title, appID, hash) VALUES ('h1', 'kept copy', NULL, 'x')"));
         });
         EXPECT_NE(settings(*db), chosen);
     }
     auto db = StoreSchema::openDatabase(persistence());
-    EXPECT_EQ(TestSupport::appliedMigrations(*db), allMigrations);
+    QStringList reapplied = allMigrations; // the settings recorded again, after the migrations that followed them
+    reapplied.removeOne(QStringLiteral("Merge Search Segments By Sixteen"));
+    reapplied.append(QStringLiteral("Merge Search Segments By Sixteen"));
+    EXPECT_EQ(TestSupport::appliedMigrations(*db), reapplied);
     EXPECT_EQ(settings(*db), chosen);
     const SqlExpression search = historySearchFilter(QStringLiteral("KEPT"), false);
     EXPECT_EQ(db->read([&](Database& d) {

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QHash>
+
 #include <functional>
 
 namespace {
@@ -87,15 +89,18 @@ QString selectWithNull(const RecordCase& c, qsizetype nullAt)
 
 } // namespace
 
-// The schema is written out by hand in the "Create Tables" migration and the columns are declared in the
-// records: they must name the same columns. (The order differs on purpose for "pasteboardItems" and
-// "snippets": records are read in field order, not in the order of CREATE TABLE.)
+// The schema is written out by hand in the migrations and the columns are declared in the records: they must
+// name the same columns, but for those the store keeps beside a record's fields and writes itself (the copy order
+// of "histories"). (The order differs on purpose for "pasteboardItems" and "snippets": records are read in field
+// order, not in the order of CREATE TABLE.)
 TEST(RecordTables, DeclareExactlyTheColumnsOfTheCreatedTables)
 {
+    const QHash<QString, QStringList> keptBesideTheFields{ { QStringLiteral("histories"),
+        { History::TableColumns::copySequence.name() } } };
     auto db = makeTestDatabase();
     for (const RecordCase& c : recordCases()) {
         SCOPED_TRACE(c.record);
-        QStringList declared;
+        QStringList declared = keptBesideTheFields.value(c.table.name);
         for (const Column& column : c.table.columns) {
             declared << column.name();
         }

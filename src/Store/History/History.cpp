@@ -86,7 +86,7 @@ Request History::leastRecentlyCopied(const QUuid& keep, qint64 count)
 {
     return Request(table())
         .filter(TableColumns::id != RowEncoding::uuid(keep))
-        .order({ TableColumns::copiedAt.asc(), Ordering{ QStringLiteral("\"rowid\" ASC") } })
+        .order(oldestCopyFirstOrdering())
         .limit(count);
 }
 
@@ -122,7 +122,15 @@ size_t qHash(const History& history, size_t seed)
 
 QList<Ordering> historyOrdering(HistoryOrderingKey key)
 {
-    return { key == HistoryOrderingKey::CopiedAt ? History::TableColumns::copiedAt.desc()
-                                                 : History::TableColumns::createdAt.desc(),
-        Ordering{ QStringLiteral("\"rowid\" DESC") } };
+    const Ordering laterRow{ QStringLiteral("\"rowid\" DESC") };
+    if (key == HistoryOrderingKey::CreatedAt) {
+        return { History::TableColumns::createdAt.desc(), laterRow };
+    }
+    return { History::TableColumns::copiedAt.desc(), History::TableColumns::copySequence.desc(), laterRow };
+}
+
+QList<Ordering> oldestCopyFirstOrdering()
+{
+    return { History::TableColumns::copiedAt.asc(), History::TableColumns::copySequence.asc(),
+        Ordering{ QStringLiteral("\"rowid\" ASC") } };
 }

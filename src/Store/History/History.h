@@ -43,6 +43,9 @@ struct History : RecordID, HistoryFields {
         static inline const Column contentType{ QStringLiteral("contentType") };
         static inline const Column metadata{ QStringLiteral("metadata") };
         static inline const Column primaryKey{ QStringLiteral("id") };
+        // Not a field: the place of a copy among those of its second, which the store alone writes (see
+        // historyOrdering).
+        static inline const Column copySequence{ QStringLiteral("copySequence") };
     };
 
     // The insert form: the same fields, the id optional (NULL lets the column default make one).
@@ -60,8 +63,7 @@ struct History : RecordID, HistoryFields {
     static Request byHash(const QString& hash);
     // The ids among `ids` that are stored histories' (at most a few hundred ids per statement).
     static SqlStatement storedIDs(const QList<QUuid>& ids);
-    // The `count` rows copied longest ago (of the same second, the first recorded), never the one with
-    // id `keep`.
+    // The `count` rows copied longest ago (of the same second, the first copied), never the one with id `keep`.
     static Request leastRecentlyCopied(const QUuid& keep, qint64 count);
     static History decode(const Row& row); // throws RowDecodingError
     QList<SqlValue> encode() const;
@@ -72,9 +74,15 @@ struct History : RecordID, HistoryFields {
 
 size_t qHash(const History& history, size_t seed = 0);
 
-// Newest copy or newest capture first: ORDER BY "copiedAt" DESC or "createdAt" DESC, then "rowid" DESC. Dates
-// are whole seconds, so two copies of one second tie; the row number, which grows with every insert and which a
-// history copied again takes anew (setCopiedAtToNow), puts the later copy first. The date's index holds a date's rows
-// in row order, so the index is still walked and only the rows of one second are sorted among themselves.
+// Newest copy or newest capture first: ORDER BY "copiedAt" DESC, "copySequence" DESC, "rowid" DESC, or
+// "createdAt" DESC, "rowid" DESC. Dates are whole seconds, so the copies of one second tie on the date. A history
+// copied again keeps its row and takes a sequence above every other of its second (setCopiedAtToNow), so it is
+// listed before the copies made earlier in that second; a row inserted later in that second is raised to no lower
+// a sequence than any other of its second (a trigger of the schema), and of equal sequences the later row, whose
+// number is higher, comes first. The copy order's index holds the date and the sequence and ends in the row
+// number, so it is walked without sorting.
 enum class HistoryOrderingKey { CopiedAt, CreatedAt };
 QList<Ordering> historyOrdering(HistoryOrderingKey key);
+// The copy order the other way round, the oldest copy first: the histories to trim, a paste stack pasting the
+// oldest first.
+QList<Ordering> oldestCopyFirstOrdering();

@@ -251,8 +251,8 @@ bool writePasteboardItems(DatabaseWriter& writer, const QList<HistoryPasteboardI
     if (!pasteboard.writeItems(written)) {
         return false;
     }
-    // The new dates are written on the database's own writer thread: writing a history's row again costs what the
-    // row holds, tens of megabytes for a large text, and the window that copied must not wait for it.
+    // The new dates are written on the database's own writer thread: the window that copied does not wait for a
+    // write in progress (a large copy being recorded) to write them.
     writer.asyncWrite([histories](Database& db) { markHistoriesCopied(db, histories); });
     return true;
 }
@@ -472,68 +472,20 @@ QList<QUrl> historiesFileURLs(DatabaseWriter& reader, const QList<History>& hist
     return urls;
 }
 
-namespace {
-
-// The history written again in a new row under its id, copied at `copiedAt`, from the row that holds it under
-// `from`.
-SqlStatement rewriteInNewRow(const QUuid& id, const QUuid& from, const SqlValue& copiedAt)
-{
-    const QString idColumn = History::TableColumns::id.quotedName();
-    const QString copiedAtColumn = History::TableColumns::copiedAt.quotedName();
-    QStringList names;
-    QStringList values;
-    QList<SqlValue> arguments;
-    for (const Column& column : History::table().columns) {
-        const QString name = column.quotedName();
-        names.append(name);
-        if (name == idColumn || name == copiedAtColumn) {
-            values.append(QStringLiteral("?"));
-            arguments.append(name == idColumn ? RowEncoding::uuid(id) : copiedAt);
-        } else {
-            values.append(name);
-        }
-    }
-    arguments.append(RowEncoding::uuid(from));
-    const QString table = Column::quotedIdentifier(History::table().name);
-    return { QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %1 WHERE %4 = ?")
-                 .arg(table, names.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")), idColumn),
-        arguments };
-}
-
-// Dates are whole seconds, and of the histories of one second the lists put the one in the latest row first; a
-// row would stay that of the history's first copy, so a history copied again after another was first copied in
-// the same second would still come after it. It moves to a new row instead, keeping its id and with it its
-// pasteboard items and files: its old row takes a passing id (the items' reference to the id is checked at the
-// commit, by when the id is back), it is written again under its own, and the old row goes. The search index and
-// the counts follow through their triggers. All of it or nothing. Throws DatabaseError.
-void moveToNewRow(Database& db, const QUuid& id, const SqlValue& copiedAt)
-{
-    const QUuid passing = QUuid::createUuid();
-    const Request byID = Request(History::table()).filter(History::TableColumns::id == RowEncoding::uuid(id));
-    const Request byPassingID
-        = Request(History::table()).filter(History::TableColumns::id == RowEncoding::uuid(passing));
-    db.execute(QStringLiteral(R"(SAVEPOINT "moveToNewRow")"));
-    try {
-        db.execute(QStringLiteral("PRAGMA defer_foreign_keys = ON"));
-        db.run(byID.updateStatement({ History::TableColumns::id.set(RowEncoding::uuid(passing)) }));
-        db.run(rewriteInNewRow(id, passing, copiedAt));
-        db.run(byPassingID.deleteStatement());
-        db.execute(QStringLiteral(R"(RELEASE "moveToNewRow")"));
-    } catch (...) {
-        db.execute(QStringLiteral(R"(ROLLBACK TO "moveToNewRow")"));
-        db.execute(QStringLiteral(R"(RELEASE "moveToNewRow")"));
-        throw;
-    }
-}
-
-} // namespace
-
-// The last given moves first, so that the histories copied together keep the order they were given in.
+// The last given is written first, so that of the histories copied together the first given has the highest
+// sequence and they keep the order they were given in. Only the date and the sequence are written: the row, its
+// text and its search entry stay as they are, so copying a large text costs no more than a small one.
 void setCopiedAtToNow(Database& db, const QList<History>& histories)
 {
+    using C = History::TableColumns;
     const SqlValue now = RowEncoding::date(Clock::now());
+    const QString sql
+        = QStringLiteral("UPDATE %1 SET %2 = ?, %3 = coalesce((SELECT max(%3) FROM %1 WHERE %2 = ?), -1) + 1 "
+                         "WHERE %4 = ?")
+              .arg(Column::quotedIdentifier(History::table().name), C::copiedAt.quotedName(),
+                  C::copySequence.quotedName(), C::id.quotedName());
     for (auto history = histories.crbegin(); history != histories.crend(); ++history) {
-        moveToNewRow(db, history->id, now);
+        db.execute(sql, { now, now, RowEncoding::uuid(history->id) });
     }
 }
 

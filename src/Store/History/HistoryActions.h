@@ -121,9 +121,9 @@ std::optional<PasteboardItem> fetchImageRowToSave(Database& db, const QUuid& his
 // read has none.
 QList<QUrl> historiesFileURLs(DatabaseWriter& reader, const QList<History>& histories);
 
-// Sets copiedAt to now for the histories, and moves each to a new row, the first given to the newest: of the
-// histories of one second, the lists put the later row first. Their ids, pasteboard items and files stay. Throws
-// DatabaseError; a history that failed keeps its row and its date.
+// Sets copiedAt to now for the histories, and their sequence above every other history of that second, the first
+// given highest: the lists put them first, in the order given (see historyOrdering). Nothing else of their rows is
+// written. Throws DatabaseError.
 void setCopiedAtToNow(Database& db, const QList<History>& histories);
 
 // The same with a failure logged and dropped.

@@ -15,6 +15,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <tuple>
 
 namespace {
 
@@ -23,21 +24,24 @@ HistoryOrderingKey orderingKey(HistorySortOrder order)
     return order == HistorySortOrder::DateCopied ? HistoryOrderingKey::CopiedAt : HistoryOrderingKey::CreatedAt;
 }
 
-// historyOrdering() in memory: the newer date first, and of one date the later row.
+// historyOrdering() in memory: the newer date first, of one copy date the higher sequence, then the later row.
 class NewerFirst {
 public:
     explicit NewerFirst(HistorySortOrder order)
-        : m_date(order == HistorySortOrder::DateCopied ? &HistoryListEntry::copiedAt : &HistoryListEntry::createdAt)
+        : m_byCopy(order == HistorySortOrder::DateCopied)
     {
     }
 
     bool operator()(const HistoryListEntry& a, const HistoryListEntry& b) const
     {
-        return a.*m_date != b.*m_date ? a.*m_date > b.*m_date : a.rowID > b.rowID;
+        if (m_byCopy) {
+            return std::tie(a.copiedAt, a.copySequence, a.rowID) > std::tie(b.copiedAt, b.copySequence, b.rowID);
+        }
+        return std::tie(a.createdAt, a.rowID) > std::tie(b.createdAt, b.rowID);
     }
 
 private:
-    qint64 HistoryListEntry::*m_date;
+    bool m_byCopy;
 };
 
 // Only images and files show a picture: the metadata of the other histories is not decoded.
@@ -99,7 +103,7 @@ namespace {
 // An entry from a row of entriesStatement(); none for a row no list can show.
 std::optional<HistoryListEntry> entryOfRow(const Row& row)
 {
-    constexpr int first = 1; // after the rowid
+    constexpr int first = 2; // after the rowid and the copy sequence
     const auto id = UUIDText::parseBytes(row.bytes(first));
     if (!id) {
         return std::nullopt; // not one of ours: no row can show it
@@ -108,10 +112,10 @@ std::optional<HistoryListEntry> entryOfRow(const Row& row)
     const ContentType type = ContentTypes::fromRawValue(row.int64(first + 3)).value_or(ContentType::Data);
     const QByteArrayView metadata = row.bytes(first + 4);
     return HistoryListEntry{ *id, historyRevision(copiedAt, qHash(metadata)), entryTraits(type, row, first), copiedAt,
-        row.int64(first + 2), rowPicture(type, metadata), row.int64(0) };
+        row.int64(first + 2), rowPicture(type, metadata), row.int64(0), row.int64(1) };
 }
 
-// The rowid and the entry columns of every history or of the rows the condition names.
+// The rowid, the copy sequence and the entry columns of every history or of the rows the condition names.
 // The title is read only where it may be a link the program opens (which starts with one of its schemes, in any
 // case) or is a colour's code, and then only its start: a long text is not copied to learn that. The source
 // address is the one member of the metadata every row needs; the metadata of files is read whole (fileCount).
@@ -119,14 +123,14 @@ SqlStatement entriesStatement(
     const std::optional<SqlExpression>& rows = std::nullopt, const QString& orderAndLimit = {})
 {
     using C = History::TableColumns;
-    QString sql
-        = QStringLiteral(
-            "SELECT rowid, %1, %2, %3, %4, %5, "
-            "CASE WHEN %4 = ? THEN %6 WHEN %6 LIKE ? OR %6 LIKE ? OR %6 LIKE ? THEN substr(%6, 1, ?) END, "
-            "CASE WHEN instr(%5, ?) > 0 AND json_valid(%5) AND json_type(%5, ?) = 'text' THEN json_extract(%5, ?) END "
-            "FROM %7")
-              .arg(C::id.quotedName(), C::copiedAt.quotedName(), C::createdAt.quotedName(), C::contentType.quotedName(),
-                  C::metadata.quotedName(), C::title.quotedName(), Column::quotedIdentifier(History::table().name));
+    QString sql = QStringLiteral(
+        "SELECT rowid, %8, %1, %2, %3, %4, %5, "
+        "CASE WHEN %4 = ? THEN %6 WHEN %6 LIKE ? OR %6 LIKE ? OR %6 LIKE ? THEN substr(%6, 1, ?) END, "
+        "CASE WHEN instr(%5, ?) > 0 AND json_valid(%5) AND json_type(%5, ?) = 'text' THEN json_extract(%5, ?) END "
+        "FROM %7")
+                      .arg(C::id.quotedName(), C::copiedAt.quotedName(), C::createdAt.quotedName(),
+                          C::contentType.quotedName(), C::metadata.quotedName(), C::title.quotedName(),
+                          Column::quotedIdentifier(History::table().name), C::copySequence.quotedName());
     const QString sourcePath = QStringLiteral("$.sourceURL");
     QList<SqlValue> arguments{ SqlValue(ContentTypes::rawValue(ContentType::Color)), SqlValue(QStringLiteral("http:%")),
         SqlValue(QStringLiteral("https:%")), SqlValue(QStringLiteral("mailto:%")), SqlValue(qint64(linkTitleLength)),
@@ -298,7 +302,9 @@ HistoryEntriesUpdate HistoryEntriesFeed::read(Database& db)
                 return;
             }
             const QUuid previous = exchangeIDOfRow(m_idOfRow, rowID, entry->id);
-            if (!previous.isNull() && previous != entry->id) {
+            if (previous == entry->id) {
+                update.heldRows.append({ rowID, previous }); // changed in its row: copied again, a preview arrived
+            } else if (!previous.isNull()) {
                 replaced.emplace_back(rowID, previous);
             }
             newRows += previous.isNull() ? 1 : 0;
@@ -315,7 +321,7 @@ HistoryEntriesUpdate HistoryEntriesFeed::read(Database& db)
             update.removed.append(id);
             update.removedRows.append(rowID);
         } else if (!id.isNull()) {
-            update.leftRows.append({ rowID, id }); // written again under its id in another row, read above
+            update.heldRows.append({ rowID, id }); // written again under its id in another row, read above
         }
     }
     // Only new rows, none gone: the histories are new too (one written again under its id leaves its old row).
@@ -328,7 +334,7 @@ HistoryEntriesUpdate HistoryEntriesFeed::read(Database& db)
             update.removedRows.append(rowID);
         }
     }
-    update.insertsAndRemovals = newRows == update.entries.size() && replaced.empty();
+    update.insertsAndRemovals = replaced.empty();
     m_complete = true;
     return update;
 }
@@ -486,25 +492,44 @@ std::optional<ListedEdit> applyInsertsAndRemovals(QList<HistoryListEntry>& entri
             return std::nullopt;
         }
     }
-    // A history copied again leaves its row for a new one.
-    for (const auto& [rowID, id] : update.leftRows) {
+    // A history held before leaves its place in the listing, and its row unless it changed in that row.
+    QHash<qint64, qsizetype> updatedInRow;
+    for (qsizetype i = 0; i < update.entries.size(); ++i) {
+        updatedInRow.insert(update.entries.at(i).rowID, i);
+    }
+    QList<std::pair<qsizetype, qsizetype>> inPlace; // the held entry's position, the update's entry
+    std::vector<bool> changedInPlace(update.entries.size(), false);
+    for (const auto& [rowID, id] : update.heldRows) {
         if (!takeOut(rowID, id)) {
             return std::nullopt;
         }
+        const qsizetype changed = updatedInRow.value(rowID, -1);
+        if (changed >= 0 && update.entries.at(changed).id == id) {
+            inPlace.append({ removedEntries.takeLast(), changed });
+            changedInPlace[changed] = true;
+        }
     }
-    for (const HistoryListEntry& entry : update.entries) {
-        if (positionOfRow(entries, entry.rowID, entry.id) >= 0) {
-            return std::nullopt; // held already in this row: not new
+    QList<HistoryListEntry> added;
+    for (qsizetype i = 0; i < update.entries.size(); ++i) {
+        const HistoryListEntry& entry = update.entries.at(i);
+        if (!changedInPlace[i]) {
+            if (positionOfRow(entries, entry.rowID, entry.id) >= 0) {
+                return std::nullopt; // held already in this row, and not told so
+            }
+            added.append(entry);
         }
     }
 
+    for (const auto& [position, changed] : std::as_const(inPlace)) {
+        entries[position] = update.entries.at(changed);
+    }
     std::sort(removedEntries.begin(), removedEntries.end());
     removedEntries.erase(std::unique(removedEntries.begin(), removedEntries.end()), removedEntries.end());
     for (auto position = removedEntries.crbegin(); position != removedEntries.crend(); ++position) {
         removeAtShorterSide(entries, *position);
     }
     const qsizetype held = entries.size();
-    entries.append(update.entries);
+    entries.append(added);
     keepInRowOrder(entries, held);
 
     std::sort(edit.removedRows.begin(), edit.removedRows.end());

@@ -27,7 +27,7 @@ class RowChangeJournal;
 // shows changes (its copy date or its metadata: a link preview or text recognition arriving), its two dates
 // (seconds since 1970), its kind with what deciding which actions apply needs to know of it, so that the menus
 // and the toolbar never read the histories, the picture its row shows, which sets the row's height, and its row
-// number, which orders histories of the same second (see historyOrdering).
+// number and copy sequence, which order histories of the same second (see historyOrdering).
 struct HistoryListEntry {
     QUuid id;
     size_t revision = 0;
@@ -36,6 +36,7 @@ struct HistoryListEntry {
     qint64 createdAt = 0;
     HistoryRowPicture picture;
     qint64 rowID = 0;
+    qint64 copySequence = 0;
 
     ContentType contentType() const { return traits.kind; }
 
@@ -71,14 +72,15 @@ struct HistoryEntriesUpdate {
     // Not complete, and every entry is a history the reads before did not give (a copy): nothing held changes
     // or goes, so the held entries are not searched for them.
     bool addsOnly = false;
-    // Not complete, every entry is in a row the reads before did not give, every removed history is named with
-    // the row it was in (`removedRows`, in the order of `removed`), and every entry's history that was held
-    // before is named with the row it left (`leftRows`): a copy while the oldest history is trimmed, or a history
-    // copied again, which is written again under its id in a new row. Such an update finds what it removes
-    // through the row numbers (applyInsertsAndRemovals).
+    // Not complete, no row holds another history than the reads before gave for it, every removed history is
+    // named with the row it was in (`removedRows`, in the order of `removed`), and every entry's history that was
+    // held before is named with the row it was held in (`heldRows`): its own row when it changed there (a history
+    // copied again, which keeps its row, or a preview arriving), another when it was written again under its id in
+    // a new row. A copy while the oldest history is trimmed is one too. Such an update finds what it removes and
+    // what it moves through the row numbers (applyInsertsAndRemovals).
     bool insertsAndRemovals = false;
     QList<qint64> removedRows;
-    QList<std::pair<qint64, QUuid>> leftRows;
+    QList<std::pair<qint64, QUuid>> heldRows;
 };
 
 // The entries, read whole once and from then on only for the rows writes changed (a journal of the history
@@ -130,9 +132,11 @@ struct ListedEdit {
 
 // Applies an update of insertsAndRemovals to the entries (in the order of their row numbers, as applyEntriesUpdate
 // keeps them) and to `listed`, what listedHistoryEntries gave for them, as applyEntriesUpdate and
-// relistHistoryEntries would, and tells what changed in the listing. Each removed history is found through its
-// row number and its place in the listing through its dates, so a copy at a hundred thousand histories costs a few
-// look-ups rather than passes over every entry. None, with nothing changed, when the update is of another kind or
-// a removed history is not held at its row: the caller applies it as any other.
+// relistHistoryEntries would, and tells what changed in the listing. Each removed or changed history is found
+// through its row number and its place in the listing through its dates, so a copy, or a history copied again, at
+// a hundred thousand histories costs a few look-ups rather than passes over every entry; a history changed in its
+// row leaves the listing at its old place and comes in at its new one, which may be the same. None, with nothing
+// changed, when the update is of another kind or a removed history is not held at its row: the caller applies it
+// as any other.
 std::optional<ListedEdit> applyInsertsAndRemovals(QList<HistoryListEntry>& entries, QList<HistoryListEntry>& listed,
     const HistoryEntriesUpdate& update, HistoryList list, HistorySortOrder order, const QSet<QUuid>* matches);

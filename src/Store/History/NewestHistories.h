@@ -51,6 +51,6 @@ inline constexpr qsizetype linkTitleLength = 8192;
 // characters (a title that may be a link, to linkTitleLength) and an empty textContent.
 Request withShownTitles(const Request& request, qsizetype titleLength);
 
-// The latest `limit` histories, newest copy or newest capture first; histories of the same second keep the
-// order they were recorded in (the latest recorded first).
+// The latest `limit` histories, newest copy or newest capture first; of the histories of one second the latest
+// copied or recorded first (historyOrdering).
 Request newestHistoriesRequest(HistorySortOrder order, qint64 limit);

@@ -9,12 +9,21 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <tuple>
 
 namespace {
 
 const Column& listingDateColumn(HistorySortOrder order)
 {
     return order == HistorySortOrder::DateCopied ? History::TableColumns::copiedAt : History::TableColumns::createdAt;
+}
+
+// What orders the histories of one date before their row numbers: the sequence of a copy date; none of a creation
+// date (a constant).
+QString listingSequence(HistorySortOrder order)
+{
+    return order == HistorySortOrder::DateCopied ? History::TableColumns::copySequence.quotedName()
+                                                 : QStringLiteral("0");
 }
 
 } // namespace
@@ -57,19 +66,21 @@ std::vector<NewestHistoriesFeed::Held> NewestHistoriesFeed::fetch(Database& db, 
 {
     const SqlStatement statement = withShownTitles(request, m_titleLength)
                                        .alsoSelecting({ listingDateColumn(m_order).quotedName(), {} })
+                                       .alsoSelecting({ listingSequence(m_order), {} })
                                        .alsoSelecting({ QStringLiteral("rowid"), {} })
                                        .selectStatement();
     const int dateIndex = int(History::table().columns.size());
     std::vector<Held> rows;
     db.forEachRow(statement.sql, statement.arguments, [&](const Row& row) {
-        rows.push_back({ History::decode(row), row.real(dateIndex), row.int64(dateIndex + 1) });
+        rows.push_back(
+            { History::decode(row), row.real(dateIndex), row.int64(dateIndex + 1), row.int64(dateIndex + 2) });
     });
     return rows;
 }
 
 bool NewestHistoriesFeed::isNewer(const Held& a, const Held& b) const
 {
-    return a.date != b.date ? a.date > b.date : a.rowID > b.rowID;
+    return std::tie(a.date, a.sequence, a.rowID) > std::tie(b.date, b.sequence, b.rowID);
 }
 
 void NewestHistoriesFeed::readAll(Database& db)
@@ -102,8 +113,10 @@ void NewestHistoriesFeed::readChanged(Database& db, const QSet<qint64>& changed)
     }
     if (last && qint64(m_held.size()) < m_limit) {
         const QString date = listingDateColumn(m_order).quotedName();
-        const SqlExpression older{ QStringLiteral("%1 <= ? AND (%1 < ? OR rowid < ?)").arg(date),
-            { SqlValue(last->date), SqlValue(last->date), SqlValue(last->rowID) } };
+        const SqlExpression older{
+            QStringLiteral("%1 <= ? AND (%1, %2, rowid) < (?, ?, ?)").arg(date, listingSequence(m_order)),
+            { SqlValue(last->date), SqlValue(last->date), SqlValue(last->sequence), SqlValue(last->rowID) }
+        };
         const qint64 wanted = m_limit - qint64(m_held.size());
         std::vector<Held> next = fetch(db, newestHistoriesRequest(m_order, wanted).filter(older));
         m_holdsAll = qint64(next.size()) < wanted;

@@ -39,11 +39,12 @@ public:
     HistorySortOrder order() const { return m_order; }
 
 private:
-    // One history held, with what places it: its date in seconds and its row number, which orders one second's
-    // histories.
+    // One history held, with what places it: its date in seconds, and its copy sequence (0 by creation date) and
+    // row number, which order one second's histories (historyOrdering).
     struct Held {
         History history;
         double date = 0;
+        qint64 sequence = 0;
         qint64 rowID = 0;
     };
 

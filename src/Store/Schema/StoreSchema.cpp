@@ -77,9 +77,10 @@ const char* const createFolders = R"(CREATE TABLE "folders" (
 
 // The lookups the program makes: a copy's duplicate by hash; the latest histories by either date, which
 // also gives the oldest ones to trim and a cheap COUNT(*) (an index ends in the rowid, so the histories of one
-// second come in the order they were copied, and the lists sort only those among themselves); a history's
-// pasteboard items in order, which the cascade from histories uses too; an application by its identifier; a snippet by
-// its abbreviation, compared without case.
+// second come in the order they were recorded, and the lists sort only those among themselves; the copy date's
+// index is replaced by the copy order's, see orderCopiesOfOneSecond); a history's pasteboard items in order, which
+// the cascade from histories uses too; an application by its identifier; a snippet by its abbreviation, compared
+// without case.
 const char* const createIndexes[] = {
     R"(CREATE INDEX "histories_hash" ON "histories" ("hash"))",
     R"(CREATE INDEX "histories_copiedAt" ON "histories" ("copiedAt" DESC))",
@@ -87,6 +88,25 @@ const char* const createIndexes[] = {
     R"(CREATE INDEX "pasteboardItems_historyID" ON "pasteboardItems" ("historyID", "group", "index"))",
     R"(CREATE INDEX "apps_bundleIdentifier" ON "apps" ("bundleIdentifier"))",
     R"(CREATE INDEX "snippets_abbreviation" ON "snippets" ("abbreviation" COLLATE NOCASE))",
+};
+
+// The copies of one second in the order they were made (see historyOrdering): a history copied again takes a
+// sequence above the others of its second in place of being written again in a new row, which rewrote its whole
+// text and its search entry. The column is added without writing any row: every stored history has sequence 0 and
+// keeps the order of its row number. A row inserted in a second where a history copied again stands higher is
+// raised above it; the trigger acts only then, and writes no column the search index follows. The index, ascending
+// and ending in the row number, is walked backwards for the newest first and forwards for the oldest to trim, with
+// no sort either way.
+const char* const orderCopies[] = {
+    R"(ALTER TABLE "histories" ADD COLUMN "copySequence" INTEGER NOT NULL DEFAULT 0)",
+    R"(DROP INDEX "histories_copiedAt")",
+    R"(CREATE INDEX "histories_copyOrder" ON "histories" ("copiedAt", "copySequence"))",
+    R"(CREATE TRIGGER "histories_copy_order" AFTER INSERT ON "histories" )"
+    R"(WHEN EXISTS (SELECT 1 FROM "histories" WHERE "copiedAt" = NEW."copiedAt" )"
+    R"(AND "copySequence" > NEW."copySequence") )"
+    R"(BEGIN UPDATE "histories" SET "copySequence" = )"
+    R"((SELECT max("copySequence") FROM "histories" WHERE "copiedAt" = NEW."copiedAt") + 1 )"
+    R"(WHERE rowid = NEW.rowid; END)",
 };
 
 } // namespace
@@ -102,6 +122,7 @@ Migrator StoreSchema::migrator()
     migrator.registerMigration(QStringLiteral("Count Histories By Kind"), &HistoryCount::createByKind);
     migrator.registerMigration(
         QStringLiteral("Merge Search Segments By Sixteen"), &HistorySearchIndex::configureMerging);
+    migrator.registerMigration(QStringLiteral("Order Copies Of One Second"), &StoreSchema::orderCopiesOfOneSecond);
     return migrator;
 }
 
@@ -116,6 +137,13 @@ void StoreSchema::createTables(Database& db)
 void StoreSchema::createIndexes(Database& db)
 {
     for (const char* statement : ::createIndexes) {
+        db.execute(QString::fromUtf8(statement));
+    }
+}
+
+void StoreSchema::orderCopiesOfOneSecond(Database& db)
+{
+    for (const char* statement : orderCopies) {
         db.execute(QString::fromUtf8(statement));
     }
 }

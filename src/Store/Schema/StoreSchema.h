@@ -12,8 +12,9 @@ class Persistence;
 // The schema of the file database and of the paste stack's in-memory one, built by migrations that run in
 // order on every open: "Create Tables" (the tables), "Create Indexes" (the indexes of the program's lookups),
 // "Create Search Index" (the trigram index of the histories' text, see HistorySearchIndex), "Count Histories"
-// (see HistoryCount) and "Index Asset Names" (see AssetNames). A schema change is a new migration after the
-// existing ones.
+// (see HistoryCount), "Index Asset Names" (see AssetNames), "Count Histories By Kind", "Merge Search Segments By
+// Sixteen" and "Order Copies Of One Second" (the column "copySequence" of "histories", see historyOrdering). A
+// schema change is a new migration after the existing ones.
 class StoreSchema final {
 public:
     StoreSchema() = delete;
@@ -21,6 +22,7 @@ public:
     static Migrator migrator();
     static void createTables(Database& db);
     static void createIndexes(Database& db);
+    static void orderCopiesOfOneSecond(Database& db);
 
     // Creates the data folder (0700) and the database file (0600) when missing, opens the pool with the
     // configuration given (foreign keys on) and runs the migrations. Throws DatabaseError (or

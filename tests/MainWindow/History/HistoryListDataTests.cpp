@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace ActionsTest;
 
 namespace {
@@ -423,27 +425,65 @@ TEST_F(HistoryListDataTest, ACopyWithTheOldestTrimmedIsAppliedRowByRow)
         }
     }
 
-    // A history copied again is written again under its id in a new row: its old place leaves the listing and
-    // its new one comes in, as a whole read lists them, and every other row stays in order.
-    db->write([&](Database& d) { setCopiedAtToNow(d, { again }); });
-    const HistoryEntriesUpdate moved = read();
-    ASSERT_TRUE(moved.insertsAndRemovals);
-    EXPECT_TRUE(moved.removed.isEmpty());
-    ASSERT_EQ(moved.leftRows.size(), 1);
-    EXPECT_EQ(moved.leftRows.first().second, again.id);
-    const QList<HistoryListEntry> afterMove = wholeRead();
-    for (const HistoryList list : { HistoryList::All, HistoryList::Link, HistoryList::Image }) {
-        for (const HistorySortOrder order : { HistorySortOrder::DateCopied, HistorySortOrder::DateCreated }) {
-            SCOPED_TRACE(testing::Message() << int(list) << " " << int(order));
-            const ListedEdit edit = applyRowByRow(whole, moved, afterMove, list, order, nullptr, again.id, again.id);
-            EXPECT_EQ(edit.removedRows.size(), list == HistoryList::Image ? 0 : 1);
+    // A history copied again keeps its row: its old place leaves the listing and its new one comes in, as a whole
+    // read lists them, and every other row stays in order. So with one changed in its row that keeps its place (a
+    // preview arriving), and with one deleted and written again under its id in a new row.
+    const auto rowOf = [&](const QUuid& id) {
+        return *db->read([&](Database& d) {
+            return d.fetchInt(
+                { QStringLiteral("SELECT rowid FROM histories WHERE id = ?"), { SqlValue(UUIDText::lowercase(id)) } });
+        });
+    };
+    const struct {
+        const char* name;
+        std::function<void(Database&)> write;
+        QUuid changed;
+        bool keepsRow;
+    } changes[] = {
+        { "copied again", [&](Database& d) { setCopiedAtToNow(d, { again }); }, again.id, true },
+        { "its metadata changed in place",
+            [&](Database& d) {
+                d.execute(QStringLiteral(R"(UPDATE histories SET metadata = '{"itemCount":2}' WHERE id = ?)"),
+                    { SqlValue(UUIDText::lowercase(newest.id)) });
+            },
+            newest.id, true },
+        { "written again in a new row",
+            [&](Database& d) {
+                const std::optional<History> stored = fetchHistory(d, again.id);
+                deleteHistoriesIgnoringErrors(d, { again });
+                insertDrafts(d, QList<History::Draft>{ History::Draft::from(*stored) });
+            },
+            again.id, false },
+    };
+    QList<HistoryListEntry> before = whole;
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.name);
+        const qint64 row = rowOf(change.changed);
+        db->write(change.write);
+        const HistoryEntriesUpdate moved = read();
+        ASSERT_TRUE(moved.insertsAndRemovals);
+        EXPECT_TRUE(moved.removed.isEmpty());
+        ASSERT_EQ(moved.heldRows.size(), 1);
+        EXPECT_EQ(moved.heldRows.first(), std::make_pair(row, change.changed));
+        EXPECT_EQ(rowOf(change.changed) == row, change.keepsRow);
+        const QList<HistoryListEntry> after = wholeRead();
+        for (const HistoryList list : { HistoryList::All, HistoryList::Link, HistoryList::Image }) {
+            for (const HistorySortOrder order : { HistorySortOrder::DateCopied, HistorySortOrder::DateCreated }) {
+                SCOPED_TRACE(testing::Message() << int(list) << " " << int(order));
+                const ListedEdit edit
+                    = applyRowByRow(before, moved, after, list, order, nullptr, change.changed, change.changed);
+                EXPECT_EQ(edit.removedRows.size(), list == HistoryList::Image ? 0 : 1);
+            }
         }
+        before = after;
     }
+    const QList<HistoryListEntry> afterMove = before;
 
-    // A history changed in its row is not for this path, and nothing is touched.
+    // A row that holds another history than before (the history in the last row deleted and its number taken by a
+    // copy) is not for this path, and nothing is touched.
     db->write([&](Database& d) {
-        d.execute(QStringLiteral("UPDATE histories SET copiedAt = copiedAt + 1 WHERE id = ?"),
-            { SqlValue(UUIDText::lowercase(newest.id)) });
+        d.execute(QStringLiteral("DELETE FROM histories WHERE rowid = (SELECT max(rowid) FROM histories)"));
+        insertDrafts(d, QList<History::Draft>{ ActionsTest::datedHistoryDraft("taker", {}, ContentType::URL, 60, 60) });
     });
     const HistoryEntriesUpdate touched = read();
     EXPECT_FALSE(touched.insertsAndRemovals);

@@ -9,6 +9,8 @@
 #include "Store/History/HistoryCount.h"
 #include "Store/History/HistoryListEntries.h"
 #include "Store/History/NewestHistories.h"
+#include "Store/History/NewestHistoriesFeed.h"
+#include "Store/RowCoding.h"
 #include "Store/UUIDText.h"
 #include "TestClock.h"
 
@@ -20,9 +22,11 @@
 #include <QImage>
 #include <QThread>
 
+#include <algorithm>
 #include <mutex>
 #include <stdexcept>
 #include <thread>
+#include <tuple>
 
 using namespace ActionsTest;
 
@@ -190,63 +194,159 @@ TEST_F(HistoryActionsTest, SeveralHistoriesWithTextGoBackAsTheirTextsJoinedOnePe
     }
 }
 
-// Dates are whole seconds. A history copied again in the second another was first copied in comes before it in
-// the order every list uses (the recents and the paste-history shortcuts, the paste list, the main window's list),
-// and stays the same history: its id, its first date, its rows, the search that finds it.
-TEST_F(HistoryActionsTest, AHistoryCopiedAgainComesBeforeOneFirstCopiedInTheSameSecond)
+// Dates are whole seconds. Of the copies of one second, a history copied again comes before those made earlier in
+// that second and a copy recorded after it before it, and histories copied together come in the order given: in
+// the order every list uses (the recents and the paste-history shortcuts, the paste list, the main window's list,
+// each read whole and followed through the rows writes change) and, the other way round, in the order the oldest
+// are trimmed.
+TEST_F(HistoryActionsTest, CopiesOfOneSecondComeInTheOrderTheyWereMade)
+{
+    enum class Step { Copy, CopyEarlier, CopyAgain };
+    using enum Step;
+    const struct {
+        const char* name;
+        QList<std::pair<Step, QStringList>> steps;
+        QStringList newestFirst;
+    } cases[] = {
+        { "copied again, before the copies made earlier in its second",
+            { { Copy, { "a" } }, { Copy, { "b" } }, { CopyEarlier, { "old" } }, { CopyAgain, { "a" } } },
+            { "a", "b", "old" } },
+        { "copied again from an earlier second",
+            { { CopyEarlier, { "old" } }, { Copy, { "a" } }, { CopyAgain, { "old" } } }, { "old", "a" } },
+        { "a copy recorded after one copied again, before it",
+            { { Copy, { "a" } }, { Copy, { "b" } }, { CopyAgain, { "a" } }, { Copy, { "c" } } }, { "c", "a", "b" } },
+        { "copied together, in the order given",
+            { { Copy, { "a" } }, { Copy, { "b" } }, { Copy, { "c" } }, { CopyAgain, { "a", "c" } } },
+            { "a", "c", "b" } },
+        { "copied together the other way round",
+            { { Copy, { "a" } }, { Copy, { "b" } }, { Copy, { "c" } }, { CopyAgain, { "c", "a" } } },
+            { "c", "a", "b" } },
+        { "copied again in turn",
+            { { Copy, { "a" } }, { Copy, { "b" } }, { Copy, { "c" } }, { CopyAgain, { "a" } }, { CopyAgain, { "b" } },
+                { CopyAgain, { "a" } } },
+            { "a", "b", "c" } },
+        { "copied again twice while first", { { Copy, { "a" } }, { Copy, { "b" } }, { CopyAgain, { "b" } } },
+            { "b", "a" } },
+    };
+    const qint64 now = 2'000'000;
+    TestClock clock(now);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        db->write([](Database& d) { deleteHistories(d, fetchAll<History>(d, Request(History::table()))); });
+        NewestHistoriesFeed recent(*db, HistorySortOrder::DateCopied, 10, 40);
+        HistoryEntriesFeed mainWindow(*db);
+        QList<HistoryListEntry> entries;
+        QList<HistoryListEntry> listed;
+        QHash<QUuid, QString> titles;
+        QHash<QString, History> byTitle;
+        const auto titlesOf = [&](const QList<QUuid>& ids) {
+            QStringList found;
+            for (const QUuid& id : ids) {
+                found.append(titles.value(id, QStringLiteral("?")));
+            }
+            return found;
+        };
+        const auto listedIDs = [](const QList<HistoryListEntry>& list) {
+            QList<QUuid> ids;
+            for (const HistoryListEntry& entry : list) {
+                ids.append(entry.id);
+            }
+            return ids;
+        };
+        // Each list's order, newest first.
+        const auto orders = [&] {
+            return db->read([&](Database& d) {
+                QList<QUuid> oldestFirst = historyIDs(fetchAll<History>(d, History::leastRecentlyCopied(QUuid(), 10)));
+                std::reverse(oldestFirst.begin(), oldestFirst.end());
+                const HistoryEntriesUpdate update = mainWindow.read(d);
+                if (update.complete) {
+                    entries = update.entries;
+                    listed = listedHistoryEntries(entries, HistoryList::All, HistorySortOrder::DateCopied, nullptr);
+                } else if (!applyInsertsAndRemovals(
+                               entries, listed, update, HistoryList::All, HistorySortOrder::DateCopied, nullptr)) {
+                    ADD_FAILURE() << "a change of a few rows is not applied row by row";
+                }
+                return QList<QStringList>{
+                    titlesOf(
+                        historyIDs(fetchAll<History>(d, newestHistoriesRequest(HistorySortOrder::DateCopied, 10)))),
+                    titlesOf(historyIDs(fetchNewestHistories(d, QString(), HistorySortOrder::DateCopied, 10))),
+                    titlesOf(listedIDs(listedHistoryEntries(fetchHistoryListEntries(d, historyListEntriesStatement()),
+                        HistoryList::All, HistorySortOrder::DateCopied, nullptr))),
+                    titlesOf(historyIDs(recent.read(d).histories)),
+                    titlesOf(listedIDs(listed)),
+                    titlesOf(oldestFirst),
+                };
+            });
+        };
+        orders();
+        for (const auto& [step, named] : c.steps) {
+            if (step == CopyAgain) {
+                QList<History> copied;
+                for (const QString& title : named) {
+                    copied.append(byTitle.value(title));
+                }
+                ASSERT_TRUE(copyBack(copied));
+            } else {
+                const QString& title = named.first();
+                const History history = insertHistory(*db, ContentType::PlainText, title, { { text, title.toUtf8() } },
+                    QDateTime::fromSecsSinceEpoch(step == Copy ? now : now - 60, Qt::UTC));
+                titles.insert(history.id, title);
+                byTitle.insert(title, history);
+            }
+            orders(); // the feeds follow every write
+        }
+        const QList<QStringList> found = orders();
+        for (const QStringList& order : found) {
+            EXPECT_EQ(order, c.newestFirst);
+        }
+    }
+}
+
+// Copying a history again writes its date and its place among the copies of its second, nothing else: it keeps its
+// row, its text, its rows and its search entry as they were stored (the search index's data stays byte for byte
+// what it was), so that a copy of a large text costs what a small one does.
+TEST_F(HistoryActionsTest, CopyingAgainWritesNoContent)
 {
     TestClock clock(2'000'000);
-    const QDateTime now = QDateTime::fromSecsSinceEpoch(2'000'000, Qt::UTC);
-    const History oldest = insertHistory(
-        *db, ContentType::PlainText, "oldest", { { text, "oldest" } }, QDateTime::fromSecsSinceEpoch(900'000, Qt::UTC));
-    const History again = add(ContentType::PlainText, "copied again", { { text, "copied again" } });
-    const History fresh = insertHistory(*db, ContentType::PlainText, "fresh", { { text, "fresh" } }, now);
-    const QHash<QUuid, QString> titles{ { oldest.id, oldest.title }, { again.id, again.title },
-        { fresh.id, fresh.title } };
-    const auto titlesOf = [&](const QList<QUuid>& ids) {
-        QStringList listed;
-        for (const QUuid& id : ids) {
-            listed.append(titles.value(id, QStringLiteral("?")));
-        }
-        return listed;
-    };
-    const auto idsOf = [](const QList<History>& histories) { return historyIDs(histories); };
-    // Each list's order, newest first.
-    const auto orders = [&](const QString& search = {}) {
+    const QString large = QStringLiteral("report ") + QString(300'000, u'x');
+    const History history = insertHistory(
+        *db, ContentType::PlainText, QStringLiteral("quarterly report"), { { text, large.toUtf8() } }, longAgo);
+    const QString byID = QStringLiteral(" FROM histories WHERE id = ?");
+    const QList<SqlValue> id{ RowEncoding::uuid(history.id) };
+    db->write([&](Database& d) {
+        d.execute(QStringLiteral("UPDATE histories SET textContent = ? WHERE id = ?"), { large, id.first() });
+    });
+    const auto stored = [&] {
         return db->read([&](Database& d) {
-            QList<QUuid> mainWindow;
-            const QList<HistoryListEntry> entries = fetchHistoryListEntries(d, historyListEntriesStatement());
-            for (const HistoryListEntry& entry :
-                listedHistoryEntries(entries, HistoryList::All, HistorySortOrder::DateCopied, nullptr)) {
-                mainWindow.append(entry.id);
-            }
-            return QList<QStringList>{
-                titlesOf(idsOf(fetchAll<History>(d, newestHistoriesRequest(HistorySortOrder::DateCopied, 10)))),
-                titlesOf(idsOf(fetchNewestHistories(d, search, HistorySortOrder::DateCopied, 10))),
-                search.isEmpty() ? titlesOf(mainWindow) : QStringList(),
-            };
+            return std::tuple{ d.fetchInt({ QStringLiteral("SELECT rowid") + byID, id }),
+                d.fetchOne<QString>(
+                    { QStringLiteral("SELECT textContent") + byID, id }, [](const Row& row) { return row.text(0); }),
+                d.fetchAll<QByteArray>(
+                    { QStringLiteral(R"(SELECT "id" || ':' || hex("block") FROM "historySearch_data" ORDER BY "id")"),
+                        {} },
+                    [](const Row& row) { return row.bytes(0).toByteArray(); }),
+                fetchPasteboardItems(d, history.id).first().data, fetchHistory(d, history.id) };
         });
     };
-    ASSERT_EQ(orders().first(), QStringList({ "fresh", "copied again", "oldest" }));
+    const auto [rowBefore, textBefore, indexBefore, itemBefore, historyBefore] = stored();
+    ASSERT_EQ(textBefore, large);
 
-    EXPECT_TRUE(copyBack({ again }));
-    const QStringList expected{ "copied again", "fresh", "oldest" };
-    EXPECT_EQ(orders(), QList<QStringList>({ expected, expected, expected }));
-
-    const std::optional<History> stored = fetchHistory(*db, again.id);
-    ASSERT_TRUE(stored.has_value());
-    EXPECT_EQ(stored->copiedAt, now);
-    EXPECT_EQ(stored->createdAt, again.createdAt);
-    const QList<PasteboardItem> rows = db->read([&](Database& d) { return fetchPasteboardItems(d, again.id); });
-    ASSERT_EQ(rows.size(), 1);
-    EXPECT_EQ(rows.first().data, QByteArray("copied again"));
-    EXPECT_EQ(db->read([](Database& d) { return HistoryCount::fetch(d); }), 3);
-    EXPECT_EQ(orders(QStringLiteral("again"))[1], QStringList{ "copied again" });
-
-    // Histories copied together in that second keep the order they were given in, before the others.
-    EXPECT_TRUE(copyBack({ oldest, fresh }));
-    const QStringList together{ "oldest", "fresh", "copied again" };
-    EXPECT_EQ(orders(), QList<QStringList>({ together, together, together }));
+    ASSERT_TRUE(copyBack({ history }));
+    const auto [rowAfter, textAfter, indexAfter, itemAfter, historyAfter] = stored();
+    ASSERT_TRUE(historyAfter.has_value());
+    EXPECT_EQ(historyAfter->copiedAt, clock.currentTime());
+    EXPECT_EQ(rowAfter, rowBefore);
+    EXPECT_EQ(textAfter, textBefore);
+    EXPECT_EQ(indexAfter, indexBefore);
+    EXPECT_EQ(itemAfter, itemBefore);
+    EXPECT_EQ(historyAfter->title, historyBefore->title);
+    EXPECT_EQ(historyAfter->createdAt, historyBefore->createdAt);
+    EXPECT_EQ(historyAfter->hash, historyBefore->hash);
+    EXPECT_EQ(db->read([](Database& d) { return HistoryCount::fetch(d); }), 1);
+    EXPECT_EQ(historyIDs(db->read([](Database& d) {
+        return fetchNewestHistories(d, QStringLiteral("report"), HistorySortOrder::DateCopied, 10);
+    })),
+        QList<QUuid>{ history.id });
 }
 
 TEST_F(HistoryActionsTest, CopyBackWithNothingToWriteLeavesThePasteboardAlone)

@@ -2,8 +2,10 @@
 // and trims, in one write or several, the listing is the one a whole read gives.
 #include "Database/RowChangeJournal.h"
 #include "Store/ActionsTestSupport.h"
+#include "Store/History/HistoryActions.h"
 #include "Store/History/NewestHistories.h"
 #include "Store/History/NewestHistoriesFeed.h"
+#include "TestClock.h"
 
 #include <gtest/gtest.h>
 
@@ -33,6 +35,7 @@ QStringList described(const QList<History>& histories)
 class NewestHistoriesFeedTest : public ::testing::TestWithParam<HistorySortOrder> {
 protected:
     std::shared_ptr<DatabaseQueue> db = makeTestDatabase();
+    TestClock clock;
     QRandomGenerator random{ 20240611 };
     int made = 0;
 
@@ -71,17 +74,18 @@ protected:
         const std::optional<qint64> row = anyRow(d);
         if (kind <= 2 || kind == 7 || !row) {
             copy(d);
-        } else if (kind == 3) { // pasted again: copied now
-            d.execute(QStringLiteral("UPDATE histories SET copiedAt = ? WHERE rowid = ?"),
-                { SqlValue(qint64(random.bounded(14))), SqlValue(*row) });
+        } else if (kind == 3) { // pasted again: copied now, after the other copies of that second
+            clock.set(random.bounded(14));
+            const QList<History> pasted = fetchAll<History>(
+                d, Request(History::table()).filter(SqlExpression{ QStringLiteral("rowid = ?"), { SqlValue(*row) } }));
+            setCopiedAtToNow(d, pasted);
         } else if (kind == 4) { // a link preview or recognised text arrived
             d.execute(QStringLiteral("UPDATE histories SET metadata = ? WHERE rowid = ?"),
                 { SqlValue(QStringLiteral("{\"title\":\"page %1\"}").arg(made)), SqlValue(*row) });
         } else if (kind == 5) { // deleted
             d.execute(QStringLiteral("DELETE FROM histories WHERE rowid = ?"), { SqlValue(*row) });
         } else { // trimmed: the oldest go
-            d.execute(QStringLiteral("DELETE FROM histories WHERE rowid IN (SELECT rowid FROM histories ORDER BY "
-                                     "copiedAt, rowid LIMIT 2)"));
+            deleteHistories(d, fetchAll<History>(d, History::leastRecentlyCopied(QUuid(), 2)));
         }
     }
 
