@@ -870,13 +870,13 @@ TEST_F(AppDelegateTest, EveryWindowOpensWhollyOnTheScreenWithNothingCutAtEverySc
             return action->shortcut() == QKeySequence(Qt::CTRL | Qt::Key_E) && action->isEnabled();
         });
     }));
-    QTest::keyClick(list, Qt::Key_E, Qt::ControlModifier);
+    TestSupport::typeCombination(list, Qt::Key_E, Qt::ControlModifier);
     ASSERT_TRUE(TestSupport::waitUntil([&] { return sheet() != nullptr; })); // the text is read on a worker
     expectWhole(sheet(), "editor sheet");
     delete sheet();
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-    QTest::keyClick(list, Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
+    TestSupport::typeCombination(list, Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
     ASSERT_TRUE(TestSupport::waitUntil([&] { return sheet() != nullptr; }));
     expectWhole(sheet(), "folder sheet");
     delete sheet();

@@ -5,6 +5,7 @@
 #include "Core/ProcessInstance.h"
 #include "Core/Translations.h"
 #include "SharedValues/SharedValueStore.h"
+#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,15 @@
 
 #include <cstdio>
 #include <cstdlib>
+
+namespace {
+
+// Each test starts with no modifier taken as held, whatever keys the test before it typed.
+class ModifiersLetGo : public ::testing::EmptyTestEventListener {
+    void OnTestEnd(const ::testing::TestInfo&) override { TestSupport::letGoOfModifiers(); }
+};
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -66,6 +76,7 @@ int main(int argc, char** argv)
     const ProcessInstance<BackgroundPool> backgroundPoolInstance(backgroundPool);
     SharedValueStore sharedValues;
     const ProcessInstance<SharedValueStore> sharedValuesInstance(sharedValues);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new ModifiersLetGo);
     const int status = RUN_ALL_TESTS();
     // As the program's main does at quit: no task still reads the shared values as they go.
     backgroundPool.waitForDone();

@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QImage>
 #include <QProcess>
 #include <QScreen>
@@ -53,6 +54,23 @@ void holdKey(QWidget& target, Qt::Key key, int repeats, const std::function<void
         step();
     }
     QTest::simulateEvent(&target, false, key, Qt::NoModifier, QString(), false);
+}
+
+void typeCombination(QWidget* target, Qt::Key key, Qt::KeyboardModifiers modifiers)
+{
+    QTest::keyClick(target, key, modifiers);
+    letGoOfModifiers();
+}
+
+void letGoOfModifiers()
+{
+    if (QGuiApplication::keyboardModifiers() == Qt::NoModifier) {
+        return;
+    }
+    // Qt notes the modifiers of every key event the test sends; a release that carries none, sent to a widget of
+    // its own, sets them back without reaching any window of the test.
+    QWidget receiver;
+    QTest::simulateEvent(&receiver, false, Qt::Key_Shift, Qt::NoModifier, QString(), false);
 }
 
 bool runProgram(const QString& program, const QStringList& arguments, QByteArray* output)

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <Qt>
 #include <QtGlobal>
 
 #include <chrono>
@@ -30,6 +31,16 @@ void spin(std::chrono::milliseconds duration);
 // then the release. Each press is offered to the shortcuts first, as a key typed on the window's keyboard is.
 // `afterEach` runs after the first press and after each repeat, to let what the press does happen.
 void holdKey(QWidget& target, Qt::Key key, int repeats, const std::function<void()>& afterEach = {});
+
+// A combination typed on the widget, every key let go at the end. QTest::keyClick alone ends on the release of the
+// last modifier with that modifier still set, and Qt takes it as held (QGuiApplication::keyboardModifiers()) until
+// the next key event: a selection made afterwards without an event, QAbstractItemView::setCurrentIndex, would extend
+// (Shift) or toggle (Ctrl) instead of replacing.
+void typeCombination(QWidget* target, Qt::Key key, Qt::KeyboardModifiers modifiers);
+
+// Tells Qt that no modifier is held any more, when it still takes one as held after QTest's events (see above).
+// Every test ends with it (TestMain.cpp), so no test inherits a modifier from the one before.
+void letGoOfModifiers();
 
 // Runs another program to its end (for at most 20 seconds); true when it exited normally with status 0. Its
 // standard output goes to `output` when one is given.
