@@ -56,16 +56,14 @@ QList<History> fetchHistoriesByID(DatabaseWriter* reader, const QList<QUuid>& id
 void forEachPartOfHistoryRows(const QList<qint64>& rowIDs, const std::function<void(const SqlExpression&)>& body)
 {
     for (qsizetype start = 0; start == 0 || start < rowIDs.size(); start += historyIDsPerStatement) {
-        QStringList marks;
-        QList<SqlValue> arguments;
-        for (const qint64 rowID : rowIDs.mid(start, historyIDsPerStatement)) {
-            marks.append(QStringLiteral("?"));
-            arguments.append(SqlValue(rowID));
-        }
-        if (marks.isEmpty()) {
-            marks.append(QStringLiteral("?"));
+        const QList<qint64> part = rowIDs.mid(start, historyIDsPerStatement);
+        // Each value is made in its place from its id: appended one by one, each would be moved into the list,
+        // which GCC's optimizer takes for a read of text that was never set.
+        QList<SqlValue> arguments(part.cbegin(), part.cend());
+        if (arguments.isEmpty()) {
             arguments.append(SqlValue());
         }
+        const QStringList marks(arguments.size(), QStringLiteral("?"));
         body({ QStringLiteral("rowid IN (%1)").arg(marks.join(QStringLiteral(", "))), arguments });
     }
 }

@@ -18,6 +18,8 @@
 
 #include <functional>
 #include <random>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -444,7 +446,11 @@ TEST_F(SnippetEditorTest, RandomEditsUndosAndWritesStoreWhatTheModelExpects)
         const auto endRun = [&] {
             if (!lineEnds.isEmpty()) {
                 lineEnds.sort();
-                out.push_back("[" + printable(lineEnds.join(QLatin1Char(' '))) + "]");
+                // Appended piece by piece: GCC 12 at -O3 warns of an overlapping copy in "[" + text.
+                std::string run = "[";
+                run += printable(lineEnds.join(QLatin1Char(' ')));
+                run += ']';
+                out.push_back(std::move(run));
                 lineEnds.clear();
             }
         };
