@@ -1,5 +1,6 @@
 #include "Actions/ActionAlert.h"
 
+#include "Widgets/AlertWidth.h"
 #include "Widgets/LiteralText.h"
 
 #include <QMessageBox>
@@ -26,6 +27,7 @@ void showActionAlert(QWidget* window, const QString& message, const QString& inf
     box->setTextFormat(Qt::PlainText);
     box->setText(message);
     setLiteralInformativeText(*box, informativeText);
+    keepAlertAsWideAsItsText(*box);
     box->addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
     if (over != nullptr) {
         box->open(); // window-modal, like a sheet

@@ -25,6 +25,7 @@
 #include "Store/Schema/StartupCheck.h"
 #include "Store/Schema/StoreSchema.h"
 #include "Tutorial/TutorialWindowController.h"
+#include "Widgets/AlertWidth.h"
 #include "Widgets/LiteralText.h"
 
 #include <QDateTime>
@@ -156,6 +157,7 @@ void AppLaunch::reportDatabaseFailure(const QString& reason)
            "and that the disk has free space, then start Quorvane again. If the file is "
            "damaged, move it aside to start a new history. Quorvane has not changed the file.")
             .arg(path, reason));
+    keepAlertAsWideAsItsText(*box);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->open();
 }

@@ -5,6 +5,7 @@
 #include "Extensions/AppVersion.h"
 #include "Settings/SettingsKeys.h"
 #include "SharedValues/Shared.h"
+#include "Widgets/AlertWidth.h"
 #include "Widgets/LiteralText.h"
 
 #include <QDesktopServices>
@@ -232,5 +233,6 @@ void UpdateChecker::present(const Result& result, QWidget* dialogParent)
     }
     }
     box->setWindowTitle(menuTitle());
+    keepAlertAsWideAsItsText(*box);
     box->open();
 }

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr int textWidth = 380; // pixels: the data folder's path and the reason on a few lines
+constexpr int noticeTextWidth = 380; // pixels: the data folder's path and the reason on a few lines
 
 } // namespace
 
@@ -30,7 +30,7 @@ NoticeWindow::NoticeWindow(QWidget* parent)
     m_title->setFont(bold);
     m_title->setObjectName(QStringLiteral("noticeTitle"));
     m_text->setObjectName(QStringLiteral("noticeText"));
-    m_text->setFixedWidth(textWidth);
+    m_text->setFixedWidth(noticeTextWidth);
     // The window takes no focus, so neither do its labels or button: a click on them must not ask for it.
     for (QLabel* label : { m_title, m_text }) {
         label->setTextInteractionFlags(Qt::NoTextInteraction);

@@ -55,6 +55,7 @@
 #include "Store/Snippet/Snippet.h"
 #include "Store/UUIDText.h"
 #include "TestClock.h"
+#include "TestFonts.h"
 #include "TestSupport.h"
 #include "Tutorial/TutorialView.h"
 #include "Tutorial/TutorialWindowController.h"
@@ -79,7 +80,9 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QSet>
 #include <QSignalSpy>
 #include <QTest>
@@ -899,6 +902,52 @@ TEST_F(AppDelegateTest, EveryWindowOpensWhollyOnTheScreenWithNothingCutAtEverySc
     }
     windows.askForKeyboardAccess(AccessibilitySource::PasteStack);
     expectWhole(windows.accessibilityRequiredWindowController().window(), "keyboard access");
+}
+
+// The update notice, opened from the About pane as a user opens it, lays its texts out as they prefer in the font
+// in use: the informative text (a sentence and the settings file's path) at least as wide as a label of its own
+// would make it, up to half the screen, rather than squeezed into a column under the title; every line and button
+// whole, the box on the screen.
+TEST_F(AppDelegateTest, TheUpdateNoticeHoldsItsTextsInEveryDesktopFontAtEveryScale)
+{
+    set(isFirstLaunchKey, false);
+    AppDelegate& app = launch();
+    app.showSettings();
+    set(selectedSettingPaneKey, SettingPane::About);
+    QWidget* window = app.windows().settingsWindowController().window();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return window->isVisible(); }));
+    auto* check = window->findChild<QPushButton*>(QStringLiteral("checkForUpdates"));
+    ASSERT_NE(check, nullptr);
+    for (const TestFonts::DesktopFont& desktopFont : TestFonts::desktopFonts()) {
+        const std::string name = TestFonts::nameOf(desktopFont);
+        ASSERT_TRUE(TestFonts::isInstalled(desktopFont));
+        const TestFonts::ApplicationFont font(TestFonts::fontOf(desktopFont));
+        QTest::mouseClick(check, Qt::LeftButton);
+        QMessageBox* box = nullptr;
+        ASSERT_TRUE(TestSupport::waitUntil([&] {
+            box = window->findChild<QMessageBox*>();
+            return box && box->isVisible();
+        })) << name;
+        expectWhole(box, name);
+        const int halfScreen = box->screen()->availableGeometry().width() / 2;
+        for (const QLabel* label : box->findChildren<QLabel*>()) {
+            if (!label->isVisible() || label->text().isEmpty()) {
+                continue;
+            }
+            const std::string what = name + ": " + label->text().toStdString();
+            if (label->text() == box->informativeText()) {
+                QLabel alone(label->text());
+                alone.setFont(label->font());
+                alone.setWordWrap(true);
+                EXPECT_GE(label->width(), std::min(alone.sizeHint().width(), halfScreen)) << what;
+            }
+            EXPECT_GE(label->width(), label->minimumSizeHint().width()) << what;
+            EXPECT_GE(
+                label->height(), label->wordWrap() ? label->heightForWidth(label->width()) : label->sizeHint().height())
+                << what;
+        }
+        delete box;
+    }
 }
 
 // On a full disk the copies' files and then their rows are refused. The database stays whole, and the user is told
