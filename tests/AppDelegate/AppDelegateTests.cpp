@@ -203,7 +203,8 @@ void expectWhole(QWidget* window, const std::string& name)
     ASSERT_TRUE(TestSupport::waitUntil([&] { return window->isVisible(); })) << name;
     QCoreApplication::processEvents(); // the layouts settle
     const QRect available = window->screen()->availableGeometry();
-    EXPECT_TRUE(available.contains(window->frameGeometry()))
+    // A window manager frames and places a window some time after it is mapped.
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return available.contains(window->frameGeometry()); }))
         << name << ": " << testing::PrintToString(window->frameGeometry()) << " on "
         << testing::PrintToString(available);
     const auto scrolled = [window](const QWidget* widget) {
@@ -249,8 +250,11 @@ protected:
         if (delegate) {
             EXPECT_TRUE(TestSupport::waitUntil([&] { return !delegate->launch().isCheckingStore(); }));
         }
-        for (QMessageBox* alert : databaseAlerts()) {
-            delete alert;
+        // Alerts that stand alone outlive the delegate: none is left over for the next test to find.
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (qobject_cast<QMessageBox*>(window) && !window->parent()) {
+                delete window;
+            }
         }
         delegate.reset();
         SharedValueStore::shared().reset();
@@ -375,10 +379,21 @@ TEST_F(AppDelegateTest, TheLaunchChecksForUpdatesOnlyWhenTheSwitchIsOnAndAFeedIs
     EXPECT_TRUE(TestSupport::waitUntil([&] { return !app.updaterController().isChecking(); }));
     EXPECT_EQ(network.requested, QList<QUrl>{ QUrl(QStringLiteral("https://example.org/feed.json")) });
 
-    // The menu's item checks again, asked for.
+    // The menu's item checks again, asked for, and tells the outcome in a notice of its own.
     app.applicationMenu().checkForUpdateMenuItem()->trigger();
     EXPECT_TRUE(app.updaterController().isChecking());
     EXPECT_EQ(app.applicationMenu().checkForUpdateMenuItem()->text(), QStringLiteral("Check for Updates…"));
+    QMessageBox* notice = nullptr;
+    EXPECT_TRUE(TestSupport::waitUntil([&] {
+        const QWidgetList windows = QApplication::topLevelWidgets();
+        const auto shown = std::find_if(windows.begin(), windows.end(),
+            [](QWidget* window) { return qobject_cast<QMessageBox*>(window) && window->isVisible(); });
+        notice = shown != windows.end() ? qobject_cast<QMessageBox*>(*shown) : nullptr;
+        return notice != nullptr;
+    }));
+    if (notice) {
+        EXPECT_EQ(notice->text(), QStringLiteral("Quorvane is up to date."));
+    }
 }
 
 // The autostart entry is the user's file as much as the program's: the box shows what it holds each time Settings
@@ -860,12 +875,14 @@ TEST_F(AppDelegateTest, EveryWindowOpensWhollyOnTheScreenWithNothingCutAtEverySc
     expectWhole(controller.mainWindow(), "main window");
     ASSERT_TRUE(TestSupport::waitUntil([&] { return controller.historyListViewController()->itemCount() == 12; }));
     QMainWindow* window = controller.mainWindow();
-    QWidget* list = controller.historyListViewController()->tableView();
+    HistoryTableView* list = controller.historyListViewController()->tableView();
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window)); // its menu's keys work in it
     list->setFocus();
     const auto sheet = [&] { return window->findChild<QDialog*>(); };
-    QTest::keyClick(list, Qt::Key_Down); // the newest
+    // The newest, clicked: Down would start from wherever the list put its current row when it first had the focus,
+    // and under a window manager that may be while the copies were still coming in, the oldest row by now.
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(0, 0)).center());
     // Edit is offered once the selection's rows have been read.
     ASSERT_TRUE(TestSupport::waitUntil([&] {
         const QList<QAction*> actions = window->findChildren<QAction*>();
