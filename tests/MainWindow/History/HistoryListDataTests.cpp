@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 using namespace ActionsTest;
@@ -795,6 +796,49 @@ TEST_F(HistoryListDataTest, HistoriesOfOneSecondAreListedLatestRecordedFirst)
     const History newest = addHistory(QStringLiteral("newest"), ContentType::PlainText, 200, 200);
     ASSERT_TRUE(TestSupport::waitUntil([&] { return query.listed().size() == 4; }));
     EXPECT_EQ(idsOf(query.listed()), QList<QUuid>({ newest.id, newer.id, older.id, earlier.id }));
+}
+
+// The window's Copy writes the new copy date on the database's writer thread while the monitor may be storing a
+// newer copy of the same second on its own: the two commits land in either order, and the list may read them
+// together or one by one. A copy made again keeps its row, so whichever lands last, the newer copy stays above it
+// in the order of creation, and the history copied again comes first in the order of copies.
+TEST_F(HistoryListDataTest, AHistoryCopiedAgainAfterANewerCopyOfItsSecondStaysBelowItInTheOrderOfCreation)
+{
+    const struct {
+        const char* name;
+        bool readBetween;
+    } cases[] = { { "read after each commit", true }, { "the commits made one after the other", false } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        db = makeTestDatabase();
+        const History oldest = addHistory(QStringLiteral("oldest"), ContentType::PlainText, 100, 100);
+        HistoryListQuery query(db, {});
+        query.setQuery(HistoryList::All, HistorySortOrder::DateCreated, std::nullopt);
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return query.listed().size() == 1; }));
+        const History copied = addHistory(QStringLiteral("copied"), ContentType::PlainText, 200, 200);
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return query.listed().size() == 2; }));
+
+        // The newer copy trims the oldest history; then the first one's copy date is written.
+        History::Draft newer = ActionsTest::datedHistoryDraft("newer", {}, ContentType::PlainText, 200, 200);
+        db->write([&](Database& d) {
+            insertDrafts(d, QList<History::Draft>{ newer });
+            deleteHistoriesIgnoringErrors(d, { oldest });
+        });
+        if (c.readBetween) {
+            ASSERT_TRUE(TestSupport::waitUntil([&] { return idsOf(query.listed()).contains(*newer.id); }));
+        }
+        db->write([&](Database& d) { setCopiedAtToNow(d, { copied }); });
+        ASSERT_TRUE(TestSupport::waitUntil([&] {
+            const QList<HistoryListEntry>& listed = query.listed();
+            return listed.size() == 2 && std::any_of(listed.begin(), listed.end(), [&](const HistoryListEntry& entry) {
+                return entry.id == copied.id && entry.copiedAt != 200;
+            });
+        }));
+        EXPECT_EQ(idsOf(query.listed()), QList<QUuid>({ *newer.id, copied.id }));
+        EXPECT_EQ(queried({}, HistoryList::All, HistorySortOrder::DateCreated), QStringList({ "newer", "copied" }));
+        query.setQuery(HistoryList::All, HistorySortOrder::DateCopied, std::nullopt);
+        EXPECT_EQ(idsOf(query.listed()), QList<QUuid>({ copied.id, *newer.id }));
+    }
 }
 
 // However the first page and the whole read arrive, every listing given is the start of the final one, counts
