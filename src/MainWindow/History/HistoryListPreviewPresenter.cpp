@@ -51,7 +51,14 @@ bool HistoryListPreviewPresenter::isShown() const
 
 int HistoryListPreviewPresenter::shownRow() const
 {
-    return m_popover ? m_popover->index() : -1;
+    if (!m_popover) {
+        return -1;
+    }
+    // The history's row moves when a copy date arrives after the preview opened; the preview stays that history's.
+    if (const int row = m_shownHistory.isNull() ? -1 : m_model.rowOf(m_shownHistory); row >= 0) {
+        return row;
+    }
+    return m_popover->index();
 }
 
 void HistoryListPreviewPresenter::dismiss()
@@ -103,7 +110,8 @@ void HistoryListPreviewPresenter::present(int row, Qt::Edge edge, quint64 reques
     };
     presentHistoryPreview(popoverOnFirstUse(), listed, ListedTitle::Cut, m_services.database,
         { m_services.persistence, m_services.favicons }, PreviewCache::mainWindow(), true, m_services.desktop, this,
-        anchor, edge, [this](int shownRow) {
+        anchor, edge, [this, id = listed.id](int shownRow) {
+            m_shownHistory = id;
             m_table.setFocus();
             emit previewShown(shownRow);
         });

@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QUuid>
 
 #include <optional>
 
@@ -29,7 +30,7 @@ public:
     void dismiss();
 
     bool isShown() const;
-    // The row whose preview is shown (or was shown last); -1 before the first.
+    // The row whose preview is shown (or was shown last), where its history stands now; -1 before the first.
     int shownRow() const;
 
     // The side the next preview opens on: the left for the icon strip, the right for Preview. None after
@@ -56,6 +57,8 @@ private:
     HistoryListServices m_services;
     QPointer<PreviewPopover> m_popover;
     std::optional<Qt::Edge> m_preferredEdge;
+    // The history of the preview shown last, which may since have moved to another row.
+    QUuid m_shownHistory;
     bool m_closedByPress = false;
     // A preview that arrives after a later request was made is not shown.
     quint64 m_request = 0;

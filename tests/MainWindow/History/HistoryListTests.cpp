@@ -13,6 +13,7 @@
 #include "MainWindow/History/HistoryListRowDelegate.h"
 #include "Preview/PreviewCache.h"
 #include "SharedValues/ObservationLoop.h"
+#include "Store/History/HistoryActions.h"
 #include "TestClock.h"
 
 #include <gtest/gtest.h>
@@ -744,6 +745,29 @@ TEST_F(HistoryListTest, PreviewOpensBesideTheRowTogglesAndFollowsTheSelection)
     sendKey(Qt::Key_Space); // the same row: closes
     EXPECT_FALSE(preview.isShown());
     sendKey(Qt::Key_Escape); // nothing to close: the list's own handling
+    EXPECT_FALSE(preview.isShown());
+}
+
+// A copy date that arrives while a preview is open moves the history to the top: the preview is still that
+// history's, so asking again for it closes it rather than opening another.
+TEST_F(HistoryListTest, APreviewStaysWithItsHistoryWhenACopyMovesIt)
+{
+    addTexts(3);
+    ASSERT_TRUE(waitForRows(list(), 3));
+    list().tableView()->setCurrentIndex(list().model()->index(1));
+    const QUuid previewed = list().model()->idAt(1);
+    HistoryListPreviewPresenter& preview = list().preview();
+    sendKey(Qt::Key_Space);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return preview.isShown() && preview.shownRow() == 1; }));
+
+    History copied;
+    copied.id = previewed;
+    db->write([&](Database& d) { setCopiedAtToNow(d, { copied }); });
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return list().model()->idAt(0) == previewed; }));
+    EXPECT_EQ(preview.shownRow(), 0);
+    EXPECT_EQ(list().tableView()->currentIndex().row(), 0);
+
+    sendKey(Qt::Key_Space);
     EXPECT_FALSE(preview.isShown());
 }
 
