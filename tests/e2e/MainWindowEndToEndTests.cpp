@@ -106,6 +106,13 @@ protected:
 
     static QByteArray mainWindow() { return visibleWindow(mainWindowTitle); }
 
+    // Asked again until the window manager has activated it: right after a test that ended another program's
+    // window (the drop's source), a slow build's first request can be refused.
+    static bool activateMainWindow()
+    {
+        return TestSupport::waitUntil([] { return activate(mainWindow()); }, 10s);
+    }
+
     static inline QProcess* s_app = nullptr;
     static inline QByteArray s_output;
     static inline QString s_asset;
@@ -115,7 +122,7 @@ protected:
 // The cases run in order against one program.
 TEST_F(MainWindowEndToEnd, SortingByDateCreatedReordersTheList)
 {
-    ASSERT_TRUE(activate(mainWindow()));
+    ASSERT_TRUE(activateMainWindow());
     ASSERT_TRUE(typeKeys({ QStringLiteral("Home"), QStringLiteral("ctrl+c") }));
     EXPECT_TRUE(TestSupport::waitUntil([] { return clipboardText() == QStringLiteral("alpha"); }, 5s))
         << clipboardText().toStdString();
@@ -131,7 +138,7 @@ TEST_F(MainWindowEndToEnd, SortingByDateCreatedReordersTheList)
 
 TEST_F(MainWindowEndToEnd, ALinkOpensTheWindowOnItsHistoryAndDeleteRemovesItWithItsAssetFile)
 {
-    ASSERT_TRUE(activate(mainWindow()));
+    ASSERT_TRUE(activateMainWindow());
     ASSERT_TRUE(typeKeys({ QStringLiteral("ctrl+w") }));
     ASSERT_TRUE(TestSupport::waitUntil([] { return mainWindow().isEmpty(); }, 5s));
 
@@ -142,7 +149,7 @@ TEST_F(MainWindowEndToEnd, ALinkOpensTheWindowOnItsHistoryAndDeleteRemovesItWith
 
     const QString assetPath = Persistence::shared().assetsPath() + u'/' + s_asset;
     ASSERT_TRUE(QFile::exists(assetPath));
-    ASSERT_TRUE(activate(mainWindow()));
+    ASSERT_TRUE(activateMainWindow());
     ASSERT_TRUE(typeKeys({ QStringLiteral("Delete") }));
     EXPECT_TRUE(TestSupport::waitUntil([] { return histories().size() == 2; }, 5s));
     for (const History& history : histories()) {
@@ -225,7 +232,7 @@ TEST_F(MainWindowEndToEnd, AFileDroppedFromAnotherProgramBecomesAHistory)
 
 TEST_F(MainWindowEndToEnd, ACopyIsFoundAndCopiedAgainWithKeysAlone)
 {
-    ASSERT_TRUE(activate(mainWindow()));
+    ASSERT_TRUE(activateMainWindow());
     ASSERT_TRUE(typeKeys({ QStringLiteral("ctrl+f"), QStringLiteral("b"), QStringLiteral("r"), QStringLiteral("a"),
         QStringLiteral("v"), QStringLiteral("o") }));
     ASSERT_TRUE(TestSupport::waitUntil([] { return !visibleWindow(QStringLiteral("All — 1 items?")).isEmpty(); }, 5s));
@@ -247,7 +254,7 @@ TEST_F(MainWindowEndToEnd, ACopyIsFoundAndCopiedAgainWithKeysAlone)
 TEST_F(MainWindowEndToEnd, TheRowKeysActOnTheRowFoundFromTheSearchField)
 {
     ASSERT_NE(clipboardText(), QStringLiteral("bravo"));
-    ASSERT_TRUE(activate(mainWindow()));
+    ASSERT_TRUE(activateMainWindow());
     ASSERT_TRUE(typeKeys({ QStringLiteral("ctrl+f"), QStringLiteral("b"), QStringLiteral("r"), QStringLiteral("a") }));
     ASSERT_TRUE(TestSupport::waitUntil([] { return !visibleWindow(QStringLiteral("All — 1 items?")).isEmpty(); }, 5s));
     ASSERT_TRUE(typeKeys({ QStringLiteral("Down"), QStringLiteral("ctrl+c") }));
@@ -270,7 +277,7 @@ TEST_F(MainWindowEndToEnd, ShiftF10OpensTheSelectedRowsMenu)
 {
     const qsizetype stored = histories().size();
     ASSERT_GT(stored, 0);
-    ASSERT_TRUE(activate(mainWindow()));
+    ASSERT_TRUE(activateMainWindow());
     ASSERT_TRUE(typeKeys({ QStringLiteral("Home"), QStringLiteral("shift+F10") }));
     TestSupport::spin(300ms);
     ASSERT_TRUE(typeKeys({ QStringLiteral("Up"), QStringLiteral("Return") }));
@@ -313,7 +320,7 @@ TEST_F(MainWindowEndToEnd, TheWindowComesBackWhereItWasMovedAlsoAfterARestart)
     };
     for (int round = 0; round < 3; ++round) {
         if (round == 0) {
-            ASSERT_TRUE(activate(mainWindow()));
+            ASSERT_TRUE(activateMainWindow());
             ASSERT_TRUE(typeKeys({ QStringLiteral("ctrl+w") }));
         } else {
             ASSERT_TRUE(run(QStringLiteral(QUORVANE_EXECUTABLE), { QStringLiteral("--toggle-main-window") }));
