@@ -38,6 +38,25 @@ protected:
 
     static void publish(const QList<Snippet>& snippets) { Shared<QList<Snippet>>(currentSnippetsKey).set(snippets); }
 
+    // Shows a new snippet of `text`, puts the cursor at `cursor`, edits as `edit` does and ends the editing by
+    // publishing `other`; returns the snippet as it was before and the text the view showed after the edit.
+    std::pair<Snippet, QString> editNewSnippet(
+        const QString& text, int cursor, const std::function<void(QTextEdit&)>& edit, const Snippet& other)
+    {
+        const Snippet snippet = addSnippet(QStringLiteral("t"), text, 100);
+        publish({ snippet });
+        QTextEdit& view = *editor->textView();
+        view.setFocus();
+        QTextCursor moved = view.textCursor();
+        moved.setPosition(cursor);
+        view.setTextCursor(moved);
+        edit(view);
+        const QString shown = view.document()->toRawText();
+        editor->titleField()->setFocus(); // the text view ends editing
+        publish({ other });
+        return { snippet, shown };
+    }
+
     // Ends editing of a field as Return does.
     static void pressReturn(QLineEdit* field)
     {
@@ -317,16 +336,7 @@ TEST_F(SnippetEditorTest, AnUndoneEditGivesBackTheStoredCharacters)
     make();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const Snippet snippet = addSnippet(QStringLiteral("t"), c.text, 100);
-        publish({ snippet });
-        QTextEdit& view = *editor->textView();
-        view.setFocus();
-        QTextCursor cursor = view.textCursor();
-        cursor.setPosition(c.cursor);
-        view.setTextCursor(cursor);
-        c.edit(view);
-        editor->titleField()->setFocus(); // the text view ends editing
-        publish({ other });
+        const Snippet snippet = editNewSnippet(c.text, c.cursor, c.edit, other).first;
         EXPECT_EQ(stored(snippet.id)->content, c.expected);
         EXPECT_EQ(stored(snippet.id)->updatedAt, c.expected == c.text ? snippet.updatedAt : clock.currentTime());
     }
@@ -372,17 +382,7 @@ TEST_F(SnippetEditorTest, LineEndsBroughtNextToALoneCRStayApart)
     make();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const Snippet snippet = addSnippet(QStringLiteral("t"), c.text, 100);
-        publish({ snippet });
-        QTextEdit& view = *editor->textView();
-        view.setFocus();
-        QTextCursor cursor = view.textCursor();
-        cursor.setPosition(c.cursor);
-        view.setTextCursor(cursor);
-        c.edit(view);
-        const QString shown = view.document()->toRawText();
-        editor->titleField()->setFocus(); // the text view ends editing
-        publish({ other });
+        const auto [snippet, shown] = editNewSnippet(c.text, c.cursor, c.edit, other);
         const QString written = stored(snippet.id)->content;
         EXPECT_EQ(written, c.expected);
         QTextDocument readBack;
