@@ -1,6 +1,7 @@
 #include "Actions/FrontApplicationPaster.h"
 
 #include "Core/Logging.h"
+#include "PasteboardMonitor/UntakenCopies.h"
 #include "Permissions/PermissionHelper.h"
 #include "Platform/HotKeys/AppHotKeys.h"
 #include "Platform/Keyboard/KeyboardSimulator.h"
@@ -11,7 +12,8 @@
 #include <X11/keysym.h>
 
 FrontApplicationPaster::FrontApplicationPaster(Workspace& workspace, KeyboardSimulator& keyboard, AppHotKeys& hotKeys,
-    Pasteboard& pasteboard, PermissionHelper& permission, AskForKeyboardAccess askForKeyboardAccess, QObject* parent)
+    Pasteboard& pasteboard, PermissionHelper& permission, AskForKeyboardAccess askForKeyboardAccess,
+    UntakenCopies* untakenCopies, QObject* parent)
     : QObject(parent)
     , m_workspace(workspace)
     , m_keyboard(keyboard)
@@ -19,6 +21,7 @@ FrontApplicationPaster::FrontApplicationPaster(Workspace& workspace, KeyboardSim
     , m_pasteboard(pasteboard)
     , m_permission(permission)
     , m_askForKeyboardAccess(std::move(askForKeyboardAccess))
+    , m_untakenCopies(untakenCopies)
 {
     m_poll.setInterval(activationPollInterval);
     connect(&m_poll, &QTimer::timeout, this, &FrontApplicationPaster::pollTarget);
@@ -27,12 +30,32 @@ FrontApplicationPaster::FrontApplicationPaster(Workspace& workspace, KeyboardSim
 void FrontApplicationPaster::paste(
     AccessibilitySource source, std::optional<WindowID> target, const WriteBack& writeBack, Completion completion)
 {
-    ++m_requests;
+    const quint64 request = ++m_requests;
     if (isWaiting()) {
+        m_waitingForCopies = false;
         m_poll.stop();
         finish(PasteOutcome::Superseded);
     }
     m_completion = std::move(completion);
+    m_waitingForCopies = true;
+    m_waitingRequest = request;
+    whenCopiesTaken(this, [this, request, source, target, writeBack] {
+        // A later paste has ended this one meanwhile.
+        if (m_waitingForCopies && m_waitingRequest == request) {
+            m_waitingForCopies = false;
+            writeAndPaste(source, target, writeBack);
+        }
+    });
+}
+
+void FrontApplicationPaster::whenCopiesTaken(const QObject* context, std::function<void()> work)
+{
+    ::whenCopiesTaken(m_untakenCopies, context, std::move(work));
+}
+
+void FrontApplicationPaster::writeAndPaste(
+    AccessibilitySource source, std::optional<WindowID> target, const WriteBack& writeBack)
+{
     if (!writeBack || !writeBack()) {
         finish(PasteOutcome::NothingWritten);
         return;

@@ -19,6 +19,7 @@ class KeyboardSimulator;
 class Pasteboard;
 class PermissionHelper;
 class Persistence;
+class UntakenCopies;
 
 // How a paste ended.
 enum class PasteOutcome {
@@ -38,7 +39,8 @@ enum class PasteOutcome {
 // PRIMARY too, in XTerm and its kin; modifiers the user still holds are released first). The keystroke is sent only
 // after a successful write-back, and only with keyboard access; without it the keyboard-access window is shown. While
 // the paste stack is open it holds Ctrl+V system-wide: every Ctrl+V sent here goes out with that grab let go, so it
-// reaches the window and not the stack. Main thread only.
+// reaches the window and not the stack. Nothing is written over a copy another program made that the recorders
+// have not taken yet (UntakenCopies): the paste waits until it is taken. Main thread only.
 class FrontApplicationPaster final : public QObject, public PasteKeystrokeSender {
     Q_OBJECT
 
@@ -53,17 +55,19 @@ public:
     static constexpr std::chrono::milliseconds activationPollInterval{ 10 };
 
     // Every reference must outlive the paster. `hotKeys` holds the paste stack's grab of Ctrl+V; `pasteboard`
-    // is the one the write-backs write, whose content a Shift+Insert paste offers on PRIMARY.
+    // is the one the write-backs write, whose content a Shift+Insert paste offers on PRIMARY; `untakenCopies`,
+    // when given, the copies a write-back waits for.
     FrontApplicationPaster(Workspace& workspace, KeyboardSimulator& keyboard, AppHotKeys& hotKeys,
         Pasteboard& pasteboard, PermissionHelper& permission, AskForKeyboardAccess askForKeyboardAccess,
-        QObject* parent = nullptr);
+        UntakenCopies* untakenCopies = nullptr, QObject* parent = nullptr);
 
-    // Writes the item back at once, then sends the keystroke to `target` (the panel's previous window; none
-    // for a panel that never took the focus: the keystroke goes to the active window at once). When the
-    // target does not become active in time the keystroke is sent anyway, to whatever is active then.
-    // `completion` runs once with the outcome, before paste() returns unless the paste waits for the target.
-    // A paste that starts while another waits replaces it (the earlier one ends Superseded, without
-    // keystroke). `source` words the keyboard-access window.
+    // Writes the item back (at once, or once a copy not yet taken is), then sends the keystroke to `target`
+    // (the panel's previous window; none for a panel that never took the focus: the keystroke goes to the
+    // active window at once). When the target does not become active in time the keystroke is sent anyway, to
+    // whatever is active then. `completion` runs once with the outcome, before paste() returns unless the paste
+    // waits for a copy or for the target. A paste that starts while another waits replaces it (the earlier one
+    // ends Superseded, without write-back if it had not written yet, and without keystroke). `source` words the
+    // keyboard-access window.
     void paste(AccessibilitySource source, std::optional<WindowID> target, const WriteBack& writeBack,
         Completion completion = {});
 
@@ -77,8 +81,14 @@ public:
     // for, so that it pastes as usual. False when it could not be posted.
     bool forwardCtrlV();
 
-    // Whether a paste is waiting for its window.
-    bool isWaiting() const { return m_poll.isActive(); }
+    // Whether a paste is waiting for a copy to be taken or for its window.
+    bool isWaiting() const { return m_waitingForCopies || m_poll.isActive(); }
+
+    // The copies write-backs wait for; null: none.
+    UntakenCopies* untakenCopies() const { return m_untakenCopies; }
+    // Runs `work`, which writes the pasteboard, once no copy another program made is left untaken: at once when
+    // none is (or without UntakenCopies), else later on the main thread unless `context` is gone by then.
+    void whenCopiesTaken(const QObject* context, std::function<void()> work);
 
     // Numbers a paste that reads before it pastes (see pasteHistories); every later paste, of either kind, makes
     // it no longer the latest, and it is then dropped.
@@ -86,6 +96,7 @@ public:
     bool isLatestRequest(quint64 request) const { return request == m_requests; }
 
 private:
+    void writeAndPaste(AccessibilitySource source, std::optional<WindowID> target, const WriteBack& writeBack);
     void pollTarget();
     void sendKeystroke();
     void finish(PasteOutcome outcome);
@@ -97,6 +108,9 @@ private:
     Pasteboard& m_pasteboard;
     PermissionHelper& m_permission;
     AskForKeyboardAccess m_askForKeyboardAccess;
+    UntakenCopies* m_untakenCopies;
+    bool m_waitingForCopies = false;
+    quint64 m_waitingRequest = 0;
     QTimer m_poll;
     std::optional<WindowID> m_target;
     std::chrono::steady_clock::time_point m_deadline;

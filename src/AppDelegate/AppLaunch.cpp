@@ -13,6 +13,7 @@
 #include "MainWindow/WindowController.h"
 #include "MenuBarExtra/MenuBarExtra.h"
 #include "PasteboardMonitor/PasteboardMonitor.h"
+#include "PasteboardMonitor/UntakenCopies.h"
 #include "Permissions/PermissionHelper.h"
 #include "Settings/InMemoryKeys.h"
 #include "Settings/SettingsKeys.h"
@@ -181,6 +182,7 @@ PasteboardMonitor& AppLaunch::monitor()
             m_services.pasteboard, m_services.workspace, m_services.followUps);
         QObject::connect(m_monitor.get(), &PasteboardMonitor::copiesNotKept, &m_context,
             [this](const QString& reason) { reportCopiesNotKept(reason); });
+        m_windows.untakenCopies().watch(*m_monitor);
     }
     return *m_monitor;
 }

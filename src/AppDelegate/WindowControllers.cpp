@@ -12,6 +12,7 @@
 #include "MainWindow/WindowController.h"
 #include "PasteList/PasteListWindowController.h"
 #include "PasteStack/PasteStackWindowController.h"
+#include "PasteboardMonitor/UntakenCopies.h"
 #include "Permissions/AccessibilityRequiredWindowController.h"
 #include "Permissions/PermissionHelper.h"
 #include "Platform/HotKeys/AppHotKeys.h"
@@ -78,6 +79,7 @@ WindowControllers::WindowControllers(const AppServices& services, GlobalShortcut
     : m_services(services)
     , m_shortcuts(shortcuts)
     , m_appHotKeys(std::make_unique<AppHotKeys>(services.hotKeyGrabber))
+    , m_untakenCopies(std::make_unique<UntakenCopies>())
 {
 }
 
@@ -94,7 +96,8 @@ WindowController& WindowControllers::windowController()
                                     .desktop = m_services.desktop,
                                     .appIcons = m_appIcons,
                                     .desktopThumbnails = desktopThumbnailFolder(),
-                                    .captureDrop = m_dropCapture },
+                                    .captureDrop = m_dropCapture,
+                                    .untakenCopies = m_untakenCopies.get() },
                 .workspace = &m_services.workspace,
                 .paster = &paster(),
                 .quit = [] { QApplication::quit(); },
@@ -199,9 +202,9 @@ PermissionHelper& WindowControllers::permissionHelper()
 FrontApplicationPaster& WindowControllers::paster()
 {
     return onFirstUse(m_paster, [this] {
-        return std::make_unique<FrontApplicationPaster>(m_services.workspace, m_services.keyboard, *m_appHotKeys,
-            m_services.pasteboard, permissionHelper(),
-            [this](AccessibilitySource source) { askForKeyboardAccess(source); });
+        return std::make_unique<FrontApplicationPaster>(
+            m_services.workspace, m_services.keyboard, *m_appHotKeys, m_services.pasteboard, permissionHelper(),
+            [this](AccessibilitySource source) { askForKeyboardAccess(source); }, m_untakenCopies.get());
     });
 }
 

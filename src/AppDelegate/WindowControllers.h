@@ -21,6 +21,7 @@ class PermissionHelper;
 class RecentHistoriesWindowController;
 class SettingsWindowController;
 class TutorialWindowController;
+class UntakenCopies;
 class UpdateChecker;
 class WindowController;
 
@@ -53,6 +54,9 @@ public:
     // keyboard access); it shows the keyboard-access window worded for the feature that pasted. Made on
     // first use.
     FrontApplicationPaster& paster();
+    // The copies other programs made that the recorders (the launch's monitor, the paste stack's) have not taken
+    // yet: every write of the clipboard, the paster's and the windows' Copy, waits for them.
+    UntakenCopies& untakenCopies() { return *m_untakenCopies; }
     // The update check the About pane asks for. Made on first use.
     UpdateChecker& updateChecker();
 
@@ -100,6 +104,7 @@ private:
     // Declared before the controllers so it outlives them: the paste stack gives its Ctrl+V grab back
     // when it is destroyed.
     std::unique_ptr<AppHotKeys> m_appHotKeys;
+    std::unique_ptr<UntakenCopies> m_untakenCopies;
     // Declared before the controllers, which paste through it, and after the hot keys it lets go of.
     std::unique_ptr<FrontApplicationPaster> m_paster;
     std::function<bool(QList<PasteboardItemData>)> m_dropCapture;

@@ -127,7 +127,7 @@ void WindowController::makeContent()
     auto* historyList = new HistoryListViewController(historyListServices(), *m_selectedList);
     auto* snippets
         = new SnippetsSplitViewController(SnippetListServices{ m_services.list.database, m_services.list.pasteboard,
-                                              m_services.list.desktop, &m_requests },
+                                              m_services.list.desktop, &m_requests, m_services.list.untakenCopies },
             *m_selectedList, m_services.list.alert);
     m_tabs = new TabViewController(historyList, snippets, *m_selectedList);
     m_sidebar = new SidebarViewController(SidebarServices{ .database = m_services.list.database,

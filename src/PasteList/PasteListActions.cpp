@@ -274,9 +274,11 @@ void PasteListActions::copyHistories(bool plainText)
             return withErrorReporting([&] { return read(*database); }).value_or(QList<HistoryPasteboardItems>());
         },
         [this, plainText](const QList<HistoryPasteboardItems>& items) {
-            if (writePasteboardItems(*m_context.database, items, m_context.services.pasteboard) && plainText) {
-                m_context.close(PanelClosing::ReturnFocus);
-            }
+            m_context.paster.whenCopiesTaken(this, [this, plainText, items] {
+                if (writePasteboardItems(*m_context.database, items, m_context.services.pasteboard) && plainText) {
+                    m_context.close(PanelClosing::ReturnFocus);
+                }
+            });
         });
 }
 

@@ -15,6 +15,7 @@
 #include "PasteList/PasteListPreview.h"
 #include "PasteList/PasteListView.h"
 #include "PasteList/PasteRowLayout.h"
+#include "PasteboardMonitor/UntakenCopies.h"
 #include "Platform/Workspace/Workspace.h"
 #include "Preview/PreviewCache.h"
 #include "Settings/InMemoryKeys.h"
@@ -72,6 +73,9 @@ PasteListWindowController::PasteListWindowController(PasteListServices services,
     , m_heldInput([this] { return isReading(); })
 {
     m_services.artwork.database = m_database;
+    if (UntakenCopies* copies = m_services.paster.untakenCopies()) {
+        connect(copies, &UntakenCopies::taken, this, &PasteListWindowController::copyTaken);
+    }
     m_searchCommit.setSingleShot(true);
     m_searchCommit.setInterval(searchDelayMilliseconds);
     connect(&m_searchCommit, &QTimer::timeout, this, &PasteListWindowController::commitSearch);
@@ -93,10 +97,27 @@ bool PasteListWindowController::isReading() const
     if (!m_isWindowShown) {
         return false;
     }
-    if (m_shownRequest != m_refreshRequest) {
-        return true; // a search's read
+    if (m_shownRequest != m_refreshRequest || hasUntakenCopy()) {
+        return true; // a search's read, or a copy that has not reached the database yet
     }
     return m_listed && m_listed->query.isEmpty() && m_newest && m_newest->isReading();
+}
+
+bool PasteListWindowController::hasUntakenCopy() const
+{
+    const UntakenCopies* copies = m_services.paster.untakenCopies();
+    return copies && copies->any();
+}
+
+// A copy the list was waiting for has been taken: stored, and then its read is on its way (newestArrived follows),
+// or left out (a secret, an ignored program's copy, one made in this program), and then nothing more comes.
+void PasteListWindowController::copyTaken()
+{
+    if (!m_isWindowShown || isReading()) {
+        return;
+    }
+    m_awaitsNewest = false;
+    releaseHeldInput();
 }
 
 bool PasteListWindowController::holdsEveryWrite() const
@@ -130,6 +151,11 @@ void PasteListWindowController::showPanel()
         return;
     }
     const QScopedValueRollback showing(m_showing, true);
+    // A copy made just before the shortcut, which the recorder's next tick would take up to half a second later,
+    // is taken now: the list waits for it as for its own read and starts with it.
+    if (UntakenCopies* copies = m_services.paster.untakenCopies()) {
+        copies->takeNow();
+    }
     if (!m_panel) {
         loadWindow();
     }
@@ -387,7 +413,7 @@ void PasteListWindowController::showNewest(bool opening)
     } else if (opening) {
         m_model->applyRows({});
     }
-    m_awaitsNewest = m_newest->isReading();
+    m_awaitsNewest = m_newest->isReading() || hasUntakenCopy();
 }
 
 // A read of the rows without a search came (the panel shown or not). While the panel shows, histories that changed

@@ -39,8 +39,10 @@ class QWidget;
 // recorded before it; a search is read on a worker when it is committed (0.3 s after the last keystroke) and again
 // when the histories change while it is shown. A change of the filter or the sort order shows its rows, and
 // histories that change while the panel shows come into it; a refresh that only brings new data keeps the selected
-// record selected. While the rows shown wait for a read, keys and clicks that act on them wait for it too
-// (PasteListHeldInput). Losing the focus to another window hides the panel. Main thread only.
+// record selected. A copy made just before the opening that the recorder has not taken yet (UntakenCopies) is taken
+// at once and counts as such a read: the list starts with it. While the rows shown wait for a read, keys and clicks
+// that act on them wait for it too (PasteListHeldInput). Losing the focus to another window hides the panel. Main
+// thread only.
 class PasteListWindowController final : public QObject, private MouseSelectionDelegate {
     Q_OBJECT
 
@@ -95,7 +97,8 @@ public:
     PasteListPreview* preview() const { return m_preview.get(); }
     QMenu* filterMenu() const { return m_filterMenu.get(); }
     const PasteListState& state() const { return m_state; }
-    // Whether the shown panel waits for rows a read brings: a search's, or, without one, a write's not yet come in.
+    // Whether the shown panel waits for rows a read brings: a search's, a copy's that the recorder has not taken yet,
+    // or, without a search, a write's not yet come in.
     bool isReading() const;
     // Whether the rows without a search hold every write committed so far, the panel shown or not.
     bool holdsEveryWrite() const;
@@ -124,6 +127,8 @@ private:
     // Whether the key was held for the rows to come (see PasteListHeldInput).
     bool holdsKey(const QKeyEvent& event, bool actsOnRows);
     void releaseHeldInput();
+    bool hasUntakenCopy() const;
+    void copyTaken();
     void restoreSelection(int count, Selection selection, int previousRow);
     void place();
     // The panel's last place, kept in the settings across restarts (pasteListOriginKey); none before it was first

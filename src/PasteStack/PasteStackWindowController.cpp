@@ -8,6 +8,7 @@
 #include "PasteStack/ActionPanelWindowController.h"
 #include "PasteStack/PasteStackPanel.h"
 #include "PasteboardMonitor/PasteboardMonitor.h"
+#include "PasteboardMonitor/UntakenCopies.h"
 #include "Permissions/PermissionHelper.h"
 #include "Platform/Pasteboard/MimeDataPasteboard.h"
 #include "Platform/Pasteboard/Pasteboard.h"
@@ -62,6 +63,10 @@ PasteboardMonitor& PasteStackWindowController::monitor()
     if (!m_monitor) {
         m_monitor = std::make_unique<PasteboardMonitor>(m_database, m_services.persistence, m_services.favicons,
             m_services.pasteboard, m_services.workspace, m_services.followUps);
+        // What the program writes to the clipboard waits until the stack has collected the copy made before it.
+        if (UntakenCopies* copies = m_services.paster.untakenCopies()) {
+            copies->watch(*m_monitor);
+        }
     }
     return *m_monitor;
 }

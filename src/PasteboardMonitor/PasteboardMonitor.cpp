@@ -123,6 +123,19 @@ void PasteboardMonitor::stopPolling()
 {
     m_polling = false;
     m_timer.stop();
+    emit copyTaken();
+}
+
+bool PasteboardMonitor::hasUntakenCopy() const
+{
+    return m_polling && (m_capturing || (m_pasteboard.changeCount() != changeCount && !m_pasteboard.isOwnChange()));
+}
+
+void PasteboardMonitor::takeNow()
+{
+    if (m_polling) {
+        checkForChangesInPasteboard();
+    }
 }
 
 void PasteboardMonitor::tick()
@@ -204,6 +217,7 @@ void PasteboardMonitor::checkForChangesInPasteboard()
     }
     const QList<IgnoreApp> ignored = SharedValueStore::shared().get(ignoreAppsFileKey);
     if ((front && isIgnored(ignored, front->bundleIdentifier)) || ownerIsIgnored(ignored, front)) {
+        emit copyTaken();
         return;
     }
     auto capture = std::make_shared<Capture>();
@@ -347,6 +361,9 @@ void PasteboardMonitor::finishCapture(const Capture& capture, const std::optiona
         // Nothing new came meanwhile: the tick sleeps until the next change instead of waking once more
         // to find none.
         m_timer.stop();
+    }
+    if (!m_capturing) {
+        emit copyTaken();
     }
 }
 

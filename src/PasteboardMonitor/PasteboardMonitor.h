@@ -74,6 +74,12 @@ public:
     // True from the moment a tick hands a change to the worker until its outcome is back.
     bool isCapturing() const { return m_capturing; }
 
+    // Whether a copy another program made is on the pasteboard and not taken yet: its change was announced and not
+    // examined, or its capture is under way. Only while polling: a paused monitor takes nothing. Cheap.
+    bool hasUntakenCopy() const;
+    // Examines an untaken copy now rather than at the next tick (the tick keeps its phase).
+    void takeNow();
+
     // Records dropped content as a copy, on the capture worker like a copy the tick hands over, without the
     // tick's tests but one: content carrying a skipped type is never recorded. The items are read from the
     // drop already: its data lives only while the drop event is handled. False, recording nothing, for no
@@ -100,6 +106,8 @@ signals:
     // every copy. Any new copy stored ends the spell, also a small text after a refused image: a disk that takes
     // it has room again for a while, and the next copy it refuses is told again.
     void copiesNotKept(const QString& reason);
+    // hasUntakenCopy() may have become false: a change was examined, a capture ended, or polling stopped.
+    void copyTaken();
 
 private:
     struct Capture;

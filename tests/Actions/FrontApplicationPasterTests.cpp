@@ -1,7 +1,12 @@
 #include "Actions/FrontApplicationPaster.h"
 
+#include "Database/DatabaseQueue.h"
+#include "Database/Migrator.h"
 #include "Extensions/PasteboardType.h"
 #include "MessageCapture.h"
+#include "PasteboardItemFixtures.h"
+#include "PasteboardMonitor/PasteboardMonitor.h"
+#include "PasteboardMonitor/UntakenCopies.h"
 #include "Permissions/PermissionHelper.h"
 #include "Platform/HotKeys/AppHotKeys.h"
 #include "Platform/HotKeys/FakeHotKeyGrabber.h"
@@ -10,6 +15,9 @@
 #include "Platform/Keyboard/KeyboardSimulator.h"
 #include "Platform/Pasteboard/FakePasteboard.h"
 #include "Platform/Workspace/FakeWorkspace.h"
+#include "Store/Favicons/FaviconFiles.h"
+#include "Store/Persistence.h"
+#include "Store/Schema/StoreSchema.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -285,6 +293,54 @@ TEST_F(PasterTest, ALaterPasteReplacesOneStillWaitingAndAFailedKeystrokeIsReport
     EXPECT_EQ(m_poster.posted().size(), 1u); // one attempt: the superseded paste sent nothing
     TestSupport::spin(400ms);
     EXPECT_EQ(m_outcomes.size(), 2);
+}
+
+// The user copied in another program and pasted from a list before the recorder took the copy (its owner is slow to
+// answer): nothing is written until the copy is recorded, and a paste asked for meanwhile replaces the waiting one
+// before it wrote anything.
+TEST(PasterWithUntakenCopies, APasteWaitsForTheCopyMadeBeforeItAndALaterOneReplacesIt)
+{
+    FakeAccessibilityProbe probe;
+    PermissionHelper permission(probe);
+    FakeKeyEventPoster poster;
+    FakeWorkspace workspace;
+    KeyboardSimulator keyboard(poster, workspace);
+    FakeHotKeyGrabber grabber;
+    AppHotKeys hotKeys(grabber);
+    FakePasteboard pasteboard;
+    auto database = DatabaseQueue::openSharedMemory(QStringLiteral("pasterUntakenCopies"));
+    StoreSchema::migrator().migrate(*database);
+    PasteboardMonitor recorder(database, Persistence::shared(), FaviconFiles::shared(), pasteboard, workspace);
+    UntakenCopies copies;
+    copies.watch(recorder);
+    recorder.startPolling();
+    FrontApplicationPaster paster(workspace, keyboard, hotKeys, pasteboard, permission, {}, &copies);
+
+    pasteboard.holdReads();
+    pasteboard.setContent({ PasteboardItemFixtures::item({ { QString(PasteboardType::string), "copied" } }) });
+    QStringList written;
+    QList<PasteOutcome> outcomes;
+    const auto writing = [&](const QString& name) {
+        return [&, name] {
+            written.append(name);
+            return pasteboard.writeItems(
+                { PasteboardItemFixtures::item({ { QString(PasteboardType::string), name.toUtf8() } }) });
+        };
+    };
+    const auto recording = [&](PasteOutcome outcome) { outcomes.append(outcome); };
+    paster.paste(pastingPanel, std::nullopt, writing(QStringLiteral("first")), recording);
+    EXPECT_TRUE(paster.isWaiting());
+    paster.paste(pastingPanel, std::nullopt, writing(QStringLiteral("second")), recording);
+    EXPECT_EQ(outcomes, QList{ PasteOutcome::Superseded });
+    EXPECT_TRUE(written.isEmpty());
+    EXPECT_TRUE(poster.posted().empty());
+
+    pasteboard.releaseReads();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return outcomes.size() == 2; }));
+    EXPECT_EQ(outcomes.back(), PasteOutcome::Pasted);
+    EXPECT_EQ(written, QStringList{ "second" });
+    EXPECT_EQ(poster.posted().size(), 1u);
+    EXPECT_FALSE(paster.isWaiting());
 }
 
 TEST(SnippetWriteBack, ARichTextSnippetPastesItsRtfAndItsPlainText)

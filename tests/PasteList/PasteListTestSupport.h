@@ -7,6 +7,7 @@
 #include "PasteList/PasteListPanel.h"
 #include "PasteList/PasteListView.h"
 #include "PasteList/PasteListWindowController.h"
+#include "PasteboardMonitor/UntakenCopies.h"
 #include "Permissions/PermissionHelper.h"
 #include "Platform/Desktop/FakeDesktop.h"
 #include "Platform/HotKeys/AppHotKeys.h"
@@ -67,6 +68,8 @@ protected:
     AppHotKeys hotKeys{ grabber };
     FakeAccessibilityProbe probe;
     std::unique_ptr<PermissionHelper> permission;
+    // The copies the paster waits for: none until a test watches a recorder.
+    UntakenCopies untakenCopies;
     std::unique_ptr<FrontApplicationPaster> paster;
     // The features the keyboard-access window was shown for.
     QList<AccessibilitySource> keyboardAccessWindows;
@@ -80,8 +83,9 @@ protected:
         TestSupport::resetUserFolders();
         SharedValueStore::shared().reset();
         permission = std::make_unique<PermissionHelper>(probe);
-        paster = std::make_unique<FrontApplicationPaster>(workspace, keyboard, hotKeys, pasteboard, *permission,
-            [this](AccessibilitySource source) { keyboardAccessWindows.append(source); });
+        paster = std::make_unique<FrontApplicationPaster>(
+            workspace, keyboard, hotKeys, pasteboard, *permission,
+            [this](AccessibilitySource source) { keyboardAccessWindows.append(source); }, &untakenCopies);
         workspace.setActiveWindow(editorWindow);
     }
 

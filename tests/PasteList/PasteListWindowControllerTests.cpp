@@ -2,9 +2,12 @@
 // from into the window the user was in, on fakes of the desktop.
 #include "PasteListTestSupport.h"
 
+#include "Extensions/PasteboardType.h"
 #include "PasteList/PasteListActions.h"
 #include "PasteList/PasteListPasting.h"
 #include "PasteList/PasteListPreview.h"
+#include "PasteboardItemFixtures.h"
+#include "PasteboardMonitor/PasteboardMonitor.h"
 #include "SharedValues/ObservationLoop.h"
 #include "SharedValues/Shared.h"
 #include "Store/History/HistoryActions.h"
@@ -44,6 +47,55 @@ protected:
                         .filter(Snippet::TableColumns::id == SqlValue(UUIDText::lowercase(snippet.id))));
             })
             ->usage;
+    }
+
+    struct RowInput {
+        const char* name;
+        std::function<void()> input;
+        int pastedRow; // of the rows a copy that came meanwhile starts; -1: nothing pasted and the list closed
+    };
+    // Keys and clicks on the shown list, each with the row it pastes.
+    QList<RowInput> rowInputs()
+    {
+        return {
+            { "Return", [this] { press(view(), Qt::Key_Return, Qt::NoModifier, 36); }, 0 },
+            { "the digit 2", [this] { pressDigit(view(), 2); }, 1 },
+            { "Down, then Return",
+                [this] {
+                    press(view(), Qt::Key_Down, Qt::NoModifier, 116);
+                    press(view(), Qt::Key_Return, Qt::NoModifier, 36);
+                },
+                1 },
+            { "Return in the search field",
+                [this] {
+                    press(view(), Qt::Key_F, Qt::NoModifier, 41);
+                    press(searchField(), Qt::Key_Return);
+                },
+                0 },
+            { "a click on the first row",
+                [this] { QTest::mouseClick(view().viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(20, 5)); }, 0 },
+            { "Escape", [this] { press(view(), Qt::Key_Escape); }, -1 },
+        };
+    }
+
+    // The program's recorder of the list's database and clipboard, running; the paster waits for its copies.
+    std::unique_ptr<PasteboardMonitor> startRecorder()
+    {
+        auto recorder = std::make_unique<PasteboardMonitor>(db, *assets, FaviconFiles::shared(), pasteboard, workspace);
+        untakenCopies.watch(*recorder);
+        recorder->startPolling();
+        return recorder;
+    }
+
+    // Hides the shown list and waits until everything written so far is recorded and read into its rows: the last
+    // paste's copy date too, which its writer stores on its own thread (a write queued after it has come once it has).
+    void hideOnceEverythingIsRecorded(const PasteboardMonitor& recorder)
+    {
+        list().toggle();
+        bool datesStored = false;
+        db->asyncWrite([](Database&) {}, [&](const std::exception_ptr&) { datesStored = true; });
+        ASSERT_TRUE(TestSupport::waitUntil(
+            [&] { return datesStored && list().holdsEveryWrite() && !recorder.hasUntakenCopy(); }));
     }
 };
 
@@ -324,32 +376,8 @@ TEST_F(PasteListWindowTest, KeysAndClicksThatComeWhileTheNewestCopyIsReadWaitFor
 {
     addThreeTexts();
     shown();
-    struct Case {
-        const char* name;
-        std::function<void()> input;
-        int pastedRow; // of the rows with the new copy; -1: nothing pasted and the list closed
-    };
-    const Case cases[] = {
-        { "Return", [&] { press(view(), Qt::Key_Return, Qt::NoModifier, 36); }, 0 },
-        { "the digit 2", [&] { pressDigit(view(), 2); }, 1 },
-        { "Down, then Return",
-            [&] {
-                press(view(), Qt::Key_Down, Qt::NoModifier, 116);
-                press(view(), Qt::Key_Return, Qt::NoModifier, 36);
-            },
-            1 },
-        { "Return in the search field",
-            [&] {
-                press(view(), Qt::Key_F, Qt::NoModifier, 41);
-                press(searchField(), Qt::Key_Return);
-            },
-            0 },
-        { "a click on the first row",
-            [&] { QTest::mouseClick(view().viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(20, 5)); }, 0 },
-        { "Escape", [&] { press(view(), Qt::Key_Escape); }, -1 },
-    };
     int copies = 0;
-    for (const Case& c : cases) {
+    for (const RowInput& c : rowInputs()) {
         SCOPED_TRACE(c.name);
         list().toggle();
         ASSERT_TRUE(TestSupport::waitUntil([&] { return list().holdsEveryWrite(); }));
@@ -373,6 +401,62 @@ TEST_F(PasteListWindowTest, KeysAndClicksThatComeWhileTheNewestCopyIsReadWaitFor
         ASSERT_TRUE(waitForKeystroke());
         EXPECT_EQ(lastWrittenText(), c.pastedRow == 0 ? copied : before.first());
     }
+}
+
+// The user copies and opens the list before the recorder's next tick, and the copy's owner is slow to answer: the
+// opening takes the copy at once, keys and clicks that act on rows wait until it is recorded and read, and then act
+// on the rows that start with it; the first row, still selected, moves to it.
+TEST_F(PasteListWindowTest, KeysAndClicksThatComeBeforeTheCopyJustMadeIsRecordedWaitForIt)
+{
+    addThreeTexts();
+    const auto recorder = startRecorder();
+    shown();
+    int copies = 0;
+    for (const RowInput& c : rowInputs()) {
+        SCOPED_TRACE(c.name);
+        hideOnceEverythingIsRecorded(*recorder);
+        activateEditor();
+        poster.clear();
+        const qsizetype writes = pasteboard.writes().size();
+        const QStringList before = rowTexts();
+        const QString copied = QStringLiteral("copied just before %1").arg(++copies);
+        pasteboard.holdReads();
+        pasteboard.setContent({ PasteboardItemFixtures::item({ { text, copied.toUtf8() } }) });
+        list().showPanel();
+        EXPECT_TRUE(recorder->isCapturing()) << "the copy is taken at the opening, not at the next tick";
+        EXPECT_EQ(selectedRow(), 0);
+        c.input();
+        if (c.pastedRow < 0) {
+            EXPECT_FALSE(isShown()) << "closing waits for nothing";
+            pasteboard.releaseReads();
+            continue;
+        }
+        EXPECT_TRUE(isShown()) << "the input waits";
+        EXPECT_EQ(pasteboard.writes().size(), writes);
+        pasteboard.releaseReads();
+        ASSERT_TRUE(waitForKeystroke());
+        EXPECT_EQ(lastWrittenText(), c.pastedRow == 0 ? copied : before.first());
+    }
+}
+
+// Seen by the list at its opening, a copy the recorder leaves out (an ignored program's) holds nothing up.
+TEST_F(PasteListWindowTest, ACopyTheRecorderLeavesOutHoldsNoKeyUp)
+{
+    addThreeTexts();
+    const auto recorder = startRecorder();
+    shown();
+    hideOnceEverythingIsRecorded(*recorder);
+    activateEditor();
+    poster.clear();
+    pasteboard.holdReads();
+    pasteboard.setContent({ PasteboardItemFixtures::item(
+        { { text, QByteArrayLiteral("a secret") }, { QString(PasteboardType::concealed), QByteArray() } }) });
+    list().showPanel();
+    press(view(), Qt::Key_Return, Qt::NoModifier, 36);
+    EXPECT_TRUE(isShown());
+    pasteboard.releaseReads();
+    ASSERT_TRUE(waitForKeystroke());
+    EXPECT_EQ(lastWrittenText(), "gamma three");
 }
 
 TEST_F(PasteListWindowTest, AnotherFilterOrSearchStartsAtTheTopWhileANewSortOrderKeepsTheRow)

@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <QProcess>
-#include <QScopeGuard>
 #include <QThread>
 
 #include <memory>
@@ -72,6 +71,31 @@ private:
     bool m_ready = false;
 };
 
+// Every core kept busy while it lives, as by a build running beside the user.
+class BusyCores {
+public:
+    BusyCores()
+    {
+        for (int core = 0; core < QThread::idealThreadCount(); ++core) {
+            auto burner = std::make_unique<QProcess>();
+            burner->start(QStringLiteral("sh"), { QStringLiteral("-c"), QStringLiteral("while :; do :; done") });
+            m_burners.push_back(std::move(burner));
+        }
+    }
+    ~BusyCores()
+    {
+        for (const auto& burner : m_burners) {
+            burner->kill();
+            burner->waitForFinished();
+        }
+    }
+    BusyCores(const BusyCores&) = delete;
+    BusyCores& operator=(const BusyCores&) = delete;
+
+private:
+    std::vector<std::unique_ptr<QProcess>> m_burners;
+};
+
 // A link the program does not hand to the desktop (only web and mail links are): opening it shows an alert.
 constexpr auto refusedLink = "ftp://ftp.example.org/pub/notes.txt";
 
@@ -106,9 +130,15 @@ protected:
     }
 
     // The program, with these texts stored (the last the latest) after what `storeBefore`, when given, stores.
-    static void startWith(const QList<const char*>& texts, void (*storeBefore)() = nullptr)
+    static void startWith(const QList<const char*>& texts, void (*storeBefore)() = nullptr,
+        std::initializer_list<std::pair<const char*, QVariant>> moreSettings = {})
     {
         DesktopDriver::freshHome({ { "GlobalShortcuts/showPasteList", QStringLiteral("Ctrl+Alt+P") } });
+        QSettings settings(AppPaths::settingsFile(), QSettings::IniFormat);
+        for (const auto& [name, value] : moreSettings) {
+            settings.setValue(QLatin1String(name), value);
+        }
+        settings.sync();
         if (storeBefore) {
             storeBefore();
         }
@@ -277,19 +307,7 @@ protected:
 
 TEST_F(PasteListTypedAheadEndToEnd, ReturnTypedAtOnceAfterTheShortcutPastesFromTheListUnderLoad)
 {
-    // Every core kept busy, as by a build running beside the user.
-    std::vector<std::unique_ptr<QProcess>> burners;
-    for (int core = 0; core < QThread::idealThreadCount(); ++core) {
-        auto burner = std::make_unique<QProcess>();
-        burner->start(QStringLiteral("sh"), { QStringLiteral("-c"), QStringLiteral("while :; do :; done") });
-        burners.push_back(std::move(burner));
-    }
-    const auto stopBurners = qScopeGuard([&] {
-        for (const auto& burner : burners) {
-            burner->kill();
-            burner->waitForFinished();
-        }
-    });
+    const BusyCores busy;
 
     for (int attempt = 0; attempt < 4; ++attempt) {
         SCOPED_TRACE(attempt);
@@ -349,4 +367,114 @@ TEST_F(PasteListAlertEndToEnd, TheListHasTheKeyboardAgainWhenItsAlertIsDismissed
     ASSERT_TRUE(waitUntilActive("Alert Entry"));
     ASSERT_TRUE(xdotool({ QStringLiteral("type"), QStringLiteral("kept") }));
     EXPECT_EQ(entry.submit(), "kept");
+}
+
+// A copy the user has just made is the one pasted, however soon the list's shortcut and Return follow it: the copy
+// is recorded first, the list shows it as its first row and Return pastes it. The copy is made in the entry dialog
+// (Ctrl+X, so that a paste that never comes leaves the field empty), then the shortcut comes after a delay shorter
+// than the recorder's half-second beat, and Return at once or a second after the list shows, with every core busy.
+class PasteListFreshCopyEndToEnd : public PasteListEndToEnd {
+protected:
+    static void SetUpTestSuite()
+    {
+        startWith({ "older text", "newest before the copy" }, nullptr,
+            { { "GlobalShortcuts/pasteHistory1", QStringLiteral("Ctrl+Alt+1") } });
+    }
+};
+
+TEST_F(PasteListFreshCopyEndToEnd, TheCopyJustMadeIsPastedAndRecordedWhateverTheDelayUnderLoad)
+{
+    const BusyCores busy;
+
+    const struct {
+        const char* delay; // between the copy and the shortcut, in seconds, as xdotool's sleep takes it
+        bool returnAtOnce;
+    } cases[] = {
+        { "0", true },
+        { "0.05", true },
+        { "0.15", true },
+        { "0.3", true },
+        { "0", false },
+        { "0.05", false },
+        { "0.15", false },
+        { "0.3", false },
+    };
+    int made = 0;
+    for (const auto& each : cases) {
+        const QString copied = QStringLiteral("fresh copy %1").arg(++made);
+        SCOPED_TRACE(copied.toStdString() + " with the shortcut after " + each.delay + " s"
+            + (each.returnAtOnce ? ", Return at once" : ", Return a second later"));
+        EntryDialog entry(QStringLiteral("Fresh Copy %1").arg(made));
+        ASSERT_TRUE(entry.isReady());
+        ASSERT_TRUE(xdotool({ QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), copied }));
+        ASSERT_TRUE(key(QStringLiteral("ctrl+a")));
+        QStringList keys = { QStringLiteral("key"), QStringLiteral("ctrl+x"), QStringLiteral("sleep"),
+            QLatin1String(each.delay), QStringLiteral("key"), QStringLiteral("ctrl+alt+p") };
+        if (each.returnAtOnce) {
+            keys << QStringLiteral("key") << QStringLiteral("Return");
+        }
+        ASSERT_TRUE(xdotool(keys));
+        if (!each.returnAtOnce) {
+            ASSERT_TRUE(waitUntilActive("Paste List"));
+            TestSupport::spin(1s);
+            ASSERT_TRUE(xdotool({ QStringLiteral("key"), QStringLiteral("Return") }));
+        }
+        EXPECT_EQ(entry.submit(), copied.toUtf8()) << (outputSoFar(), s_output.toStdString());
+        EXPECT_TRUE(TestSupport::waitUntil([&] { return storedHistory(copied).has_value(); }, 10s))
+            << "the copy was not recorded";
+        ASSERT_TRUE(TestSupport::waitUntil([] { return !isWindowVisible(QStringLiteral("Paste List")); }));
+    }
+}
+
+// The shortcut that pastes the newest history, pressed as soon as the copy is made, pastes that copy: it is recorded
+// first, and nothing the program writes replaces it before.
+TEST_F(PasteListFreshCopyEndToEnd, ThePasteHistoryShortcutRightAfterACopyPastesThatCopy)
+{
+    for (const char* delay : { "0", "0.15" }) {
+        const QString copied = QStringLiteral("copied for the shortcut after %1 s").arg(QLatin1String(delay));
+        SCOPED_TRACE(copied.toStdString());
+        EntryDialog entry(QStringLiteral("Shortcut Entry %1").arg(QLatin1String(delay)));
+        ASSERT_TRUE(entry.isReady());
+        ASSERT_TRUE(xdotool({ QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), copied }));
+        ASSERT_TRUE(key(QStringLiteral("ctrl+a")));
+        ASSERT_TRUE(xdotool({ QStringLiteral("key"), QStringLiteral("ctrl+x"), QStringLiteral("sleep"),
+            QLatin1String(delay), QStringLiteral("key"), QStringLiteral("ctrl+alt+1") }));
+        TestSupport::spin(1s);
+        EXPECT_EQ(entry.submit(), copied.toUtf8()) << (outputSoFar(), s_output.toStdString());
+        EXPECT_TRUE(storedHistory(copied).has_value()) << "the copy was not recorded";
+    }
+}
+
+// A copy made in the program's own window is the program's own: it is not recorded, and the list opened right after
+// it pastes its first row without waiting for anything more.
+class PasteListOwnCopyEndToEnd : public PasteListEndToEnd {
+protected:
+    static void SetUpTestSuite() { startWith({ "older text", "newest before the copy" }); }
+};
+
+TEST_F(PasteListOwnCopyEndToEnd, ACopyMadeInTheProgramsOwnWindowIsNotRecordedAndHoldsNothingUp)
+{
+    const QByteArray window = DesktopDriver::visibleWindow(QStringLiteral("All — .*"));
+    ASSERT_FALSE(window.isEmpty());
+    ASSERT_TRUE(xdotool({ QStringLiteral("windowactivate"), QString::fromLatin1(window) }));
+    ASSERT_TRUE(TestSupport::waitUntil([] { return activeWindowName().startsWith("All — "); }, 15s));
+    const QString typed = QStringLiteral("typed in the search field");
+    ASSERT_TRUE(key(QStringLiteral("ctrl+f")));
+    ASSERT_TRUE(xdotool({ QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), typed }));
+    ASSERT_TRUE(key(QStringLiteral("ctrl+a")));
+    const std::optional<History> newest = storedHistory(QStringLiteral("newest before the copy"));
+    ASSERT_TRUE(newest);
+    ASSERT_TRUE(xdotool({ QStringLiteral("key"), QStringLiteral("ctrl+c"), QStringLiteral("key"),
+        QStringLiteral("ctrl+alt+p"), QStringLiteral("key"), QStringLiteral("Return") }));
+    // The first row went back on the clipboard; the copy made in the window was left out.
+    QByteArray clipboard;
+    EXPECT_TRUE(TestSupport::waitUntil(
+        [&] {
+            DesktopDriver::run(QStringLiteral("xclip"),
+                { QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard") }, &clipboard);
+            return clipboard == "newest before the copy";
+        },
+        10s))
+        << clipboard.toStdString() << (outputSoFar(), s_output.toStdString());
+    EXPECT_FALSE(storedHistory(typed).has_value());
 }

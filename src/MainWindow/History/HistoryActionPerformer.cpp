@@ -11,6 +11,7 @@
 #include "MainWindow/History/HistoryListModel.h"
 #include "MainWindow/History/HistorySaveAs.h"
 #include "MainWindow/History/SaveFileChooser.h"
+#include "PasteboardMonitor/UntakenCopies.h"
 #include "Store/History/HistoriesByID.h"
 #include "Store/History/HistoryActions.h"
 #include "Store/History/HistorySnippetConversion.h"
@@ -138,9 +139,12 @@ void HistoryActionPerformer::readPasteboardItemsInBackground(
             return read(database, histories, persistence);
         },
         [this, copy, handle = std::move(handle)](const QList<HistoryPasteboardItems>& items) {
-            if (copy == m_lastCopy) {
-                handle(items);
-            }
+            // A copy the user made in another program just before is recorded before this one replaces it.
+            whenCopiesTaken(m_services.untakenCopies, &m_deliveries, [this, copy, handle, items] {
+                if (copy == m_lastCopy) {
+                    handle(items);
+                }
+            });
         });
 }
 

@@ -20,6 +20,7 @@ class NotificationCenter;
 class Pasteboard;
 class Persistence;
 class SaveFileChooser;
+class UntakenCopies;
 
 // What the main window's history list works with, handed in by the window's owner. Every reference and
 // pointer must outlive the list.
@@ -51,4 +52,7 @@ struct HistoryListServices {
     // The window's channel of selection requests, through which the list is asked to select a history and asks
     // the snippet list to select a snippet. Null: neither happens.
     NotificationCenter* requests = nullptr;
+    // The copies other programs made that the recorder has not taken yet: Copy writes the clipboard once they are
+    // taken. Null: at once.
+    UntakenCopies* untakenCopies = nullptr;
 };

@@ -73,6 +73,7 @@ void FakePasteboard::clearContents()
 {
     ++m_clearCount;
     m_content.clear();
+    m_ownChangeCount = m_changeCount + 1;
     bumpChangeCount();
 }
 
@@ -83,6 +84,7 @@ bool FakePasteboard::writeItems(const QList<PasteboardItemData>& items)
         return false;
     }
     m_content = items;
+    m_ownChangeCount = m_changeCount + 1;
     bumpChangeCount();
     return true;
 }

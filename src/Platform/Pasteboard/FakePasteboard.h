@@ -14,6 +14,8 @@ public:
     ~FakePasteboard() override;
 
     qint64 changeCount() const override { return m_changeCount; }
+    // After writeItems() and clearContents(), until setContent() or bumpChangeCount().
+    bool isOwnChange() const override { return m_changeCount == m_ownChangeCount; }
     QList<PasteboardItemData> items() override;
     // The content as it is now; while reads are held, the reader waits until they are released.
     ItemsReader itemsReader() override;
@@ -59,6 +61,7 @@ private:
     QList<QList<PasteboardItemData>> m_writes;
     std::shared_ptr<ReadGate> m_readGate;
     qint64 m_changeCount = 0;
+    qint64 m_ownChangeCount = -1;
     int m_clearCount = 0;
     int m_readCount = 0;
     std::optional<qint64> m_ownerProcessID;

@@ -22,6 +22,10 @@ public:
     // content this process has not seen was there already, so a reader starting from 0 examines it.
     virtual qint64 changeCount() const = 0;
 
+    // Whether the latest change was this process's own write or clear, so that nothing another program copied has
+    // come since. Cheap, like changeCount(). By default false: any change may be another program's.
+    virtual bool isOwnChange() const { return false; }
+
     // The current content, read afresh on every call. Empty when there is nothing (or nothing readable), and
     // when the content did not arrive whole (its owner stopped answering or went away part way, or another
     // program took the clipboard over while it was read); a representation its owner refuses is left out.

@@ -123,6 +123,12 @@ void X11Pasteboard::raiseChangeCount()
     emit changed();
 }
 
+void X11Pasteboard::raiseOwnChangeCount()
+{
+    m_ownChangeCount = m_changeCount + 1;
+    raiseChangeCount();
+}
+
 void X11Pasteboard::forgetOwnContent()
 {
     m_ownMimeData = nullptr;
@@ -221,7 +227,7 @@ void X11Pasteboard::clearContents()
     clipboard()->clear(QClipboard::Clipboard);
     m_writing = false;
     forgetOwnContent();
-    raiseChangeCount();
+    raiseOwnChangeCount();
 }
 
 bool X11Pasteboard::writeItems(const QList<PasteboardItemData>& items)
@@ -248,7 +254,7 @@ bool X11Pasteboard::writeItems(const QList<PasteboardItemData>& items)
     if (X11SelectionReader* reader = selectionReader()) {
         m_ownWindow = reader->owner();
     }
-    raiseChangeCount();
+    raiseOwnChangeCount();
     return true;
 }
 

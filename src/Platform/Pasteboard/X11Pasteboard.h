@@ -28,6 +28,7 @@ public:
     ~X11Pasteboard() override;
 
     qint64 changeCount() const override { return m_changeCount; }
+    bool isOwnChange() const override { return m_changeCount == m_ownChangeCount; }
     QList<PasteboardItemData> items() override;
     ItemsReader itemsReader() override;
     // Through the X server's X-Resource extension: the process of the client that made the window owning
@@ -45,6 +46,8 @@ private:
 
     void handleClipboardChange(QClipboard::Mode mode);
     void raiseChangeCount();
+    // Raises the change count for this process's own write or clear.
+    void raiseOwnChangeCount();
     void forgetOwnContent();
     QList<PasteboardItemData> readOwnProcess();
     // Who owns CLIPBOARD now, and through which window (0 when nobody or when there is no display).
@@ -52,6 +55,8 @@ private:
     X11SelectionReader* selectionReader();
 
     qint64 m_changeCount = 0;
+    // The change count this process's last write or clear made; -1 before the first.
+    qint64 m_ownChangeCount = -1;
     bool m_writing = false;
     // What the last successful write offered, and the QMimeData (owned by QClipboard) it handed over.
     const QMimeData* m_ownMimeData = nullptr;

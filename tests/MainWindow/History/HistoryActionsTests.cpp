@@ -11,6 +11,9 @@
 #include "MainWindow/History/HistoryRowActions.h"
 #include "MainWindow/History/HistorySaveAs.h"
 #include "MainWindow/History/HistoryTableView.h"
+#include "PasteboardItemFixtures.h"
+#include "PasteboardMonitor/PasteboardMonitor.h"
+#include "PasteboardMonitor/UntakenCopies.h"
 #include "RichText/RtfReader.h"
 #include "Store/Folder/Folder.h"
 #include "Store/Snippet/Snippet.h"
@@ -85,6 +88,33 @@ TEST_F(HistoryActionsTest, CopyPutsTheHistoriesBackMarkedTransientAndMovesThemUp
         return copiedAtOf(*db, histories[2]) > histories[0].copiedAt
             && copiedAtOf(*db, histories[1]) > histories[0].copiedAt;
     }));
+}
+
+// A Copy right after the user copied in another program, whose answer is slow to come, waits until the recorder has
+// that copy: written over before, the user's copy would be lost.
+TEST_F(HistoryActionsTest, CopyWaitsUntilTheCopyJustMadeInAnotherProgramIsRecorded)
+{
+    const QList<History> histories = addTexts(2);
+    PasteboardMonitor recorder(db, *assets, FaviconFiles::shared(), pasteboard, workspace);
+    UntakenCopies copies;
+    copies.watch(recorder);
+    recorder.startPolling();
+    untakenCopies = &copies;
+    select({ histories[1] }, 2);
+
+    pasteboard.holdReads();
+    pasteboard.setContent({ PasteboardItemFixtures::item({ { text, QByteArrayLiteral("copied elsewhere") } }) });
+    list().perform(HistoryVerb::Copy);
+    finishBackgroundWork();
+    EXPECT_TRUE(pasteboard.writes().isEmpty());
+    EXPECT_TRUE(recorder.isCapturing()) << "the copy is taken at once, not at the next tick";
+
+    pasteboard.releaseReads();
+    ASSERT_TRUE(waitForWrites(1));
+    EXPECT_EQ(pasteboard.writes().first().first().string(text), QStringLiteral("h1"));
+    const QList<History> stored = db->read([](Database& d) { return fetchAll<History>(d, Request(History::table())); });
+    EXPECT_TRUE(
+        std::any_of(stored.begin(), stored.end(), [](const History& h) { return h.title == "copied elsewhere"; }));
 }
 
 TEST_F(HistoryActionsTest, CopyAsPlainTextWritesOnlyPlainTextForms)

@@ -108,6 +108,8 @@ protected:
     QString desktopThumbnails;
     // Where the list reads asset files; a test may set its own before the list is made.
     const Persistence* assets = &Persistence::shared();
+    // The copies the list's Copy waits for; none unless a test sets them before the list is made.
+    UntakenCopies* untakenCopies = nullptr;
 
     void SetUp() override
     {
@@ -143,7 +145,8 @@ protected:
             .desktopThumbnails = desktopThumbnails,
             .alert = recordAlert(),
             .captureDrop = recordDrop(),
-            .requests = &requests };
+            .requests = &requests,
+            .untakenCopies = untakenCopies };
     }
 
     // What the program hands the main window, with Paste going through a paster over the fake keyboard.

@@ -11,6 +11,7 @@
 #include "MainWindow/Sidebar/SelectedList.h"
 #include "MainWindow/Snippets/List/SnippetCellDelegate.h"
 #include "MainWindow/Snippets/List/SnippetTableView.h"
+#include "PasteboardMonitor/UntakenCopies.h"
 #include "Settings/InMemoryKeys.h"
 #include "Settings/SettingsKeys.h"
 #include "SharedValues/ObservationLoop.h"
@@ -321,7 +322,8 @@ void SnippetListViewController::copySelection()
 void SnippetListViewController::copySnippets(const QList<Snippet>& snippets)
 {
     if (!snippets.isEmpty()) {
-        writeTransientSnippets(m_services.pasteboard, snippets);
+        whenCopiesTaken(m_services.untakenCopies, this,
+            [&pasteboard = m_services.pasteboard, snippets] { writeTransientSnippets(pasteboard, snippets); });
     }
 }
 

@@ -25,6 +25,7 @@ class QAction;
 class QMenu;
 class SelectedList;
 class SnippetTableView;
+class UntakenCopies;
 
 // What the snippet list works with; the references must outlive it.
 struct SnippetListServices {
@@ -35,6 +36,8 @@ struct SnippetListServices {
     // The window's channel of selection requests, through which the list is asked to select a snippet. Null:
     // it never is.
     NotificationCenter* requests = nullptr;
+    // Copy writes the clipboard once these are taken; null: at once.
+    UntakenCopies* untakenCopies = nullptr;
 };
 
 // The main window's snippet list: the snippets of the list "selectedList" names (all, the unsorted ones or one
