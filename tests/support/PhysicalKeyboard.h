@@ -25,10 +25,9 @@ public:
     void type(const QString& text);
 
 private:
-    void send(quint8 type, quint32 keysym);
-    void sendKeycode(quint8 type, xcb_keycode_t keycode);
+    void send(bool press, quint32 keysym);
+    void sendKeycode(bool press, xcb_keycode_t keycode);
 
     KeyboardXcb::Connection m_connection;
-    quint8 m_deviceEventBase = 0;
     quint8 m_device = 0;
 };

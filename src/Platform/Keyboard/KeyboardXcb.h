@@ -1,9 +1,12 @@
 #pragma once
 
+#include <QtGlobal>
+
 #include <xcb/xcb.h>
 
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 // Small pieces shared by the X11 keyboard facilities.
 namespace KeyboardXcb {
@@ -35,5 +38,19 @@ Connection openPrivateConnection();
 // because raw key events keep coming from 2.1 on even while another client grabs the keyboard.
 // Only for private connections: Qt has already announced its own version on its connection.
 bool announceXInput22(xcb_connection_t* connection);
+
+// Asks for the raw key presses and releases of the devices (an id, or XCB_INPUT_DEVICE_ALL(_MASTER)) on the root
+// window: they come whatever grabs other programs hold. Needs XInput 2.2 announced on the connection; false when
+// the display refused.
+bool selectRawKeyEvents(xcb_connection_t* connection, quint16 devices);
+
+// Waits for the display's answer to each request; true when it refused none.
+bool allAccepted(xcb_connection_t* connection, const std::vector<xcb_void_cookie_t>& cookies);
+
+// Presses or lets go of a key through XTest's device form: on the given slave keyboard itself, as if typed on it,
+// and not on the XTest keyboard that XTest's core form types on. The key is then held by that keyboard in the
+// server's state, and the next press or release of it there (by hand) acts on it. Needs XInput announced on the
+// connection; the cookie tells whether the display refused it.
+xcb_void_cookie_t sendDeviceKey(xcb_connection_t* connection, quint8 device, bool press, xcb_keycode_t keycode);
 
 } // namespace KeyboardXcb

@@ -6,6 +6,7 @@
 #include "Platform/Keyboard/KeyboardXcb.h"
 #include "Platform/Keyboard/KeyboardXkbProtocol.h"
 #include "Platform/Keyboard/X11AccessibilityProbe.h"
+#include "Platform/Keyboard/X11HeldKeys.h"
 #include "Platform/Keyboard/X11KeyEventPoster.h"
 #include "Platform/Keyboard/X11KeyMonitor.h"
 #include "Platform/Keyboard/X11KeyboardMap.h"
@@ -14,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <xcb/xinput.h>
+
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QProcess>
@@ -21,7 +24,9 @@
 #include <QTest>
 #include <QWidget>
 
+#include <atomic>
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -121,6 +126,74 @@ public:
 
 private:
     KeyboardXcb::Connection m_connection;
+};
+
+// The user's hand on the display's own keyboard, letting go of a key it holds the moment the display makes a given
+// key event. The events are watched raw, and the key let go of, on a connection and a thread of its own, as fast as
+// a hand can be.
+class HandLettingGo final {
+public:
+    struct Moment {
+        bool synthetic; // made through XTest's keyboard, or else on the user's
+        bool press;
+        quint32 keysym;
+    };
+
+    HandLettingGo(quint32 held, Moment moment)
+        : m_connection(xcb_connect(nullptr, nullptr))
+    {
+        xcb_connection_t* connection = m_connection.get();
+        if (!KeyboardXcb::announceXInput22(connection)
+            || !KeyboardXcb::selectRawKeyEvents(connection, XCB_INPUT_DEVICE_ALL_MASTER)) {
+            return;
+        }
+        const X11KeyboardMap map(connection);
+        const std::optional<xcb_keycode_t> heldKey = map.keycodeFor(held);
+        const std::optional<xcb_keycode_t> momentKey = map.keycodeFor(moment.keysym);
+        const X11HeldKeys keyboards = X11HeldKeys::read(connection);
+        if (!heldKey || !momentKey || keyboards.byHand.empty()) {
+            return;
+        }
+        const quint8 xinput = xcb_get_extension_data(connection, &xcb_input_id)->major_opcode;
+        // Raw events of the master keyboards name the keyboard each key came from.
+        const auto isMoment = [=](const xcb_generic_event_t* event) {
+            const auto* raw = reinterpret_cast<const xcb_input_raw_key_press_event_t*>(event);
+            const bool byHand = keyboards.byHand.contains(static_cast<quint8>(raw->sourceid));
+            return (event->response_type & ~0x80) == XCB_GE_GENERIC && raw->extension == xinput
+                && raw->event_type == (moment.press ? XCB_INPUT_RAW_KEY_PRESS : XCB_INPUT_RAW_KEY_RELEASE)
+                && raw->detail == *momentKey && byHand != moment.synthetic;
+        };
+        const quint8 device = keyboards.byHand.begin()->first;
+        m_thread = std::thread([this, connection, isMoment, device, key = *heldKey] {
+            const auto deadline = std::chrono::steady_clock::now() + 5s;
+            while (std::chrono::steady_clock::now() < deadline) {
+                const KeyboardXcb::Reply<xcb_generic_event_t> event(xcb_poll_for_event(connection));
+                if (event && isMoment(event.get())) {
+                    const KeyboardXcb::Reply<xcb_generic_error_t> error(
+                        xcb_request_check(connection, KeyboardXcb::sendDeviceKey(connection, device, false, key)));
+                    m_letGo = !error;
+                    return;
+                }
+            }
+        });
+    }
+
+    ~HandLettingGo() { waitUntilLetGo(); }
+    HandLettingGo(const HandLettingGo&) = delete;
+    HandLettingGo& operator=(const HandLettingGo&) = delete;
+
+    bool waitUntilLetGo()
+    {
+        if (m_thread.joinable()) {
+            m_thread.join();
+        }
+        return m_letGo;
+    }
+
+private:
+    KeyboardXcb::Connection m_connection;
+    std::thread m_thread;
+    std::atomic<bool> m_letGo = false;
 };
 
 class KeyboardX11Test : public ::testing::Test {
@@ -330,6 +403,98 @@ TEST_F(KeyboardX11Test, PostingLetsGoOfModifiersTheUserStillHolds)
     const auto presses = recorder.pressesOf(Qt::Key_V);
     ASSERT_EQ(presses.size(), 1u);
     EXPECT_EQ(presses[0].modifiers, Qt::ControlModifier);
+}
+
+// Modifiers the user holds over posted keys (Ctrl over the paste stack's V presses, the Ctrl+Alt of a paste-history
+// shortcut) keep working while held and are up on every keyboard once the user lets go: the next chord another
+// program types through XTest (xdotool here, as on-screen keyboards, remote desktops and text expanders do) keeps its
+// modifier.
+TEST_F(KeyboardX11Test, ModifiersHeldOverPostedKeysWorkWhileHeldAndAreUpOnceLetGo)
+{
+    const struct {
+        const char* name;
+        std::vector<quint32> held;
+        Qt::KeyboardModifiers heldModifiers;
+        int posts;
+    } cases[] = {
+        { "Ctrl over two posted keys", { XK_Control_L }, Qt::ControlModifier, 2 },
+        { "Ctrl and Alt over one", { XK_Control_L, XK_Alt_L }, Qt::ControlModifier | Qt::AltModifier, 1 },
+    };
+    KeyRecorder recorder;
+    ASSERT_TRUE(recorder.showFocused());
+    X11KeyEventPoster poster;
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        recorder.presses.clear();
+        for (const quint32 modifier : testCase.held) {
+            keyboard.press(modifier);
+        }
+        for (int post = 1; post <= testCase.posts; ++post) {
+            ASSERT_TRUE(poster.postKeyPress(XK_v, Qt::ControlModifier));
+            keyboard.tap(XK_b);
+            ASSERT_TRUE(waitUntil([&] { return recorder.pressesOf(Qt::Key_B).size() == size_t(post); }));
+        }
+        for (auto it = testCase.held.rbegin(); it != testCase.held.rend(); ++it) {
+            keyboard.release(*it);
+        }
+        keyboard.tap(XK_a);
+        ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"),
+                      { QStringLiteral("key"), QStringLiteral("ctrl+b"), QStringLiteral("alt+b") }),
+            0);
+        ASSERT_TRUE(waitUntil([&] { return recorder.pressesOf(Qt::Key_B).size() == size_t(testCase.posts + 2); }));
+        spin(settleTime);
+
+        for (const auto& press : recorder.pressesOf(Qt::Key_V)) {
+            EXPECT_EQ(press.modifiers, Qt::ControlModifier) << "the held modifiers leaked into the posted key";
+        }
+        const auto typed = recorder.pressesOf(Qt::Key_B);
+        ASSERT_EQ(typed.size(), size_t(testCase.posts + 2));
+        for (int post = 0; post < testCase.posts; ++post) {
+            EXPECT_EQ(typed[post].modifiers, testCase.heldModifiers) << "the user's next key lost the held modifiers";
+        }
+        ASSERT_EQ(recorder.pressesOf(Qt::Key_A).size(), 1u);
+        EXPECT_EQ(recorder.pressesOf(Qt::Key_A)[0].modifiers, Qt::NoModifier) << "a modifier stayed down";
+        EXPECT_EQ(typed[testCase.posts].modifiers, Qt::ControlModifier) << "xdotool's Ctrl was lost";
+        EXPECT_EQ(typed[testCase.posts + 1].modifiers, Qt::AltModifier) << "xdotool's Alt was lost";
+    }
+}
+
+// The user lets go of Ctrl while a key is posted, at the moment the display makes one of the posting's key events:
+// before the poster presses Ctrl again on the user's keyboard, or while it does. Whichever comes first, no keyboard
+// holds Ctrl afterwards.
+TEST_F(KeyboardX11Test, AModifierLetGoWhileAKeyIsPostedIsUpOnEveryKeyboardAfterwards)
+{
+    const struct {
+        const char* name;
+        HandLettingGo::Moment moment;
+    } cases[] = {
+        { "as the poster lets go of it", { true, false, XK_Control_L } },
+        { "as the posted key goes down", { true, true, XK_v } },
+        { "as the poster lets go of it on the user's keyboard", { false, false, XK_Control_L } },
+    };
+    xcb_connection_t* connection = KeyboardXcb::qtConnection();
+    const std::optional<xcb_keycode_t> control = X11KeyboardMap(connection).keycodeFor(XK_Control_L);
+    ASSERT_TRUE(control);
+    X11KeyEventPoster poster;
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        // The hand is slower than the poster now and then: each moment is met a few times.
+        for (int round = 0; round < 5; ++round) {
+            keyboard.press(XK_Control_L);
+            {
+                HandLettingGo hand(XK_Control_L, testCase.moment);
+                ASSERT_TRUE(poster.postKeyPress(XK_v, Qt::ControlModifier));
+                ASSERT_TRUE(hand.waitUntilLetGo()) << "the moment never came";
+            }
+            const X11HeldKeys held = X11HeldKeys::read(connection);
+            EXPECT_FALSE(held.synthetic.test(*control)) << "the XTest keyboard holds Ctrl";
+            for (const auto& [device, keys] : held.byHand) {
+                EXPECT_FALSE(keys.test(*control)) << "keyboard " << int(device) << " holds Ctrl";
+            }
+            const std::vector<xcb_keycode_t> down = X11KeyboardMap(connection).keysHeldDown();
+            EXPECT_EQ(std::find(down.cbegin(), down.cend(), *control), down.cend()) << "the core keyboard holds Ctrl";
+        }
+    }
 }
 
 TEST_F(KeyboardX11Test, AHotKeyFiresOncePerPressAndReleaseAndNotOnAutorepeat)
