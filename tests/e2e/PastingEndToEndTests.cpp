@@ -30,7 +30,8 @@ protected:
     static void SetUpTestSuite()
     {
         freshHome({ { "recentHistoriesHotCornerEnabled", false },
-            { "GlobalShortcuts/pasteHistory5", QStringLiteral("Ctrl+Alt+5") } });
+            { "GlobalShortcuts/pasteHistory5", QStringLiteral("Ctrl+Alt+5") },
+            { "GlobalShortcuts/pasteHistory2", QStringLiteral("Ctrl+Alt+2") } });
         storePlainTextHistories({ "alpha", "bravo", "charlie", "delta" });
         storeSnippet(QStringLiteral("QXZ"), QStringLiteral("expanded"));
         s_app = startQuorvane();
@@ -86,6 +87,34 @@ protected:
             && activate(visibleWindow(QStringLiteral("All — .*")));
     }
 
+    // Shows or closes the paste stack; a stack shown starts collecting copies.
+    static bool setStackShown(bool shown)
+    {
+        const auto isShown = [] { return !visibleWindow(QStringLiteral("Paste Stack")).isEmpty(); };
+        if (isShown() == shown) {
+            return true;
+        }
+        if (!callOnBus(QStringLiteral("TogglePasteStack")) || !waitUntil([&] { return isShown() == shown; }, 10s)) {
+            return false;
+        }
+        TestSupport::spin(500ms);
+        return true;
+    }
+
+    // Waits until the clipboard holds the text, read as another program reads it.
+    static bool clipboardHolds(const QByteArray& text)
+    {
+        return waitUntil(
+            [&] {
+                QByteArray content;
+                return run(QStringLiteral("xclip"),
+                           { QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-o") },
+                           &content)
+                    && content == text;
+            },
+            10s);
+    }
+
     static inline QProcess* s_app = nullptr;
     static inline QByteArray s_output;
 };
@@ -101,9 +130,7 @@ TEST_F(PastingEndToEnd, WhileTheStackHoldsAnItemEveryOtherPastePastesItsOwnConte
     TextField field(QStringLiteral("QuorvanePastes"));
     ASSERT_TRUE(field.waitUntilActive()) << "zenity never got the focus";
 
-    ASSERT_TRUE(callOnBus(QStringLiteral("TogglePasteStack")));
-    ASSERT_TRUE(waitUntil([] { return !visibleWindow(QStringLiteral("Paste Stack")).isEmpty(); }, 10s));
-    TestSupport::spin(500ms);
+    ASSERT_TRUE(setStackShown(true));
     ASSERT_TRUE(copyAndWaitUntilRecorded(QStringLiteral("stacked")));
     ASSERT_TRUE(field.waitUntilActive()) << "the stack took the focus";
     // Latest first: stacked, delta, charlie, bravo, alpha. Each paste makes what it pasted the latest.
@@ -218,11 +245,7 @@ TEST_F(PastingEndToEnd, TheStacksCtrlVHeldDownPastesItsItemsIntoXTermOneByOne)
     TerminalLine xterm(QStringLiteral("QuorvaneStackXTerm"));
     ASSERT_TRUE(xterm.waitUntilActive()) << "xterm never got the focus";
 
-    if (visibleWindow(QStringLiteral("Paste Stack")).isEmpty()) {
-        ASSERT_TRUE(callOnBus(QStringLiteral("TogglePasteStack")));
-        ASSERT_TRUE(waitUntil([] { return !visibleWindow(QStringLiteral("Paste Stack")).isEmpty(); }, 10s));
-        TestSupport::spin(500ms);
-    }
+    ASSERT_TRUE(setStackShown(true));
     ASSERT_TRUE(copyAndWaitUntilRecorded(QStringLiteral("first")));
     ASSERT_TRUE(copyAndWaitUntilRecorded(QStringLiteral("second")));
     ASSERT_TRUE(xterm.waitUntilActive(10s)) << "the stack took the focus";
@@ -245,11 +268,7 @@ TEST_F(PastingEndToEnd, WithCtrlHeldEveryVPastesTheStacksNextItem)
 {
     PhysicalKeyboard keyboard;
     ASSERT_TRUE(keyboard.isValid()) << "no non-XTest keyboard on this display";
-    if (visibleWindow(QStringLiteral("Paste Stack")).isEmpty()) {
-        ASSERT_TRUE(callOnBus(QStringLiteral("TogglePasteStack")));
-        ASSERT_TRUE(waitUntil([] { return !visibleWindow(QStringLiteral("Paste Stack")).isEmpty(); }, 10s));
-        TestSupport::spin(500ms);
-    }
+    ASSERT_TRUE(setStackShown(true));
     const auto copyThree = [](const QString& prefix) {
         for (int item = 1; item <= 3; ++item) {
             if (!copyAndWaitUntilRecorded(prefix + QString::number(item))) {
@@ -294,4 +313,54 @@ TEST_F(PastingEndToEnd, WithCtrlHeldEveryVPastesTheStacksNextItem)
     ASSERT_TRUE(field.waitUntilActive()) << "the paste list kept the focus";
     TestSupport::spin(500ms);
     EXPECT_EQ(field.submit(keyboard), "gtk1gtk2gtk3gtk3") << s_output.toStdString();
+}
+
+// The modifiers a user holds over the program's paste (Ctrl over the stack's V, Ctrl and Alt of a paste-history
+// shortcut) are up on every keyboard once the user has let go of them: the next chord another program types through
+// XTest (xdotool here, as on-screen keyboards, remote desktops and text expanders do) keeps its modifier, so that its
+// Ctrl+V pastes and its Alt+B types nothing.
+TEST_F(PastingEndToEnd, ModifiersHeldOverAPasteAreUpForTheNextChordOfAnotherProgram)
+{
+    PhysicalKeyboard keyboard;
+    ASSERT_TRUE(keyboard.isValid()) << "no non-XTest keyboard on this display";
+    const struct {
+        const char* name;
+        QString texts;
+        bool byStack;
+        std::vector<quint32> held;
+        quint32 key;
+    } cases[] = {
+        { "Ctrl over the stack's V", QStringLiteral("stacked"), true, { XK_Control_L }, XK_v },
+        { "Ctrl and Alt of a paste-history shortcut", QStringLiteral("second latest"), false,
+            { XK_Control_L, XK_Alt_L }, XK_2 },
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        TextField field(QStringLiteral("QuorvaneHeldModifiers"));
+        ASSERT_TRUE(field.waitUntilActive()) << "zenity never got the focus";
+        // The text to paste is the stack's only item, or the second latest history; the clipboard holds another.
+        const QString pasted = testCase.texts + QStringLiteral(" pasted");
+        ASSERT_TRUE(setStackShown(testCase.byStack));
+        ASSERT_TRUE(copyAndWaitUntilRecorded(pasted));
+        ASSERT_TRUE(setStackShown(false));
+        ASSERT_TRUE(copyAndWaitUntilRecorded(testCase.texts + QStringLiteral(" on the clipboard")));
+        ASSERT_TRUE(setStackShown(testCase.byStack));
+        ASSERT_TRUE(field.waitUntilActive()) << "the stack took the focus";
+
+        // The program has sent its paste key once it serves the clipboard it wrote for it.
+        for (const quint32 modifier : testCase.held) {
+            keyboard.press(modifier);
+        }
+        keyboard.tap(testCase.key);
+        ASSERT_TRUE(clipboardHolds(pasted.toUtf8())) << "nothing was pasted: " << s_output.toStdString();
+        for (auto it = testCase.held.rbegin(); it != testCase.held.rend(); ++it) {
+            keyboard.release(*it);
+        }
+        ASSERT_TRUE(setStackShown(false));
+        ASSERT_TRUE(field.waitUntilActive());
+
+        ASSERT_TRUE(xdotool({ QStringLiteral("key"), QStringLiteral("ctrl+v"), QStringLiteral("alt+b") }));
+        TestSupport::spin(500ms);
+        EXPECT_EQ(field.submit(keyboard), (pasted + pasted).toUtf8()) << s_output.toStdString();
+    }
 }
