@@ -1,7 +1,10 @@
 #include "Widgets/ScreenFit.h"
 
+#include "Platform/Workspace/FrameExtents.h"
+
 #include <QEvent>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
@@ -16,12 +19,12 @@ constexpr QMargins commonDecoration(8, 40, 8, 8);
 // What the window manager drew around a window last, for other windows framed alike.
 QMargins lastDecoration = commonDecoration;
 
+// The frame the window manager drew around the window; none before it framed it. The window's platform window knows
+// it as soon as the window manager tells it, the widget's frame geometry only from its next move or resize.
 QMargins ownMargins(const QWidget& window)
 {
-    const QRect frame = window.frameGeometry();
-    const QRect inner = window.geometry();
-    return QMargins(inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
-        frame.bottom() - inner.bottom());
+    const QWindow* handle = window.windowHandle();
+    return handle ? handle->frameMargins() : QMargins();
 }
 
 // Whether the window manager draws a title bar and borders around the window.
@@ -59,8 +62,11 @@ public:
         }
         switch (event->type()) {
         case QEvent::Show:
-            // The frame of a window mapped for the first time comes later, with a move.
+            // The frame of a window mapped for the first time comes later, with a move or alone.
             m_awaitingFrame = isDecorated(m_window) && ownMargins(m_window).isNull();
+            if (m_awaitingFrame) {
+                watchFrame();
+            }
             // Until then its size is only guessed, and a window moved while it is being mapped may be put
             // elsewhere by the window manager (openbox takes the move or places the window itself): one whose
             // own area lies on the screen waits for its frame. Only one that could not fit whatever its frame
@@ -71,10 +77,7 @@ public:
             break;
         case QEvent::Move:
         case QEvent::Resize:
-            if (m_awaitingFrame && !ownMargins(m_window).isNull()) {
-                m_awaitingFrame = false;
-                ScreenFit::fitOnScreen(m_window);
-            }
+            framed();
             break;
         default:
             break;
@@ -83,7 +86,28 @@ public:
     }
 
 private:
+    // A window whose own area stays where it asked to be is framed without a move: the window manager's
+    // publication of the frame says it.
+    void watchFrame()
+    {
+        QWindow* handle = m_window.windowHandle();
+        if (!handle || handle == m_watched) {
+            return;
+        }
+        m_watched = handle;
+        FrameExtents::watch(*handle, [this] { framed(); });
+    }
+
+    void framed()
+    {
+        if (m_awaitingFrame && !ownMargins(m_window).isNull()) {
+            m_awaitingFrame = false;
+            ScreenFit::fitOnScreen(m_window);
+        }
+    }
+
     QWidget& m_window;
+    QPointer<QWindow> m_watched;
     bool m_awaitingFrame = false;
 };
 
@@ -136,8 +160,9 @@ void fitOnScreen(QWidget& window)
         return;
     }
     const QMargins margins = frameMargins(window);
-    // A window's position is its frame's.
-    const QRect frame(window.pos(), window.size().grownBy(margins));
+    // Framed, the frame lies around the window's own area. Before, the window's position is taken for its frame's.
+    const QRect frame = ownMargins(window).isNull() ? QRect(window.pos(), window.size().grownBy(margins))
+                                                    : window.geometry().marginsAdded(margins);
     const QScreen* screen = screenHolding(frame);
     if (!screen) {
         return;
