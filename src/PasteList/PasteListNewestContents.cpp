@@ -6,6 +6,7 @@
 #include "HistoryRow/HistoryRowText.h"
 #include "Store/History/NewestHistoriesFeed.h"
 #include "Store/RecordQueries.h"
+#include "Store/Snippet/SnippetActions.h"
 
 #include <limits>
 #include <utility>
@@ -99,7 +100,29 @@ bool PasteListNewestContents::isReading() const
 {
     const bool histories = !m_feed || !m_histories
         || (m_historyCommitsRead != failedRead && m_feed->hasUnreadChanges(m_historyCommitsRead));
-    const bool snippets
-        = !m_snippets || (m_snippetCommitsRead != failedRead && m_snippetChanges->commitCount() > m_snippetCommitsRead);
+    const bool snippets = !m_snippets || *m_snippetWritesQueued > 0
+        || (m_snippetCommitsRead != failedRead && m_snippetChanges->commitCount() > m_snippetCommitsRead);
     return histories || snippets;
+}
+
+std::function<void(const Snippet&)> PasteListNewestContents::snippetUseRecorder()
+{
+    return [this, database = m_database, queued = std::weak_ptr<int>(m_snippetWritesQueued)](const Snippet& snippet) {
+        if (const std::shared_ptr<int> count = queued.lock()) {
+            ++*count;
+        }
+        database->asyncWrite([snippet](Database& db) { markSnippetsUsed(db, { snippet }); },
+            [this, queued](const std::exception_ptr& error) {
+                if (error) {
+                    withErrorReporting([&] { std::rethrow_exception(error); });
+                }
+                // The count lives as long as this object: while it can be locked, `this` is there.
+                if (const std::shared_ptr<int> count = queued.lock()) {
+                    --*count;
+                    // The write's own read follows when it changed the snippets; a write that changed nothing, or
+                    // whose read came first, lets go of the keys held for it here.
+                    m_arrived(false);
+                }
+            });
+    };
 }

@@ -38,6 +38,11 @@ public:
     // start. A read that fails counts as come, with what was read before.
     bool isReading() const;
 
+    // What records a paste of a snippet: its use count and date (by which the snippets are listed) are written on
+    // the database's writer thread. Until that write has come in, the snippets count as being read, so that an
+    // opening meanwhile waits for the order it gives. The recorder may outlive this object, and then only writes.
+    std::function<void(const Snippet&)> snippetUseRecorder();
+
 private:
     void observeSnippets();
 
@@ -52,4 +57,6 @@ private:
     // How many commits that changed each table the last reads that came covered.
     quint64 m_historyCommitsRead = 0;
     quint64 m_snippetCommitsRead = 0;
+    // Writes of snippets queued on the database's writer and not come in yet; held by this object alone.
+    std::shared_ptr<int> m_snippetWritesQueued = std::make_shared<int>(0);
 };

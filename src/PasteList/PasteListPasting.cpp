@@ -2,36 +2,31 @@
 
 #include "Actions/FrontApplicationPaster.h"
 #include "Actions/HistoryPaste.h"
-#include "Core/Logging.h"
-#include "Database/DatabaseWriter.h"
 #include "HistoryRow/HistoryPresentation.h"
 #include "PasteList/PasteListPanel.h"
 #include "Store/History/HistoryActions.h"
 #include "Store/Snippet/SnippetActions.h"
 
-#include <exception>
+#include <utility>
 
 namespace {
 
 // Records a paste of the snippet once the paste wrote it; a failed write leaves its count as it was.
-FrontApplicationPaster::Completion markUsedWhenWritten(DatabaseWriter& database, const Snippet& snippet)
+FrontApplicationPaster::Completion markUsedWhenWritten(
+    const std::function<void(const Snippet&)>& recordUse, const Snippet& snippet)
 {
-    return [&database, snippet](PasteOutcome outcome) {
-        if (outcome == PasteOutcome::NothingWritten) {
-            return;
-        }
-        try {
-            database.write([&](Database& db) { markSnippetsUsed(db, { snippet }); });
-        } catch (const std::exception& error) {
-            qCWarning(lcInterface) << "A pasted snippet could not be marked used:" << error.what();
+    return [recordUse, snippet](PasteOutcome outcome) {
+        if (outcome != PasteOutcome::NothingWritten) {
+            recordUse(snippet);
         }
     };
 }
 
 } // namespace
 
-PasteListPasting::PasteListPasting(PasteListContext& context)
+PasteListPasting::PasteListPasting(PasteListContext& context, std::function<void(const Snippet&)> recordSnippetUse)
     : m_context(context)
+    , m_recordSnippetUse(std::move(recordSnippetUse))
 {
 }
 
@@ -60,14 +55,13 @@ bool PasteListPasting::paste(int row, bool asPlainText)
     const auto target = m_context.panel.previousWindow();
     m_context.close(PanelClosing::LeaveFocus);
     Pasteboard& pasteboard = m_context.services.pasteboard;
-    DatabaseWriter& database = *m_context.database;
     if (item.history) {
         pasteHistories({ *item.history }, asPlainText, target);
     } else {
         m_context.paster.paste(AccessibilitySource::PasteList, target,
             asPlainText ? snippetPlainTextWriteBack(*item.snippet, pasteboard)
                         : snippetWriteBack(*item.snippet, pasteboard),
-            markUsedWhenWritten(database, *item.snippet));
+            markUsedWhenWritten(m_recordSnippetUse, *item.snippet));
     }
     return true;
 }

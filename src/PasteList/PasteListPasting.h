@@ -6,6 +6,7 @@
 
 #include <QList>
 
+#include <functional>
 #include <optional>
 
 // Pasting a row into the window the user was in, and revealing a row's record in the main window. A paste
@@ -15,7 +16,8 @@
 // for no selection) does nothing. Main thread only.
 class PasteListPasting final {
 public:
-    explicit PasteListPasting(PasteListContext& context);
+    // `recordSnippetUse` records a paste of a snippet (PasteListNewestContents::snippetUseRecorder).
+    PasteListPasting(PasteListContext& context, std::function<void(const Snippet&)> recordSnippetUse);
 
     // Every stored representation of a history; a snippet with its rich text and plain text. A snippet is
     // marked used once it has been written. False when the row has no item.
@@ -40,4 +42,5 @@ private:
     void pasteHistories(const QList<History>& histories, bool asPlainText, std::optional<WindowID> target);
 
     PasteListContext& m_context;
+    std::function<void(const Snippet&)> m_recordSnippetUse;
 };

@@ -271,6 +271,8 @@ void PasteListWindowController::loadWindow()
 
 void PasteListWindowController::makeParts()
 {
+    m_newest
+        = std::make_unique<PasteListNewestContents>(m_database, [this](bool histories) { newestArrived(histories); });
     m_context = std::make_unique<PasteListContext>(PasteListContext{ .panel = *m_panel,
         .model = *m_model,
         .database = m_database,
@@ -278,7 +280,7 @@ void PasteListWindowController::makeParts()
         .paster = m_services.paster,
         .state = m_state,
         .close = [this](PanelClosing closing) { close(closing); } });
-    m_pasting = std::make_unique<PasteListPasting>(*m_context);
+    m_pasting = std::make_unique<PasteListPasting>(*m_context, m_newest->snippetUseRecorder());
     m_preview = std::make_unique<PasteListPreview>(*m_context);
     m_actions = std::make_unique<PasteListActions>(
         *m_context, *m_pasting, [this](int row) { return m_preview->toggle(row); });
@@ -318,9 +320,6 @@ void PasteListWindowController::makeFilterMenu()
 
 void PasteListWindowController::startObservations()
 {
-    m_newest
-        = std::make_unique<PasteListNewestContents>(m_database, [this](bool histories) { newestArrived(histories); });
-
     // The filter button shows the current filter; its menu checks it and the sort order.
     m_filterObservation = observe([this] {
         const auto filter = Shared<PasteListFilterType>(selectedPasteListFilterTypeKey).get();

@@ -2,6 +2,7 @@
 // from into the window the user was in, on fakes of the desktop.
 #include "PasteListTestSupport.h"
 
+#include "Database/Statement.h"
 #include "Extensions/PasteboardType.h"
 #include "PasteList/PasteListActions.h"
 #include "PasteList/PasteListPasting.h"
@@ -18,10 +19,15 @@
 #include <QCursor>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTest>
+#include <QThread>
 #include <QToolButton>
+
+#include <future>
+#include <mutex>
 
 using namespace PasteListTest;
 using namespace std::chrono_literals;
@@ -513,7 +519,7 @@ TEST_F(PasteListWindowTest, ASnippetPastesItsRichTextAndIsMarkedUsedOnlyWhenWrit
     EXPECT_TRUE(written.hasType(rtf));
     EXPECT_EQ(written.string(text), "bold words");
     ASSERT_TRUE(waitForKeystroke());
-    EXPECT_EQ(usageOf(rich), 1);
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return usageOf(rich) == 1; }));
 
     pasteboard.setFailWrites(true);
     poster.clear();
@@ -522,6 +528,50 @@ TEST_F(PasteListWindowTest, ASnippetPastesItsRichTextAndIsMarkedUsedOnlyWhenWrit
     TestSupport::spin(100ms);
     EXPECT_TRUE(poster.posted().empty()) << "no keystroke after a failed write";
     EXPECT_EQ(usageOf(rich), 1);
+}
+
+// Marking a pasted snippet used writes its row, which the interface thread never does: the database's writer does,
+// after writes queued before it (a long copy being stored). Snippets are listed by their last use, so an opening
+// that comes before that write has been written waits for the order it gives.
+TEST_F(PasteListWindowTest, APastedSnippetIsMarkedUsedOnTheWritersThreadAndIsFirstAtTheNextOpening)
+{
+    const Snippet older = addSnippet(QStringLiteral("older"), QStringLiteral("older words"), 1);
+    addSnippet(QStringLiteral("newer"), QStringLiteral("newer words"), 2);
+    shown();
+    ASSERT_EQ(rowTexts(), QStringList({ "newer words", "older words" }));
+    std::mutex lock;
+    QList<QThread*> writers;
+    Statement::setRunObserver([&](const QString& sql, const Statement::Run&) {
+        if (sql.startsWith(QLatin1String("UPDATE")) && sql.contains(QLatin1String("\"snippets\""))) {
+            const std::lock_guard locked(lock);
+            writers.append(QThread::currentThread());
+        }
+    });
+    const auto stopObserving = qScopeGuard([] { Statement::setRunObserver({}); });
+    // The writer is busy, as with a long copy being stored; the interface goes on meanwhile.
+    std::promise<void> finishBusyWrite;
+    db->asyncWrite([finished = finishBusyWrite.get_future().share()](Database&) { finished.wait_for(10s); });
+
+    pressDigit(view(), 2);
+    ASSERT_TRUE(waitForKeystroke());
+    EXPECT_EQ(lastWrittenText(), "older words");
+    poster.clear();
+    activateEditor();
+    list().showPanel();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return panel().isActiveWindow(); }));
+    workspace.setActiveWindow(static_cast<WindowID>(panel().winId()));
+    // The first row is the one the write makes first.
+    pressDigit(view(), 1);
+    finishBusyWrite.set_value();
+
+    ASSERT_TRUE(waitForKeystroke());
+    EXPECT_EQ(lastWrittenText(), "older words");
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return usageOf(older) == 2; }));
+    shown();
+    EXPECT_EQ(rowTexts(), QStringList({ "older words", "newer words" }));
+    const std::lock_guard locked(lock);
+    EXPECT_EQ(writers.size(), 2);
+    EXPECT_FALSE(writers.contains(QThread::currentThread()));
 }
 
 TEST_F(PasteListWindowTest, WithoutKeyboardAccessTheUserIsToldInsteadOfAKeystroke)
