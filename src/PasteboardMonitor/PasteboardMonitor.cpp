@@ -32,6 +32,8 @@ struct PasteboardMonitor::Capture {
     qint64 historyLimit = 0;
     std::optional<CapturedCopy> copy;
     CaptureSource source;
+    // The drawing of a new application's icon, made on the main thread and run on the worker.
+    ApplicationIcon::PNGDrawing appIconDrawing;
     // Dropped content: recorded without the tick's tests but the skipped types, and not one of the tick's
     // captures.
     bool isDrop = false;
@@ -300,11 +302,26 @@ void PasteboardMonitor::lookUpAppOnWorker(
 {
     if (store.lookUpApp(*capture->copy, capture->source)) {
         onMain(self, [capture](PasteboardMonitor& monitor) {
-            capture->source.draft = monitor.appDraft(*capture->source.application);
-            monitor.postToWorker(capture, &PasteboardMonitor::storeOnWorker);
+            capture->appIconDrawing = monitor.appIconDrawing(*capture->source.application);
+            monitor.postToWorker(capture, &PasteboardMonitor::draftAppOnWorker);
         });
         return;
     }
+    storeOnWorker(capture, store, self);
+}
+
+// The row of an application the store does not know yet, with its icon drawn here.
+void PasteboardMonitor::draftAppOnWorker(
+    const std::shared_ptr<Capture>& capture, const CaptureStore& store, const Self& self)
+{
+    const RunningApplication& application = *capture->source.application;
+    const ApplicationIcon::PNGDrawing drawIcon = std::exchange(capture->appIconDrawing, {});
+    App::Draft draft;
+    draft.id = QUuid::createUuid();
+    draft.bundleIdentifier = application.bundleIdentifier;
+    draft.name = application.localizedName;
+    draft.iconData = drawIcon ? drawIcon() : std::nullopt;
+    capture->source.draft = draft;
     storeOnWorker(capture, store, self);
 }
 
@@ -385,18 +402,13 @@ bool PasteboardMonitor::captureDrop(QList<PasteboardItemData> items)
     return true;
 }
 
-App::Draft PasteboardMonitor::appDraft(const RunningApplication& application)
+// Only where the icon is to be found is asked here; the worker reads, draws and encodes it.
+ApplicationIcon::PNGDrawing PasteboardMonitor::appIconDrawing(const RunningApplication& application)
 {
-    App::Draft draft;
-    draft.id = QUuid::createUuid();
-    draft.bundleIdentifier = application.bundleIdentifier;
-    draft.name = application.localizedName;
     if (application == CapturedCopy::remoteClipboardApplication()) {
-        draft.iconData = ApplicationIcon::pngData(ApplicationIcon::fromIconName(application.iconName));
-    } else {
-        draft.iconData = m_workspace.iconPNGData(application);
+        return ApplicationIcon::pngDrawing({ application.iconName });
     }
-    return draft;
+    return m_workspace.iconPNGDrawing(application);
 }
 
 void PasteboardMonitor::announce(const QUuid& id, ContentType contentType)

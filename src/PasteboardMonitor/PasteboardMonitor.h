@@ -3,6 +3,7 @@
 #include "Database/WorkerPool.h"
 #include "PasteboardMonitor/CaptureStore.h"
 #include "Platform/Pasteboard/PasteboardItemData.h"
+#include "Platform/Workspace/ApplicationIcon.h"
 #include "Settings/IgnoreApp.h"
 #include "Store/History/ContentType.h"
 
@@ -122,13 +123,14 @@ private:
     using WorkerStep = void (*)(const std::shared_ptr<Capture>& capture, const CaptureStore& store, const Self& self);
     static void readOnWorker(const std::shared_ptr<Capture>& capture, const CaptureStore& store, const Self& self);
     static void lookUpAppOnWorker(const std::shared_ptr<Capture>& capture, const CaptureStore& store, const Self& self);
+    static void draftAppOnWorker(const std::shared_ptr<Capture>& capture, const CaptureStore& store, const Self& self);
     static void storeOnWorker(const std::shared_ptr<Capture>& capture, const CaptureStore& store, const Self& self);
 
     void startCapture(std::shared_ptr<Capture> capture);
     void postToWorker(std::shared_ptr<Capture> capture, WorkerStep step);
     void finishCapture(const Capture& capture, const std::optional<QUuid>& inserted);
     void noteStoreOutcome(const CaptureStore::Outcome& outcome);
-    App::Draft appDraft(const RunningApplication& application);
+    ApplicationIcon::PNGDrawing appIconDrawing(const RunningApplication& application);
     void announce(const QUuid& id, ContentType contentType);
     void startFollowUps(const QUuid& id, ContentType contentType);
 

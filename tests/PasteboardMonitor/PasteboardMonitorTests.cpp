@@ -27,8 +27,10 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QPixmap>
+#include <QImage>
 #include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QThread>
 
 #include <algorithm>
 #include <atomic>
@@ -648,23 +650,36 @@ TEST_F(CaptureTest, ACaptureUnderWayIsFinishedWhenTheMonitorGoes)
         stored.begin(), stored.end(), [](const History& h) { return h.title == QStringLiteral("last words"); }));
 }
 
-TEST_F(CaptureTest, AnApplicationIconIsDrawnOnlyForItsFirstCopy)
+// A copy from an application not stored yet stores the application with its icon. Reading the icon's file, drawing
+// and encoding it are the capture worker's: the interface thread only says where the icon is. An application with a
+// row has no icon drawn again.
+TEST_F(CaptureTest, ANewApplicationsIconIsDrawnOnTheCaptureWorkerOnlyForItsFirstCopy)
 {
-    QPixmap icon(16, 16);
-    icon.fill(Qt::red);
-    workspace.setIcon(QStringLiteral("org.example.Editor"), QIcon(icon));
+    QTemporaryDir dir;
+    QImage image(16, 16, QImage::Format_ARGB32);
+    image.fill(Qt::red);
+    ASSERT_TRUE(image.save(dir.filePath(QStringLiteral("editor.png"))));
+    DesktopEntry entry;
+    entry.id = QStringLiteral("org.example.Editor");
+    entry.name = QStringLiteral("Editor");
+    entry.icon = dir.filePath(QStringLiteral("editor.png"));
+    workspace.addDesktopEntry(entry);
     copy({ item({ { text, "one" } }) });
     copy({ item({ { text, "two" } }) });
     EXPECT_EQ(histories().size(), 2);
-    EXPECT_EQ(workspace.calls().count(QStringLiteral("iconPNGData org.example.Editor")), 1);
+    EXPECT_EQ(workspace.calls().count(QStringLiteral("iconPNGDrawing org.example.Editor")), 1);
+    const QList<QThread*> drawnOn = workspace.iconDrawingThreads();
+    ASSERT_EQ(drawnOn.size(), 1);
+    EXPECT_NE(drawnOn.first(), QThread::currentThread()) << "drawn on the interface thread";
     // The same copy made again in an application with no row only moves to the top: no icon for it.
     workspace.setFrontmostApplication(app(QStringLiteral("org.example.Other")));
     copy({ item({ { text, "one" } }) });
-    EXPECT_EQ(workspace.calls().count(QStringLiteral("iconPNGData org.example.Other")), 0);
+    EXPECT_EQ(workspace.calls().count(QStringLiteral("iconPNGDrawing org.example.Other")), 0);
     ASSERT_EQ(apps().size(), 1);
     QImage stored;
     ASSERT_TRUE(stored.loadFromData(apps().first().iconData.value_or(QByteArray())));
     EXPECT_EQ(stored.size(), QSize(128, 128));
+    EXPECT_EQ(stored.pixelColor(64, 64), QColor(Qt::red));
 }
 
 // Copies from one application name its one row; should that row go, a copy is still stored and the next one makes

@@ -2,6 +2,8 @@
 
 #include "Platform/Workspace/ApplicationIcon.h"
 
+#include <QThread>
+
 #include <algorithm>
 
 void FakeWorkspace::setFrontmostApplication(const std::optional<RunningApplication>& application)
@@ -102,11 +104,33 @@ std::optional<QByteArray> FakeWorkspace::iconPNGData(const QString& bundleIdenti
     return ApplicationIcon::pngData(iconOf(bundleIdentifier));
 }
 
-std::optional<QByteArray> FakeWorkspace::iconPNGData(const RunningApplication& application)
+ApplicationIcon::PNGDrawing FakeWorkspace::iconPNGDrawing(const RunningApplication& application)
 {
-    m_calls.append(QStringLiteral("iconPNGData ") + application.bundleIdentifier);
-    const QIcon icon = ApplicationIcon::fromIconName(application.iconName);
-    return ApplicationIcon::pngData(icon.isNull() ? iconOf(application.bundleIdentifier) : icon);
+    m_calls.append(QStringLiteral("iconPNGDrawing ") + application.bundleIdentifier);
+    // An icon the test set is drawn into an image here, as a QIcon belongs to the main thread; the icons the
+    // application and its entry name are found and drawn by the drawing, as the workspace's are.
+    const auto set = m_icons.constFind(application.bundleIdentifier);
+    const QImage image = set != m_icons.constEnd() ? set->pixmap(QSize(128, 128), 1.0).toImage() : QImage();
+    const auto entry = m_entries.constFind(application.bundleIdentifier);
+    const QString entryIcon = entry != m_entries.constEnd() ? entry->icon : QString();
+    return [threads = m_drawingThreads, iconName = application.iconName, image, entryIcon,
+               lookup = IconLookup::current()] {
+        {
+            const std::lock_guard lock(threads->mutex);
+            threads->threads.append(QThread::currentThread());
+        }
+        if (std::optional<QByteArray> own = ApplicationIcon::pngData(QStringList{ iconName }, lookup)) {
+            return own;
+        }
+        return image.isNull() ? ApplicationIcon::pngData(QStringList{ entryIcon }, lookup)
+                              : ApplicationIcon::pngData(image);
+    };
+}
+
+QList<QThread*> FakeWorkspace::iconDrawingThreads() const
+{
+    const std::lock_guard lock(m_drawingThreads->mutex);
+    return m_drawingThreads->threads;
 }
 
 void FakeWorkspace::setActiveWindow(std::optional<WindowID> window)

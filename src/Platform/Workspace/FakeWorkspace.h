@@ -6,6 +6,11 @@
 #include <QHash>
 #include <QStringList>
 
+#include <memory>
+#include <mutex>
+
+class QThread;
+
 // A workspace for tests: the front application, the running ones and the installed ones are whatever
 // the test says; every question asked is recorded.
 class FakeWorkspace final : public Workspace {
@@ -30,6 +35,8 @@ public:
 
     // Each question as "method" or "method argument", in call order.
     const QStringList& calls() const { return m_calls; }
+    // The threads the drawings iconPNGDrawing() returned ran on, in order.
+    QList<QThread*> iconDrawingThreads() const;
 
     std::optional<RunningApplication> frontmostApplication() override;
     QList<RunningApplication> runningApplications() override;
@@ -40,7 +47,7 @@ public:
     std::optional<QString> applicationName(const QString& bundleIdentifier) override;
     QIcon applicationIcon(const QString& bundleIdentifier) override;
     std::optional<QByteArray> iconPNGData(const QString& bundleIdentifier) override;
-    std::optional<QByteArray> iconPNGData(const RunningApplication& application) override;
+    ApplicationIcon::PNGDrawing iconPNGDrawing(const RunningApplication& application) override;
     std::optional<WindowID> activeWindow() override;
     bool activateWindow(WindowID window) override;
     bool isActiveWindow(WindowID window) override;
@@ -54,6 +61,11 @@ private:
     QHash<QString, DesktopEntry> m_entries;
     QHash<QString, QIcon> m_icons;
     QStringList m_calls;
+    struct DrawingThreads {
+        std::mutex mutex;
+        QList<QThread*> threads;
+    };
+    std::shared_ptr<DrawingThreads> m_drawingThreads = std::make_shared<DrawingThreads>();
     std::optional<WindowID> m_activeWindow;
     bool m_activatesOnRequest = true;
     QList<WindowID> m_goneWindows;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/DesktopEntries/DesktopEntry.h"
+#include "Platform/Workspace/ApplicationIcon.h"
 #include "Platform/Workspace/RunningApplication.h"
 
 #include <QByteArray>
@@ -51,7 +52,10 @@ public:
 
     // The application's icon drawn at 128 x 128 pixels as PNG; none when it has no icon that can be found.
     virtual std::optional<QByteArray> iconPNGData(const QString& bundleIdentifier) = 0;
-    virtual std::optional<QByteArray> iconPNGData(const RunningApplication& application) = 0;
+    // The same for a running application (its own icon, else its desktop entry's), drawn on any thread: asked on the
+    // main thread, which only gathers what the drawing needs, while finding the icon's file, reading, drawing and
+    // encoding it are the drawing's.
+    virtual ApplicationIcon::PNGDrawing iconPNGDrawing(const RunningApplication& application) = 0;
 
     // The window the window manager reports active (_NET_ACTIVE_WINDOW); none without a display or when no
     // window is active. One round trip.

@@ -392,10 +392,16 @@ std::optional<QByteArray> X11Workspace::iconPNGData(const QString& bundleIdentif
     return ApplicationIcon::pngData(applicationIcon(bundleIdentifier));
 }
 
-std::optional<QByteArray> X11Workspace::iconPNGData(const RunningApplication& application)
+ApplicationIcon::PNGDrawing X11Workspace::iconPNGDrawing(const RunningApplication& application)
 {
-    const QIcon icon = ApplicationIcon::fromIconName(application.iconName);
-    return icon.isNull() ? iconPNGData(application.bundleIdentifier) : ApplicationIcon::pngData(icon);
+    // The index of desktop entries may be asked on any thread.
+    return [entries = m_entries, application, lookup = IconLookup::current()] {
+        QStringList names{ application.iconName };
+        if (const std::optional<DesktopEntry> entry = entries->entry(application.bundleIdentifier)) {
+            names.append(entry->icon);
+        }
+        return ApplicationIcon::pngData(names, lookup);
+    };
 }
 
 std::optional<WindowID> X11Workspace::activeWindow()

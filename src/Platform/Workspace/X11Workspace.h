@@ -37,7 +37,7 @@ public:
     std::optional<QString> applicationName(const QString& bundleIdentifier) override;
     QIcon applicationIcon(const QString& bundleIdentifier) override;
     std::optional<QByteArray> iconPNGData(const QString& bundleIdentifier) override;
-    std::optional<QByteArray> iconPNGData(const RunningApplication& application) override;
+    ApplicationIcon::PNGDrawing iconPNGDrawing(const RunningApplication& application) override;
     std::optional<WindowID> activeWindow() override;
     // Sends _NET_ACTIVE_WINDOW with source indication 2 (a pager), which window managers honour without
     // their focus-stealing prevention.

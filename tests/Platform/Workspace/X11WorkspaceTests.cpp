@@ -15,6 +15,7 @@
 
 #include <list>
 #include <memory>
+#include <thread>
 
 using namespace std::chrono_literals;
 
@@ -103,7 +104,10 @@ TEST_F(X11WorkspaceTest, FrontmostApplicationIsResolvedThroughItsDesktopEntry)
     const RunningApplication expected{ u"org.example.Probe"_qs, u"Probe Tool"_qs, u"quorvane-probe"_qs,
         window.process->processId() };
     ASSERT_EQ(front, expected);
-    const std::optional<QByteArray> png = m_workspace.iconPNGData(*front);
+    // Drawn off the main thread, as the capture draws it.
+    const ApplicationIcon::PNGDrawing drawing = m_workspace.iconPNGDrawing(*front);
+    std::optional<QByteArray> png;
+    std::thread([&] { png = drawing(); }).join();
     ASSERT_TRUE(png);
     EXPECT_EQ(QImage::fromData(*png, "PNG").size(), QSize(128, 128));
     EXPECT_FALSE(m_workspace.applicationIcon(u"org.example.Probe"_qs).isNull());
