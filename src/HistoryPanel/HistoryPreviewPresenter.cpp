@@ -36,8 +36,8 @@ void HistoryPreviewPresenter::showPreview(int row)
     }
     // Where the row is once the preview is made; none when it left the list meanwhile.
     const auto anchor = [this, id = found->id] { return previewAnchor(m_table, m_model.rowOf(id)); };
-    presentHistoryPreview(*m_popover, *found, ListedTitle::Whole, m_database(), m_files, PreviewCache::pasteStack(),
-        false, m_desktop, this, anchor, Qt::RightEdge);
+    presentHistoryPreview(*m_popover, *found, m_database(), m_files, PreviewCache::pasteStack(), false, m_desktop, this,
+        anchor, Qt::RightEdge);
 }
 
 bool HistoryPreviewPresenter::takePendingMove(int row)

@@ -18,18 +18,14 @@ struct PreviewRead {
 };
 
 // On a worker: the reads a preview needs before it is built.
-PreviewRead readForPreview(DatabaseWriter* reader, const History& listed, ListedTitle title)
+PreviewRead readForPreview(DatabaseWriter* reader, const History& listed)
 {
     if (!reader) {
         return { listed, {} };
     }
     try {
         return reader->read([&](Database& db) {
-            std::optional<History> whole;
-            if (title == ListedTitle::Cut) {
-                whole = fetchHistory(db, listed.id);
-            }
-            return PreviewRead{ whole.value_or(listed), fetchPasteboardItems(db, listed.id) };
+            return PreviewRead{ fetchHistory(db, listed.id).value_or(listed), fetchPasteboardItems(db, listed.id) };
         });
     } catch (const std::exception& error) {
         qCInfo(lcInterface) << "A preview is made without the history's stored rows:" << error.what();
@@ -75,13 +71,12 @@ void showPreviewBeside(PreviewPopover& popover, Preview preview, const PreviewAn
     popover.showRelativeTo(anchor.rect, edge);
 }
 
-void presentHistoryPreview(PreviewPopover& popover, const History& history, ListedTitle listed,
-    std::shared_ptr<DatabaseWriter> reader, const PreviewFiles& files, PreviewCache& cache, bool previewURL,
-    Desktop& desktop, QObject* context, PreviewAnchorLookup anchor, Qt::Edge edge, PreviewShown shown)
+void presentHistoryPreview(PreviewPopover& popover, const History& listed, std::shared_ptr<DatabaseWriter> reader,
+    const PreviewFiles& files, PreviewCache& cache, bool previewURL, Desktop& desktop, QObject* context,
+    PreviewAnchorLookup anchor, Qt::Edge edge, PreviewShown shown)
 {
     runInBackground(
-        context,
-        [reader = std::move(reader), history, listed] { return readForPreview(reader.get(), history, listed); },
+        context, [reader = std::move(reader), listed] { return readForPreview(reader.get(), listed); },
         [files, &cache, previewURL, &desktop, context,
             show = showWhereAnchored(popover, std::move(anchor), edge, std::move(shown))](const PreviewRead& read) {
             makeHistoryPreview(read.history, read.items, files, cache, previewURL, desktop, context, show);

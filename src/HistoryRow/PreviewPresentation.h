@@ -35,17 +35,14 @@ using PreviewShown = std::function<void(int row)>;
 // the anchor's row as the popover's index; the popover closes when the preview asks to.
 void showPreviewBeside(PreviewPopover& popover, Preview preview, const PreviewAnchor& anchor, Qt::Edge edge);
 
-// What a list holds of a history it previews: the whole record, or one whose title is cut to what its rows show,
-// which the preview reads again whole.
-enum class ListedTitle { Whole, Cut };
-
-// Reads the history's stored rows on a worker, and with a cut title the history itself again (a failed read, a
-// history gone meanwhile, or no database, previews what the list holds, without rows), makes its preview with the
-// window's cache and shows it where `anchor` says. Nothing happens once `context` is gone. The popover, the files,
-// the cache and the desktop must outlive `context`.
-void presentHistoryPreview(PreviewPopover& popover, const History& history, ListedTitle listed,
-    std::shared_ptr<DatabaseWriter> reader, const PreviewFiles& files, PreviewCache& cache, bool previewURL,
-    Desktop& desktop, QObject* context, PreviewAnchorLookup anchor, Qt::Edge edge, PreviewShown shown = {});
+// Reads the history whole and its stored rows on a worker, makes its preview with the window's cache and shows it
+// where `anchor` says. Lists read only the start of each title, so what a list holds of a history (`listed`) names
+// it and is previewed only when the read fails, the history is gone meanwhile, or there is no database (then
+// without rows). Nothing happens once `context` is gone. The popover, the files, the cache and the desktop must
+// outlive `context`.
+void presentHistoryPreview(PreviewPopover& popover, const History& listed, std::shared_ptr<DatabaseWriter> reader,
+    const PreviewFiles& files, PreviewCache& cache, bool previewURL, Desktop& desktop, QObject* context,
+    PreviewAnchorLookup anchor, Qt::Edge edge, PreviewShown shown = {});
 
 // The same for a snippet (never cached).
 void presentSnippetPreview(PreviewPopover& popover, const Snippet& snippet, Desktop& desktop, QObject* context,

@@ -59,8 +59,7 @@ bool PasteListPreview::toggle(int row)
         presentSnippetPreview(
             *m_popover, *item->snippet, m_context.services.desktop, this, anchor, Qt::RightEdge, shown);
     } else {
-        // The list holds only the start of each title; the preview shows the whole text.
-        presentHistoryPreview(*m_popover, *item->history, ListedTitle::Cut, m_context.database,
+        presentHistoryPreview(*m_popover, *item->history, m_context.database,
             { m_context.services.persistence, m_context.services.favicons }, PreviewCache::pasteList(), false,
             m_context.services.desktop, this, anchor, Qt::RightEdge, shown);
     }

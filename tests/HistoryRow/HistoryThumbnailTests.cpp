@@ -114,15 +114,15 @@ TEST(PreviewPresentation, APreviewGoesWhereItsRowIsOnceMadeOrNowhere)
     const PreviewAnchor row{ 3, QRect(100, 100, 200, 30) };
 
     presentHistoryPreview(
-        popover, text, ListedTitle::Whole, database, { Persistence::shared(), FaviconFiles::shared() }, cache, false,
-        desktop, &context, [] { return std::optional<PreviewAnchor>(); }, Qt::RightEdge);
+        popover, text, database, { Persistence::shared(), FaviconFiles::shared() }, cache, false, desktop, &context,
+        [] { return std::optional<PreviewAnchor>(); }, Qt::RightEdge);
     TestSupport::spin(std::chrono::milliseconds(100));
     EXPECT_FALSE(popover.isShown()); // the row went meanwhile
 
     int shownRow = -1;
     presentHistoryPreview(
-        popover, text, ListedTitle::Whole, database, { Persistence::shared(), FaviconFiles::shared() }, cache, false,
-        desktop, &context, [&] { return std::optional(row); }, Qt::RightEdge, [&](int shown) { shownRow = shown; });
+        popover, text, database, { Persistence::shared(), FaviconFiles::shared() }, cache, false, desktop, &context,
+        [&] { return std::optional(row); }, Qt::RightEdge, [&](int shown) { shownRow = shown; });
     ASSERT_TRUE(TestSupport::waitUntil([&] { return popover.isShown(); }));
     EXPECT_EQ(popover.index(), 3);
     EXPECT_EQ(shownRow, 3);

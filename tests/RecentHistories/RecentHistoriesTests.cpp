@@ -5,9 +5,12 @@
 #include "HistoryPanel/HistoryPreviewPresenter.h"
 #include "HistoryPanel/HistoryRowModel.h"
 #include "HistoryRow/HistoryRowDrag.h"
+#include "HistoryRow/HistoryRowText.h"
 #include "HistoryRow/HistoryVerbMenu.h"
 #include "ImageFixtures.h"
 #include "LiteralTextChecks.h"
+#include "Preview/PreviewController.h"
+#include "Preview/PreviewTextView.h"
 #include "RecentHistories/RecentHistoriesHotCorner.h"
 #include "RecentHistories/RecentHistoriesMetrics.h"
 #include "RecentHistories/RecentHistoriesTestKit.h"
@@ -395,6 +398,31 @@ TEST_F(RecentHistoriesTest, ClosingThePreviewKeepsTheSelection)
     EXPECT_FALSE(list.preview().isShown());
     EXPECT_TRUE(selection.isSelected(list.model().index(1)));
     EXPECT_EQ(selection.selectedIndexes().size(), 1);
+}
+
+// The panel reads only the start of each title, as its rows show: its Preview, chosen in a row's menu, shows the
+// history whole, as the preview of every other list does.
+TEST_F(RecentHistoriesTest, ThePreviewChosenInARowsMenuShowsALongTextWhole)
+{
+    const QString text = QStringLiteral("a copied word ").repeated(300).left(3623);
+    ASSERT_GT(text.size(), historyRowTextLength);
+    storeHistory(*database, text, ContentType::PlainText, QDateTime::currentDateTimeUtc());
+    makeController().showPanel();
+    ASSERT_TRUE(waitUntil([&] { return rows() == 1; }));
+    HistoryPanelList& list = *controller->list();
+    MouseSelectionTableView& table = list.table();
+
+    TestSupport::rightClick(table, table.visualRect(list.model().index(0)).center());
+    QMenu* menu = TestSupport::openMenu();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(TestSupport::chooseMenuItem(*menu, historyVerbTitle(HistoryVerb::QuickLook)));
+    ASSERT_TRUE(waitUntil([&] { return list.preview().isShown(); }));
+    const auto* preview = qobject_cast<PreviewController*>(list.preview().popover().contentWidget());
+    ASSERT_NE(preview, nullptr);
+    EXPECT_TRUE(preview->metadataText().plainText().contains(QStringLiteral("3623 characters")))
+        << preview->metadataText().plainText().toStdString();
+    ASSERT_NE(preview->textView(), nullptr);
+    EXPECT_EQ(preview->textView()->toPlainText(), text);
 }
 
 // An application's name is text of others: a "&" in it is no mnemonic, and markup stays text.

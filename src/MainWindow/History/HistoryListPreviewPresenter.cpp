@@ -108,7 +108,7 @@ void HistoryListPreviewPresenter::present(int row, Qt::Edge edge, quint64 reques
     const auto anchor = [this, id = listed.id, request]() -> std::optional<PreviewAnchor> {
         return request == m_request ? previewAnchor(m_table, m_model.rowOf(id)) : std::nullopt;
     };
-    presentHistoryPreview(popoverOnFirstUse(), listed, ListedTitle::Cut, m_services.database,
+    presentHistoryPreview(popoverOnFirstUse(), listed, m_services.database,
         { m_services.persistence, m_services.favicons }, PreviewCache::mainWindow(), true, m_services.desktop, this,
         anchor, edge, [this, id = listed.id](int shownRow) {
             m_shownHistory = id;
