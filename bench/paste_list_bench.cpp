@@ -8,11 +8,12 @@
 // resident memory the process holds after the openings beside what it held before that text was stored; then the
 // time a copy recorded while the list is hidden takes to reach it, which it follows by reading that copy's row.
 // With that text still among the newest: the longest the main thread is held while it is pasted (read, written to
-// the pasteboard, its copy date stored), and the process's CPU time per copy recorded while the recent-histories
-// panel, opened once, is hidden.
+// the pasteboard, its copy date stored), the process's CPU time per press of the paste-history shortcut that pastes
+// another history, and per copy recorded while the recent-histories panel, opened once, is hidden.
 // Run by hand: ./build/bench/paste_list_bench [runs] [large]   (large: only the figures with the 50 MB text)
 #include "Actions/FrontApplicationPaster.h"
 #include "Actions/HistoryPaste.h"
+#include "AppDelegate/RecentHistoryPaster.h"
 #include "BenchHistories.h"
 #include "BenchSupport.h"
 #include "Core/AppPaths.h"
@@ -51,6 +52,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QImage>
 #include <QLoggingCategory>
 #include <QPainter>
@@ -404,6 +406,32 @@ int main(int argc, char** argv)
         "until its copy date is stored");
     print("  from the paste until its copy date is stored", figureOf(pasteDates),
         "the date alone written, on the database's thread");
+
+    // The paste-history shortcut for the 8th newest, the large text among the newer ones: the CPU time of the whole
+    // process per press, from the press until the pasted history's copy date is stored and the list has read it.
+    // The large text, pasted last above, is the newest; each press puts another history above it, so it is among the
+    // seven newer ones for seven presses.
+    RecentHistoryPaster shortcut([db] { return db; }, pasteboard, store.persistence(), paster);
+    QList<double> shortcutCPU;
+    for (int press = 0; press < 7; ++press) {
+        // Waited for in an event loop that sleeps until the date is stored, so that the waiting costs no CPU.
+        QEventLoop dateStored;
+        bool pastedLarge = false;
+        const double start = processCPUMilliseconds();
+        shortcut.paste(8, [&](PasteOutcome, const QList<History>& written) {
+            pastedLarge = !written.isEmpty() && written.first().id == largeID;
+            db->asyncWrite([](Database&) {}, [&](std::exception_ptr) { dateStored.quit(); });
+        });
+        dateStored.exec();
+        settle(list);
+        shortcutCPU.append(processCPUMilliseconds() - start);
+        if (pastedLarge) {
+            std::fprintf(stderr, "the shortcut pasted the large text\n");
+            return 1;
+        }
+    }
+    print("the paste-history shortcut, the 50 MB text among the newer: CPU", figureOf(shortcutCPU),
+        "per press, the whole process");
 
     // The recent-histories panel, opened once and hidden, follows every copy; the CPU time of the whole process
     // per copy, from its commit until well after every observation has read it.

@@ -20,7 +20,8 @@ AppDelegate::AppDelegate(AppServices services, QObject* parent)
     , m_services(services)
     , m_globalShortcuts(services.hotKeyGrabber)
     , m_windows(services, m_globalShortcuts)
-    , m_recentHistoryPaster(m_windows, services.pasteboard, services.persistence, m_windows.paster())
+    , m_recentHistoryPaster([&windows = m_windows] { return windows.database(); }, services.pasteboard,
+          services.persistence, m_windows.paster())
     , m_shortcutTable(m_windows, m_recentHistoryPaster)
     , m_launch(services, m_windows, m_shortcutTable, m_globalShortcuts, *this)
     , m_applicationMenu(

@@ -1,13 +1,12 @@
 #include "AppDelegate/RecentHistoryPaster.h"
 
-#include "AppDelegate/WindowControllers.h"
 #include "Database/DatabaseWriter.h"
+#include "Store/History/HistoriesByID.h"
 #include "Store/History/NewestHistories.h"
-#include "Store/RecordQueries.h"
 
-RecentHistoryPaster::RecentHistoryPaster(const WindowControllers& windows, Pasteboard& pasteboard,
-    const Persistence& persistence, FrontApplicationPaster& paster)
-    : m_windows(windows)
+RecentHistoryPaster::RecentHistoryPaster(
+    DatabaseSource database, Pasteboard& pasteboard, const Persistence& persistence, FrontApplicationPaster& paster)
+    : m_database(std::move(database))
     , m_pasteboard(pasteboard)
     , m_persistence(persistence)
     , m_paster(paster)
@@ -16,7 +15,7 @@ RecentHistoryPaster::RecentHistoryPaster(const WindowControllers& windows, Paste
 
 void RecentHistoryPaster::paste(int n, HistoriesPasted pasted) const
 {
-    const std::shared_ptr<DatabaseWriter>& database = m_windows.database();
+    const std::shared_ptr<DatabaseWriter> database = m_database ? m_database() : nullptr;
     if (!database || n < 1) {
         if (pasted) {
             pasted(PasteOutcome::NothingWritten, {});
@@ -28,16 +27,13 @@ void RecentHistoryPaster::paste(int n, HistoriesPasted pasted) const
     pasteHistories(
         m_paster, AccessibilitySource::RecentHistories, std::nullopt, database, m_pasteboard,
         [n, &persistence = m_persistence](DatabaseWriter& reader) -> QList<HistoryPasteboardItems> {
-            // Only the n-th is pasted, and it is read again whole below: of the rows before it, only enough to
-            // count them, so that a long text among them costs nothing.
-            const QList<History> latest = reader.read([n](Database& db) {
-                return fetchAll<History>(
-                    db, withShownTitles(newestHistoriesRequest(HistorySortOrder::DateCopied, n), 0));
+            // Only the n-th is read, whole: of the newer ones, only the order's index, so that a long text among
+            // them costs nothing.
+            const QList<History> nth = reader.read([n](Database& db) {
+                const std::optional<QUuid> id = fetchNewestHistoryID(db, HistorySortOrder::DateCopied, n);
+                return id ? fetchHistoriesByID(db, { *id }) : QList<History>();
             });
-            if (latest.size() < n) {
-                return {};
-            }
-            return readPasteboardItems(reader, { latest.last() }, persistence);
+            return nth.isEmpty() ? QList<HistoryPasteboardItems>() : readPasteboardItems(reader, nth, persistence);
         },
         std::move(pasted));
 }

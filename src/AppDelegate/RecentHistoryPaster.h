@@ -2,10 +2,13 @@
 
 #include "Actions/HistoryPaste.h"
 
+#include <functional>
+#include <memory>
+
+class DatabaseWriter;
 class FrontApplicationPaster;
 class Pasteboard;
 class Persistence;
-class WindowControllers;
 
 // The paste-history shortcuts: pastes one of the latest copies into the application in front through the
 // program's paster, which writes the history back to the clipboard, marked transient so it is not recorded
@@ -13,8 +16,12 @@ class WindowControllers;
 // without them. Main thread only.
 class RecentHistoryPaster final {
 public:
-    // Everything given must outlive the paster; the database is the one the windows were handed.
-    RecentHistoryPaster(const WindowControllers& windows, Pasteboard& pasteboard, const Persistence& persistence,
+    // The database the windows were handed, asked for at each paste: null until the launch has opened it, or
+    // when it could not.
+    using DatabaseSource = std::function<std::shared_ptr<DatabaseWriter>()>;
+
+    // Everything given must outlive the paster.
+    RecentHistoryPaster(DatabaseSource database, Pasteboard& pasteboard, const Persistence& persistence,
         FrontApplicationPaster& paster);
 
     // Pastes the n-th most recently copied history (1 = the latest), read on a worker (pasteHistories), and
@@ -23,7 +30,7 @@ public:
     void paste(int n, HistoriesPasted pasted = {}) const;
 
 private:
-    const WindowControllers& m_windows;
+    DatabaseSource m_database;
     Pasteboard& m_pasteboard;
     const Persistence& m_persistence;
     FrontApplicationPaster& m_paster;

@@ -43,6 +43,7 @@
 #include "Store/AssetHistory.h"
 #include "Store/Favicons/FaviconFiles.h"
 #include "Store/History/History.h"
+#include "Store/History/HistoryActions.h"
 #include "Store/History/HistoryCount.h"
 #include "Store/History/HistoryListEntries.h"
 #include "Store/History/HistorySearchTexts.h"
@@ -87,6 +88,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <mutex>
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -525,6 +527,40 @@ TEST_F(AppDelegateTest, PastingARecentHistoryNeedsEnoughHistoriesAndASuccessfulW
     pasteboard.setFailWrites(true);
     EXPECT_FALSE(pasteRecentHistory(app, 1));
     EXPECT_EQ(poster.posted().size(), 1u);
+}
+
+// The paste-history shortcut reads only the history it pastes: of the newer ones, only the order's index, so that a
+// long text among them is not read. SQLite's largest block while it pastes tells: reading such a text, even to cut
+// it, takes a block as large as the text.
+TEST_F(AppDelegateTest, APasteHistoryShortcutReadsNoLongTextAmongTheNewerHistories)
+{
+    set(isFirstLaunchKey, false);
+    AppDelegate& app = launchAndCheck();
+    storeHistories(2); // "history 0", then "history 1"
+    constexpr qsizetype longText = 16 * 1024 * 1024;
+    History::Draft newest;
+    newest.id = QUuid::createUuid();
+    newest.title = QString(longText, u'x');
+    newest.contentType = ContentType::PlainText;
+    newest.hash = QStringLiteral("long text");
+    newest.copiedAt = Clock::now().addSecs(60);
+    newest.createdAt = newest.copiedAt;
+    app.windows().database()->write([&](Database& db) { insertDrafts(db, QList<History::Draft>{ newest }); });
+    const auto largestBlockSinceLastAsked = [] {
+        sqlite3_int64 current = 0;
+        sqlite3_int64 largest = 0;
+        EXPECT_EQ(sqlite3_status64(SQLITE_STATUS_MALLOC_SIZE, &current, &largest, 1), SQLITE_OK);
+        return largest;
+    };
+
+    largestBlockSinceLastAsked();
+    ASSERT_TRUE(pasteRecentHistory(app, 3));
+    EXPECT_EQ(pastedText(), QStringLiteral("history 0"));
+    EXPECT_LT(largestBlockSinceLastAsked(), longText / 16);
+
+    // What reading the long text costs, as the check above would see it.
+    ASSERT_TRUE(fetchHistory(*app.windows().database(), *newest.id));
+    EXPECT_GE(largestBlockSinceLastAsked(), longText);
 }
 
 // Two copies within one second: the paste-the-latest shortcut pastes the one made last.
@@ -1156,8 +1192,7 @@ TEST_F(AppDelegateTest, EveryStatementTheProgramPreparesSeeksTheHistoriesItReads
         sql.insert(statement.sql);
     }
     // What the paste-the-N-th shortcut reads, the list's whole read, the trim and the delete were among them.
-    EXPECT_TRUE(sql.contains(
-        withShownTitles(newestHistoriesRequest(HistorySortOrder::DateCopied, 3), 0).selectStatement().sql));
+    EXPECT_TRUE(sql.contains(newestHistoryIDStatement(HistorySortOrder::DateCopied, 3).sql));
     EXPECT_TRUE(sql.contains(historyListEntriesStatement().sql));
     EXPECT_TRUE(sql.contains(History::leastRecentlyCopied(second, 1).selectStatement().sql));
     EXPECT_TRUE(sql.contains(

@@ -61,6 +61,7 @@ QList<PlanCase> lookups()
             newestHistoriesRequest(HistorySortOrder::DateCopied, 12).selectStatement(), true },
         { "recent histories panel by creation date",
             newestHistoriesRequest(HistorySortOrder::DateCreated, 12).selectStatement(), true },
+        { "paste-history shortcut's n-th newest", newestHistoryIDStatement(HistorySortOrder::DateCopied, 8), true },
         { "main window's first page by copy date", firstListedEntriesStatement(HistorySortOrder::DateCopied, 60),
             true },
         { "main window's first page by creation date", firstListedEntriesStatement(HistorySortOrder::DateCreated, 60),

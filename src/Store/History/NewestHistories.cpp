@@ -6,6 +6,7 @@
 #include "SharedValues/Shared.h"
 #include "Store/History/HistoryListQueries.h"
 #include "Store/History/HistorySearchIndex.h"
+#include "Store/RowCoding.h"
 
 #include <QStringList>
 
@@ -83,4 +84,24 @@ QList<History> fetchNewestHistories(Database& db, const NewestHistoriesStatement
         }
     }
     return db.fetchAll<History>(statements.all, &History::decode);
+}
+
+SqlStatement newestHistoryIDStatement(HistorySortOrder order, qint64 position)
+{
+    QStringList terms;
+    for (const Ordering& ordering : orderingOf(order)) {
+        terms.append(ordering.sql);
+    }
+    return { QStringLiteral("SELECT %1 FROM %2 ORDER BY %3 LIMIT 1 OFFSET ?")
+                 .arg(History::TableColumns::id.quotedName(), Column::quotedIdentifier(History::table().name),
+                     terms.join(QLatin1String(", "))),
+        { SqlValue(std::max<qint64>(position - 1, 0)) } };
+}
+
+std::optional<QUuid> fetchNewestHistoryID(Database& db, HistorySortOrder order, qint64 position)
+{
+    return db.fetchOne<QUuid>(newestHistoryIDStatement(order, position), [](const Row& row) {
+        RowDecoder decoder(row);
+        return decoder.required(decoder.uuid());
+    });
 }

@@ -7,6 +7,7 @@
 
 #include <QList>
 #include <QString>
+#include <QUuid>
 
 #include <optional>
 
@@ -54,3 +55,10 @@ Request withShownTitles(const Request& request, qsizetype titleLength);
 // The latest `limit` histories, newest copy or newest capture first; of the histories of one second the latest
 // copied or recorded first (historyOrdering).
 Request newestHistoriesRequest(HistorySortOrder order, qint64 limit);
+
+// The id of the history at `position` in the order (1: the newest): the order's index walked that far and only the
+// id read of the row it ends on, so that no row is read whole, however long the texts among the newest. A
+// statement of its own, LIMIT 1 OFFSET position - 1.
+SqlStatement newestHistoryIDStatement(HistorySortOrder order, qint64 position);
+// Runs it (any thread); none when there are fewer histories. Throws DatabaseError or RowDecodingError.
+std::optional<QUuid> fetchNewestHistoryID(Database& db, HistorySortOrder order, qint64 position);
