@@ -154,6 +154,7 @@ void RecentHistoriesWindowController::reloadRecentHistories()
     const int limit = static_cast<int>(Shared<RecentHistoriesLimit>(recentHistoriesLimitKey).get());
     const int rows = RecentHistoriesMetrics::displayedRowCount(static_cast<int>(m_fetched.size()), limit);
     m_list->applyHistories(m_fetched.mid(0, rows));
+    qCDebug(lcTrace) << "The recent histories show" << rows << "rows";
     m_lastHistoryIndex = m_list->model().rowCount() - 1;
     resizePanel(m_list->model().rowCount());
 }
@@ -193,14 +194,35 @@ void RecentHistoriesWindowController::showPanel()
     if (Shared<bool>(recentHistoriesHotCornerEnabledKey).get()) {
         m_hotCorner->apply(
             true, Shared<RecentHistoriesHotCornerPosition>(recentHistoriesHotCornerPositionKey).get(), true);
-    } else {
-        m_panel->setWindowOpacity(1.0);
-        m_panel->show();
-        ScreenFit::fitOnScreen(*m_panel);
-        m_panel->raise();
+        // Every showing lists the rows as they are now, also those that changed while the panel was hidden.
+        reloadRecentHistories();
+        return;
     }
-    // Every showing lists the rows as they are now, also those that changed while the panel was hidden.
+    // Sized for the rows it lists now before it is mapped.
     reloadRecentHistories();
+    if (!m_panel->testAttribute(Qt::WA_Moved)) {
+        placeFirstTime();
+    }
+    ScreenFit::fitOnScreen(*m_panel);
+    m_panel->setWindowOpacity(1.0);
+    m_panel->show();
+    m_panel->raise();
+}
+
+void RecentHistoriesWindowController::placeFirstTime()
+{
+    // Placed by the program, in the middle of the screen under the pointer, and not by the window manager: the rows
+    // may arrive after it is mapped and make it taller, and a window manager that places it meanwhile (openbox puts
+    // it where it finds room, low on the screen if need be) tells where only after the panel has grown down from
+    // there, off the screen. Where the program puts it, it knows the panel is, and it keeps it on the screen.
+    const QScreen* screen = screenUnderPointer();
+    if (!screen) {
+        return;
+    }
+    const QRect available = screen->availableGeometry();
+    QRect frame(QPoint(), m_panel->size());
+    frame.moveCenter(available.center());
+    m_panel->move(ScreenFit::fitted(frame, available).topLeft());
 }
 
 void RecentHistoriesWindowController::hidePanel()

@@ -43,7 +43,8 @@ struct RecentHistoriesServices {
 // The recent-histories panel, titled "Recents": the latest 6 to 12 histories (recentHistoriesLimit), newest
 // first by date copied or created (recentHistoriesSortOrder), the first six numbered. A plain click pastes a
 // row into the window the user is typing in and leaves the panel where it is. The panel floats where the user
-// put it or, with the hot corner on, waits beyond a screen edge (RecentHistoriesHotCorner). It never takes
+// put it (at first, in the middle of the screen under the pointer), wholly on its screen as it grows with its rows,
+// or, with the hot corner on, waits beyond a screen edge (RecentHistoriesHotCorner). It never takes
 // the focus. Its window is made by the first showPanel() and kept; every showing lists the current rows.
 // Main thread only.
 class RecentHistoriesWindowController final : public QObject {
@@ -86,6 +87,8 @@ private:
     void loadWindow();
     void observeHistories(HistorySortOrder order);
     void resizePanel(int rows);
+    // The first place of a panel that floats, before it is first mapped.
+    void placeFirstTime();
     int panelHeight() const;
     void panelHidden();
 

@@ -235,14 +235,18 @@ inline void freshHome(std::initializer_list<std::pair<const char*, QVariant>> va
 
 #ifdef QUORVANE_EXECUTABLE
 // Starts the program under test, its output and errors merged (or as `channels` says), with its trace lines on: the
-// lists say what they select, where their rows are and how many rows they show. The caller owns it; stopQuorvane
-// ends it.
-inline QProcess* startQuorvane(QProcess::ProcessChannelMode channels = QProcess::MergedChannels)
+// lists say what they select, where their rows are and how many rows they show. `variables` are added to its
+// environment (QT_SCALE_FACTOR, say). The caller owns it; stopQuorvane ends it.
+inline QProcess* startQuorvane(QProcess::ProcessChannelMode channels = QProcess::MergedChannels,
+    const QList<std::pair<QString, QString>>& variables = {})
 {
     auto* app = new QProcess;
     app->setProcessChannelMode(channels);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("quorvane.trace=true"));
+    for (const auto& [name, value] : variables) {
+        environment.insert(name, value);
+    }
     app->setProcessEnvironment(environment);
     app->start(QStringLiteral(QUORVANE_EXECUTABLE), {});
     app->waitForStarted(10000);

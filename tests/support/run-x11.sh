@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Runs one test program on its own X server (Xvfb) with openbox as window manager and a private
 # session bus, the way a user's desktop would have them. (xvfb-run is a POSIX sh script, so the body
-# is passed inline rather than as an exported bash function.)
+# is passed inline rather than as an exported bash function.) QUORVANE_TEST_SCREEN gives another screen size
+# (width x height x depth) than 1280x1024x24.
 set -eu
-exec dbus-run-session -- xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
+exec dbus-run-session -- xvfb-run -a -s "-screen 0 ${QUORVANE_TEST_SCREEN:-1280x1024x24}" bash -c '
   # xvfb-run can hand over a server that refuses its first connections for a moment on a busy machine; openbox
   # started then gives up at once ("Failed to open the display"), and the tests would run with no window manager.
   for _ in $(seq 1 100); do
