@@ -16,6 +16,10 @@
 #include "MainWindow/History/HistoryListModel.h"
 #include "MainWindow/History/HistoryListViewController.h"
 #include "MainWindow/History/HistoryTableView.h"
+#include "MainWindow/Sidebar/SidebarModel.h"
+#include "MainWindow/Sidebar/SidebarNode.h"
+#include "MainWindow/Sidebar/SidebarOutlineView.h"
+#include "MainWindow/Sidebar/SidebarViewController.h"
 #include "MainWindow/WindowController.h"
 #include "PasteList/PasteListModel.h"
 #include "PasteList/PasteListPasting.h"
@@ -460,6 +464,37 @@ TEST_F(AppDelegateTest, FirstLaunchPollsAndExplainsMissingKeyboardAccessWithoutS
     EXPECT_EQ(SharedValueStore::shared().get(accessibilitySourceKey), AccessibilitySource::TextExpansion);
     ASSERT_NE(app.windows().accessibilityRequiredWindowController().window(), nullptr);
     EXPECT_TRUE(app.windows().accessibilityRequiredWindowController().window()->isVisible());
+}
+
+// The tutorial's start button ends the first launch and then opens the main window, whose sidebar has every section
+// open as on a first launch without the tutorial; once the user opens or closes one, the next window keeps that.
+TEST_F(AppDelegateTest, TheMainWindowTheTutorialOpensHasEverySidebarSectionOpen)
+{
+    probe.setTrusted(true);
+    AppDelegate& app = launch(); // the first: the tutorial opens
+    TutorialWindowController& tutorial = app.windows().tutorialWindowController();
+    ASSERT_TRUE(tutorial.window()->isVisible());
+    QTest::mouseClick(tutorial.view()->startButton(), Qt::LeftButton);
+    ASSERT_FALSE(tutorial.window()->isVisible());
+
+    const auto section = [](WindowController& window, const char* identifier) {
+        const SidebarModel& model = *window.sidebar()->model();
+        return model.indexOf(findNode(QString::fromLatin1(identifier), model.content()));
+    };
+    const auto isOpen = [&](WindowController& window, const char* identifier) {
+        return window.sidebar()->outlineView()->isExpanded(section(window, identifier));
+    };
+    WindowController& first = app.windows().windowController();
+    ASSERT_TRUE(first.isVisible());
+    for (const char* identifier : { "ClipboardSection", "SnippetsSection", "FolderSection" }) {
+        EXPECT_TRUE(isOpen(first, identifier)) << identifier;
+    }
+
+    first.sidebar()->outlineView()->collapse(section(first, "SnippetsSection"));
+    delegate.reset();
+    WindowController& next = launch().windows().windowController();
+    EXPECT_TRUE(isOpen(next, "ClipboardSection"));
+    EXPECT_FALSE(isOpen(next, "SnippetsSection"));
 }
 
 TEST_F(AppDelegateTest, KeyboardAccessGrantedLaterStartsTextExpansionAndLostLaterStopsIt)

@@ -124,9 +124,11 @@ void SidebarViewController::restoreExpansion()
     const QSignalBlocker blocker(m_outline);
     const std::optional<QString> saved = Shared<std::optional<QString>>(sidebarExpandedItemsKey).get();
     const QStringList expanded = saved ? saved->split(QLatin1Char(','), Qt::SkipEmptyParts) : QStringList();
-    const bool firstLaunch = Shared<bool>(isFirstLaunchKey).get();
+    // Every section is open until the user has opened or closed one: on the first launch, and also after it, in
+    // the first window the tutorial's start button opens once the first launch is over.
+    const bool allOpen = Shared<bool>(isFirstLaunchKey).get() || !saved;
     for (const auto& section : m_model->content()) {
-        if (firstLaunch || expanded.contains(section->rowType().identifier())) {
+        if (allOpen || expanded.contains(section->rowType().identifier())) {
             m_outline->expand(m_model->indexOf(section.get()));
         }
     }
