@@ -1,5 +1,6 @@
 #include "MainWindow/MainMenu.h"
 
+#include "MainWindow/Sidebar/RowType.h"
 #include "Settings/HistoryList.h"
 #include "Widgets/ActionValidation.h"
 #include "Widgets/HistorySortOrderMenu.h"
@@ -23,10 +24,14 @@ QString tr(const char* text)
 
 QStringList MainMenu::goToLists()
 {
-    // The eight history filters: the list of all snippets is titled "All" as well, and would stand twice.
     return { rawValue(HistoryList::All), rawValue(HistoryList::PlainText), rawValue(HistoryList::RichText),
         rawValue(HistoryList::Link), rawValue(HistoryList::File), rawValue(HistoryList::Image),
-        rawValue(HistoryList::Color), rawValue(HistoryList::Data) };
+        rawValue(HistoryList::Color), rawValue(HistoryList::Data), allSnippetsList() };
+}
+
+QString MainMenu::allSnippetsList()
+{
+    return RowType::snippets(RowType::SnippetList::All).identifier();
 }
 
 MainMenu::MainMenu(QMenuBar& bar, Handlers handlers, const ApplicationItems& applicationItems)
@@ -91,8 +96,11 @@ QAction* MainMenu::addHistoryItem(QMenu& menu, HistoryVerb verb, const QKeySeque
 void MainMenu::buildFileMenu(QMenuBar& bar, QAction* settings)
 {
     QMenu* menu = addMenu(bar, tr("&File"));
-    addItem(*menu, tr("New Snippet"), QKeySequence(Qt::CTRL | Qt::Key_N), m_handlers.newSnippet)
-        ->setIcon(symbolIcon(QStringLiteral("custom.append.page.badge.plus")));
+    // Ctrl+N makes a snippet wherever the window's focus is, the lists included: Up and Down move in them. Held,
+    // it makes one.
+    QAction* newSnippet = addItem(*menu, tr("New Snippet"), QKeySequence(Qt::CTRL | Qt::Key_N), m_handlers.newSnippet);
+    newSnippet->setIcon(symbolIcon(QStringLiteral("custom.append.page.badge.plus")));
+    newSnippet->setAutoRepeat(false);
     addItem(*menu, tr("New Folder"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N), m_handlers.newFolder)
         ->setIcon(symbolIcon(QStringLiteral("folder.badge.plus")));
     menu->addSeparator();
@@ -163,6 +171,9 @@ void MainMenu::buildGoMenu(QMenuBar& bar)
     QMenu* menu = addMenu(bar, tr("&Go"));
     const QStringList lists = goToLists();
     for (int i = 0; i < lists.size(); ++i) {
+        if (lists[i] == allSnippetsList()) {
+            menu->addSeparator(); // after the history filters
+        }
         // Titled and given their icons by validation, after the list they show.
         QAction* action = addItem(*menu, lists[i], QKeySequence(Qt::CTRL | (Qt::Key_1 + i)),
             [goTo = m_handlers.goTo, list = lists[i]] { goTo(list); });

@@ -42,8 +42,10 @@ public:
         QList<QAction*> makerLinks = {}; // Help menu, in order
     };
 
-    // The lists of the Go menu's eight items, in order (Ctrl+1 to Ctrl+8).
+    // The lists of the Go menu's nine items, in order (Ctrl+1 to Ctrl+9): the eight history filters, then all
+    // snippets.
     static QStringList goToLists();
+    static QString allSnippetsList();
 
     MainMenu(QMenuBar& bar, Handlers handlers, const ApplicationItems& applicationItems);
 

@@ -101,10 +101,10 @@ bool SearchFieldKeys::keyPressed(int key)
     }
     switch (key) {
     case Qt::Key_Down:
-        history->selectNextRow(HistoryListViewController::WithoutSelection::SelectFirstRow);
+        history->selectNextRow();
         return true;
     case Qt::Key_Up:
-        history->selectPreviousRow(HistoryListViewController::WithoutSelection::SelectFirstRow);
+        history->selectPreviousRow();
         return true;
     case Qt::Key_Return:
     case Qt::Key_Enter:

@@ -362,6 +362,12 @@ void WindowController::newSnippet()
     if (!m_services.list.database) {
         return;
     }
+    // The new snippet is empty, so no search finds it: the search gives way, and the list shows it with its title
+    // ready for typing.
+    if (QLineEdit* field = searchField()) {
+        field->clear();
+    }
+    historyListViewController()->clearSearchText();
     // The identifier as written, not as resolved (a folder chosen just now may not be yet): the folder is looked
     // up in the insert's own transaction.
     std::optional<QUuid> folderID = UUIDText::parse(Shared<QString>(selectedListKey).get());
@@ -479,7 +485,9 @@ bool WindowController::validateMenuItem(QAction& action)
     if (MainMenu::isGoToItem(action)) {
         // The go-to items name history filters and snippet lists, never a folder: nothing to read.
         const RowType row = RowType::fromIdentifier(actionIdentifier(action), std::nullopt);
-        action.setText(literalMenuText(row.title()));
+        // In the sidebar the snippet list's "All" stands under its section; beside the history filters' "All" the
+        // item says which it is.
+        action.setText(literalMenuText(row.kind() == RowType::Kind::Snippets ? tr("All Snippets") : row.title()));
         action.setIcon(symbolIcon(row.symbolName()));
         action.setVisible(true);
         action.setChecked(Shared<QString>(selectedListKey).get() == actionIdentifier(action));

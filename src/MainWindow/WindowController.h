@@ -72,6 +72,8 @@ public:
     std::optional<WindowID> pasteTarget() const { return m_pasteTarget; }
 
     // The window-wide commands.
+    // Makes an empty snippet in the folder shown (else in none), empties the search so that the list shows it,
+    // selects it and puts the cursor in its title.
     void newSnippet();
     void newFolder();
     FolderWindowController* folderWindowController() const { return m_folderWindow; }

@@ -49,7 +49,7 @@ void MouseSelectionTableView::selectOnly(const QModelIndex& index)
         return;
     }
     // Through the view, which alone moves the row Shift extends from; its command, which would read the
-    // modifiers held (the Ctrl of Ctrl+N toggles), is ClearAndSelect meanwhile.
+    // modifiers held (the Ctrl of the paste list's Ctrl+N toggles), is ClearAndSelect meanwhile.
     const QScopedValueRollback selecting(m_selectingOnly, true);
     const bool scrolls = hasAutoScroll();
     setAutoScroll(false); // the caller scrolls as it needs

@@ -13,6 +13,7 @@
 #include "MainWindow/Sidebar/SidebarModel.h"
 #include "MainWindow/Sidebar/SidebarOutlineView.h"
 #include "MainWindow/Sidebar/SidebarViewController.h"
+#include "MainWindow/Snippets/Detail/SnippetsDetailViewController.h"
 #include "MainWindow/Snippets/List/SnippetListViewController.h"
 #include "MainWindow/Snippets/List/SnippetTableView.h"
 #include "MainWindow/TabViewController.h"
@@ -43,6 +44,9 @@
 #include <QSignalSpy>
 #include <QSplitter>
 #include <QTest>
+
+#include <algorithm>
+#include <optional>
 
 using namespace MainWindowTest;
 using namespace std::chrono_literals;
@@ -95,6 +99,41 @@ protected:
     QList<Snippet> snippets()
     {
         return db->read([](Database& database) { return fetchAll<Snippet>(database, Request(Snippet::table())); });
+    }
+
+    // The one snippet stored now that `before` did not hold; none when not exactly one was added.
+    std::optional<Snippet> addedSnippet(const QList<Snippet>& before)
+    {
+        const QList<Snippet> after = snippets();
+        const auto isNew = [&](const Snippet& snippet) {
+            return std::none_of(before.begin(), before.end(), [&](const Snippet& old) { return old.id == snippet.id; });
+        };
+        const auto added = std::find_if(after.begin(), after.end(), isNew);
+        return after.size() == before.size() + 1 && added != after.end() ? std::optional(*added) : std::nullopt;
+    }
+
+    void addSnippet(const QString& content)
+    {
+        Snippet::Draft draft;
+        draft.id = QUuid::createUuid();
+        draft.content = content;
+        db->write([&](Database& database) { insertDrafts(database, QList<Snippet::Draft>{ draft }); });
+    }
+
+    void addSnippets(int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            addSnippet(QStringLiteral("snippet %1").arg(i));
+        }
+    }
+
+    // Waits until the snippet is the one selected, published for the editor.
+    static bool waitUntilSelected(const QUuid& snippet)
+    {
+        return TestSupport::waitUntil([&] {
+            const QList<Snippet> current = Shared<QList<Snippet>>(currentSnippetsKey).get();
+            return current.size() == 1 && current.first().id == snippet;
+        });
     }
 
     void TearDown() override
@@ -254,11 +293,12 @@ TEST_F(MainWindowControllerTest, GoToItemsAreTitledAfterTheirListAndCheckTheSele
             checked.append(list);
         }
     }
-    EXPECT_EQ(titles, QStringList({ "All", "Plain Text", "Rich Text", "Link", "File", "Image", "Color", "Data" }));
+    EXPECT_EQ(titles,
+        QStringList({ "All", "Plain Text", "Rich Text", "Link", "File", "Image", "Color", "Data", "All Snippets" }));
     EXPECT_EQ(checked, QStringList{ "Link" });
 
     // Ctrl+8 shows the last filter, and the title says which.
-    QAction* last = menuItem(MainMenu::goToLists().last());
+    QAction* last = menuItem(MainMenu::goToLists().value(7));
     ASSERT_TRUE(last);
     EXPECT_EQ(last->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_8));
     last->trigger();
@@ -536,19 +576,12 @@ TEST_F(MainWindowControllerTest, NewSnippetGoesIntoTheSelectedFolderElseIntoNone
         Shared<QString>(selectedListKey).set(c.selectedList);
         const QList<Snippet> before = snippets();
         controller().newSnippet();
-        const QList<Snippet> after = snippets();
-        ASSERT_EQ(after.size(), before.size() + 1);
-        const auto snippet = std::find_if(after.begin(), after.end(), [&](const Snippet& s) {
-            return std::none_of(before.begin(), before.end(), [&](const Snippet& old) { return old.id == s.id; });
-        });
-        ASSERT_NE(snippet, after.end());
+        const std::optional<Snippet> snippet = addedSnippet(before);
+        ASSERT_TRUE(snippet);
         EXPECT_EQ(snippet->folderID, c.folder);
         EXPECT_TRUE(snippet->title.isEmpty());
         // The list the window switched to selects the new snippet once it has loaded, also when it showed already.
-        EXPECT_TRUE(TestSupport::waitUntil([&] {
-            const QList<Snippet> current = Shared<QList<Snippet>>(currentSnippetsKey).get();
-            return current.size() == 1 && current.first().id == snippet->id;
-        }));
+        EXPECT_TRUE(waitUntilSelected(snippet->id));
         EXPECT_EQ(Shared<QString>(selectedListKey).get(), c.listAfter);
     }
 }
@@ -939,6 +972,25 @@ protected:
         return field;
     }
 
+    // Ctrl+N pressed on the widget: one snippet more, selected, and the typing goes into its title. The new
+    // snippet's id; none when not exactly one was made.
+    std::optional<QUuid> makeSnippetWithCtrlN(QWidget& focus)
+    {
+        const QList<Snippet> before = snippets();
+        QTest::keyClick(&focus, Qt::Key_N, Qt::ControlModifier);
+        const std::optional<Snippet> added = addedSnippet(before);
+        if (!added) {
+            ADD_FAILURE() << "Ctrl+N made no snippet";
+            return std::nullopt;
+        }
+        EXPECT_TRUE(waitUntilSelected(added->id));
+        const QLineEdit* title = controller().mainWindow()->findChild<SnippetsDetailViewController*>()->titleField();
+        EXPECT_TRUE(TestSupport::waitUntil([&] { return QApplication::focusWidget() == title; }));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Memo"));
+        EXPECT_EQ(title->text(), QStringLiteral("Memo"));
+        return added->id;
+    }
+
     // Waits until the last copy is this text: the list's copies are read on a worker.
     bool waitForCopy(const QString& text)
     {
@@ -1147,12 +1199,7 @@ TEST_F(MainWindowKeysTest, TabGoesRoundTheSearchFieldTheListAndTheSidebar)
 TEST_F(MainWindowKeysTest, AHeldDeleteDeletesOneSelection)
 {
     addTexts(10);
-    for (int i = 0; i < 4; ++i) {
-        Snippet::Draft draft;
-        draft.id = QUuid::createUuid();
-        draft.content = QStringLiteral("snippet %1").arg(i);
-        db->write([&](Database& d) { insertDrafts(d, QList<Snippet::Draft>{ draft }); });
-    }
+    addSnippets(4);
     HistoryListViewController& histories = shownList(10);
     SnippetListViewController& snippetList = *controller().tabViewController()->snippetListViewController();
     QAction* remove = menuItem(QStringLiteral("delete"));
@@ -1186,6 +1233,129 @@ TEST_F(MainWindowKeysTest, AHeldDeleteDeletesOneSelection)
     snippetList.tableView()->setFocus();
     snippetList.tableView()->selectOnly(snippetList.model()->index(0));
     holdDelete(*snippetList.tableView(), [&] { return snippets().size(); });
+}
+
+// Ctrl+N is New Snippet wherever the focus is in the window, in the lists too, where Up and Down move the selection:
+// the new snippet is selected in the list shown and the typing goes into its title.
+TEST_F(MainWindowKeysTest, CtrlNMakesASnippetWhereverTheFocusIsAndUpAndDownMove)
+{
+    addTexts(3);
+    addSnippets(3);
+    HistoryListViewController& histories = shownList(3);
+    SnippetListViewController& snippetList = *controller().tabViewController()->snippetListViewController();
+    const auto rowsOf = [](QAbstractItemView& table) {
+        QStringList rows;
+        for (const int row : selectedRows(table)) {
+            rows.append(QString::number(row));
+        }
+        return rows.join(QLatin1Char(','));
+    };
+    const auto historyRows = [&] { return rowsOf(*histories.tableView()); };
+    struct Case {
+        const char* place;
+        QString list; // shown while the focus is there
+        QWidget* focus;
+        std::function<QString()> position; // what Up and Down move
+    };
+    const Case cases[] = {
+        { "history list", QStringLiteral("History"), histories.tableView(), historyRows },
+        { "search field", QStringLiteral("History"), controller().searchField(), historyRows },
+        { "sidebar", QStringLiteral("PlainText"), controller().sidebar()->outlineView(),
+            [] { return Shared<QString>(selectedListKey).get(); } },
+        { "snippet list", QStringLiteral("Snippets"), snippetList.tableView(),
+            [&] { return rowsOf(*snippetList.tableView()); } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.place);
+        controller().goTo(c.list);
+        const QList<Snippet> before = snippets();
+        ASSERT_TRUE(TestSupport::waitUntil([&] {
+            return c.list == u"Snippets" ? snippetList.model()->rowCount() == before.size()
+                                         : histories.itemCount() == 3;
+        }));
+        c.focus->setFocus(Qt::TabFocusReason);
+        if (c.focus == snippetList.tableView()) {
+            snippetList.tableView()->selectOnly(snippetList.model()->index(0));
+        }
+        QTest::keyClick(c.focus, Qt::Key_Down);
+        const QString start = c.position();
+        QTest::keyClick(c.focus, Qt::Key_Down);
+        EXPECT_NE(c.position(), start);
+        QTest::keyClick(c.focus, Qt::Key_Up);
+        EXPECT_EQ(c.position(), start);
+        ASSERT_TRUE(c.focus->hasFocus());
+
+        EXPECT_TRUE(makeSnippetWithCtrlN(*c.focus));
+    }
+}
+
+// An empty new snippet matches no search: Ctrl+N during a search of the snippets, or of the histories (whose text the
+// snippet list shares), empties it, and the list shows the new snippet selected, its title taking the typing.
+TEST_F(MainWindowKeysTest, CtrlNDuringASearchEmptiesItAndShowsTheNewSnippet)
+{
+    addTexts(2, QStringLiteral("apple "));
+    addSnippet(QStringLiteral("apple pie"));
+    addSnippet(QStringLiteral("pear tart"));
+    HistoryListViewController& histories = shownList(2);
+    SnippetListViewController& snippetList = *controller().tabViewController()->snippetListViewController();
+    QLineEdit& field = *controller().searchField();
+    struct Case {
+        const char* name;
+        QString list;
+        QString search;
+        QWidget* focus; // where Ctrl+N is pressed
+    };
+    const Case cases[] = {
+        { "a search of the snippets", QStringLiteral("Snippets"), QStringLiteral("pear"), &field },
+        { "a search of the histories", QStringLiteral("History"), QStringLiteral("apple 1"), histories.tableView() },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        controller().goTo(c.list);
+        field.setFocus();
+        QTest::keyClicks(&field, c.search);
+        ASSERT_TRUE(
+            TestSupport::waitUntil([&] { return Shared<QString>(mainWindowSearchQueryKey).get() == c.search; }));
+        ASSERT_TRUE(TestSupport::waitUntil(
+            [&] { return c.list == u"Snippets" ? snippetList.model()->rowCount() == 1 : histories.itemCount() == 1; }));
+        c.focus->setFocus();
+        const QList<Snippet> before = snippets();
+
+        const std::optional<QUuid> made = makeSnippetWithCtrlN(*c.focus);
+        ASSERT_TRUE(made);
+        EXPECT_TRUE(field.text().isEmpty());
+        EXPECT_EQ(snippetList.model()->rowCount(), before.size() + 1) << "every snippet is listed again";
+        const QModelIndex row = snippetList.model()->index(snippetList.model()->rowOf(*made));
+        EXPECT_TRUE(snippetList.tableView()->viewport()->rect().contains(snippetList.tableView()->visualRect(row)));
+        // The search typed before does not come back once the typing would have paused.
+        TestSupport::spin(HistoryListViewController::searchDelay * 2);
+        EXPECT_TRUE(Shared<QString>(mainWindowSearchQueryKey).get().isEmpty());
+        EXPECT_EQ(snippetList.model()->rowCount(), before.size() + 1);
+    }
+}
+
+// Ctrl+1 to Ctrl+8 show the history filters; Ctrl+9 shows all snippets, wherever the focus is.
+TEST_F(MainWindowKeysTest, Ctrl9ShowsAllSnippets)
+{
+    addTexts(1);
+    addSnippet(QStringLiteral("note"));
+    HistoryListViewController& histories = shownList(1);
+    SnippetListViewController& snippetList = *controller().tabViewController()->snippetListViewController();
+    QAction* item = menuItem(MainMenu::allSnippetsList());
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_9));
+
+    histories.tableView()->setFocus();
+    QTest::keyClick(histories.tableView(), Qt::Key_9, Qt::ControlModifier);
+    EXPECT_EQ(Shared<QString>(selectedListKey).get(), QStringLiteral("Snippets"));
+    EXPECT_FALSE(controller().tabViewController()->showsHistoryList());
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return snippetList.model()->rowCount() == 1; }));
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_8, Qt::ControlModifier);
+    EXPECT_EQ(Shared<QString>(selectedListKey).get(), QStringLiteral("Data"));
+    controller().sidebar()->outlineView()->setFocus();
+    QTest::keyClick(controller().sidebar()->outlineView(), Qt::Key_9, Qt::ControlModifier);
+    EXPECT_EQ(Shared<QString>(selectedListKey).get(), QStringLiteral("Snippets"));
 }
 
 // The sidebar's highlight is the list shown. A list chosen from the keyboard whose row sits in a collapsed section

@@ -10,6 +10,7 @@
 #include "Store/Persistence.h"
 #include "Store/RecordQueries.h"
 #include "Store/Schema/StoreSchema.h"
+#include "Store/Snippet/Snippet.h"
 #include "Store/UUIDText.h"
 #include "StoredTexts.h"
 #include "TestSupport.h"
@@ -28,6 +29,7 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -282,6 +284,55 @@ TEST_F(MainWindowEndToEnd, ShiftF10OpensTheSelectedRowsMenu)
     TestSupport::spin(300ms);
     ASSERT_TRUE(typeKeys({ QStringLiteral("Up"), QStringLiteral("Return") }));
     EXPECT_TRUE(TestSupport::waitUntil([&] { return histories().size() == stored - 1; }, 5s));
+}
+
+// Ctrl+N is New Snippet also with the focus in the history list, whose rows Up and Down move; held down while the
+// X server repeats it, it makes one snippet. The typing then goes into the new snippet's title.
+TEST_F(MainWindowEndToEnd, CtrlNInTheHistoryListMakesOneSnippetWhoseTitleTakesTheTyping)
+{
+    const auto snippets = [] {
+        return programDatabase()->read([](Database& d) { return fetchAll<Snippet>(d, Request(Snippet::table())); });
+    };
+    // The first row, in the order the list shows.
+    QList<History> listed = histories();
+    ASSERT_GE(listed.size(), 2);
+    const bool byCreation = QSettings(AppPaths::settingsFile(), QSettings::IniFormat)
+                                .value(QStringLiteral("historiesSortOrder"))
+                                .toString()
+        == u"dateCreated";
+    std::sort(listed.begin(), listed.end(), [&](const History& a, const History& b) {
+        return byCreation ? a.createdAt > b.createdAt : a.copiedAt > b.copiedAt;
+    });
+    ASSERT_TRUE(activateMainWindow());
+    // Escape empties the search field and leaves it for the list, should the focus be there; in the list it does
+    // nothing. Copying the first row keeps it first.
+    ASSERT_TRUE(typeKeys(
+        { QStringLiteral("Escape"), QStringLiteral("Escape"), QStringLiteral("Home"), QStringLiteral("ctrl+c") }));
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return clipboardText() == listed[0].title; }, 5s))
+        << clipboardText().toStdString();
+    ASSERT_TRUE(typeKeys({ QStringLiteral("Down"), QStringLiteral("ctrl+c") }));
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return clipboardText() != listed[0].title; }, 5s)) << "Down moved nothing";
+
+    const qsizetype before = snippets().size();
+    TestSupport::spin(300ms);
+    ASSERT_TRUE(xdotool({ QStringLiteral("keydown"), QStringLiteral("ctrl+n") }));
+    TestSupport::spin(1500ms); // the server repeats the key meanwhile
+    // N first: a repeat of it that came after Ctrl was let go would type an "n" into the new title.
+    ASSERT_TRUE(xdotool({ QStringLiteral("keyup"), QStringLiteral("n") }));
+    ASSERT_TRUE(xdotool({ QStringLiteral("keyup"), QStringLiteral("ctrl") }));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return snippets().size() > before; }, 10s)) << "no snippet was made";
+    TestSupport::spin(1s);
+    EXPECT_EQ(snippets().size(), before + 1);
+
+    ASSERT_TRUE(typeKeys({ QStringLiteral("M"), QStringLiteral("e"), QStringLiteral("m"), QStringLiteral("o") }));
+    // Going to the history list ends the edit.
+    ASSERT_TRUE(typeKeys({ QStringLiteral("ctrl+1") }));
+    EXPECT_TRUE(TestSupport::waitUntil(
+        [&] {
+            const QList<Snippet> stored = snippets();
+            return std::any_of(stored.begin(), stored.end(), [](const Snippet& s) { return s.title == u"Memo"; });
+        },
+        10s));
 }
 
 // The window comes back where the user moved it, every time it is closed and shown again (a window manager places

@@ -52,14 +52,6 @@ HistoryListInteraction::HistoryListInteraction(const HistoryListServices& servic
 
 bool HistoryListInteraction::historyTableKeyPressed(const QKeyEvent& event)
 {
-    if (hasOnlyModifiers(event, Qt::ControlModifier) && event.key() == Qt::Key_N) {
-        m_handlers.selectNextRow();
-        return true;
-    }
-    if (hasOnlyModifiers(event, Qt::ControlModifier) && event.key() == Qt::Key_P) {
-        m_handlers.selectPreviousRow();
-        return true;
-    }
     if (!hasNoModifier(event)) {
         return false;
     }

@@ -17,10 +17,10 @@ class HistoryListPreviewPresenter;
 class HistoryListTargets;
 class QWidget;
 
-// How the main window's history list answers the user in its table: the keys (Ctrl+N and Ctrl+P move the
-// selection, Space previews, Return copies or opens, Escape closes the preview), a press on a row's button, a
-// click in a row's icon strip (the preview, toggled), the context menu, and content dragged in (rows dragged out
-// are HistoryRowDrag's).
+// How the main window's history list answers the user in its table: the keys (Space previews, Return copies or
+// opens, Escape closes the preview; Up and Down move as in any list, and Ctrl+N is the window's New Snippet), a
+// press on a row's button, a click in a row's icon strip (the preview, toggled), the context menu, and content
+// dragged in (rows dragged out are HistoryRowDrag's).
 // Main thread only.
 class HistoryListInteraction final : public HistoryTableViewHandler {
 public:
@@ -29,8 +29,6 @@ public:
         std::function<void(HistoryVerb)> perform;
         std::function<void(HistoryVerb, const QList<QUuid>&)> performOn;
         std::function<void()> openOrCopy;
-        std::function<void()> selectNextRow;
-        std::function<void()> selectPreviousRow;
     };
 
     // `view` is the widget whose coordinates place the icon strip (the list's own).

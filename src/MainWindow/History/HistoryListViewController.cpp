@@ -52,9 +52,7 @@ HistoryListViewController::HistoryListViewController(
           *m_preview, *m_menus,
           HistoryListInteraction::Handlers{ .perform = [this](HistoryVerb action) { perform(action); },
               .performOn = [this](HistoryVerb action, const QList<QUuid>& targets) { performOn(action, targets); },
-              .openOrCopy = [this] { openOrCopy(); },
-              .selectNextRow = [this] { selectNextRow(); },
-              .selectPreviousRow = [this] { selectPreviousRow(); } }))
+              .openOrCopy = [this] { openOrCopy(); } }))
     , m_query(std::make_unique<HistoryListQuery>(services.database, [this] {
         m_appliedListName.clear();
         m_listings.didChange();
@@ -368,29 +366,29 @@ void HistoryListViewController::openOrCopy()
     m_performer.open(m_targets->idsAtRows(opened));
 }
 
-void HistoryListViewController::selectNextRow(WithoutSelection withoutSelection)
+void HistoryListViewController::selectNextRow()
 {
     const int row = m_targets->selectedRow();
     if (row < 0) {
-        selectFirstRowIf(withoutSelection);
+        selectFirstRow();
     } else if (row < m_model->rowCount() - 1) {
         selectRow(row + 1);
     }
 }
 
-void HistoryListViewController::selectPreviousRow(WithoutSelection withoutSelection)
+void HistoryListViewController::selectPreviousRow()
 {
     const int row = m_targets->selectedRow();
     if (row < 0) {
-        selectFirstRowIf(withoutSelection);
+        selectFirstRow();
     } else if (row >= 1) {
         selectRow(row - 1);
     }
 }
 
-void HistoryListViewController::selectFirstRowIf(WithoutSelection withoutSelection)
+void HistoryListViewController::selectFirstRow()
 {
-    if (withoutSelection == WithoutSelection::SelectFirstRow && m_model->rowCount() > 0) {
+    if (m_model->rowCount() > 0) {
         selectRow(0);
     }
 }
@@ -417,6 +415,16 @@ void HistoryListViewController::setSearchText(const QString& text)
 {
     m_searchText = text;
     m_searchTimer.start();
+}
+
+void HistoryListViewController::clearSearchText()
+{
+    m_searchText.clear();
+    m_searchTimer.stop();
+    const Shared<QString> query(mainWindowSearchQueryKey);
+    if (!query.get().isEmpty()) {
+        query.set(QString());
+    }
 }
 
 void HistoryListViewController::setFocusWindow(QWindow* window)

@@ -65,17 +65,18 @@ public:
     void perform(HistoryVerb action);
     // Return and double click.
     void openOrCopy();
-    enum class WithoutSelection { Stay, SelectFirstRow };
     // Move the selection one row down or up, from the row the user goes on from (a later Shift+arrow extends
-    // from the row selected here); with none selected, nothing moves unless asked to select the first row.
-    void selectNextRow(WithoutSelection withoutSelection = WithoutSelection::Stay);
-    void selectPreviousRow(WithoutSelection withoutSelection = WithoutSelection::Stay);
+    // from the row selected here); with none selected, the first row is selected.
+    void selectNextRow();
+    void selectPreviousRow();
     // Converts into that folder (none: into no folder).
     void convertToSnippets(const std::optional<QUuid>& folderID);
     void showPreview(int row, Qt::Edge edge);
 
     // The search field's text; written to the shared search text once typing pauses.
     void setSearchText(const QString& text);
+    // Empties the shared search text at once, dropping a search still waiting for the typing to pause.
+    void clearSearchText();
 
     // Re-tells the relative dates of the rows on screen from now, whatever the selection, unless a context menu is
     // open on a row.
@@ -115,7 +116,7 @@ private:
 
     // Selects the row alone, makes it current and centres it.
     void selectRow(int row);
-    void selectFirstRowIf(WithoutSelection withoutSelection);
+    void selectFirstRow();
     // Selects the history's row when the model has one.
     bool selectListedHistory(const QUuid& id);
     // Once the rows named by selectAfterRemoval have left the list, selects what took their place.

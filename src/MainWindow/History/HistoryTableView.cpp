@@ -1,7 +1,6 @@
 #include "MainWindow/History/HistoryTableView.h"
 
 #include "Widgets/FocusRing.h"
-#include "Widgets/KeyModifiers.h"
 #include "Widgets/SteadyScrollBar.h"
 
 #include <QAccessible>
@@ -35,19 +34,6 @@ HistoryTableView::HistoryTableView(QWidget* parent)
     setDefaultDropAction(Qt::CopyAction);
     setContextMenuPolicy(Qt::DefaultContextMenu);
     setFrameShape(QFrame::NoFrame);
-}
-
-bool HistoryTableView::event(QEvent* event)
-{
-    // Ctrl+N and Ctrl+P move the selection here, ahead of the window's items with the same keys.
-    if (event->type() == QEvent::ShortcutOverride) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (hasOnlyModifiers(*key, Qt::ControlModifier) && (key->key() == Qt::Key_N || key->key() == Qt::Key_P)) {
-            event->accept();
-            return true;
-        }
-    }
-    return MouseSelectionTableView::event(event);
 }
 
 // A list that flows top to bottom lays its rows out again when its height changes, not its width: rows would

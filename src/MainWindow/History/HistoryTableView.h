@@ -70,7 +70,6 @@ protected:
     QSize viewportSizeHint() const override;
     bool viewportEvent(QEvent* event) override;
     void paintRows(QPaintEvent* event) override;
-    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     // Typing does not jump to rows: keys are the list's commands.

@@ -560,6 +560,7 @@ TEST_F(HistoryListTest, TypingWritesTheSearchOnceAfterAPause)
     EXPECT_EQ(written, QStringLiteral("abc"));
 }
 
+// Up and Down move; Ctrl+N and Ctrl+P are not the list's keys (Ctrl+N is the window's New Snippet).
 TEST_F(HistoryListTest, KeysMoveTheSelectionOpenAndCopy)
 {
     const QList<History> histories = addTexts(3);
@@ -567,13 +568,15 @@ TEST_F(HistoryListTest, KeysMoveTheSelectionOpenAndCopy)
     list().tableView()->setFocus();
     list().tableView()->setCurrentIndex(list().model()->index(0));
 
-    sendKey(Qt::Key_N, Qt::ControlModifier);
+    sendKey(Qt::Key_Down);
+    EXPECT_EQ(selected(), QList<int>{ 1 });
+    sendKey(Qt::Key_Down);
+    sendKey(Qt::Key_Down); // the last row stays
+    EXPECT_EQ(selected(), QList<int>{ 2 });
+    sendKey(Qt::Key_Up);
     EXPECT_EQ(selected(), QList<int>{ 1 });
     sendKey(Qt::Key_N, Qt::ControlModifier);
-    sendKey(Qt::Key_N, Qt::ControlModifier); // the last row stays
-    EXPECT_EQ(selected(), QList<int>{ 2 });
-    sendKey(Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier); // not the list's key
-    EXPECT_EQ(selected(), QList<int>{ 2 });
+    EXPECT_EQ(selected(), QList<int>{ 1 });
     sendKey(Qt::Key_P, Qt::ControlModifier);
     EXPECT_EQ(selected(), QList<int>{ 1 });
 
@@ -581,16 +584,6 @@ TEST_F(HistoryListTest, KeysMoveTheSelectionOpenAndCopy)
     ASSERT_TRUE(waitForWrites(1));
     EXPECT_EQ(pasteboard.writes().first().first().string(ActionsTest::text), QStringLiteral("h1"));
     EXPECT_TRUE(pasteboard.writes().first().first().hasType(ActionsTest::transient));
-}
-
-TEST_F(HistoryListTest, CtrlNAndCtrlPMoveNothingWhileNothingIsSelected)
-{
-    addTexts(3);
-    ASSERT_TRUE(waitForRows(list(), 3));
-    list().tableView()->selectionModel()->setCurrentIndex(list().model()->index(1), QItemSelectionModel::NoUpdate);
-    sendKey(Qt::Key_N, Qt::ControlModifier);
-    sendKey(Qt::Key_P, Qt::ControlModifier);
-    EXPECT_TRUE(selected().isEmpty());
 }
 
 // Whatever moved the selection (the list's keys, the search field, a link), Shift+arrow and Shift+click extend
@@ -605,8 +598,7 @@ TEST_F(HistoryListTest, ShiftExtendsFromTheRowTheSelectionWasMovedTo)
         const QRect rect = table.visualRect(list().model()->index(row));
         QTest::mouseClick(table.viewport(), Qt::LeftButton, modifiers, QPoint(rect.center().x(), rect.center().y()));
     };
-    const auto searchFieldUp
-        = [&] { list().selectPreviousRow(HistoryListViewController::WithoutSelection::SelectFirstRow); };
+    const auto searchFieldUp = [&] { list().selectPreviousRow(); };
     struct Case {
         const char* name;
         std::function<void()> move;
@@ -614,14 +606,13 @@ TEST_F(HistoryListTest, ShiftExtendsFromTheRowTheSelectionWasMovedTo)
         QList<int> expected;
     };
     const Case cases[] = {
-        { "Ctrl+P twice, Shift+Up",
+        { "Up twice, Shift+Up",
             [&] {
-                sendKey(Qt::Key_P, Qt::ControlModifier);
-                sendKey(Qt::Key_P, Qt::ControlModifier);
+                sendKey(Qt::Key_Up);
+                sendKey(Qt::Key_Up);
             },
             [&] { sendKey(Qt::Key_Up, Qt::ShiftModifier); }, { 5, 6 } },
-        { "Ctrl+N, Shift+Up", [&] { sendKey(Qt::Key_N, Qt::ControlModifier); },
-            [&] { sendKey(Qt::Key_Up, Qt::ShiftModifier); }, { 8, 9 } },
+        { "Down, Shift+Up", [&] { sendKey(Qt::Key_Down); }, [&] { sendKey(Qt::Key_Up, Qt::ShiftModifier); }, { 8, 9 } },
         { "the search field's Up twice, Shift+click",
             [&] {
                 searchFieldUp();
@@ -662,7 +653,7 @@ TEST_F(HistoryListTest, DeletingSelectsTheRowThatTookTheDeletedRowsPlace)
     ASSERT_TRUE(deleteRows({ 1, 2 }, 3)); // h0 h3 h4 are left
     EXPECT_EQ(selected(), QList<int>{ 1 });
     EXPECT_EQ(list().model()->idAt(1), list().model()->idAt(table.currentIndex().row()));
-    sendKey(Qt::Key_N, Qt::ControlModifier);
+    sendKey(Qt::Key_Down);
     EXPECT_EQ(selected(), QList<int>{ 2 });
 
     ASSERT_TRUE(deleteRows({ 2 }, 2));
