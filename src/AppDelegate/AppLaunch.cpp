@@ -200,7 +200,6 @@ KeypressMonitor* AppLaunch::keypressMonitor()
         }
         m_keypressMonitor = std::make_unique<KeypressMonitor>(m_services.keyMonitor, m_services.pasteboard,
             m_services.keyboard, m_windows.paster(), m_scheduler, m_database);
-        m_keypressMonitorInstance.emplace(*m_keypressMonitor);
     }
     return m_keypressMonitor.get();
 }

@@ -2,7 +2,6 @@
 
 #include "AppDelegate/AppServices.h"
 #include "AppDelegate/CopiesNotKeptNotice.h"
-#include "Core/ProcessInstance.h"
 #include "KeypressMonitor/EventLoopScheduler.h"
 #include "SharedValues/ObservationToken.h"
 #include "Store/Schema/StartupCheck.h"
@@ -97,7 +96,6 @@ private:
     std::unique_ptr<PasteboardMonitor> m_monitor;
     EventLoopScheduler m_scheduler;
     std::unique_ptr<KeypressMonitor> m_keypressMonitor;
-    std::optional<ProcessInstance<KeypressMonitor>> m_keypressMonitorInstance;
     std::unique_ptr<MenuBarExtra> m_menuBarExtra;
     CopiesNotKeptNotice m_copiesNotKeptNotice;
     ObservationToken m_menuBarObservation;

@@ -71,11 +71,6 @@ void HistoryPanelFrame::setContent(QWidget* content)
     m_grip->raise();
 }
 
-void HistoryPanelFrame::setResizable(bool resizable)
-{
-    m_grip->setVisible(resizable);
-}
-
 void HistoryPanelFrame::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);

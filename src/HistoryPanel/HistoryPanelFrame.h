@@ -25,8 +25,6 @@ public:
     void addTitleBarWidget(QWidget* widget);
     // The content under the title bar; the frame takes it.
     void setContent(QWidget* content);
-    // Whether the corner grip offers resizing.
-    void setResizable(bool resizable);
 
 signals:
     void closeRequested();

@@ -2,7 +2,6 @@
 
 #include "Core/ErrorReporting.h"
 #include "Core/Logging.h"
-#include "Core/ProcessInstance.h"
 #include "Database/DatabaseWriter.h"
 #include "Platform/Keyboard/KeyMonitor.h"
 #include "Platform/Keyboard/KeyboardSimulator.h"
@@ -10,11 +9,6 @@
 #include "Platform/Pasteboard/Pasteboard.h"
 #include "Store/RecordQueries.h"
 #include "Store/Snippet/SnippetActions.h"
-
-KeypressMonitor& KeypressMonitor::shared()
-{
-    return ProcessInstance<KeypressMonitor>::get();
-}
 
 KeypressMonitor::KeypressMonitor(KeyMonitor& keyMonitor, Pasteboard& pasteboard, KeyboardSimulator& keyboard,
     PasteKeystrokeSender& paster, Scheduler& scheduler, const std::shared_ptr<DatabaseWriter>& database)

@@ -44,10 +44,6 @@ public:
     // The application in front has this long to take the snippet before the clipboard is put back.
     static constexpr milliseconds restoreDelay{ 300 };
 
-    // The process's monitor: the one the application made over the keyboard, clipboard and window list
-    // main wired, and installed with a ProcessInstance<KeypressMonitor>.
-    static KeypressMonitor& shared();
-
     // The snippets come from an observed fetch on `database` (none when it is null). Every reference must
     // outlive the monitor.
     KeypressMonitor(KeyMonitor& keyMonitor, Pasteboard& pasteboard, KeyboardSimulator& keyboard,

@@ -183,13 +183,6 @@ void HistoryActionPerformer::openSourceURLs(const QList<QUuid>& ids)
         [this](const QList<History>& histories) { ::openSourceURLs(histories, m_services.desktop); });
 }
 
-void HistoryActionPerformer::openWith(const DesktopApplication& application, const QList<History>& histories)
-{
-    if (m_services.database) {
-        openWithApplication(application, *m_services.database, histories, m_services.desktop);
-    }
-}
-
 void HistoryActionPerformer::saveAs(const QUuid& historyID)
 {
     if (m_services.database) {

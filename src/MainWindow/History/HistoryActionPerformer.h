@@ -44,8 +44,6 @@ public:
     void open(const QList<QUuid>& ids);
     void showInFinder(const QList<QUuid>& ids);
     void openSourceURLs(const QList<QUuid>& ids);
-    // Opens what the Open With menu read for its histories (the menu's own read).
-    void openWith(const DesktopApplication& application, const QList<History>& histories);
     // Its rows and image are read, and the file written, on a worker; the file is asked for in between.
     void saveAs(const QUuid& historyID);
     void edit(const History& history);

@@ -78,11 +78,6 @@ int HistoryListTargets::rowOf(const QUuid& id) const
     return m_model.rowOf(id);
 }
 
-QList<History> HistoryListTargets::historiesAtRows(const QList<int>& rows) const
-{
-    return fetchHistoriesByID(m_database.get(), idsAtRows(rows));
-}
-
 std::optional<History> HistoryListTargets::clickedOrSelectedHistory() const
 {
     const std::optional<QUuid>& clicked = m_menuTargets.clicked();

@@ -46,9 +46,6 @@ public:
     QList<QUuid> idsAtRows(const QList<int>& rows) const;
     // The row of that history; -1 when it is not listed.
     int rowOf(const QUuid& id) const;
-    // The stored histories at the rows that still exist, in the rows' order, read on the calling thread: for one
-    // history only (a drag, Edit), the actions read theirs on workers.
-    QList<History> historiesAtRows(const QList<int>& rows) const;
     std::optional<History> clickedOrSelectedHistory() const;
 
     // The traits of the targets and of the selected histories, in the rows' order; kept until the clicked row

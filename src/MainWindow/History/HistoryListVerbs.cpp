@@ -24,15 +24,6 @@ constexpr std::array<std::pair<HistoryVerb, QStringView>, 13> offered = { {
 
 } // namespace
 
-QList<HistoryVerb> historyListVerbs()
-{
-    QList<HistoryVerb> verbs;
-    for (const auto& [verb, identifier] : offered) {
-        verbs.append(verb);
-    }
-    return verbs;
-}
-
 bool offersHistoryVerb(HistoryVerb verb)
 {
     return !historyListIdentifier(verb).isEmpty();

@@ -11,7 +11,6 @@
 // What the main window's history list offers of the row kit's verbs, in the order of its context menu: every
 // verb but Paste As Plain Text. Every menu item that performs one carries the verb's identifier here.
 
-QList<HistoryVerb> historyListVerbs();
 bool offersHistoryVerb(HistoryVerb verb);
 
 // The identifier of the items that perform the verb ("copy", "quickLook"); empty for a verb not offered.

@@ -98,12 +98,6 @@ QIcon FakeWorkspace::applicationIcon(const QString& bundleIdentifier)
     return iconOf(bundleIdentifier);
 }
 
-std::optional<QByteArray> FakeWorkspace::iconPNGData(const QString& bundleIdentifier)
-{
-    m_calls.append(QStringLiteral("iconPNGData ") + bundleIdentifier);
-    return ApplicationIcon::pngData(iconOf(bundleIdentifier));
-}
-
 ApplicationIcon::PNGDrawing FakeWorkspace::iconPNGDrawing(const RunningApplication& application)
 {
     m_calls.append(QStringLiteral("iconPNGDrawing ") + application.bundleIdentifier);

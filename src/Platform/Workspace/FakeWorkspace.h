@@ -46,7 +46,6 @@ public:
     std::optional<QString> applicationDesktopFile(const QString& bundleIdentifier) override;
     std::optional<QString> applicationName(const QString& bundleIdentifier) override;
     QIcon applicationIcon(const QString& bundleIdentifier) override;
-    std::optional<QByteArray> iconPNGData(const QString& bundleIdentifier) override;
     ApplicationIcon::PNGDrawing iconPNGDrawing(const RunningApplication& application) override;
     std::optional<WindowID> activeWindow() override;
     bool activateWindow(WindowID window) override;

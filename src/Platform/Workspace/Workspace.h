@@ -50,9 +50,8 @@ public:
     // The entry's icon; a null icon when there is no such application or its icon cannot be found.
     virtual QIcon applicationIcon(const QString& bundleIdentifier) = 0;
 
-    // The application's icon drawn at 128 x 128 pixels as PNG; none when it has no icon that can be found.
-    virtual std::optional<QByteArray> iconPNGData(const QString& bundleIdentifier) = 0;
-    // The same for a running application (its own icon, else its desktop entry's), drawn on any thread: asked on the
+    // A running application's icon (its own, else its desktop entry's) drawn at 128 x 128 pixels as PNG, none when
+    // it has no icon that can be found; drawn on any thread: asked on the
     // main thread, which only gathers what the drawing needs, while finding the icon's file, reading, drawing and
     // encoding it are the drawing's.
     virtual ApplicationIcon::PNGDrawing iconPNGDrawing(const RunningApplication& application) = 0;

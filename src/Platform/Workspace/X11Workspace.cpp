@@ -387,11 +387,6 @@ QIcon X11Workspace::applicationIcon(const QString& bundleIdentifier)
     return entry ? ApplicationIcon::fromIconName(entry->icon) : QIcon();
 }
 
-std::optional<QByteArray> X11Workspace::iconPNGData(const QString& bundleIdentifier)
-{
-    return ApplicationIcon::pngData(applicationIcon(bundleIdentifier));
-}
-
 ApplicationIcon::PNGDrawing X11Workspace::iconPNGDrawing(const RunningApplication& application)
 {
     // The index of desktop entries may be asked on any thread.

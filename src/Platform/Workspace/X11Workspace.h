@@ -36,7 +36,6 @@ public:
     std::optional<QString> applicationDesktopFile(const QString& bundleIdentifier) override;
     std::optional<QString> applicationName(const QString& bundleIdentifier) override;
     QIcon applicationIcon(const QString& bundleIdentifier) override;
-    std::optional<QByteArray> iconPNGData(const QString& bundleIdentifier) override;
     ApplicationIcon::PNGDrawing iconPNGDrawing(const RunningApplication& application) override;
     std::optional<WindowID> activeWindow() override;
     // Sends _NET_ACTIVE_WINDOW with source indication 2 (a pager), which window managers honour without

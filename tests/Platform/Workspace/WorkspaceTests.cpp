@@ -182,7 +182,6 @@ TEST(X11Workspace, WithoutADisplayKnowsNoWindowsButItsDesktopEntries)
     EXPECT_EQ(workspace.applicationDesktopFile(u"org.example.App"_qs), file.fileName());
     EXPECT_EQ(workspace.applicationName(u"org.example.Other"_qs), std::nullopt);
     EXPECT_TRUE(workspace.applicationIcon(u"org.example.App"_qs).isNull());
-    EXPECT_EQ(workspace.iconPNGData(u"org.example.App"_qs), std::nullopt);
     EXPECT_EQ(workspace.activeWindow(), std::nullopt);
     EXPECT_FALSE(workspace.activateWindow(42));
     EXPECT_FALSE(workspace.isActiveWindow(42));
@@ -203,9 +202,8 @@ TEST(FakeWorkspace, AnswersFromWhatTheTestSetAndRecordsTheQuestions)
     EXPECT_EQ(workspace.frontmostApplication(), front);
     EXPECT_EQ(workspace.applicationName(u"org.example.App"_qs), u"Example"_qs);
     EXPECT_EQ(pngSize(workspace.iconPNGDrawing(front)()), QSize(128, 128));
-    EXPECT_EQ(workspace.iconPNGData(u"org.example.Unknown"_qs), std::nullopt);
     EXPECT_EQ(workspace.calls(),
-        (QStringList{ u"frontmostApplication"_qs, u"applicationName org.example.App"_qs,
-            u"iconPNGDrawing org.example.App"_qs, u"iconPNGData org.example.Unknown"_qs }));
+        (QStringList{
+            u"frontmostApplication"_qs, u"applicationName org.example.App"_qs, u"iconPNGDrawing org.example.App"_qs }));
     EXPECT_EQ(workspace.iconDrawingThreads(), QList<QThread*>{ QThread::currentThread() });
 }

@@ -106,21 +106,6 @@ TEST_F(AppIconCacheTest, NoIconIsNotCachedAndIsAskedForAgain)
     EXPECT_TRUE(cache.icon(later.id));
 }
 
-TEST_F(AppIconCacheTest, AppDraftKeepsTheInstalledIconOrTheNetworkIcon)
-{
-    installEditor(squareIcon(32, Qt::red));
-    const App::Draft installed = appDraft(editorID, "Editor", workspace);
-    EXPECT_TRUE(installed.id);
-    EXPECT_EQ(installed.bundleIdentifier, editorID);
-    EXPECT_EQ(installed.name, "Editor");
-    EXPECT_EQ(installed.iconData, workspace.iconPNGData(editorID));
-
-    const App::Draft remote = appDraft("com.apple.is-remote-clipboard", "Remote Clipboard", workspace);
-    EXPECT_NE(remote.id, installed.id);
-    const bool themeHasNetworkIcon = QIcon::hasThemeIcon("network-workgroup") || QIcon::hasThemeIcon("network-wired");
-    EXPECT_EQ(remote.iconData.has_value(), themeHasNetworkIcon);
-}
-
 TEST_F(AppIconCacheTest, FetchAppFindsTheRowById)
 {
     const App app = insertApp(editorID, std::nullopt);
