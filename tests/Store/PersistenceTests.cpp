@@ -419,10 +419,14 @@ TEST(InMemoryDatabaseTest, HasTheSchemaAndKeepsRowsAcrossCalls)
     ASSERT_TRUE(db);
     EXPECT_EQ(db, InMemoryDatabase::shared().database());
     EXPECT_EQ(db->path(), QString());
+    // The database lives as long as the process: an earlier test (or run of this one) may have stored rows.
+    const auto appCount = [] {
+        return InMemoryDatabase::shared().database()->read([](Database& d) {
+            return d.fetchInt({ QStringLiteral("SELECT COUNT(*) FROM apps"), {} }).value_or(-1);
+        });
+    };
+    const auto before = appCount();
     db->write([](Database& d) { d.execute(QStringLiteral("INSERT INTO apps (id) VALUES (NULL)")); });
-    const auto count = InMemoryDatabase::shared().database()->read([](Database& d) {
-        return d.fetchInt({ QStringLiteral("SELECT COUNT(*) FROM apps"), {} });
-    });
-    EXPECT_EQ(count, 1);
+    EXPECT_EQ(appCount(), before + 1);
     EXPECT_TRUE(tableNames(*db).contains(QStringLiteral("pasteboardItems")));
 }

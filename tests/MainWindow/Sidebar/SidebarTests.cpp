@@ -35,7 +35,12 @@ class SidebarTest : public ::testing::Test {
 protected:
     std::shared_ptr<DatabaseQueue> db = makeTestDatabase();
 
-    void SetUp() override { SharedValueStore::shared().reset(); }
+    // The list shown and the sections' expansion are settings: a case starts from no settings file.
+    void SetUp() override
+    {
+        TestSupport::resetUserFolders();
+        SharedValueStore::shared().reset();
+    }
 
     Folder addFolder(const QString& title)
     {
