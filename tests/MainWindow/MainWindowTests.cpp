@@ -75,6 +75,21 @@ protected:
         return nullptr;
     }
 
+    // The window shown and active, "h1" typed into its search field; over the histories of addTexts(40), the list
+    // then shows the eleven that match.
+    HistoryListViewController& showSearchingForH1()
+    {
+        controller().show();
+        controller().mainWindow()->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(controller().mainWindow()));
+        HistoryListViewController& list = *controller().historyListViewController();
+        EXPECT_TRUE(waitForRows(list, 40));
+        controller().searchField()->setFocus();
+        QTest::keyClicks(controller().searchField(), QStringLiteral("h1"));
+        waitForRows(list, 11);
+        return list;
+    }
+
     // How many times the shared value was written from now on.
     template <typename T> std::shared_ptr<int> countWrites(const SharedKey<T>& key)
     {
@@ -701,14 +716,8 @@ TEST_F(MainWindowControllerTest, AnEditsReplacementShownBeforeTheListIsToldIsSel
 TEST_F(MainWindowControllerTest, AnEditSavedDuringASearchLeavesTheEditedHistorySelected)
 {
     addTexts(40);
-    controller().show();
-    controller().mainWindow()->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(controller().mainWindow()));
-    HistoryListViewController& list = *controller().historyListViewController();
-    ASSERT_TRUE(waitForRows(list, 40));
-    controller().searchField()->setFocus();
-    QTest::keyClicks(controller().searchField(), QStringLiteral("h1"));
-    ASSERT_TRUE(waitForRows(list, 11)); // h1 and h10 to h19
+    HistoryListViewController& list = showSearchingForH1();
+    ASSERT_EQ(list.model()->rowCount(), 11); // h1 and h10 to h19
     HistoryTableView& table = *list.tableView();
     const int editedRow = 7;
     const QUuid edited = list.model()->idAt(editedRow);
@@ -743,6 +752,72 @@ TEST_F(MainWindowControllerTest, AnEditSavedDuringASearchLeavesTheEditedHistoryS
         << replacementRow();
     EXPECT_EQ(table.currentIndex().row(), replacementRow());
     EXPECT_TRUE(table.viewport()->rect().intersects(table.visualRect(list.model()->index(replacementRow()))));
+}
+
+// Until the replacement of an edit saved during a search is listed, nothing is selected; a row the user picks
+// meanwhile is the selection, and the replacement, when it comes, does not take it away.
+TEST_F(MainWindowControllerTest, ARowPickedWhileAnEditSavedDuringASearchComesBackStaysSelected)
+{
+    QSet<QUuid> stored;
+    for (const History& history : addTexts(40)) {
+        stored.insert(history.id);
+    }
+    HistoryListViewController& list = showSearchingForH1();
+    ASSERT_EQ(list.model()->rowCount(), 11); // h1 and h10 to h19
+    HistoryTableView& table = *list.tableView();
+    const auto clickRow = [&](const QUuid& id) {
+        const QModelIndex row = list.model()->index(list.model()->rowOf(id));
+        table.scrollTo(row);
+        QTest::mouseClick(table.viewport(), Qt::LeftButton, Qt::NoModifier, table.visualRect(row).center());
+    };
+    const QUuid edited = list.model()->idAt(7);
+    const QUuid picked = list.model()->idAt(2);
+    clickRow(edited);
+    ASSERT_EQ(selectedRows(table), QList<int>{ 7 });
+    QAction* edit = menuItem(QStringLiteral("edit"));
+    ASSERT_TRUE(edit);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return edit->isEnabled(); }));
+    TestSupport::typeCombination(&table, Qt::Key_E, Qt::ControlModifier);
+    ASSERT_TRUE(
+        TestSupport::waitUntil([&] { return controller().editorSheet() && controller().editorSheet()->isVisible(); }));
+    auto* sheet = qobject_cast<TextEditorWindowController*>(controller().editorSheet());
+    ASSERT_TRUE(sheet);
+    sheet->plainTextView()->moveCursor(QTextCursor::End);
+    QTest::keyClicks(sheet->plainTextView(), QStringLiteral("!"));
+
+    const auto replacementRow = [&] {
+        for (int row = 0; row < list.model()->rowCount(); ++row) {
+            if (!stored.contains(list.model()->idAt(row))) {
+                return row;
+            }
+        }
+        return -1;
+    };
+    // The user's click comes right after the listing that took the edited history away, before any other.
+    bool clicked = false;
+    bool replacementListedAtTheClick = false;
+    const QMetaObject::Connection listing
+        = QObject::connect(&list, &HistoryListViewController::itemCountChanged, &table, [&] {
+              if (clicked || list.model()->rowOf(edited) >= 0) {
+                  return;
+              }
+              clicked = true;
+              QMetaObject::invokeMethod(
+                  &table,
+                  [&] {
+                      replacementListedAtTheClick = replacementRow() >= 0;
+                      clickRow(picked);
+                  },
+                  Qt::QueuedConnection);
+          });
+    QTest::mouseClick(sheet->saveButton(), Qt::LeftButton);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return clicked && replacementRow() >= 0; }));
+    QObject::disconnect(listing);
+    ASSERT_FALSE(replacementListedAtTheClick) << "the search listed the replacement with the edited history's leaving";
+
+    EXPECT_EQ(selectedRows(table), QList<int>{ list.model()->rowOf(picked) })
+        << "the replacement is at " << replacementRow();
+    EXPECT_EQ(table.currentIndex().row(), list.model()->rowOf(picked));
 }
 
 TEST_F(MainWindowControllerTest, PasteGoesToTheWindowUsedBeforeTheMainWindowAndCopyAsPlainTextNeverPastes)
