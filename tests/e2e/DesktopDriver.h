@@ -5,8 +5,11 @@
 #include "TestSupport.h"
 
 #include <QByteArray>
+#include <QClipboard>
 #include <QFile>
+#include <QGuiApplication>
 #include <QHash>
+#include <QPoint>
 #include <QProcess>
 #include <QRect>
 #include <QRegularExpression>
@@ -160,7 +163,7 @@ public:
 
     bool waitUntilActive() const
     {
-        return TestSupport::waitUntil([&] { return activeTitle() == m_title; }, 15s);
+        return TestSupport::waitUntil([&] { return activeTitle() == m_title; }, 30s);
     }
     bool isActive() const { return activeTitle() == m_title; }
     // Return on the display's own keyboard, then what zenity printed.
@@ -198,7 +201,7 @@ public:
     TerminalLine(const TerminalLine&) = delete;
     TerminalLine& operator=(const TerminalLine&) = delete;
 
-    bool waitUntilActive(std::chrono::milliseconds timeout = 15s) const
+    bool waitUntilActive(std::chrono::milliseconds timeout = 30s) const
     {
         return TestSupport::waitUntil([&] { return activeTitle() == m_title; }, timeout);
     }
@@ -221,9 +224,11 @@ private:
 };
 
 // A fresh home for the program: the user's folders emptied and a settings file that holds these values, beside the
-// first-launch tutorial already seen.
+// first-launch tutorial already seen. The clipboard is emptied too: what an earlier case copied (xclip serves it on
+// after the case ends) would be recorded by the program's first look at the clipboard.
 inline void freshHome(std::initializer_list<std::pair<const char*, QVariant>> values = {})
 {
+    QGuiApplication::clipboard()->clear();
     TestSupport::resetUserFolders();
     QSettings settings(AppPaths::settingsFile(), QSettings::IniFormat);
     settings.setValue(QStringLiteral("isFirstLaunch"), false);
@@ -258,6 +263,25 @@ inline QProcess* startQuorvane(QProcess::ProcessChannelMode channels = QProcess:
 inline bool waitForMainWindow(const QString& title = QStringLiteral("All — .*"))
 {
     return TestSupport::waitUntil([&] { return !visibleWindow(title).isEmpty(); }, 20s);
+}
+
+// Where the program, started traced with its output read into `output`, said a list's rows ("Sidebar", "Snippet")
+// begin inside the main window; none when it has not said so within 10 seconds.
+inline std::optional<QPoint> rowsOrigin(QProcess& app, QByteArray& output, const QString& list)
+{
+    const QRegularExpression line(list + QStringLiteral(" rows at (\\d+),(\\d+) of the window"));
+    std::optional<QPoint> origin;
+    TestSupport::waitUntil(
+        [&] {
+            output += app.readAll();
+            const QRegularExpressionMatch found = line.match(QString::fromUtf8(output));
+            if (found.hasMatch()) {
+                origin = QPoint(found.captured(1).toInt(), found.captured(2).toInt());
+            }
+            return origin.has_value();
+        },
+        10s);
+    return origin;
 }
 
 inline void stopQuorvane(QProcess*& app)

@@ -9,7 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QPoint>
 #include <QProcess>
+
+#include <optional>
 
 using namespace std::chrono_literals;
 
@@ -50,11 +53,13 @@ void expectOneDeletion(const std::function<qsizetype()>& count, qsizetype before
 constexpr int storedHistories = 12;
 constexpr int storedSnippets = 6;
 
+// Each case starts the program afresh on the same stored histories and snippets, every sidebar section expanded.
 class HeldKeysEndToEnd : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
+    void SetUp() override
     {
-        DesktopDriver::freshHome({ { "GlobalShortcuts/showPasteList", QStringLiteral("Ctrl+Alt+P") } });
+        DesktopDriver::freshHome({ { "GlobalShortcuts/showPasteList", QStringLiteral("Ctrl+Alt+P") },
+            { "sidebarExpandedItems", QStringLiteral("ClipboardSection,SnippetsSection,FolderSection") } });
         QList<QByteArray> titles;
         for (int i = 0; i < storedHistories; ++i) {
             titles.append("history " + QByteArray::number(i));
@@ -64,7 +69,7 @@ protected:
             pointers.append(title.constData());
         }
         storePlainTextHistories(pointers);
-        programDatabase()->write([](Database& d) {
+        programDatabase()->write([this](Database& d) {
             for (int i = 0; i < storedSnippets; ++i) {
                 Snippet::Draft snippet;
                 snippet.id = QUuid::createUuid();
@@ -75,37 +80,65 @@ protected:
                 snippet.updatedAt = snippet.createdAt;
                 snippet.lastUsedAt = snippet.createdAt;
                 insertDrafts(d, QList<Snippet::Draft>{ snippet });
-                s_firstSnippet = s_firstSnippet.isNull() ? *snippet.id : s_firstSnippet;
+                m_firstSnippet = m_firstSnippet.isNull() ? *snippet.id : m_firstSnippet;
             }
         });
 
-        s_app = DesktopDriver::startQuorvane(QProcess::ForwardedChannels);
-        DesktopDriver::waitForMainWindow();
-        s_mainWindow = DesktopDriver::visibleWindow(QStringLiteral("All — .*"));
+        m_app = DesktopDriver::startQuorvane();
+        ASSERT_TRUE(DesktopDriver::waitForMainWindow(QStringLiteral("All — %1 items").arg(storedHistories)))
+            << m_app->readAll().toStdString();
+        m_mainWindow = DesktopDriver::visibleWindow(QStringLiteral("All — .*"));
     }
 
-    static void TearDownTestSuite() { DesktopDriver::stopQuorvane(s_app); }
+    void TearDown() override { DesktopDriver::stopQuorvane(m_app); }
 
-    static bool activateMainWindow() { return DesktopDriver::activate(s_mainWindow); }
+    // Asked again until the window manager has activated it: a window of the case before may just have closed.
+    bool activateMainWindow() const
+    {
+        return TestSupport::waitUntil([&] { return DesktopDriver::activate(m_mainWindow); }, 10s);
+    }
 
-    static inline QProcess* s_app = nullptr;
-    static inline QByteArray s_mainWindow;
-    static inline QUuid s_firstSnippet;
+    // A click at a point of the main window (xdotool places it from the window's own corner, whatever its frame).
+    bool clickInMainWindow(const QPoint& point) const
+    {
+        return xdotool({ QStringLiteral("mousemove"), QStringLiteral("--window"), QString::fromLatin1(m_mainWindow),
+            QString::number(point.x()), QString::number(point.y()), QStringLiteral("click"), QStringLiteral("1") });
+    }
+
+    // The first history row, below the menu bar and toolbar and right of the sidebar.
+    static constexpr QPoint firstHistoryRow{ 600, 95 };
+
+    QProcess* m_app = nullptr;
+    QByteArray m_output;
+    QByteArray m_mainWindow;
+    QUuid m_firstSnippet;
 };
 
 } // namespace
 
-// The cases run in order against one program.
 TEST_F(HeldKeysEndToEnd, AHeldDeleteDeletesOneHistoryInTheMainWindow)
 {
     ASSERT_TRUE(activateMainWindow());
-    // A click on the first row, below the menu bar and toolbar and right of the sidebar.
-    ASSERT_TRUE(xdotool({ QStringLiteral("mousemove"), QStringLiteral("--window"), QString::fromLatin1(s_mainWindow),
-        QStringLiteral("600"), QStringLiteral("95"), QStringLiteral("click"), QStringLiteral("1") }));
-    const qsizetype before = historyCount();
-    ASSERT_EQ(before, storedHistories);
+    ASSERT_TRUE(clickInMainWindow(firstHistoryRow));
     ASSERT_TRUE(holdDelete());
-    expectOneDeletion(historyCount, before);
+    expectOneDeletion(historyCount, storedHistories);
+}
+
+// The main menu's Delete acts on the list's selection wherever the window's focus is; in the sidebar, which takes
+// no Delete of its own, each repeat of a held key would reach that item and delete the row selected next.
+TEST_F(HeldKeysEndToEnd, AHeldDeleteWithTheFocusInTheSidebarDeletesOneHistory)
+{
+    ASSERT_TRUE(activateMainWindow());
+    const std::optional<QPoint> sidebar = DesktopDriver::rowsOrigin(*m_app, m_output, QStringLiteral("Sidebar"));
+    ASSERT_TRUE(sidebar) << m_output.toStdString();
+    ASSERT_TRUE(clickInMainWindow(firstHistoryRow));
+    // The sidebar's "All", already the list shown: the first row of the History section, below its 20-pixel
+    // header, 28 pixels high. The click gives the sidebar the keyboard and leaves the list's selection alone.
+    TestSupport::spin(300ms);
+    ASSERT_TRUE(clickInMainWindow(*sidebar + QPoint(50, 20 + 28 / 2)));
+    ASSERT_TRUE(holdDelete());
+    expectOneDeletion(historyCount, storedHistories);
+    EXPECT_EQ(snippetCount(), storedSnippets);
 }
 
 TEST_F(HeldKeysEndToEnd, AHeldDeleteDeletesOneHistoryInThePasteList)
@@ -113,9 +146,8 @@ TEST_F(HeldKeysEndToEnd, AHeldDeleteDeletesOneHistoryInThePasteList)
     ASSERT_TRUE(activateMainWindow());
     ASSERT_TRUE(key(QStringLiteral("ctrl+alt+p")));
     ASSERT_TRUE(waitUntilActive(QStringLiteral("Paste List"))) << activeWindowName().toStdString();
-    const qsizetype before = historyCount();
     ASSERT_TRUE(holdDelete());
-    expectOneDeletion(historyCount, before);
+    expectOneDeletion(historyCount, storedHistories);
     ASSERT_TRUE(key(QStringLiteral("Escape")));
 }
 
@@ -123,14 +155,11 @@ TEST_F(HeldKeysEndToEnd, AHeldDeleteDeletesOneSnippetInTheSnippetList)
 {
     // The snippet's link shows the snippets in the main window, titled with their count, with that one selected.
     ASSERT_TRUE(TestSupport::runProgram(QStringLiteral(QUORVANE_EXECUTABLE),
-        { QStringLiteral("quorvane://snippet/") + UUIDText::uppercase(s_firstSnippet) }));
+        { QStringLiteral("quorvane://snippet/") + UUIDText::uppercase(m_firstSnippet) }));
     ASSERT_TRUE(waitUntilActive(QStringLiteral(".* — %1 items").arg(storedSnippets)))
         << activeWindowName().toStdString();
     // A click on the first snippet gives the list the keyboard (the snippet rows start 62 pixels down the window).
-    ASSERT_TRUE(xdotool({ QStringLiteral("mousemove"), QStringLiteral("--window"), QString::fromLatin1(s_mainWindow),
-        QStringLiteral("400"), QStringLiteral("76"), QStringLiteral("click"), QStringLiteral("1") }));
-    const qsizetype before = snippetCount();
-    ASSERT_EQ(before, storedSnippets);
+    ASSERT_TRUE(clickInMainWindow(QPoint(400, 76)));
     ASSERT_TRUE(holdDelete());
-    expectOneDeletion(snippetCount, before);
+    expectOneDeletion(snippetCount, storedSnippets);
 }

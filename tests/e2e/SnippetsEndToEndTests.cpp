@@ -1,7 +1,6 @@
 // Starts the real program on a user folder with one folder and one unsorted snippet, under Xvfb with openbox and a
 // private session bus, and organises snippets as a user would: dragging a snippet onto a folder with the mouse,
 // and writing a new snippet in the editor with the keyboard, whose abbreviation then expands in a GTK entry.
-#include "Database/DatabasePool.h"
 #include "Store/Folder/Folder.h"
 #include "Store/Folder/FolderActions.h"
 #include "Store/Persistence.h"
@@ -9,6 +8,7 @@
 #include "Store/Schema/StoreSchema.h"
 #include "Store/Snippet/Snippet.h"
 #include "Store/UUIDText.h"
+#include "StoredTexts.h"
 #include "TestSupport.h"
 #include "e2e/DesktopDriver.h"
 
@@ -17,7 +17,6 @@
 #include <QPoint>
 #include <QProcess>
 #include <QRect>
-#include <QRegularExpression>
 
 using namespace std::chrono_literals;
 
@@ -54,18 +53,20 @@ bool mouseTo(const QByteArray& window, const QPoint& point)
         QString::number(point.x()), QString::number(point.y()) });
 }
 
+// Each case starts the program afresh on the folder and the snippet, with the unsorted snippets shown.
 class SnippetsEndToEnd : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
+    void SetUp() override
     {
         freshHome({ { "selectedList", QStringLiteral("Unsorted") },
             { "sidebarExpandedItems", QStringLiteral("ClipboardSection,SnippetsSection,FolderSection") } });
         prepopulate();
+        s_output.clear();
         s_app = startQuorvane();
-        waitForMainWindow(mainWindowTitle);
+        ASSERT_TRUE(waitForMainWindow(QStringLiteral("Unsorted — 1 items?"))) << s_app->readAll().toStdString();
     }
 
-    static void TearDownTestSuite() { stopQuorvane(s_app); }
+    void TearDown() override { stopQuorvane(s_app); }
 
     static void prepopulate()
     {
@@ -81,37 +82,18 @@ protected:
         });
     }
 
-    static std::shared_ptr<DatabasePool> database()
-    {
-        static auto db = DatabasePool::open(Persistence::shared().databasePath());
-        return db;
-    }
-
     static QList<Snippet> snippets()
     {
-        return database()->read([](Database& d) { return fetchAll<Snippet>(d, Request(Snippet::table())); });
+        return programDatabase()->read([](Database& d) { return fetchAll<Snippet>(d, Request(Snippet::table())); });
     }
 
     static inline const QString mainWindowTitle = QStringLiteral("(Unsorted|All|Work) — .*");
     static QByteArray mainWindow() { return visibleWindow(mainWindowTitle); }
 
     // Where the program said a list's rows begin inside the main window.
-    static std::optional<QPoint> rowsOrigin(const QByteArray& list)
+    static std::optional<QPoint> rowsOrigin(const char* list)
     {
-        const QRegularExpression line(
-            QString::fromLatin1(list) + QStringLiteral(" rows at (\\d+),(\\d+) of the window"));
-        std::optional<QPoint> origin;
-        TestSupport::waitUntil(
-            [&] {
-                s_output += s_app->readAll();
-                const QRegularExpressionMatch found = line.match(QString::fromUtf8(s_output));
-                if (found.hasMatch()) {
-                    origin = QPoint(found.captured(1).toInt(), found.captured(2).toInt());
-                }
-                return origin.has_value();
-            },
-            10s);
-        return origin;
+        return DesktopDriver::rowsOrigin(*s_app, s_output, QString::fromLatin1(list));
     }
 
     static inline QProcess* s_app = nullptr;
@@ -120,7 +102,6 @@ protected:
     static inline QUuid s_dragged;
 };
 
-// The cases run in order against one program.
 TEST_F(SnippetsEndToEnd, ASnippetDraggedOntoAFolderMovesThere)
 {
     const QByteArray window = mainWindow();

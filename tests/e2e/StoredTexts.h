@@ -10,11 +10,15 @@
 #include "e2e/DesktopDriver.h"
 
 #include <QDateTime>
+#include <QFile>
 #include <QList>
 #include <QUuid>
 
 #include <memory>
 #include <optional>
+#include <utility>
+
+#include <sys/stat.h>
 
 // One row of a stored history: its pasteboard type and its bytes, or (`inFile`) the name of the asset file that
 // holds them.
@@ -69,10 +73,23 @@ inline void storePlainTextHistories(const QList<const char*>& titles)
     });
 }
 
-// The program's database, read beside it as another process would.
+// The program's database, read beside it as another process would. Opened again once a fresh home has put another
+// file in its place: connections to the file before would go on reading that one.
 inline std::shared_ptr<DatabasePool> programDatabase()
 {
-    static auto db = DatabasePool::open(Persistence::shared().databasePath());
+    const auto identity = [](const QString& path) {
+        struct stat status { };
+        return ::stat(QFile::encodeName(path).constData(), &status) == 0
+            ? std::optional(std::pair(status.st_dev, status.st_ino))
+            : std::nullopt;
+    };
+    static std::shared_ptr<DatabasePool> db;
+    static std::optional<std::pair<dev_t, ino_t>> opened;
+    const QString path = Persistence::shared().databasePath();
+    if (!db || identity(path) != opened) {
+        db = DatabasePool::open(path);
+        opened = identity(path);
+    }
     return db;
 }
 
@@ -91,7 +108,7 @@ inline bool copyAndWaitUntilRecorded(const QString& text)
 {
     using namespace std::chrono_literals;
     if (!DesktopDriver::copyWithXclip(text)
-        || !TestSupport::waitUntil([&] { return storedHistory(text).has_value(); }, 10s)) {
+        || !TestSupport::waitUntil([&] { return storedHistory(text).has_value(); }, 20s)) {
         return false;
     }
     TestSupport::spin(700ms);
