@@ -1072,6 +1072,8 @@ TEST_F(AppDelegateTest, AFullDiskIsToldOncePerSpellAndRecordingGoesOn)
         set(showMenuBarIconKey, c.trayIcon);
         notifications = FakeNotifications();
         notifications.setAvailable(c.notificationService);
+        // The case before left its image on the clipboard, which a first look at it after the launch would record.
+        pasteboard.setContent({});
         AppDelegate& app = launchAndCheck();
         const auto stored
             = [&] { return app.windows().database()->read([](Database& db) { return HistoryCount::fetch(db); }); };
