@@ -1,7 +1,6 @@
 // Starts the real executable with private XDG folders under Xvfb and a private session bus, copies with
 // xclip and a small X client as other programs would, and reads what was stored from the database file.
 #include "Core/AppPaths.h"
-#include "Database/DatabasePool.h"
 #include "ImageFixtures.h"
 #include "Store/App/App.h"
 #include "Store/History/History.h"
@@ -11,6 +10,7 @@
 #include "Store/RecordQueries.h"
 #include "Store/Schema/StoreSchema.h"
 #include "Store/UUIDText.h"
+#include "StoredTexts.h"
 #include "TestSupport.h"
 #include "e2e/DesktopDriver.h"
 
@@ -234,15 +234,9 @@ protected:
         });
     }
 
-    static std::shared_ptr<DatabasePool> database()
-    {
-        static auto db = DatabasePool::open(Persistence::shared().databasePath());
-        return db;
-    }
-
     static QList<History> historiesTitled(const QString& title)
     {
-        return database()->read([&](Database& d) {
+        return programDatabase()->read([&](Database& d) {
             return fetchAll<History>(
                 d, Request(History::table()).filter(History::TableColumns::title == SqlValue(title)));
         });
@@ -251,7 +245,7 @@ protected:
     // The histories copied last, latest first.
     static QList<History> latestHistories(qint64 count)
     {
-        return database()->read([&](Database& d) {
+        return programDatabase()->read([&](Database& d) {
             return fetchAll<History>(
                 d, Request(History::table()).order(historyOrdering(HistoryOrderingKey::CopiedAt)).limit(count));
         });
@@ -259,7 +253,8 @@ protected:
 
     static qint64 historyCount()
     {
-        return database()->read([](Database& d) { return fetchCount(d, Request(History::table())).value_or(-1); });
+        return programDatabase()->read(
+            [](Database& d) { return fetchCount(d, Request(History::table())).value_or(-1); });
     }
 
     static std::optional<History> waitForHistory(const QString& title, std::chrono::milliseconds timeout = 5s)
@@ -291,7 +286,7 @@ protected:
         if (!history.appID) {
             return {};
         }
-        const auto source = database()->read([&](Database& d) {
+        const auto source = programDatabase()->read([&](Database& d) {
             return fetchFirst<App>(d,
                 Request(App::table()).filter(App::TableColumns::id == SqlValue(UUIDText::lowercase(*history.appID))));
         });
@@ -300,7 +295,7 @@ protected:
 
     static QList<PasteboardItem> rowsOf(const History& history)
     {
-        return database()->read([&](Database& d) {
+        return programDatabase()->read([&](Database& d) {
             return fetchAll<PasteboardItem>(d,
                 Request(PasteboardItem::table())
                     .filter(PasteboardItem::TableColumns::historyID == SqlValue(UUIDText::lowercase(history.id))));
@@ -333,7 +328,7 @@ TEST_F(CaptureEndToEnd, RecordsTextImageAndFilesWithTheirKinds)
     std::optional<History> image;
     TestSupport::waitUntil(
         [&] {
-            const auto all = database()->read([](Database& d) {
+            const auto all = programDatabase()->read([](Database& d) {
                 return fetchAll<History>(d,
                     Request(History::table())
                         .filter(History::TableColumns::contentType == SqlValue(qint64(ContentType::Image))));
@@ -380,7 +375,7 @@ TEST_F(CaptureEndToEnd, ARichTextOfferedAloneIsTitledAndFoundByItsWords)
     const auto rich = waitForHistory(QStringLiteral("marmalade ledger"));
     ASSERT_TRUE(rich);
     EXPECT_EQ(rich->contentType, ContentType::RTF);
-    const auto found = database()->read([](Database& d) {
+    const auto found = programDatabase()->read([](Database& d) {
         return fetchAll<History>(
             d, historiesQuery(QStringLiteral("ledger"), HistoryList::All, HistorySortOrder::DateCopied));
     });
@@ -422,7 +417,7 @@ TEST_F(CaptureEndToEnd, ARepeatedCopyIsStoredOnceAndMovesToTheTop)
     ASSERT_TRUE(copyWithXclip(QStringLiteral("UTF8_STRING"), "repeated"));
     TestSupport::waitUntil(
         [] {
-            const auto latest = database()->read([](Database& d) {
+            const auto latest = programDatabase()->read([](Database& d) {
                 return fetchFirst<History>(
                     d, Request(History::table()).order({ History::TableColumns::copiedAt.desc() }));
             });
@@ -430,7 +425,7 @@ TEST_F(CaptureEndToEnd, ARepeatedCopyIsStoredOnceAndMovesToTheTop)
         },
         5s);
     EXPECT_EQ(historiesTitled(QStringLiteral("repeated")).size(), 1);
-    const auto latest = database()->read([](Database& d) {
+    const auto latest = programDatabase()->read([](Database& d) {
         return fetchFirst<History>(d, Request(History::table()).order({ History::TableColumns::copiedAt.desc() }));
     });
     EXPECT_EQ(latest->title, QStringLiteral("repeated"));
@@ -455,7 +450,7 @@ TEST_F(CaptureEndToEnd, MarkedCopiesAndIgnoredProgramsAreNotRecorded)
     ASSERT_TRUE(waitForHistory(QStringLiteral("after the skipped ones")));
     EXPECT_TRUE(historiesTitled(QStringLiteral("copied in the vault")).isEmpty());
     EXPECT_TRUE(historiesTitled(QStringLiteral("secret-ish")).isEmpty());
-    const auto markerRows = database()->read([](Database& d) {
+    const auto markerRows = programDatabase()->read([](Database& d) {
         return fetchCount(d,
             Request(PasteboardItem::table())
                 .filter(PasteboardItem::TableColumns::type == SqlValue(QStringLiteral("x-kde-passwordManagerHint"))));
@@ -505,7 +500,7 @@ TEST_F(CaptureEndToEnd, BusCommandsTogglePanels)
 TEST_F(CaptureEndToEnd, AProgramThatNeverAnswersBlocksNeitherCommandsNorTheNextCopy)
 {
     ASSERT_TRUE(s_editor->activate());
-    programOutput();
+    const qsizetype before = programOutput().size(); // an owner of an earlier case may have been given up on
     const QByteArray gaveUp = "did not answer a request for";
     ClipboardOwner hung({ QStringLiteral("--hang") });
     ASSERT_TRUE(hung.isReady());
@@ -514,13 +509,13 @@ TEST_F(CaptureEndToEnd, AProgramThatNeverAnswersBlocksNeitherCommandsNorTheNextC
 
     // Meanwhile the program answers a command at once: the reply comes before the capture gives up.
     ASSERT_TRUE(callOnBus(QStringLiteral("OpenURLs"), { QStringLiteral("array:string:https://example.invalid/") }));
-    EXPECT_FALSE(programOutput().contains(gaveUp));
+    EXPECT_LT(programOutput().indexOf(gaveUp, before), 0);
 
     // A copy made while the capture still waits ends the wait (or comes after its time-out, on a slow machine), and
     // is recorded.
     ASSERT_TRUE(copyWithXclip(QStringLiteral("UTF8_STRING"), "after the hung owner"));
     EXPECT_TRUE(waitForHistory(QStringLiteral("after the hung owner"), 15s));
-    const QByteArray output = programOutput();
+    const QByteArray output = programOutput().mid(before);
     EXPECT_TRUE(output.contains("The clipboard has a new owner") || output.contains(gaveUp));
     EXPECT_EQ(s_app->state(), QProcess::Running);
 }

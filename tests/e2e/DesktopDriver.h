@@ -223,11 +223,30 @@ private:
     QProcess m_process;
 };
 
+// Lets go of every modifier on both keyboards of the display, XTest's and its own: one an earlier case left down
+// (a program that pressed it again while the test held it) would change the keys and clicks that follow.
+inline void letGoOfModifiers()
+{
+    const std::pair<quint32, const char*> modifiers[] = { { XK_Control_L, "Control_L" }, { XK_Control_R, "Control_R" },
+        { XK_Alt_L, "Alt_L" }, { XK_Alt_R, "Alt_R" }, { XK_Shift_L, "Shift_L" }, { XK_Shift_R, "Shift_R" },
+        { XK_Super_L, "Super_L" }, { XK_Super_R, "Super_R" } };
+    QStringList arguments{ QStringLiteral("keyup") };
+    PhysicalKeyboard keyboard;
+    for (const auto& [keysym, name] : modifiers) {
+        arguments.append(QString::fromLatin1(name));
+        if (keyboard.isValid()) {
+            keyboard.release(keysym);
+        }
+    }
+    run(QStringLiteral("xdotool"), arguments);
+}
+
 // A fresh home for the program: the user's folders emptied and a settings file that holds these values, beside the
-// first-launch tutorial already seen. The clipboard is emptied too: what an earlier case copied (xclip serves it on
-// after the case ends) would be recorded by the program's first look at the clipboard.
+// first-launch tutorial already seen. The desktop is fresh too: no modifier down, and the clipboard emptied, as what
+// an earlier case copied (xclip serves it on after the case ends) would be recorded by the program's first look.
 inline void freshHome(std::initializer_list<std::pair<const char*, QVariant>> values = {})
 {
+    letGoOfModifiers();
     QGuiApplication::clipboard()->clear();
     TestSupport::resetUserFolders();
     QSettings settings(AppPaths::settingsFile(), QSettings::IniFormat);

@@ -1,7 +1,6 @@
 // Starts the real program with two stored texts under Xvfb with openbox and a private session bus, edits the
 // latest one in the main window's plain-text editor with keys typed by xdotool, and pastes it from the paste
 // list into a GTK entry dialog (zenity), as a user would.
-#include "Database/DatabasePool.h"
 #include "Store/History/History.h"
 #include "Store/Persistence.h"
 #include "Store/RecordQueries.h"
@@ -33,24 +32,23 @@ bool type(const QString& text)
 
 const QString mainWindowTitle = QStringLiteral("All — .*");
 
+// Each case starts the program afresh on two stored texts.
 class EditorsEndToEnd : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
+    void SetUp() override
     {
         DesktopDriver::freshHome({ { "GlobalShortcuts/showPasteList", QStringLiteral("Ctrl+Alt+P") } });
         storePlainTextHistories({ "older text", "first draft" });
         s_app = DesktopDriver::startQuorvane();
-        DesktopDriver::waitForMainWindow(QStringLiteral("All — 2 items"));
+        ASSERT_TRUE(DesktopDriver::waitForMainWindow(QStringLiteral("All — 2 items")))
+            << s_app->readAll().toStdString();
     }
 
-    static void TearDownTestSuite() { DesktopDriver::stopQuorvane(s_app); }
+    void TearDown() override { DesktopDriver::stopQuorvane(s_app); }
 
-    // Read through a pool of this suite's own: the next suite starts on a fresh database, which programDatabase()
-    // then opens.
     static QList<History> histories()
     {
-        static auto db = DatabasePool::open(Persistence::shared().databasePath());
-        return db->read([](Database& d) { return fetchAll<History>(d, Request(History::table())); });
+        return programDatabase()->read([](Database& d) { return fetchAll<History>(d, Request(History::table())); });
     }
 
     static QStringList titles()
@@ -73,6 +71,30 @@ protected:
         return std::nullopt;
     }
 
+    // The latest history, "first draft", edited in its sheet: everything typed anew, then Save.
+    static void editTheLatestHistory(const QString& text)
+    {
+        const QByteArray mainWindow = visibleWindow(mainWindowTitle);
+        ASSERT_FALSE(mainWindow.isEmpty());
+        ASSERT_TRUE(
+            xdotool({ QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::fromLatin1(mainWindow) }));
+        // A click on the first row, below the menu bar and toolbar and right of the sidebar.
+        ASSERT_TRUE(xdotool({ QStringLiteral("mousemove"), QStringLiteral("--window"), QString::fromLatin1(mainWindow),
+            QStringLiteral("600"), QStringLiteral("95"), QStringLiteral("click"), QStringLiteral("1") }));
+        ASSERT_TRUE(key(QStringLiteral("ctrl+e")));
+        ASSERT_TRUE(waitUntilActive(QStringLiteral("Edit"))) << activeWindowName().toStdString();
+        ASSERT_TRUE(key(QStringLiteral("ctrl+a")));
+        ASSERT_TRUE(type(text));
+        ASSERT_TRUE(key(QStringLiteral("alt+s")));
+        ASSERT_TRUE(TestSupport::waitUntil([] { return visibleWindow(QStringLiteral("Edit")).isEmpty(); }, 10s));
+        EXPECT_TRUE(TestSupport::waitUntil(
+            [&] {
+                return titles() == QStringList({ "older text", text });
+            },
+            10s))
+            << titles().join(u'|').toStdString();
+    }
+
     static inline QProcess* s_app = nullptr;
 };
 
@@ -80,26 +102,7 @@ protected:
 
 TEST_F(EditorsEndToEnd, AnEditSavedInThePlainTextEditorIsWhatThePasteListPastesNext)
 {
-    // The latest history, edited in its sheet: everything typed anew, then Save.
-    const QByteArray mainWindow = visibleWindow(mainWindowTitle);
-    ASSERT_FALSE(mainWindow.isEmpty());
-    ASSERT_TRUE(
-        xdotool({ QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::fromLatin1(mainWindow) }));
-    // A click on the first row, below the menu bar and toolbar and right of the sidebar.
-    ASSERT_TRUE(xdotool({ QStringLiteral("mousemove"), QStringLiteral("--window"), QString::fromLatin1(mainWindow),
-        QStringLiteral("600"), QStringLiteral("95"), QStringLiteral("click"), QStringLiteral("1") }));
-    ASSERT_TRUE(key(QStringLiteral("ctrl+e")));
-    ASSERT_TRUE(waitUntilActive(QStringLiteral("Edit"))) << activeWindowName().toStdString();
-    ASSERT_TRUE(key(QStringLiteral("ctrl+a")));
-    ASSERT_TRUE(type(QStringLiteral("second draft, by hand")));
-    ASSERT_TRUE(key(QStringLiteral("alt+s")));
-    ASSERT_TRUE(TestSupport::waitUntil([] { return visibleWindow(QStringLiteral("Edit")).isEmpty(); }, 10s));
-    EXPECT_TRUE(TestSupport::waitUntil(
-        [] {
-            return titles() == QStringList({ "older text", "second draft, by hand" });
-        },
-        10s))
-        << titles().join(u'|').toStdString();
+    ASSERT_NO_FATAL_FAILURE(editTheLatestHistory(QStringLiteral("second draft, by hand")));
 
     // The paste list's first row is the edited history; Return types it into the dialog.
     QProcess entry;
@@ -119,6 +122,7 @@ TEST_F(EditorsEndToEnd, AnEditSavedInThePlainTextEditorIsWhatThePasteListPastesN
 TEST_F(EditorsEndToEnd, CopyingTheEditedTextAgainFindsTheEditedHistory)
 {
     const QString edited = QStringLiteral("second draft, by hand");
+    ASSERT_NO_FATAL_FAILURE(editTheLatestHistory(edited));
     const auto before = history(edited);
     ASSERT_TRUE(before);
     // Copied in another program: copies made while Quorvane's own window is in front are not recorded.

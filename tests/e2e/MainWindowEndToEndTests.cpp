@@ -49,17 +49,19 @@ QString clipboardText()
     return QString::fromUtf8(out);
 }
 
+// Each case starts the program afresh on the three histories.
 class MainWindowEndToEnd : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
+    void SetUp() override
     {
         freshHome();
         prepopulate();
+        s_output.clear();
         s_app = startQuorvane();
-        waitForMainWindow(QStringLiteral("All — 3 items"));
+        ASSERT_TRUE(waitForMainWindow(QStringLiteral("All — 3 items"))) << s_app->readAll().toStdString();
     }
 
-    static void TearDownTestSuite() { stopQuorvane(s_app); }
+    void TearDown() override { stopQuorvane(s_app); }
 
     // "alpha" was copied last and first recorded, "bravo" copied first and recorded last; "charlie" keeps its
     // payload in an asset file.
@@ -121,7 +123,6 @@ protected:
     static inline QHash<QString, QUuid> s_ids;
 };
 
-// The cases run in order against one program.
 TEST_F(MainWindowEndToEnd, SortingByDateCreatedReordersTheList)
 {
     ASSERT_TRUE(activateMainWindow());
@@ -235,6 +236,8 @@ TEST_F(MainWindowEndToEnd, AFileDroppedFromAnotherProgramBecomesAHistory)
 TEST_F(MainWindowEndToEnd, ACopyIsFoundAndCopiedAgainWithKeysAlone)
 {
     ASSERT_TRUE(activateMainWindow());
+    // View, Sort By, Date Created: bravo, charlie, alpha.
+    ASSERT_TRUE(typeKeys({ QStringLiteral("alt+v"), QStringLiteral("s"), QStringLiteral("r") }));
     ASSERT_TRUE(typeKeys({ QStringLiteral("ctrl+f"), QStringLiteral("b"), QStringLiteral("r"), QStringLiteral("a"),
         QStringLiteral("v"), QStringLiteral("o") }));
     ASSERT_TRUE(TestSupport::waitUntil([] { return !visibleWindow(QStringLiteral("All — 1 items?")).isEmpty(); }, 5s));
@@ -245,10 +248,10 @@ TEST_F(MainWindowEndToEnd, ACopyIsFoundAndCopiedAgainWithKeysAlone)
     // Escape empties the search, a second one leaves the field for the list.
     ASSERT_TRUE(typeKeys({ QStringLiteral("Escape") }));
     EXPECT_TRUE(TestSupport::waitUntil([] { return !visibleWindow(QStringLiteral("All — 3 items")).isEmpty(); }, 5s));
-    // The list, sorted by creation, goes on from the row found: the one below it is "alpha".
+    // The list goes on from the row found: the one below it is "charlie", whose text is kept in its asset file.
     ASSERT_TRUE(typeKeys({ QStringLiteral("Escape"), QStringLiteral("Down"), QStringLiteral("Return") }));
-    EXPECT_TRUE(TestSupport::waitUntil([] { return clipboardText() == QStringLiteral("alpha"); }, 5s))
-        << clipboardText().toStdString();
+    EXPECT_TRUE(TestSupport::waitUntil([] { return clipboardText() == QString(150'000, u'c'); }, 5s))
+        << clipboardText().left(40).toStdString();
 }
 
 // The window's row keys act on the row found from the search field, which binds Ctrl+C and, in the X11 key scheme,
@@ -337,7 +340,6 @@ TEST_F(MainWindowEndToEnd, CtrlNInTheHistoryListMakesOneSnippetWhoseTitleTakesTh
 
 // The window comes back where the user moved it, every time it is closed and shown again (a window manager places
 // a window mapped again as a new one, unless the window asks for its place), and after the program starts again.
-// Runs last: it starts the program again.
 TEST_F(MainWindowEndToEnd, TheWindowComesBackWhereItWasMovedAlsoAfterARestart)
 {
     const QByteArray moved = mainWindow();

@@ -118,9 +118,12 @@ void storeLargeText()
     });
 }
 
+// Each case starts the program afresh on its own histories.
 class PasteListEndToEnd : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { startWith({ "blue sky", "red apple pie", "red car", "green apple" }); }
+    void SetUp() override { startWith({ "blue sky", "red apple pie", "red car", "green apple" }); }
+
+    void TearDown() override { DesktopDriver::stopQuorvane(s_app); }
 
     // Presses the pointer's right button at the point, as a user's click.
     static bool rightClickAt(const QPoint& point)
@@ -148,8 +151,6 @@ protected:
         s_app = DesktopDriver::startQuorvane();
         DesktopDriver::waitForMainWindow();
     }
-
-    static void TearDownTestSuite() { DesktopDriver::stopQuorvane(s_app); }
 
     // Waits until the program has said that the list shows `rows` rows since `since` bytes of its output.
     static bool waitForRows(int rows, qsizetype since)
@@ -182,7 +183,6 @@ protected:
 
 } // namespace
 
-// The cases run in order against one program: each paste moves the pasted history to the top.
 TEST_F(PasteListEndToEnd, TheShortcutListsTheHistoriesAndTwoTypedWordsFilterThemForReturnToPaste)
 {
     EntryDialog entry(QStringLiteral("First Entry"));
@@ -206,9 +206,9 @@ TEST_F(PasteListEndToEnd, ADigitPastesItsNumberedRow)
     const qsizetype before = outputSoFar();
     ASSERT_TRUE(openList(entry));
     ASSERT_TRUE(waitForRows(4, before));
-    // Now: red apple pie, green apple, red car, blue sky.
+    // Latest first: green apple, red car, red apple pie, blue sky.
     ASSERT_TRUE(key(QStringLiteral("3")));
-    EXPECT_EQ(entry.submit(), "red car");
+    EXPECT_EQ(entry.submit(), "red apple pie");
 }
 
 TEST_F(PasteListEndToEnd, EscapeClosesTheListAndTheFieldHasTheKeyboardAgain)
@@ -226,7 +226,7 @@ TEST_F(PasteListEndToEnd, EscapeClosesTheListAndTheFieldHasTheKeyboardAgain)
 // also when the rows it shows hold a 50 MB text, whose first read at the list's first opening Return waits for.
 class PasteListLatestCopyEndToEnd : public PasteListEndToEnd {
 protected:
-    static void SetUpTestSuite() { startWith({ "older text", "FRESH-0" }, storeLargeText); }
+    void SetUp() override { startWith({ "older text", "FRESH-0" }, storeLargeText); }
 };
 
 TEST_F(PasteListLatestCopyEndToEnd, ReturnAsSoonAsTheListOpensPastesTheLatestCopy)
@@ -302,7 +302,7 @@ TEST_F(PasteListEndToEnd, AMovedListStaysOpenAndOpensAgainWhereItWasLeft)
 // window behind it; on a busy machine the list takes a while to come.
 class PasteListTypedAheadEndToEnd : public PasteListEndToEnd {
 protected:
-    static void SetUpTestSuite() { startWith({ "older text", "typed ahead" }); }
+    void SetUp() override { startWith({ "older text", "typed ahead" }); }
 };
 
 TEST_F(PasteListTypedAheadEndToEnd, ReturnTypedAtOnceAfterTheShortcutPastesFromTheListUnderLoad)
@@ -326,7 +326,7 @@ TEST_F(PasteListTypedAheadEndToEnd, ReturnTypedAtOnceAfterTheShortcutPastesFromT
 // list, still shown on top, must have the keyboard again: Escape then closes it rather than the window behind.
 class PasteListAlertEndToEnd : public PasteListEndToEnd {
 protected:
-    static void SetUpTestSuite() { startWith({ "older text", "newer text" }, storeRefusedLink); }
+    void SetUp() override { startWith({ "older text", "newer text" }, storeRefusedLink); }
 };
 
 TEST_F(PasteListAlertEndToEnd, TheListHasTheKeyboardAgainWhenItsAlertIsDismissed)

@@ -2,6 +2,7 @@
 // drives its tutorial and settings window from the keyboard with xdotool, as a user would.
 #include "Core/AppPaths.h"
 #include "TestSupport.h"
+#include "e2e/DesktopDriver.h"
 
 #include <gtest/gtest.h>
 
@@ -16,17 +17,8 @@ using namespace std::chrono_literals;
 
 namespace {
 
+using DesktopDriver::visibleWindow;
 using TestSupport::runProgram;
-
-QByteArray visibleWindow(const QString& title)
-{
-    QByteArray out;
-    runProgram(QStringLiteral("xdotool"),
-        { QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
-            QLatin1Char('^') + title + QLatin1Char('$') },
-        &out);
-    return out.trimmed().split('\n').value(0);
-}
 
 bool waitForWindow(const QString& title)
 {
@@ -62,23 +54,19 @@ QString autostartEntry()
         + QStringLiteral("/autostart/com.quorvane.Quorvane.desktop");
 }
 
+// Each case starts the program afresh on a user folder whose tutorial has been seen.
 class SettingsEndToEnd : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
+    void SetUp() override
     {
-        TestSupport::resetUserFolders();
-        s_app = new QProcess;
-        s_app->setProcessChannelMode(QProcess::ForwardedChannels);
-        s_app->start(QStringLiteral(QUORVANE_EXECUTABLE), {});
-        s_app->waitForStarted(10000);
+        DesktopDriver::freshHome();
+        start();
+        ASSERT_TRUE(DesktopDriver::waitForMainWindow()) << s_app->readAll().toStdString();
     }
 
-    static void TearDownTestSuite()
-    {
-        s_app->terminate();
-        s_app->waitForFinished(5000);
-        delete s_app;
-    }
+    void TearDown() override { DesktopDriver::stopQuorvane(s_app); }
+
+    static void start() { s_app = DesktopDriver::startQuorvane(); }
 
     // A second start hands the link to the running program over the session bus.
     static bool openLink(const QString& link) { return runProgram(QStringLiteral(QUORVANE_EXECUTABLE), { link }); }
@@ -86,10 +74,20 @@ protected:
     static inline QProcess* s_app = nullptr;
 };
 
+// The program's first start, on a user folder with nothing in it.
+class FirstLaunchEndToEnd : public SettingsEndToEnd {
+protected:
+    void SetUp() override
+    {
+        DesktopDriver::freshHome();
+        QFile::remove(AppPaths::settingsFile());
+        start();
+    }
+};
+
 } // namespace
 
-// The cases run in order against one program: the first launch, then its settings.
-TEST_F(SettingsEndToEnd, FirstLaunchShowsTheTutorialAndReturnStarts)
+TEST_F(FirstLaunchEndToEnd, ShowsTheTutorialAndReturnStarts)
 {
     ASSERT_TRUE(waitForWindow(QStringLiteral("Welcome to Quorvane")));
     ASSERT_TRUE(typeInto(QStringLiteral("Welcome to Quorvane"), { QStringLiteral("Return") }));

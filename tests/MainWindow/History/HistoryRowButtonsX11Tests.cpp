@@ -178,7 +178,9 @@ protected:
 // answered by keys, and the buttons come back to the row under the pointer.
 TEST_F(HistoryRowButtonsRealDialogsX11Test, AButtonThatOpensADialogLeavesTheProgramWorking)
 {
+    // Emptied first: the image saved by an earlier run of the case would be the file found, or be asked about.
     const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    ASSERT_TRUE(QDir(pictures).removeRecursively());
     ASSERT_TRUE(QDir().mkpath(pictures));
     const auto at = [](int seconds) { return QDateTime::fromSecsSinceEpoch(1'000'000 + seconds, Qt::UTC); };
     const QByteArray pngData = ImageFixtures::pngBytes(40, 30);
