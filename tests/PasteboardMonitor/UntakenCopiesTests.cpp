@@ -35,8 +35,8 @@ protected:
         database
             = DatabaseQueue::openSharedMemory(QStringLiteral("untaken-") + QUuid::createUuid().toString(QUuid::Id128));
         StoreSchema::migrator().migrate(*database);
-        workspace.setFrontmostApplication(RunningApplication{ QStringLiteral("org.example.Editor"),
-            QStringLiteral("Editor"), QString(), TestSupport::fakeProcessID(1) });
+        workspace.setFrontmostApplication(RunningApplication{
+            QStringLiteral("org.example.Editor"), QStringLiteral("Editor"), QString(), TestSupport::fakeProcessID(1) });
         monitor = std::make_unique<PasteboardMonitor>(
             database, Persistence::shared(), FaviconFiles::shared(), pasteboard, workspace);
         copies.watch(*monitor);
@@ -101,7 +101,9 @@ TEST_F(UntakenCopiesTest, AWriteRunsAtOnceWhenNoCopyIsLeftToTake)
     } cases[] = {
         { "nothing changed", [] {} },
         { "the last change is the program's own write",
-            [this] { pasteboard.writeItems({ item({ { text, "own" } }) }); } },
+            [this] {
+                pasteboard.writeItems({ item({ { text, "own" } }) });
+            } },
         { "the last change is the program's own clear", [this] { pasteboard.clearContents(); } },
         { "recording is paused",
             [this] {

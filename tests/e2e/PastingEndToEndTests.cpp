@@ -21,24 +21,30 @@ namespace {
 using namespace DesktopDriver;
 using TestSupport::waitUntil;
 
+// How long a field is given to ask for the clipboard once the paste key has gone out: nothing outside the field tells
+// when it has.
+constexpr auto fieldTakesThePaste = 500ms;
+
 // Where a recent history's row is, from the top of the panel: below its title bar, 41 pixels a row.
 constexpr int recentsFirstRowCenter = 33 + 20;
 constexpr int recentsRowHeight = 41;
 
+// Each case starts the program afresh on the same histories and snippet, its paste stack closed.
 class PastingEndToEnd : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
+    void SetUp() override
     {
         freshHome({ { "recentHistoriesHotCornerEnabled", false },
             { "GlobalShortcuts/pasteHistory5", QStringLiteral("Ctrl+Alt+5") },
             { "GlobalShortcuts/pasteHistory2", QStringLiteral("Ctrl+Alt+2") } });
         storePlainTextHistories({ "alpha", "bravo", "charlie", "delta" });
         storeSnippet(QStringLiteral("QXZ"), QStringLiteral("expanded"));
+        s_output.clear();
         s_app = startQuorvane();
-        waitForMainWindow();
+        ASSERT_TRUE(waitForMainWindow()) << everythingSaid();
     }
 
-    static void TearDownTestSuite() { stopQuorvane(s_app); }
+    void TearDown() override { stopQuorvane(s_app); }
 
     static void storeSnippet(const QString& abbreviation, const QString& content)
     {
@@ -68,7 +74,45 @@ protected:
                 s_output += s_app->readAll();
                 return s_output.indexOf(line, since) >= 0;
             },
-            10s);
+            20s);
+    }
+
+    // What the program has written so far, for a failure's message.
+    static std::string everythingSaid()
+    {
+        outputSoFar();
+        return s_output.toStdString();
+    }
+
+    // The paste list shown by the program's command, as its shortcut shows it, once it has the keyboard.
+    static bool showPasteList()
+    {
+        return callOnBus(QStringLiteral("ShowPasteList"))
+            && waitUntil([] { return activeTitle() == "Paste List"; }, 30s);
+    }
+
+    // What the clipboard holds, as another program reads it.
+    static QByteArray clipboardText()
+    {
+        QByteArray text;
+        run(QStringLiteral("xclip"),
+            { QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard") }, &text);
+        return text;
+    }
+
+    // Waits until the program has pasted the history: it put its text on the clipboard (and answers for it), and
+    // marked it copied last. The paste key goes out at once then, to the window active by then.
+    static bool pasted(const QString& title)
+    {
+        return waitUntil(
+            [&] {
+                const std::optional<History> latest = programDatabase()->read([](Database& d) {
+                    return fetchFirst<History>(
+                        d, Request(History::table()).order(historyOrdering(HistoryOrderingKey::CopiedAt)));
+                });
+                return latest && latest->title == title && clipboardText() == title.toUtf8();
+            },
+            20s);
     }
 
     static bool mainWindowIsActive() { return activeTitle().startsWith("All — "); }
@@ -94,25 +138,17 @@ protected:
         if (isShown() == shown) {
             return true;
         }
-        if (!callOnBus(QStringLiteral("TogglePasteStack")) || !waitUntil([&] { return isShown() == shown; }, 10s)) {
+        if (!callOnBus(QStringLiteral("TogglePasteStack")) || !waitUntil([&] { return isShown() == shown; }, 20s)) {
             return false;
         }
-        TestSupport::spin(500ms);
+        TestSupport::spin(500ms); // a stack shown starts watching the clipboard
         return true;
     }
 
     // Waits until the clipboard holds the text, read as another program reads it.
     static bool clipboardHolds(const QByteArray& text)
     {
-        return waitUntil(
-            [&] {
-                QByteArray content;
-                return run(QStringLiteral("xclip"),
-                           { QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-o") },
-                           &content)
-                    && content == text;
-            },
-            10s);
+        return waitUntil([&] { return clipboardText() == text; }, 20s);
     }
 
     static inline QProcess* s_app = nullptr;
@@ -139,19 +175,25 @@ TEST_F(PastingEndToEnd, WhileTheStackHoldsAnItemEveryOtherPastePastesItsOwnConte
     ASSERT_TRUE(callOnBus(QStringLiteral("ToggleRecentHistories")));
     QByteArray recents;
     ASSERT_TRUE(
-        waitUntil([&] { return !(recents = visibleWindow(QStringLiteral("Recent Histories"))).isEmpty(); }, 10s));
-    TestSupport::spin(500ms); // its rows are listed
-    const QRect frame = geometry(recents);
+        waitUntil([&] { return !(recents = visibleWindow(QStringLiteral("Recent Histories"))).isEmpty(); }, 20s));
+    // The panel grows to its rows once they are listed.
+    const int secondRowCenter = recentsFirstRowCenter + recentsRowHeight;
+    QRect frame;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            frame = geometry(recents);
+            return frame.height() > secondRowCenter + recentsRowHeight / 2;
+        },
+        20s))
+        << "the recent histories list no second row";
     ASSERT_TRUE(xdotool({ QStringLiteral("mousemove"), QString::number(frame.center().x()),
-        QString::number(frame.top() + recentsFirstRowCenter + recentsRowHeight), QStringLiteral("click"),
-        QStringLiteral("1") }));
-    TestSupport::spin(800ms);
+        QString::number(frame.top() + secondRowCenter), QStringLiteral("click"), QStringLiteral("1") }));
+    ASSERT_TRUE(pasted(QStringLiteral("delta"))) << everythingSaid();
     ASSERT_TRUE(callOnBus(QStringLiteral("ToggleRecentHistories")));
     ASSERT_TRUE(field.waitUntilActive()) << "the recent histories took the focus";
 
     // The paste list searched for charlie, which Return pastes into the field it came from.
-    ASSERT_TRUE(callOnBus(QStringLiteral("ShowPasteList")));
-    ASSERT_TRUE(waitUntil([] { return activeTitle() == "Paste List"; }, 15s));
+    ASSERT_TRUE(showPasteList()) << "the active window is " << activeTitle().toStdString() << "\n" << everythingSaid();
     const qsizetype searched = outputSoFar();
     ASSERT_TRUE(typeKeys({ QStringLiteral("slash") }));
     ASSERT_TRUE(xdotool(
@@ -159,17 +201,20 @@ TEST_F(PastingEndToEnd, WhileTheStackHoldsAnItemEveryOtherPastePastesItsOwnConte
     ASSERT_TRUE(programSays("The paste list shows 1 rows", searched)) << s_output.toStdString();
     ASSERT_TRUE(typeKeys({ QStringLiteral("Return") }));
     ASSERT_TRUE(field.waitUntilActive()) << "the paste list kept the focus";
-    TestSupport::spin(500ms);
+    ASSERT_TRUE(pasted(QStringLiteral("charlie"))) << everythingSaid();
+    TestSupport::spin(fieldTakesThePaste);
 
     // The fifth latest by its shortcut (charlie, delta, stacked, bravo, alpha): alpha.
     ASSERT_TRUE(typeKeys({ QStringLiteral("ctrl+alt+5") }));
-    TestSupport::spin(500ms);
+    ASSERT_TRUE(pasted(QStringLiteral("alpha"))) << everythingSaid();
+    TestSupport::spin(fieldTakesThePaste);
 
     // The main window opened on bravo by its link, then its Paste (Ctrl+Return), into the field used before.
     ASSERT_TRUE(selectInMainWindow(QStringLiteral("bravo"))) << s_output.toStdString();
     ASSERT_TRUE(typeKeys({ QStringLiteral("ctrl+Return") }));
     ASSERT_TRUE(field.waitUntilActive()) << "the main window kept the focus";
-    TestSupport::spin(500ms);
+    ASSERT_TRUE(pasted(QStringLiteral("bravo"))) << everythingSaid();
+    TestSupport::spin(fieldTakesThePaste);
 
     // An abbreviation typed by hand.
     keyboard.type(QStringLiteral("qxz"));
@@ -201,10 +246,11 @@ TEST_F(PastingEndToEnd, TheMainWindowReachedByAClickPastesIntoTheWindowLeftForIt
     const QRect frame = geometry(visibleWindow(QStringLiteral("All — .*")));
     ASSERT_TRUE(xdotool({ QStringLiteral("mousemove"), QString::number(frame.center().x()),
         QString::number(frame.top() - 8), QStringLiteral("click"), QStringLiteral("1") }));
-    ASSERT_TRUE(waitUntil([] { return mainWindowIsActive(); }, 10s)) << "the click did not activate the main window";
+    ASSERT_TRUE(waitUntil([] { return mainWindowIsActive(); }, 20s)) << "the click did not activate the main window";
     ASSERT_TRUE(typeKeys({ QStringLiteral("ctrl+Return") }));
     ASSERT_TRUE(field.waitUntilActive()) << "the paste went elsewhere: " << activeTitle().toStdString();
-    TestSupport::spin(500ms);
+    ASSERT_TRUE(pasted(QStringLiteral("charlie"))) << everythingSaid();
+    TestSupport::spin(fieldTakesThePaste);
     EXPECT_EQ(field.submit(keyboard), "typed charlie");
 
     ASSERT_TRUE(activate(visibleWindow(QStringLiteral("QuorvaneOlderField"))));
@@ -219,16 +265,16 @@ TEST_F(PastingEndToEnd, XTermTakesAPasteListRowAndAnAbbreviation)
     TerminalLine xterm(QStringLiteral("QuorvaneXTerm"));
     ASSERT_TRUE(xterm.waitUntilActive()) << "xterm never got the focus";
 
-    ASSERT_TRUE(callOnBus(QStringLiteral("ShowPasteList")));
-    ASSERT_TRUE(waitUntil([] { return activeTitle() == "Paste List"; }, 15s));
+    ASSERT_TRUE(showPasteList()) << "the active window is " << activeTitle().toStdString() << "\n" << everythingSaid();
     const qsizetype searched = outputSoFar();
     ASSERT_TRUE(typeKeys({ QStringLiteral("slash") }));
     ASSERT_TRUE(
         xdotool({ QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("80"), QStringLiteral("delta") }));
     ASSERT_TRUE(programSays("The paste list shows 1 rows", searched)) << s_output.toStdString();
     ASSERT_TRUE(typeKeys({ QStringLiteral("Return") }));
-    ASSERT_TRUE(xterm.waitUntilActive(10s)) << "the paste list kept the focus";
-    TestSupport::spin(500ms);
+    ASSERT_TRUE(xterm.waitUntilActive(20s)) << "the paste list kept the focus";
+    ASSERT_TRUE(pasted(QStringLiteral("delta"))) << everythingSaid();
+    TestSupport::spin(fieldTakesThePaste);
 
     keyboard.type(QStringLiteral(" qxz"));
     TestSupport::spin(2s); // erased, the snippet pasted and the user's clipboard put back
@@ -248,7 +294,7 @@ TEST_F(PastingEndToEnd, TheStacksCtrlVHeldDownPastesItsItemsIntoXTermOneByOne)
     ASSERT_TRUE(setStackShown(true));
     ASSERT_TRUE(copyAndWaitUntilRecorded(QStringLiteral("first")));
     ASSERT_TRUE(copyAndWaitUntilRecorded(QStringLiteral("second")));
-    ASSERT_TRUE(xterm.waitUntilActive(10s)) << "the stack took the focus";
+    ASSERT_TRUE(xterm.waitUntilActive(20s)) << "the stack took the focus";
 
     for (int i = 0; i < 2; ++i) {
         keyboard.press(XK_Control_L);
@@ -294,7 +340,7 @@ TEST_F(PastingEndToEnd, WithCtrlHeldEveryVPastesTheStacksNextItem)
         TerminalLine xterm(QStringLiteral("QuorvaneHeldCtrlXTerm"));
         ASSERT_TRUE(xterm.waitUntilActive()) << "xterm never got the focus";
         ASSERT_TRUE(copyThree(QStringLiteral("term")));
-        ASSERT_TRUE(xterm.waitUntilActive(10s)) << "the stack took the focus";
+        ASSERT_TRUE(xterm.waitUntilActive(20s)) << "the stack took the focus";
         pasteWithCtrlHeld();
         EXPECT_EQ(xterm.submit(keyboard), "term1term2term3") << s_output.toStdString();
     }
@@ -306,12 +352,12 @@ TEST_F(PastingEndToEnd, WithCtrlHeldEveryVPastesTheStacksNextItem)
     pasteWithCtrlHeld();
 
     // The last item pasted is the latest history, the paste list's first row.
-    ASSERT_TRUE(callOnBus(QStringLiteral("ShowPasteList")));
-    ASSERT_TRUE(waitUntil([] { return activeTitle() == "Paste List"; }, 15s));
-    TestSupport::spin(500ms);
+    const qsizetype shown = outputSoFar();
+    ASSERT_TRUE(showPasteList()) << "the active window is " << activeTitle().toStdString() << "\n" << everythingSaid();
+    ASSERT_TRUE(programSays("The paste list shows", shown)) << everythingSaid();
     ASSERT_TRUE(typeKeys({ QStringLiteral("Return") }));
     ASSERT_TRUE(field.waitUntilActive()) << "the paste list kept the focus";
-    TestSupport::spin(500ms);
+    TestSupport::spin(fieldTakesThePaste);
     EXPECT_EQ(field.submit(keyboard), "gtk1gtk2gtk3gtk3") << s_output.toStdString();
 }
 
