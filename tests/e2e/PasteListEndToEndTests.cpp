@@ -375,7 +375,7 @@ TEST_F(PasteListAlertEndToEnd, TheListHasTheKeyboardAgainWhenItsAlertIsDismissed
 // than the recorder's half-second beat, and Return at once or a second after the list shows, with every core busy.
 class PasteListFreshCopyEndToEnd : public PasteListEndToEnd {
 protected:
-    static void SetUpTestSuite()
+    void SetUp() override
     {
         startWith({ "older text", "newest before the copy" }, nullptr,
             { { "GlobalShortcuts/pasteHistory1", QStringLiteral("Ctrl+Alt+1") } });
@@ -449,7 +449,7 @@ TEST_F(PasteListFreshCopyEndToEnd, ThePasteHistoryShortcutRightAfterACopyPastesT
 // it pastes its first row without waiting for anything more.
 class PasteListOwnCopyEndToEnd : public PasteListEndToEnd {
 protected:
-    static void SetUpTestSuite() { startWith({ "older text", "newest before the copy" }); }
+    void SetUp() override { startWith({ "older text", "newest before the copy" }); }
 };
 
 TEST_F(PasteListOwnCopyEndToEnd, ACopyMadeInTheProgramsOwnWindowIsNotRecordedAndHoldsNothingUp)
