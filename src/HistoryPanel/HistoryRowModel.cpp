@@ -87,8 +87,9 @@ QVariant HistoryRowModel::present(const History& history, int row, int role) con
 {
     switch (role) {
     case Qt::DisplayRole:
-    case Qt::AccessibleTextRole:
         return showsNoPreview(history.title) ? noPreviewText() : historyRowText(history.title);
+    case Qt::AccessibleTextRole:
+        return historyRowAccessibleText(history);
     case Qt::DecorationRole:
         return icon(history, snapshot().at(row).revision);
     case PlaceholderRole:

@@ -1,5 +1,9 @@
 #include "HistoryRow/HistoryRowText.h"
 
+#include "Store/History/History.h"
+#include "Store/History/HistoryMetadataText.h"
+#include "Store/History/HistoryTypeDescription.h"
+
 #include <QCoreApplication>
 #include <QRegularExpression>
 
@@ -14,6 +18,23 @@ QString historyRowText(const QString& title, qsizetype limit)
 QString noPreviewText()
 {
     return QCoreApplication::translate("HistoryRowText", "No Preview");
+}
+
+QString historyRowAccessibleText(const History& history)
+{
+    const QString text = historyRowText(history.title);
+    if (history.contentType != ContentType::Image) {
+        return showsNoPreview(history.title) ? noPreviewText() : text;
+    }
+    QStringList parts;
+    if (!text.isEmpty()) {
+        parts.append(text);
+    }
+    parts.append(typeDescription(history));
+    if (const std::optional<StyledText> size = metadataText(history)) {
+        parts.append(size->plainText());
+    }
+    return parts.join(QStringLiteral(", "));
 }
 
 SnippetRowText snippetRowText(const QString& title, const QString& content, qsizetype limit)

@@ -180,6 +180,10 @@ QString PasteListModel::accessibleText(const PasteListItem& item, const CellText
     if (item.order) {
         parts.append(QString::number(*item.order));
     }
+    if (item.history && item.history->contentType == ContentType::Image) {
+        parts.append(historyRowAccessibleText(*item.history));
+        return parts.join(QStringLiteral(", "));
+    }
     parts.append(item.history ? kindName(*item.history) : tr("Snippet"));
     if (!text.isTitleEmpty && !text.text.isEmpty()) {
         parts.append(text.text);

@@ -81,6 +81,14 @@ ShortcutRecorder::ShortcutRecorder(GlobalShortcuts& shortcuts, QString name, QWi
     m_message->setForegroundRole(QPalette::PlaceholderText);
     m_message->hide();
     setFocusProxy(m_field);
+    // A screen reader names the field after the shortcut it records and reads the combination as its
+    // description: the field's own text is only the combination.
+    const auto shortcut = fromRawValue<ShortcutName>(m_name);
+    const QString label = shortcut && !title(*shortcut).isEmpty() ? title(*shortcut) : m_name;
+    setAccessibleName(label);
+    m_field->setAccessibleName(label);
+    m_clear->setAccessibleName(tr("Clear Shortcut"));
+    m_clear->setAccessibleDescription(label);
 
     auto* row = new QHBoxLayout;
     row->setContentsMargins(0, 0, 0, 0);
@@ -126,7 +134,7 @@ void ShortcutRecorder::startRecording()
     }
     m_recording = true;
     m_message->hide();
-    m_field->setText(tr("Type Shortcut…"));
+    setFieldText(tr("Type Shortcut…"));
     m_field->setFocus(Qt::OtherFocusReason);
     // Keys another program grabbed never reach a focused window; while the keyboard is ours they do, so
     // such a combination can be refused here instead of silently never arriving.
@@ -211,8 +219,14 @@ void ShortcutRecorder::refuse(const QString& message)
 void ShortcutRecorder::showStored()
 {
     const QKeySequence stored = m_shortcuts.shortcut(m_name);
-    m_field->setText(stored.isEmpty() ? tr("Record Shortcut") : shown(stored));
+    setFieldText(stored.isEmpty() ? tr("Record Shortcut") : shown(stored));
     m_clear->setEnabled(!stored.isEmpty());
+}
+
+void ShortcutRecorder::setFieldText(const QString& text)
+{
+    m_field->setText(text);
+    m_field->setAccessibleDescription(text);
 }
 
 bool ShortcutRecorder::eventFilter(QObject* watched, QEvent* event)
@@ -260,7 +274,7 @@ bool ShortcutRecorder::handleKey(const QKeyEvent& event)
         return false;
     }
     if (isModifierKey(key) || key == Qt::Key_unknown || key == 0) {
-        m_field->setText(modifiers == Qt::NoModifier ? tr("Type Shortcut…") : heldModifiers(modifiers));
+        setFieldText(modifiers == Qt::NoModifier ? tr("Type Shortcut…") : heldModifiers(modifiers));
         return true;
     }
     if (modifiers == Qt::NoModifier && key == Qt::Key_Escape) {

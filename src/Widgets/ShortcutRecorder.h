@@ -53,6 +53,7 @@ private:
     void cancelByUser();
     void stopRecording();
     void showStored();
+    void setFieldText(const QString& text);
     void refuse(const QString& message);
     QString refusalFor(const QKeySequence& sequence) const;
 

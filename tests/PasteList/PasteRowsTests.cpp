@@ -144,7 +144,14 @@ TEST_F(PasteRowsTest, CellTextsAndWhatAScreenReaderHears)
     empty.id = QUuid::createUuid();
     empty.title.clear();
     empty.content.clear();
-    model->applyRows({ row(untitled, 1), row(blank, 2), row(titled, 3), row(snippet), row(textless), row(empty) });
+    // An image's row shows its picture: it is read by what it is and its size.
+    History image;
+    image.id = QUuid::createUuid();
+    image.contentType = ContentType::Image;
+    image.metadata.width = 640;
+    image.metadata.height = 480;
+    model->applyRows(
+        { row(untitled, 1), row(blank, 2), row(titled, 3), row(snippet), row(textless), row(empty), row(image, 4) });
 
     EXPECT_EQ(model->index(0).data().toString(), "No Preview");
     EXPECT_TRUE(model->index(0).data(PasteListModel::TitleEmptyRole).toBool());
@@ -163,6 +170,7 @@ TEST_F(PasteRowsTest, CellTextsAndWhatAScreenReaderHears)
     EXPECT_EQ(model->index(2).data(Qt::AccessibleTextRole).toString(), "3, Data, hello\nworld");
     EXPECT_TRUE(model->index(3).data(Qt::AccessibleTextRole).toString().startsWith("Snippet, sss"));
     EXPECT_EQ(model->index(4).data(Qt::AccessibleTextRole).toString(), "Snippet, Signature");
+    EXPECT_EQ(model->index(6).data(Qt::AccessibleTextRole).toString(), QStringLiteral("4, Image, 640 \u00D7 480"));
 
     // A title given to a snippet without text shows at once.
     textless.title = QStringLiteral("Regards");

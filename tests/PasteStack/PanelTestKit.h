@@ -136,13 +136,14 @@ inline PasteStackServices pasteStackServices(PanelFakes& fakes, std::shared_ptr<
 
 // A history stored directly, with its rows: plain text has one string row, an image one PNG row.
 inline History storeHistory(DatabaseWriter& database, const QString& title, ContentType type, const QDateTime& copiedAt,
-    const QList<std::pair<QString, QByteArray>>& rows = {})
+    const QList<std::pair<QString, QByteArray>>& rows = {}, const HistoryMetadata& metadata = {})
 {
     History::Draft draft;
     draft.id = QUuid::createUuid();
     draft.title = title;
     draft.hash = draft.id->toString();
     draft.contentType = type;
+    draft.metadata = metadata;
     draft.copiedAt = copiedAt;
     draft.createdAt = copiedAt;
     QList<PasteboardItem::Draft> items;

@@ -20,8 +20,10 @@
 #include "SharedValues/Shared.h"
 #include "Store/ActionsTestSupport.h"
 #include "Store/History/HistoryActions.h"
+#include "Store/History/HistoryTypeDescription.h"
 #include "Widgets/MouseSelectionTableView.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QMenu>
 #include <QMimeData>
@@ -87,6 +89,30 @@ TEST_F(RecentHistoriesTest, ShowsTheNewestUpToTheLimitNumberedAndSizedForThem)
     EXPECT_EQ(panel.minimumSize(), QSize(200, 533));
     EXPECT_EQ(panel.maximumSize(), QSize(600, 533));
     EXPECT_EQ(controller->list()->table().height(), 500);
+}
+
+// An image's row shows its picture and no words: a screen reader reads what it is and its size, as it reads a text
+// row's text.
+TEST_F(RecentHistoriesTest, AScreenReaderReadsAnImageRowByItsKindAndSize)
+{
+    HistoryMetadata metadata;
+    metadata.width = 640;
+    metadata.height = 480;
+    metadata.uti = QString(PasteboardType::png);
+    const History image
+        = storeHistory(*database, QString(), ContentType::Image, QDateTime::fromSecsSinceEpoch(1'600'000'100, Qt::UTC),
+            { { QString(PasteboardType::png), ImageFixtures::pngBytes(640, 480) } }, metadata);
+    storeHistories(1);
+    makeController().showPanel();
+    ASSERT_TRUE(waitUntil([&] { return rows() == 2; }));
+    QAccessible::setActive(true);
+    QAccessibleInterface* table = QAccessible::queryAccessibleInterface(&controller->list()->table());
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(table->childCount(), 2);
+    const QStringList names{ table->child(0)->text(QAccessible::Name), table->child(1)->text(QAccessible::Name) };
+    QAccessible::setActive(false);
+    EXPECT_EQ(
+        names, (QStringList{ typeDescription(image) + QStringLiteral(", 640 \u00D7 480"), QStringLiteral("h0") }));
 }
 
 TEST_F(RecentHistoriesTest, AnEmptyHistoryKeepsTheHeightOfOneRow)

@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -449,6 +450,49 @@ TEST_F(SettingsWindowTest, ShortcutsPaneHasARecorderPerSettableShortcutInOrder)
 
     pane->recorder(ShortcutName::PasteHistory1)->record(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_1));
     EXPECT_EQ(shortcuts.shortcut(QStringLiteral("pasteHistory1")), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_1));
+}
+
+// A screen reader going through the pane hears each recorder's field by the shortcut it records, then the combination
+// it holds; the field's own text is only the combination.
+TEST_F(SettingsWindowTest, AScreenReaderNamesEachShortcutRecorderAfterItsShortcut)
+{
+    shortcuts.setShortcut(QStringLiteral("showPasteStack"), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_S));
+    auto* pane = open<ShortcutSettings>(SettingPane::Shortcuts);
+    ASSERT_NE(pane, nullptr);
+    QAccessible::setActive(true);
+    struct Heard {
+        QString name;
+        QString description;
+    };
+    QList<Heard> buttons;
+    const std::function<void(QAccessibleInterface*)> walk = [&](QAccessibleInterface* node) {
+        const QObject* object = node->object();
+        if (node->role() == QAccessible::Button && object && object->objectName() == QLatin1String("field")
+            && qobject_cast<ShortcutRecorder*>(object->parent())) {
+            buttons.append({ node->text(QAccessible::Name), node->text(QAccessible::Description) });
+        }
+        for (int i = 0; i < node->childCount(); ++i) {
+            walk(node->child(i));
+        }
+    };
+    walk(QAccessible::queryAccessibleInterface(settings().window()));
+    QAccessible::setActive(false);
+
+    QStringList names;
+    for (const Heard& heard : std::as_const(buttons)) {
+        names.append(heard.name);
+    }
+    EXPECT_EQ(names,
+        (QStringList{ "Show Paste List", "Show Paste Stack", "Show Recent Histories", "Show main window",
+            "Paste history 1", "Paste history 2", "Paste history 3", "Paste history 4", "Paste history 5",
+            "Paste history 6" }));
+    ASSERT_EQ(buttons.size(), 10);
+    EXPECT_EQ(buttons.at(0).description, QStringLiteral("Record Shortcut"));
+    EXPECT_EQ(
+        buttons.at(1).description, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_S).toString(QKeySequence::NativeText));
+    auto* clear = pane->recorder(ShortcutName::ShowPasteStack)->findChild<QToolButton*>(QStringLiteral("clear"));
+    ASSERT_NE(clear, nullptr);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(clear)->text(QAccessible::Name), QStringLiteral("Clear Shortcut"));
 }
 
 TEST_F(SettingsWindowTest, IgnoreListAddsPickedApplicationsOnceAndRemovesTheSelectedOnes)

@@ -318,9 +318,15 @@ QVariant HistoryListModel::rowData(int row, const QUuid&, int role) const
     if (role == Qt::DisplayRole) {
         return text;
     }
-    QStringList parts{ showsNoPreview(content->history.title) ? noPreviewText() : text, content->typeDescription };
-    if (content->details) {
-        parts.append(content->details->plainText());
+    QStringList parts;
+    if (content->history.contentType == ContentType::Image) {
+        // Read by what it is, its kind and size included, as the row shows its picture in place of words.
+        parts.append(historyRowAccessibleText(content->history));
+    } else {
+        parts = { showsNoPreview(content->history.title) ? noPreviewText() : text, content->typeDescription };
+        if (content->details) {
+            parts.append(content->details->plainText());
+        }
     }
     parts.append(relativeDateText(content->history.copiedAt, Clock::now()));
     return parts.join(QStringLiteral(", "));

@@ -7,6 +7,8 @@
 #include "Core/AppPaths.h"
 #include "Core/BackgroundPool.h"
 #include "Core/NotificationCenter.h"
+#include "Extensions/PasteboardType.h"
+#include "HistoryRow/HistoryRowText.h"
 #include "ImageFixtures.h"
 #include "MainWindow/History/HistoryListPreviewPresenter.h"
 #include "MainWindow/History/HistoryListQuery.h"
@@ -14,10 +16,12 @@
 #include "Preview/PreviewCache.h"
 #include "SharedValues/ObservationLoop.h"
 #include "Store/History/HistoryActions.h"
+#include "Store/History/HistoryTypeDescription.h"
 #include "TestClock.h"
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QScrollBar>
 #include <QSet>
@@ -210,6 +214,29 @@ TEST_F(HistoryListTest, OnlyAnEmptyTitleSaysNoPreviewATitleOfSpacesShowsAnEmptyL
     };
     EXPECT_FALSE(blankFirstLine(0));
     EXPECT_TRUE(blankFirstLine(1));
+}
+
+// An image's row shows its picture in place of words: a screen reader reads what it is and its size, never the
+// "No Preview" its empty title would say.
+TEST_F(HistoryListTest, AScreenReaderReadsAnImageRowByItsKindAndSize)
+{
+    HistoryMetadata metadata;
+    metadata.width = 640;
+    metadata.height = 480;
+    metadata.uti = QString(PasteboardType::png);
+    const History image = ActionsTest::insertHistory(*db, ContentType::Image, QString(),
+        { { QString(PasteboardType::png), ImageFixtures::pngBytes(640, 480) } },
+        QDateTime::fromSecsSinceEpoch(1'000'000, Qt::UTC), std::nullopt, metadata);
+    ASSERT_TRUE(waitForRows(list(), 1));
+    ASSERT_TRUE(waitForContent(list(), 0));
+    QAccessible::setActive(true);
+    QAccessibleInterface* table = QAccessible::queryAccessibleInterface(list().tableView());
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(table->childCount(), 1);
+    const QString name = table->child(0)->text(QAccessible::Name);
+    QAccessible::setActive(false);
+    EXPECT_TRUE(name.startsWith(typeDescription(image) + QStringLiteral(", 640 \u00D7 480, "))) << name.toStdString();
+    EXPECT_FALSE(name.contains(noPreviewText())) << name.toStdString();
 }
 
 // A hidden window goes on following the histories but keeps its rows as they were; shown again, it shows the
