@@ -1,5 +1,6 @@
 #include "Core/AppPaths.h"
 #include "Core/BackgroundPool.h"
+#include "ImageFixtures.h"
 #include "LiteralTextChecks.h"
 #include "Permissions/PermissionHelper.h"
 #include "Platform/HotKeys/FakeHotKeyGrabber.h"
@@ -19,6 +20,7 @@
 #include "SettingsWindow/SettingsWindow.h"
 #include "SettingsWindow/SettingsWindowController.h"
 #include "SharedValues/Shared.h"
+#include "TestFonts.h"
 #include "TestSupport.h"
 #include "Widgets/ShortcutRecorder.h"
 
@@ -38,6 +40,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSlider>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
@@ -544,6 +547,100 @@ TEST_F(SettingsWindowTest, IgnoreListAddsPickedApplicationsOnceAndRemovesTheSele
     EXPECT_EQ(get(ignoreAppsFileKey),
         (QList<IgnoreApp>{ { QStringLiteral("org.example.Editor"), QStringLiteral("Editor") } }));
     EXPECT_FALSE(remove->isEnabled());
+}
+
+// Applications bring icons of every size, or none. In the picker every application's icon fills one box and every
+// name starts at one place, in each desktop font and at every scale: looked at in the pixels the list paints.
+TEST_F(SettingsWindowTest, ThePickersIconsAndNamesLineUpInEveryFontAtEveryScale)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    // side 0 names an icon no theme has; -1 names none.
+    const std::pair<const char*, int> applications[] = { { "a.Small", 16 }, { "b.Exact", 24 }, { "c.Large", 48 },
+        { "d.Odd", 22 }, { "e.Unknown", 0 }, { "f.Iconless", -1 } };
+    for (const auto& [id, side] : applications) {
+        DesktopEntry entry;
+        entry.id = QString::fromLatin1(id);
+        entry.name = QStringLiteral("Hm ") + entry.id;
+        if (side > 0) {
+            entry.icon = folder.filePath(entry.id + QStringLiteral(".png"));
+            QFile file(entry.icon);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(ImageFixtures::pngBytes(side, side, Qt::red));
+        } else if (side == 0) {
+            entry.icon = QStringLiteral("quorvane-test-no-such-icon");
+        }
+        workspace.addDesktopEntry(entry);
+    }
+    const auto isRed = [](QRgb pixel) { return qRed(pixel) > 200 && qGreen(pixel) < 60 && qBlue(pixel) < 60; };
+    for (const TestFonts::DesktopFont& font : TestFonts::desktopFonts()) {
+        SCOPED_TRACE(TestFonts::nameOf(font));
+        ASSERT_TRUE(TestFonts::isInstalled(font));
+        const TestFonts::ApplicationFont applied(TestFonts::fontOf(font));
+        IgnoreAppPicker picker(workspace);
+        picker.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&picker));
+        QListWidget& list = *picker.list();
+        list.setCurrentItem(nullptr);
+        const QImage painted = list.viewport()->grab().toImage();
+        for (int row = 0; row < list.count(); ++row) {
+            list.item(row)->setForeground(Qt::transparent);
+        }
+        const QImage iconsOnly = list.viewport()->grab().toImage();
+        ASSERT_EQ(painted.size(), iconsOnly.size());
+        const qreal ratio = painted.devicePixelRatio();
+
+        struct Measured {
+            QString name;
+            int textLeft = -1;
+            QRect ink; // what the row paints besides its name, in the row's own pixels
+            QRect red; // the red of the icons drawn from the files
+        };
+        QList<Measured> rows;
+        for (int row = 0; row < list.count(); ++row) {
+            const QListWidgetItem* item = list.item(row);
+            if (!(item->flags() & Qt::ItemIsSelectable)) {
+                continue;
+            }
+            const QRect logical = list.visualItemRect(item);
+            const QRect rect(QPoint(int(logical.left() * ratio), int(logical.top() * ratio)),
+                QPoint(int((logical.right() + 1) * ratio) - 1, int((logical.bottom() + 1) * ratio) - 1));
+            const QRgb background = iconsOnly.pixel(rect.right() - 1, rect.center().y());
+            Measured measured;
+            measured.name = item->text();
+            for (int y = rect.top(); y <= rect.bottom(); ++y) {
+                for (int x = rect.left(); x <= rect.right(); ++x) {
+                    const QPoint inRow(x - rect.left(), y - rect.top());
+                    if (painted.pixel(x, y) != iconsOnly.pixel(x, y)
+                        && (measured.textLeft < 0 || inRow.x() < measured.textLeft)) {
+                        measured.textLeft = inRow.x();
+                    }
+                    if (iconsOnly.pixel(x, y) != background) {
+                        measured.ink |= QRect(inRow, QSize(1, 1));
+                    }
+                    if (isRed(iconsOnly.pixel(x, y))) {
+                        measured.red |= QRect(inRow, QSize(1, 1));
+                    }
+                }
+            }
+            rows.append(measured);
+        }
+        ASSERT_EQ(rows.size(), 6);
+        const Measured& exact = rows.at(1);
+        ASSERT_FALSE(exact.red.isEmpty());
+        for (const Measured& row : std::as_const(rows)) {
+            EXPECT_EQ(row.textLeft, exact.textLeft) << row.name.toStdString();
+            EXPECT_LT(row.ink.right(), row.textLeft) << row.name.toStdString();
+            if (!row.red.isEmpty()) {
+                EXPECT_EQ(row.red, exact.red) << row.name.toStdString();
+            } else {
+                // The generic icon stands in: within the same box.
+                EXPECT_FALSE(row.ink.isEmpty()) << row.name.toStdString();
+                EXPECT_TRUE(exact.red.contains(row.ink)) << row.name.toStdString();
+            }
+        }
+        EXPECT_EQ(rows.at(0).red.size(), exact.red.size()) << "a small icon fills the box";
+    }
 }
 
 // An application's id is whatever its window names (a class of the program's choosing, for one without a desktop

@@ -3,6 +3,7 @@
 #include "Core/AppPaths.h"
 #include "Platform/Workspace/ApplicationIcon.h"
 #include "Platform/Workspace/Workspace.h"
+#include "SettingsWindow/Panes/ApplicationListDelegate.h"
 #include "Widgets/LiteralText.h"
 #include "Widgets/ScreenFit.h"
 
@@ -33,6 +34,7 @@ IgnoreAppPicker::IgnoreAppPicker(Workspace& workspace, QWidget* parent)
     m_search->setClearButtonEnabled(true);
     m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_list->setIconSize(QSize(24, 24));
+    m_list->setItemDelegate(new ApplicationListDelegate(m_list));
 
     // The program never records its own copies: it is no application to ignore.
     QSet<QString> listed{ QLatin1String(AppPaths::applicationId) };

@@ -2,6 +2,7 @@
 
 #include "Platform/Workspace/Workspace.h"
 #include "Settings/SettingsFileKeys.h"
+#include "SettingsWindow/Panes/ApplicationListDelegate.h"
 #include "SettingsWindow/Panes/IgnoreAppPicker.h"
 #include "SettingsWindow/Panes/SettingsFileProblem.h"
 #include "SharedValues/ObservationLoop.h"
@@ -18,12 +19,10 @@
 
 namespace {
 
-// An application no longer installed keeps its row with the generic application icon, drawn by the program when
-// the icon theme has none.
+// An application no longer installed keeps its row with the generic application icon.
 QIcon iconFor(Workspace& workspace, const QString& id)
 {
-    const QIcon icon = workspace.applicationIcon(id);
-    return icon.isNull() ? themeIcon(QStringLiteral("application-x-executable")) : icon;
+    return ApplicationListDelegate::rowIcon(workspace.applicationIcon(id));
 }
 
 QToolButton* barButton(const QString& symbol, const QString& name, QWidget* parent)
@@ -50,6 +49,7 @@ IgnoreSettings::IgnoreSettings(Workspace& workspace, QWidget* parent)
 {
     m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_list->setIconSize(QSize(24, 24));
+    m_list->setItemDelegate(new ApplicationListDelegate(m_list));
     m_add->setAccessibleName(tr("Add Applications"));
     m_remove->setAccessibleName(tr("Remove Selected Applications"));
     connect(m_add, &QToolButton::clicked, this, &IgnoreSettings::showAppPicker);
