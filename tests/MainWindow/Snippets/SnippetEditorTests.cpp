@@ -356,10 +356,11 @@ TEST_F(SnippetEditorTest, AnUndoneEditGivesBackTheStoredCharacters)
     EXPECT_EQ(stored(rich.id)->rtfData, before.rtfData);
 }
 
-// A lone CR and a LF written next to each other would read back as one line end: what the user typed next to a
-// stored CR, and the stored line ends an edit brings together, are stored so that they read back as the line ends
-// the editor shows, each stored line end keeping its characters.
-TEST_F(SnippetEditorTest, LineEndsBroughtNextToALoneCRStayApart)
+// A lone CR and a LF written next to each other read back as one line end. What the user types next to a stored
+// lone CR is written so that it reads back as the line ends the editor shows, in later writes too. The stored line
+// ends the user does not touch keep their characters and their order, also when the user deletes what stood between
+// a lone CR and a LF: those two are then the one CR LF they read as.
+TEST_F(SnippetEditorTest, TypedLineEndsStayApartFromALoneCRAndStoredOnesKeepTheirPlace)
 {
     struct Case {
         const char* name;
@@ -367,16 +368,43 @@ TEST_F(SnippetEditorTest, LineEndsBroughtNextToALoneCRStayApart)
         int cursor;
         std::function<void(QTextEdit&)> edit;
         QString expected;
+        bool readsBackAsShown = true;
     };
+    const auto key = [](Qt::Key pressed) { return [pressed](QTextEdit& view) { QTest::keyClick(&view, pressed); }; };
     const Case cases[] = {
-        { "Return right after a lone CR", QStringLiteral("one\rtwo"), 4,
-            [](QTextEdit& view) { QTest::keyClick(&view, Qt::Key_Return); }, QStringLiteral("one\n\rtwo") },
-        { "Return right before a lone CR", QStringLiteral("one\rtwo"), 3,
-            [](QTextEdit& view) { QTest::keyClick(&view, Qt::Key_Return); }, QStringLiteral("one\n\rtwo") },
-        { "Return after two lone CRs", QStringLiteral("a\r\rb"), 3,
-            [](QTextEdit& view) { QTest::keyClick(&view, Qt::Key_Return); }, QStringLiteral("a\n\r\rb") },
-        { "what stood between a lone CR and a LF deleted", QStringLiteral("one\rX\ntwo"), 4,
-            [](QTextEdit& view) { QTest::keyClick(&view, Qt::Key_Delete); }, QStringLiteral("one\n\rtwo") },
+        { "Return right after a lone CR", QStringLiteral("one\rtwo"), 4, key(Qt::Key_Return),
+            QStringLiteral("one\n\rtwo") },
+        { "Return right before a lone CR", QStringLiteral("one\rtwo"), 3, key(Qt::Key_Return),
+            QStringLiteral("one\n\rtwo") },
+        { "Return after two lone CRs", QStringLiteral("a\r\rb"), 3, key(Qt::Key_Return), QStringLiteral("a\n\r\rb") },
+        { "Return after a lone CR, written, then a letter typed at the end", QStringLiteral("one\rtwo"), 4,
+            [this](QTextEdit& view) {
+                QTest::keyClick(&view, Qt::Key_Return);
+                ASSERT_TRUE(editor->saveSnippetEdits());
+                view.moveCursor(QTextCursor::End);
+                QTest::keyClicks(&view, QStringLiteral("!"));
+            },
+            QStringLiteral("one\n\rtwo!") },
+        { "what stood between a lone CR and a LF deleted", QStringLiteral("a\rx\nb"), 2, key(Qt::Key_Delete),
+            QStringLiteral("a\r\nb"), false },
+        { "what stood between a lone CR and a LF erased", QStringLiteral("a\rx\nb"), 3, key(Qt::Key_Backspace),
+            QStringLiteral("a\r\nb"), false },
+        { "what stood between a lone CR and a LF deleted, then a letter typed after them", QStringLiteral("a\rx\nb"), 2,
+            [](QTextEdit& view) {
+                QTest::keyClick(&view, Qt::Key_Delete);
+                QTest::keyClick(&view, Qt::Key_Right);
+                QTest::keyClicks(&view, QStringLiteral("!"));
+            },
+            QStringLiteral("a\r\n!b"), false },
+        { "what stood between a lone CR and a CR LF deleted", QStringLiteral("a\rxy\r\nb"), 2,
+            [](QTextEdit& view) {
+                QTest::keyClick(&view, Qt::Key_Right, Qt::ShiftModifier);
+                QTest::keyClick(&view, Qt::Key_Right, Qt::ShiftModifier);
+                QTest::keyClick(&view, Qt::Key_Delete);
+            },
+            QStringLiteral("a\r\r\nb") },
+        { "what stood between a LF and a lone CR deleted", QStringLiteral("a\nx\rb"), 2, key(Qt::Key_Delete),
+            QStringLiteral("a\n\rb") },
     };
     const Snippet other = addSnippet(QStringLiteral("other"), QStringLiteral("other"), 50);
     make();
@@ -387,7 +415,7 @@ TEST_F(SnippetEditorTest, LineEndsBroughtNextToALoneCRStayApart)
         EXPECT_EQ(written, c.expected);
         QTextDocument readBack;
         readBack.setPlainText(written);
-        EXPECT_EQ(readBack.toRawText(), shown);
+        EXPECT_EQ(readBack.toRawText() == shown, c.readsBackAsShown);
     }
 }
 
@@ -417,10 +445,10 @@ TEST_F(SnippetEditorTest, AnUndoAfterAWriteGivesBackTheCharactersDeletedBeforeIt
 
 // The editor against a model of the bytes it must store, over random edits, undos, redos and writes: the characters
 // the user typed are stored as typed (a line end as LF), every stored character the user did not touch keeps its
-// characters, an undo or redo gives back the characters of the state it returns to, and a text edited back to
-// what the last write showed is what it wrote. Line ends next to each other show alike, so within a run of line
-// ends only which ones are there is compared, not their order; a CR LF the store reads as one line end where the
-// model has two shows as a difference.
+// characters and its order, an undo or redo gives back the characters of the state it returns to, and a text edited
+// back to what the last write showed is what it wrote. Line ends next to each other show alike, so where the LFs the
+// user typed go within a run of line ends is left open; the stored text must read back as the line ends shown, but
+// for a stored lone CR that an edit brought right before a stored LF: the two read back as one CR LF.
 TEST_F(SnippetEditorTest, RandomEditsUndosAndWritesStoreWhatTheModelExpects)
 {
     const QChar separator(0x2029);
@@ -428,6 +456,7 @@ TEST_F(SnippetEditorTest, RandomEditsUndosAndWritesStoreWhatTheModelExpects)
     struct Piece {
         QChar shown;
         QString bytes;
+        bool typed = false;
     };
     using Pieces = QList<Piece>;
     const auto isLineEnd = [](const QString& bytes) {
@@ -439,51 +468,89 @@ TEST_F(SnippetEditorTest, RandomEditsUndosAndWritesStoreWhatTheModelExpects)
             .replace(QChar(0x2029), QStringLiteral("<PS>"))
             .toStdString();
     };
-    // Text as runs: each character apart, each run of line ends as the sorted list of the line ends in it.
-    const auto runs = [&](const QList<QString>& parts) {
-        std::vector<std::string> out;
-        QStringList lineEnds;
-        const auto endRun = [&] {
-            if (!lineEnds.isEmpty()) {
-                lineEnds.sort();
-                // Appended piece by piece: GCC 12 at -O3 warns of an overlapping copy in "[" + text.
-                std::string run = "[";
-                run += printable(lineEnds.join(QLatin1Char(' ')));
-                run += ']';
-                out.push_back(std::move(run));
-                lineEnds.clear();
-            }
-        };
-        for (const QString& part : parts) {
-            if (isLineEnd(part)) {
-                lineEnds.append(part);
-            } else {
-                endRun();
-                out.push_back(printable(part));
-            }
-        }
-        endRun();
-        return out;
-    };
-    // The store's text cut as a reader cuts it: CR LF is one line end.
-    const auto storedParts = [](const QString& text) {
-        QList<QString> parts;
+    // A text as a reader sees it: each character apart, each run of line ends together.
+    const auto isLineEndCharacter = [](QChar c) { return c == u'\r' || c == u'\n' || c == QChar(0x2029); };
+    const auto storedRuns = [&](const QString& text) {
+        QStringList runs;
         for (qsizetype i = 0; i < text.size(); ++i) {
-            if (text.at(i) == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n') {
-                parts.append(QStringLiteral("\r\n"));
-                ++i;
+            if (isLineEndCharacter(text.at(i)) && !runs.isEmpty() && isLineEndCharacter(runs.last().back())) {
+                runs.last() += text.at(i);
             } else {
-                parts.append(QString(text.at(i)));
+                runs.append(QString(text.at(i)));
             }
         }
-        return parts;
+        return runs;
     };
-    const auto modelParts = [](const Pieces& pieces) {
-        QList<QString> parts;
-        for (const Piece& piece : pieces) {
-            parts.append(piece.bytes);
+    // The model the same way; in a run, the line ends the user did not type, in order, and how many LFs were typed.
+    struct ModelRun {
+        QString text; // a character other than a line end
+        QStringList kept;
+        int typed = 0;
+        bool isRun() const { return text.isEmpty(); }
+        // A stored lone CR right before a stored LF reads back with it as one line end.
+        int lineEnds() const
+        {
+            int joined = 0;
+            for (qsizetype i = 0; i + 1 < kept.size(); ++i) {
+                joined += kept.at(i) == u"\r" && kept.at(i + 1) == u"\n" ? 1 : 0;
+            }
+            return int(kept.size()) + typed - joined;
         }
-        return parts;
+    };
+    const auto modelRuns = [&](const Pieces& pieces) {
+        QList<ModelRun> runs;
+        for (const Piece& piece : pieces) {
+            if (!isLineEnd(piece.bytes)) {
+                runs.append(ModelRun{ piece.bytes, {}, 0 });
+                continue;
+            }
+            if (runs.isEmpty() || !runs.last().isRun()) {
+                runs.append(ModelRun());
+            }
+            if (piece.typed) {
+                ++runs.last().typed;
+            } else {
+                runs.last().kept.append(piece.bytes);
+            }
+        }
+        return runs;
+    };
+    // What differs between a stored text and the model; empty when nothing does.
+    const auto mismatch = [&](const QString& stored, const Pieces& pieces) -> std::string {
+        const QStringList runs = storedRuns(stored);
+        const QList<ModelRun> model = modelRuns(pieces);
+        if (runs.size() != model.size()) {
+            return "other runs of characters";
+        }
+        for (qsizetype i = 0; i < runs.size(); ++i) {
+            if (!model.at(i).isRun()) {
+                if (runs.at(i) != model.at(i).text) {
+                    return "character " + std::to_string(i);
+                }
+                continue;
+            }
+            const QString kept = model.at(i).kept.join(QString());
+            const QString& run = runs.at(i);
+            if (run.size() != kept.size() + model.at(i).typed
+                || run.count(u'\n') != kept.count(u'\n') + model.at(i).typed) {
+                return "other line ends in run " + std::to_string(i);
+            }
+            qsizetype found = 0;
+            for (const QChar c : run) {
+                found += found < kept.size() && kept.at(found) == c ? 1 : 0;
+            }
+            if (found != kept.size()) {
+                return "stored line ends moved in run " + std::to_string(i);
+            }
+        }
+        return {};
+    };
+    const auto readBackOf = [&](const Pieces& pieces) {
+        QString shown;
+        for (const ModelRun& run : modelRuns(pieces)) {
+            shown += run.isRun() ? QString(run.lineEnds(), QChar(0x2029)) : run.text;
+        }
+        return shown;
     };
     const auto shownOf = [](const Pieces& pieces) {
         QString shown;
@@ -512,7 +579,7 @@ TEST_F(SnippetEditorTest, RandomEditsUndosAndWritesStoreWhatTheModelExpects)
                 continue;
             }
             text += part;
-            pieces.append({ isLineEnd(part) ? separator : part.at(0), part });
+            pieces.append({ isLineEnd(part) ? separator : part.at(0), part, false });
         }
         const Snippet snippet = addSnippet(QStringLiteral("t"), text, 100);
         publish({ snippet });
@@ -555,12 +622,12 @@ TEST_F(SnippetEditorTest, RandomEditsUndosAndWritesStoreWhatTheModelExpects)
                 const int key = below(4);
                 if (key == 0) {
                     trace += " Return";
-                    replaceSelection(cursor, Piece{ separator, QStringLiteral("\n") });
+                    replaceSelection(cursor, Piece{ separator, QStringLiteral("\n"), true });
                     QTest::keyClick(&view, Qt::Key_Return);
                 } else if (key == 1) {
                     const QChar letter = below(2) == 0 ? u'x' : u'b';
                     trace += " " + QString(letter).toStdString();
-                    replaceSelection(cursor, Piece{ letter, QString(letter) });
+                    replaceSelection(cursor, Piece{ letter, QString(letter), true });
                     QTest::keyClick(&view, letter.toLatin1());
                 } else if (key == 2) {
                     trace += " Backspace";
@@ -611,20 +678,23 @@ TEST_F(SnippetEditorTest, RandomEditsUndosAndWritesStoreWhatTheModelExpects)
                 const QString stored = this->stored(snippet.id)->content;
                 const QString shown = view.document()->toRawText();
                 ASSERT_EQ(shown, shownOf(pieces)) << trace;
-                if (shown == shownOf(written)) {
+                const bool unchanged = shown == shownOf(written);
+                if (unchanged) {
                     EXPECT_EQ(printable(stored), printable(writtenText)) << trace;
                 } else {
-                    EXPECT_EQ(runs(storedParts(stored)), runs(modelParts(pieces)))
-                        << trace << "\n stored " << printable(stored);
+                    EXPECT_EQ(mismatch(stored, pieces), std::string()) << trace << "\n stored " << printable(stored);
                 }
                 QTextDocument readBack;
                 readBack.setPlainText(stored);
-                EXPECT_EQ(printable(readBack.toRawText()), printable(shown)) << trace;
+                EXPECT_EQ(printable(readBack.toRawText()), printable(readBackOf(unchanged ? written : pieces)))
+                    << trace << "\n stored " << printable(stored);
                 if (HasFailure()) {
                     return;
                 }
-                written = pieces;
-                writtenText = stored;
+                if (!unchanged) {
+                    written = pieces;
+                    writtenText = stored;
+                }
             }
             ASSERT_EQ(view.document()->toRawText(), shownOf(pieces)) << trace;
         }

@@ -61,6 +61,7 @@ ShownStoredText::ShownStoredText(QString stored, QString shown)
     m_characters.reserve(m_firstShown.size());
     for (qsizetype i = 0; i < m_firstShown.size(); ++i) {
         Character character{ m_firstShown.at(i) };
+        character.typed = starts.isEmpty();
         if (!starts.isEmpty()) {
             const qsizetype end = i + 1 < starts.size() ? starts.at(i + 1) : m_stored.size();
             character.start = starts.at(i);
@@ -159,7 +160,9 @@ void ShownStoredText::insertAt(qsizetype gapStart, qsizetype gapEnd, QStringView
     QList<Character> typed;
     typed.reserve(inserted.size());
     for (const QChar c : inserted) {
-        typed.append(Character{ c });
+        Character character{ c };
+        character.typed = true;
+        typed.append(character);
     }
     m_characters.insert(gapEnd, typed.size(), Character{});
     std::copy(typed.cbegin(), typed.cend(), m_characters.begin() + gapEnd);
@@ -256,8 +259,8 @@ QString ShownStoredText::text() const
         const QString typed = character.length > 0 ? QString() : asStoredText(character.shown);
         const QStringView characters
             = character.length > 0 ? QStringView(m_kept).mid(character.start, character.length) : QStringView(typed);
-        if (characters == u"\n" && loneCRs >= 0) {
-            // CR then LF reads back as one line end: the LF goes before the CRs, both still line ends.
+        if (characters == u"\n" && character.typed && loneCRs >= 0) {
+            // CR then LF reads back as one line end: the typed LF goes before the CRs, both still line ends.
             text.insert(loneCRs, u'\n');
             ++loneCRs;
             continue;

@@ -43,11 +43,13 @@ public:
     void follow(const QString& edited, Edit edit = Edit::Typed, std::optional<Span> span = std::nullopt);
 
     // The stored text with the edits followed so far: every stored character the user did not edit keeps its
-    // characters; typed paragraph and line separators become LF. A LF never comes right after a lone CR, which
-    // would read back as one line end where the document shows two: in a run of line ends it goes before the
-    // lone CRs. The stored text itself while the document shows what it showed at first. When the stored text
-    // did not match what was shown (a rich document, whose text came from its RTF), an edit takes the whole text
-    // from the document.
+    // characters and its place among the others; typed paragraph and line separators become LF. A LF the user
+    // typed never comes right after a lone CR, which would read back as one line end where the document shows
+    // two: in a run of line ends it goes before the lone CRs, also in later writes. Stored line ends stay as they
+    // were even where an edit brings a lone CR and a LF together (the user deleted what stood between them): they
+    // then read back as the one CR LF they have become. The stored text itself while the document shows what it
+    // showed at first. When the stored text did not match what was shown (a rich document, whose text came from
+    // its RTF), an edit takes the whole text from the document.
     QString text() const;
 
     // text() was written: it is the stored text from now on, and what the document shows now is what it showed
@@ -57,11 +59,13 @@ public:
 
 private:
     // One character the document shows or showed: the characters of m_kept it stands for (none, length 0, for
-    // a character the user typed), and the edit that deleted it (0 while the document shows it).
+    // a character the user typed and that was not written yet), whether the user typed it here, and the edit that
+    // deleted it (0 while the document shows it).
     struct Character {
         QChar shown;
         qsizetype start = 0;
         qsizetype length = 0;
+        bool typed = false;
         qint64 deletedBy = 0;
         Edit deletedIn = Edit::Typed;
 
