@@ -1,10 +1,10 @@
 #include "Extensions/MetadataText.h"
 
+#include "Extensions/GraphemeCount.h"
 #include "Extensions/LineBreaks.h"
 
 #include <QCoreApplication>
 #include <QLocale>
-#include <QTextBoundaryFinder>
 
 #include <algorithm>
 #include <cmath>
@@ -49,12 +49,7 @@ qint64 lineCount(const QString& text)
 
 qint64 characterCount(const QString& text)
 {
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    qint64 count = 0;
-    while (finder.toNextBoundary() > 0) {
-        ++count;
-    }
-    return count;
+    return graphemeCount(text);
 }
 
 QString linesText(qint64 count)

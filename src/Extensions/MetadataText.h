@@ -14,7 +14,8 @@ StyledText metadataSeparator();
 // rows show it): 1 for a text without a break and for the empty text, one more for a trailing break.
 qint64 lineCount(const QString& text);
 
-// Characters as the user sees them (grapheme clusters), not bytes or UTF-16 units.
+// Characters as the user sees them (graphemeCount: grapheme clusters, a CR LF is one), not bytes or UTF-16 units:
+// the one count of rows, previews and editors.
 qint64 characterCount(const QString& text);
 
 // "%n lines" and "%n characters" (plural forms come from the translation).

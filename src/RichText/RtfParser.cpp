@@ -145,7 +145,8 @@ void RtfParser::parse(QByteArrayView rtf)
     }
     flushBytes();
     flushText();
-    m_sink.finish(m_stack.empty() ? m_lastAlignment : top().alignment, m_tables.family(m_tables.defaultFont()));
+    const Qt::Alignment alignment = m_endedParagraph.value_or(m_stack.empty() ? m_lastAlignment : top().alignment);
+    m_sink.finish(alignment, m_tables.family(m_tables.defaultFont()));
 }
 
 void RtfParser::handle(const Token& token, bool starred)
@@ -494,6 +495,7 @@ void RtfParser::flushText()
     const QString text = sanitized(m_pendingText);
     m_pendingText.clear();
     if (!text.isEmpty()) {
+        handOverEndedParagraph();
         m_sink.text(text, styleOf(m_pendingProps));
     }
 }
@@ -502,7 +504,15 @@ void RtfParser::endParagraph()
 {
     if (top().destination == Destination::Body) {
         flushText();
-        m_sink.paragraphEnd(top().alignment);
+        handOverEndedParagraph();
+        m_endedParagraph = top().alignment;
+    }
+}
+
+void RtfParser::handOverEndedParagraph()
+{
+    if (const std::optional<Qt::Alignment> ended = std::exchange(m_endedParagraph, std::nullopt)) {
+        m_sink.paragraphEnd(*ended);
     }
 }
 

@@ -32,7 +32,9 @@ public:
         // The current paragraph ends and a new one starts.
         virtual void paragraphEnd(Qt::Alignment alignment) = 0;
         // The last paragraph ends; called exactly once, last, by every parse. Text without an explicit font
-        // is in defaultFontFamily (empty: unknown).
+        // is in defaultFontFamily (empty: unknown). Word processors end every paragraph with a mark, the last
+        // one too: a mark that nothing but the end of the document follows ends the last paragraph, and comes
+        // as this call rather than as a paragraphEnd before an empty paragraph.
         virtual void finish(Qt::Alignment alignment, const QString& defaultFontFamily) = 0;
     };
 
@@ -98,6 +100,7 @@ private:
     void flushBytes();
     void flushText();
     void endParagraph();
+    void handOverEndedParagraph();
 
     int currentCodePage() const;
     RtfCharStyle styleOf(const CharProps& props) const;
@@ -113,6 +116,9 @@ private:
     int m_skipNesting = 0; // > 0 while passing over a group that is ignored
     int m_fallbackSkip = 0; // characters still to drop after a \uN
     Qt::Alignment m_lastAlignment = Qt::AlignLeft;
+    // A paragraph end read but not handed on yet, with the alignment of the paragraph it ends: it is handed on
+    // once anything of another paragraph follows.
+    std::optional<Qt::Alignment> m_endedParagraph;
 
     RtfTables m_tables;
     std::vector<Field> m_fields;

@@ -26,7 +26,8 @@ public:
     // are not RTF (see isRtf). A document cut off part way gives what was read up to the cut.
     static std::unique_ptr<QTextDocument> read(const QByteArray& rtf);
 
-    // The document's text alone, each paragraph end and line break as "\n", a trailing empty paragraph
-    // as a trailing "\n"; none when the bytes are not RTF. Needs no GUI.
+    // The document's text alone, each paragraph end and line break as "\n"; none when the bytes are not RTF.
+    // As in read(), the mark that ends the last paragraph (word processors end every paragraph with one) adds
+    // nothing: "{\rtf1 a\par}" is "a", the text a word processor offers beside it. Needs no GUI.
     static std::optional<QString> plainText(const QByteArray& rtf);
 };

@@ -97,6 +97,10 @@ public:
             }
             writeBlock(block);
         }
+        // A mark with nothing after it ends the paragraph before it: an empty last paragraph needs its own.
+        if (document.blockCount() > 1 && document.lastBlock().text().isEmpty()) {
+            m_body += "\\par\n";
+        }
     }
 
     QByteArray result() const

@@ -80,7 +80,7 @@ TEST(RtfMalformedInput, EveryCaseIsReadWithoutHarm)
             [] { return "{\\rtf1 " + repeated("{\\field{\\*\\fldinst HYPERLINK x}{\\fldrslt y}}", 100'000) + "}"; },
             QString(100'000, u'y') },
         { "a hundred thousand paragraphs", [] { return "{\\rtf1 " + repeated("p\\par ", 100'000) + "}"; },
-            repeated("p\n", 100'000) },
+            repeated("p\n", 100'000).chopped(1) },
         { "alternating formats", [] { return "{\\rtf1 " + repeated("{\\b a}{\\i b}", 200'000) + "}"; },
             repeated("ab", 200'000) },
         { "a long field instruction with a million results",

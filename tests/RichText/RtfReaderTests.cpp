@@ -74,7 +74,8 @@ TEST(RtfReader, ReadsAWordProcessorDocument)
 {
     const auto document = readOrFail(wordProcessorSample);
     ASSERT_NE(document, nullptr);
-    EXPECT_EQ(document->toPlainText(), QStringLiteral(u"Café costs 5€, bold and あ.\nExample site red\n"));
+    // Its last paragraph ends in a mark, as a word processor ends every paragraph: no empty paragraph follows.
+    EXPECT_EQ(document->toPlainText(), QStringLiteral(u"Café costs 5€, bold and あ.\nExample site red"));
 
     const RtfCharStyle body{ .fontFamily = "Calibri", .pointSize = 11 };
     RtfCharStyle bold = body;
@@ -88,8 +89,7 @@ TEST(RtfReader, ReadsAWordProcessorDocument)
     const std::vector<RichTextRun> expected = { { u"Café costs 5€, "_qs, body }, { "bold", bold },
         { u" and あ."_qs, body }, { "Example site", link }, { " red", red } };
     EXPECT_EQ(runsOf(*document), expected);
-    EXPECT_EQ(
-        alignmentsOf(*document), (std::vector<Qt::Alignment>{ Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignHCenter }));
+    EXPECT_EQ(alignmentsOf(*document), (std::vector<Qt::Alignment>{ Qt::AlignLeft, Qt::AlignHCenter }));
     EXPECT_EQ(document->defaultFont().family(), "Times New Roman");
 }
 
@@ -118,7 +118,7 @@ TEST(RtfReader, ReadsAnOfficeSuiteDocumentInItsFontsCodePage)
         = { { u"Привет"_qs, { .pointSize = 12 } }, { u" мир"_qs, { .pointSize = 12, .italic = true } } };
     EXPECT_EQ(runsOf(*document), expected);
     EXPECT_EQ(document->defaultFont().family(), "Liberation Serif");
-    EXPECT_EQ(RtfReader::plainText(officeSuiteSample), u"Привет мир\n"_qs);
+    EXPECT_EQ(RtfReader::plainText(officeSuiteSample), u"Привет мир"_qs);
 }
 
 TEST(RtfReader, RecognisesRtfOnlyByItsOpeningGroup)
@@ -154,7 +154,12 @@ TEST(RtfReader, DecodesEscapesSpecialCharactersAndCodePages)
         { R"({\rtf1 x\~y\-z\_w})", u"x\u00A0y\u00ADz\u2011w"_qs },
         { R"({\rtf1 a\tab b\line c\par d})", "a\tb\nc\nd" },
         { "{\\rtf1 a\\\nb\\\r\nc}", "a\nb\nc" },
-        { R"({\rtf1 a\par})", "a\n" },
+        // The mark that ends the last paragraph adds nothing; an empty paragraph after it is a line of its own.
+        { R"({\rtf1 a\par})", "a" },
+        { R"({\rtf1 a\par }{\b}\pard\qc})", "a" },
+        { R"({\rtf1 a\par\par})", "a\n" },
+        { R"({\rtf1 \par})", "" },
+        { R"({\rtf1 a\line})", "a\n" },
         { R"({\rtf1 \ldblquote x\rdblquote\emdash\bullet})", u"“x”—•"_qs },
         { R"({\rtf1 \u233?\u-10179?\u-8704?})", u"é😀"_qs },
         { R"({\rtf1 \uc0\u233 x})", u"éx"_qs },

@@ -114,6 +114,24 @@ TEST(RtfWriter, EmptyDocumentReadsBackEmpty)
     EXPECT_EQ(copy->blockCount(), 1);
 }
 
+// A reader takes a mark that ends the document for the end of the paragraph before it: the paragraphs a document
+// ends with, empty ones too, read back as they were, each with its alignment.
+TEST(RtfWriter, ParagraphsReadBackWhateverTheDocumentEndsWith)
+{
+    for (const QString& text : { QStringLiteral("a"), QStringLiteral("a\n"), QStringLiteral("a\n\n"),
+             QStringLiteral("\n"), QStringLiteral("\na"), QStringLiteral("a\nb") }) {
+        QTextDocument original;
+        original.setPlainText(text);
+        QTextBlockFormat right;
+        right.setAlignment(Qt::AlignRight);
+        QTextCursor(original.lastBlock()).setBlockFormat(right);
+        const auto copy = roundTrip(original);
+        ASSERT_NE(copy, nullptr);
+        EXPECT_EQ(copy->toPlainText(), text) << RtfWriter::write(original).constData();
+        EXPECT_EQ(alignmentsOf(*copy), alignmentsOf(original)) << text.toStdString();
+    }
+}
+
 TEST(RtfWriter, TextInTheDefaultFontNamesNoFont)
 {
     QTextDocument document;

@@ -1,10 +1,12 @@
 // The rich-text editor sheet and its text view.
 #include "MainWindow/TextEditor/EditorTestSupport.h"
 
+#include "Extensions/MetadataText.h"
 #include "MainWindow/RichTextEditor/RichTextEditorWindowController.h"
 #include "MainWindow/RichTextEditor/RichTextView.h"
 #include "RichText/RichTextRuns.h"
 #include "RichText/RtfReader.h"
+#include "Store/History/HistoryMetadataText.h"
 #include "Store/PasteboardItem/PasteboardItemConversion.h"
 #include "Widgets/StyledTextLabel.h"
 
@@ -72,6 +74,36 @@ TEST_F(RichTextEditorTest, OpensOnTheStoredRichTextWithItsFormatting)
     for (const QLabel* label : editor->findChildren<QLabel*>()) {
         EXPECT_NE(label->text(), QStringLiteral("Edit")); // no heading
     }
+}
+
+// A word processor offers a paragraph it copies as its text and as RTF that ends the paragraph with a mark. The mark
+// ends the paragraph and is no character of it: the sheet counts the characters the history's row counts, and saving
+// without a change of text adds no line break to the history.
+TEST_F(RichTextEditorTest, CountsWhatTheRowCountsAndAddsNoLineWhenSaved)
+{
+    const QString paragraph = QStringLiteral("Quarterly figures rose in each region");
+    const QByteArray copied = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\froman Liberation Serif;}}\n"
+                              "\\pard\\plain \\f0\\fs24 Quarterly figures rose in {\\b each} region\n"
+                              "\\par }"
+        + QByteArray(1, '\0');
+    const History history = addHistory(ContentType::RTF, paragraph, { { text, paragraph.toUtf8() }, { rtf, copied } });
+    const std::optional<StyledText> rowCount = metadataText(history);
+    ASSERT_TRUE(rowCount);
+    EXPECT_EQ(rowCount->plainText(), QStringLiteral("37 characters"));
+
+    const auto editor = open(history);
+    RichTextView* view = editor->richTextView();
+    EXPECT_EQ(editor->textInfoLabel()->text(), lineAndCharacterCountText(paragraph).plainText());
+    EXPECT_TRUE(editor->textInfoLabel()->text().endsWith(rowCount->plainText()));
+
+    typeAtEnd(view, QStringLiteral("!"));
+    QTest::keyClick(view, Qt::Key_Backspace);
+    ASSERT_TRUE(editor->saveButton()->isEnabled());
+    QTest::mouseClick(editor->saveButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitForSaveEnd(*editor));
+    const QList<History> stored = histories();
+    ASSERT_EQ(stored.size(), 1);
+    EXPECT_EQ(stored[0].title, paragraph);
 }
 
 // Alt+S before the first change finds Save disabled; neither it nor another Alt chord types its letter.
