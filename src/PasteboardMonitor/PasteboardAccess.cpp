@@ -1,6 +1,7 @@
 #include "PasteboardMonitor/PasteboardAccess.h"
 
 #include "ColorCode/ColorCode.h"
+#include "Extensions/FileAddresses.h"
 #include "Extensions/ImageExtensions.h"
 #include "Extensions/LenientURL.h"
 #include "Extensions/PasteboardType.h"
@@ -47,34 +48,6 @@ std::optional<QSize> svgSize(const QString& path)
     }
     const QSizeF size = renderer.defaultSize();
     return QSize(static_cast<int>(size.width()), static_cast<int>(size.height()));
-}
-
-// The paths of text made only of file addresses, one a line ("file:///a%20b\r\nfile:///c" gives "/a b\n/c");
-// none for any other text. A drag of files offers their addresses as text (Qt's, unencoded: "file:///a b") where
-// a file manager's copy offers their paths, and the same files are titled alike however they came.
-std::optional<QString> pathsOfFileAddresses(const QString& text)
-{
-    QStringList paths;
-    for (const QString& line : text.split(QLatin1Char('\n'))) {
-        const QString address = line.trimmed();
-        if (address.isEmpty()) {
-            continue;
-        }
-        // Read tolerantly, spaces included: beside the file URLs they stand for, these lines are addresses,
-        // not a sentence that happens to start with one.
-        if (!address.startsWith(QLatin1String("file:"), Qt::CaseInsensitive)) {
-            return std::nullopt;
-        }
-        const QUrl url(address, QUrl::TolerantMode);
-        if (!url.isValid() || !url.isLocalFile()) {
-            return std::nullopt;
-        }
-        paths.append(url.path(QUrl::FullyDecoded));
-    }
-    if (paths.isEmpty()) {
-        return std::nullopt;
-    }
-    return paths.join(QLatin1Char('\n'));
 }
 
 // Width and height come from the image's header: decoding a large screenshot only to learn its size took

@@ -7,6 +7,7 @@
 #include "QtPrinters.h"
 #include "Store/History/History.h"
 #include "Store/PasteboardItem/PasteboardItem.h"
+#include "Store/PasteboardItem/PasteboardItemConversion.h"
 #include "Store/Persistence.h"
 #include "Store/RecordQueries.h"
 #include "Store/Schema/StoreSchema.h"
@@ -47,6 +48,17 @@ QString clipboardText()
     run(QStringLiteral("xclip"), { QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard") },
         &out);
     return QString::fromUtf8(out);
+}
+
+// What the clipboard gives a program that asks for this target.
+QByteArray clipboardAs(const QString& target)
+{
+    QByteArray out;
+    run(QStringLiteral("xclip"),
+        { QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-t"),
+            target },
+        &out);
+    return out;
 }
 
 // Each case starts the program afresh on the three histories.
@@ -231,6 +243,90 @@ TEST_F(MainWindowEndToEnd, AFileDroppedFromAnotherProgramBecomesAHistory)
         << output.toStdString();
     source.terminate();
     source.waitForFinished(3000);
+}
+
+// A file copied again offers as text what a file manager offers for a file it copies: its path. The dropped file's
+// history keeps the drag's text as it came, the file's address unencoded ("file:///…/dropped report.txt"), and a copy
+// from a program that offered only a file's address has no text of its own; neither pastes as an address or a path.
+// Runs after the drop.
+TEST_F(MainWindowEndToEnd, AFileCopiedAgainOffersItsPathAsText)
+{
+    std::optional<History> dropped;
+    for (const History& history : histories()) {
+        if (history.contentType == ContentType::File) {
+            dropped = history;
+        }
+    }
+    ASSERT_TRUE(dropped) << "the dropped file's history";
+    const auto textRows = [](const QUuid& id) {
+        QByteArrayList texts;
+        for (const PasteboardItem& row : programDatabase()->read(
+                 [&](Database& d) { return fetchAll<PasteboardItem>(d, pasteboardItemsOfHistory(id)); })) {
+            if (row.type == QLatin1String("public.utf8-plain-text")) {
+                texts.append(row.data.value_or(QByteArray()));
+            }
+        }
+        return texts;
+    };
+    const QByteArrayList droppedTexts = textRows(dropped->id);
+    ASSERT_EQ(droppedTexts.size(), 1);
+    ASSERT_TRUE(droppedTexts.first().startsWith("file://")) << droppedTexts.first().toStdString();
+
+    const auto copiedAgain = [](const QUuid& id, const QString& path) {
+        SCOPED_TRACE(path.toStdString());
+        const QString link = UUIDText::lowercase(id);
+        ASSERT_TRUE(run(QStringLiteral(QUORVANE_EXECUTABLE), { QStringLiteral("quorvane://history/") + link }));
+        ASSERT_TRUE(programSaid("History list selected history " + link.toUtf8()));
+        ASSERT_TRUE(activateMainWindow());
+        ASSERT_TRUE(typeKeys({ QStringLiteral("ctrl+c") }));
+        const QByteArray address = QUrl::fromLocalFile(path).toEncoded();
+        EXPECT_TRUE(TestSupport::waitUntil(
+            [&] { return clipboardAs(QStringLiteral("text/uri-list")).trimmed() == address; }, 5s))
+            << clipboardAs(QStringLiteral("text/uri-list")).toStdString();
+        for (const QString& target : { QStringLiteral("UTF8_STRING"), QStringLiteral("text/plain") }) {
+            EXPECT_EQ(clipboardAs(target), path.toUtf8()) << target.toStdString();
+        }
+    };
+    copiedAgain(dropped->id, dropped->title);
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(textRows(dropped->id), droppedTexts) << "what was stored is kept as it came";
+
+    // A copy of a file whose program offers only its address, made with no window in front.
+    ASSERT_TRUE(typeKeys({ QStringLiteral("ctrl+w") }));
+    ASSERT_TRUE(TestSupport::waitUntil([] { return mainWindow().isEmpty(); }, 5s));
+    const QString path = TestSupport::temporaryHome() + QStringLiteral("/quarterly report 2026.txt");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("figures");
+    file.close();
+    ASSERT_TRUE(run(QStringLiteral("xclip"),
+        { QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-t"),
+            QStringLiteral("text/uri-list") },
+        nullptr, QUrl::fromLocalFile(path).toEncoded() + "\r\n"));
+    std::optional<History> addressOnly;
+    ASSERT_TRUE(TestSupport::waitUntil(
+        [&] {
+            for (const History& history : histories()) {
+                if (history.contentType == ContentType::File && history.title == path) {
+                    addressOnly = history;
+                }
+            }
+            return addressOnly.has_value();
+        },
+        10s));
+    ASSERT_TRUE(textRows(addressOnly->id).isEmpty());
+    copiedAgain(addressOnly->id, path);
+    ASSERT_FALSE(HasFatalFailure());
+
+    // The list as it was for the cases after this one: the copy recorded here goes, with the Delete key.
+    ASSERT_TRUE(typeKeys({ QStringLiteral("Delete") }));
+    EXPECT_TRUE(TestSupport::waitUntil(
+        [&] {
+            const QList<History> left = histories();
+            return std::none_of(
+                left.cbegin(), left.cend(), [&](const History& history) { return history.id == addressOnly->id; });
+        },
+        5s));
 }
 
 TEST_F(MainWindowEndToEnd, ACopyIsFoundAndCopiedAgainWithKeysAlone)

@@ -1,10 +1,13 @@
 #include "Platform/Pasteboard/PasteboardTypeMap.h"
 
+#include "Extensions/FileAddresses.h"
+
 #include <QHash>
 #include <QMimeData>
 #include <QRegularExpression>
 #include <QSet>
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -406,7 +409,7 @@ bool isURIType(const QString& identifier)
     return identifier == fileURLType || identifier == urlType;
 }
 
-QByteArray uriListBytes(const QList<PasteboardItemData>& items)
+QStringList uriList(const QList<PasteboardItemData>& items)
 {
     QStringList uris;
     for (const PasteboardItemData& item : items) {
@@ -420,11 +423,37 @@ QByteArray uriListBytes(const QList<PasteboardItemData>& items)
             }
         }
     }
+    return uris;
+}
+
+QByteArray uriListBytes(const QStringList& uris)
+{
     QByteArray bytes;
     for (const QString& uri : uris) {
         bytes += uri.toUtf8() + "\r\n";
     }
     return bytes;
+}
+
+// The text to offer for files in place of the items' own, or none to offer theirs. Without a text target, Qt answers
+// a request for text from the text/uri-list, each address decoded for display ("file:///a b"): neither an address
+// nor a path. File managers offer the files' paths as text, and so does this, also in place of a text made only of
+// file addresses (a drag's text is such). The stored items stay as they are.
+std::optional<QByteArray> textForFiles(const QList<PasteboardItemData>& items, const QStringList& uris)
+{
+    const bool hasFiles = std::any_of(uris.cbegin(), uris.cend(),
+        [](const QString& uri) { return uri.startsWith(QLatin1String("file:"), Qt::CaseInsensitive); });
+    if (!hasFiles) {
+        return std::nullopt;
+    }
+    for (const PasteboardItemData& item : items) {
+        if (const std::optional<QByteArray> text = item.data(plainTextType)) {
+            const std::optional<QString> paths
+                = pathsOfFileAddresses(QString::fromUtf8(PasteboardTypeMap::withoutTrailingNul(*text)));
+            return paths ? std::optional(paths->toUtf8()) : std::nullopt;
+        }
+    }
+    return fileAddressesAsText(uris).toUtf8();
 }
 
 } // namespace
@@ -502,17 +531,24 @@ QList<PasteboardTypeMap::Target> PasteboardTypeMap::targetsForItems(const QList<
             targets.append({ name, data });
         }
     };
-    const QByteArray uris = uriListBytes(items);
+    const QStringList uris = uriList(items);
+    const QByteArray uriBytes = uriListBytes(uris);
+    const std::optional<QByteArray> filesText = textForFiles(items, uris);
     for (const PasteboardItemData& item : items) {
         for (const QString& type : item.types()) {
             if (isURIType(type)) {
                 if (!uris.isEmpty()) {
-                    offer(uriListTarget, uris);
+                    offer(uriListTarget, uriBytes);
+                }
+                if (filesText) {
+                    for (const QString& target : targetsForIdentifier(plainTextType)) {
+                        offer(target, *filesText);
+                    }
                 }
                 continue;
             }
             for (const QString& target : targetsForIdentifier(type)) {
-                offer(target, *item.data(type));
+                offer(target, type == plainTextType && filesText ? *filesText : *item.data(type));
             }
         }
     }

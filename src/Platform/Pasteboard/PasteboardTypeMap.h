@@ -51,8 +51,9 @@ public:
 
     // What one selection offers for the items: the union of their file and link URLs as one
     // text/uri-list and, for every other type, the value of the first item that carries it. Text is
-    // offered as UTF8_STRING, text/plain;charset=utf-8 and text/plain. "public.url-name" has no target of
-    // its own and is left out. Empty when the items carry nothing.
+    // offered as UTF8_STRING, text/plain;charset=utf-8 and text/plain. Files offer their paths as text, one a
+    // line, as file managers do, where the items have no text or only the files' addresses as text.
+    // "public.url-name" has no target of its own and is left out. Empty when the items carry nothing.
     static QList<Target> targetsForItems(const QList<PasteboardItemData>& items);
 
     // TARGETS, MULTIPLE, TIMESTAMP, SAVE_TARGETS, DELETE, INCR and Qt's application/x-qt-image: parts

@@ -3,6 +3,9 @@
 
 #include <QMimeData>
 
+#include <algorithm>
+#include <optional>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -154,6 +157,59 @@ TEST(PasteboardTypeMap, WritesTextUnderEveryTextTargetAndKeepsMarkers)
                   { item({ { "public.utf8-plain-text", "h\xc3\xa9" }, { "public.rtf", "{\\rtf1}" },
                       { "org.nspasteboard.TransientType", "" }, { "org.nspasteboard.source", "org.gnome.gedit" } }) }),
         expected);
+}
+
+// Files offer as text what file managers offer: their paths, one a line. Left to Qt, a selection of files without text
+// answers a request for text with each address decoded for display ("file:///tmp/report 2026.txt"), neither an
+// address nor a path. A text of the copy's own stays, unless it is only the files' addresses.
+TEST(PasteboardTypeMap, FilesOfferTheirPathsAsText)
+{
+    const QByteArray report = "file:///tmp/report%202026.txt";
+    struct Case {
+        const char* what;
+        Items items;
+        std::optional<QByteArray> text; // under every text target; none: no text target at all
+    };
+    const Case cases[] = {
+        { "a file alone", { item({ { "public.file-url", report } }) }, "/tmp/report 2026.txt" },
+        { "two files and a link",
+            { item({ { "public.file-url", report } }), item({ { "public.file-url", "file:///tmp/%C3%A9t%C3%A9" } }),
+                item({ { "public.url", "https://example.com/a%20b" } }) },
+            "/tmp/report 2026.txt\n/tmp/\xc3\xa9t\xc3\xa9\nhttps://example.com/a%20b" },
+        { "a file whose address was offered as text, unencoded",
+            { item({ { "public.file-url", report }, { "public.utf8-plain-text", "file:///tmp/report 2026.txt" } }) },
+            "/tmp/report 2026.txt" },
+        { "a file whose path was offered as text",
+            { item({ { "public.file-url", report }, { "public.utf8-plain-text", "/tmp/report 2026.txt" } }) },
+            "/tmp/report 2026.txt" },
+        { "a file with a text of its own",
+            { item({ { "public.utf8-plain-text", "Report" }, { "public.file-url", report } }) }, "Report" },
+        { "a link alone", { item({ { "public.url", "https://example.com/" } }) }, std::nullopt },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QList<Target> targets = PasteboardTypeMap::targetsForItems(c.items);
+        for (const QString& name : { u"UTF8_STRING"_qs, u"text/plain;charset=utf-8"_qs, u"text/plain"_qs }) {
+            const auto found = std::find_if(
+                targets.cbegin(), targets.cend(), [&](const Target& target) { return target.name == name; });
+            if (!c.text) {
+                EXPECT_EQ(found, targets.cend()) << name.toStdString();
+            } else if (found == targets.cend()) {
+                ADD_FAILURE() << "no " << name.toStdString();
+            } else {
+                EXPECT_EQ(found->data, *c.text) << name.toStdString();
+            }
+        }
+        EXPECT_EQ(std::count_if(targets.cbegin(), targets.cend(),
+                      [](const Target& target) { return target.name == u"text/uri-list"; }),
+            1);
+    }
+    // What the selection offers is read back as a copy of the same files, its text their paths.
+    const Items read = PasteboardTypeMap::itemsFromTargets(
+        PasteboardTypeMap::targetsForItems({ item({ { "public.file-url", report } }) }));
+    ASSERT_EQ(read.size(), 1);
+    EXPECT_EQ(read.first().data(u"public.file-url"_qs), report);
+    EXPECT_EQ(read.first().data(u"public.utf8-plain-text"_qs), QByteArray("/tmp/report 2026.txt"));
 }
 
 TEST(PasteboardTypeMap, MergesSeveralItemsIntoOneSelection)

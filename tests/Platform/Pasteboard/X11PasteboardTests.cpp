@@ -237,11 +237,16 @@ TEST_F(X11PasteboardTest, OtherProgramsReadWhatIsWritten)
     EXPECT_EQ(m_pasteboard.items(), written);
 }
 
-TEST_F(X11PasteboardTest, WritesSeveralFilesAsOneUriListAndClears)
+// Files go as one list of addresses, and as text their paths, as file managers offer them: Qt left alone would answer
+// a request for text with the addresses decoded for display ("file:///tmp/a b"), neither an address nor a path.
+TEST_F(X11PasteboardTest, WritesSeveralFilesAsOneUriListWithTheirPathsAsTextAndClears)
 {
     ASSERT_TRUE(m_pasteboard.writeItems(
-        { item({ { "public.file-url", "file:///tmp/a" } }), item({ { "public.file-url", "file:///tmp/b" } }) }));
-    EXPECT_EQ(pasteWithXclip(u"text/uri-list"_qs), "file:///tmp/a\r\nfile:///tmp/b\r\n");
+        { item({ { "public.file-url", "file:///tmp/a%20b" } }), item({ { "public.file-url", "file:///tmp/c" } }) }));
+    EXPECT_EQ(pasteWithXclip(u"text/uri-list"_qs), "file:///tmp/a%20b\r\nfile:///tmp/c\r\n");
+    for (const QString& target : { u"UTF8_STRING"_qs, u"text/plain;charset=utf-8"_qs, u"text/plain"_qs }) {
+        EXPECT_EQ(pasteWithXclip(target), "/tmp/a b\n/tmp/c") << target.toStdString();
+    }
 
     const qint64 before = m_pasteboard.changeCount();
     m_pasteboard.clearContents();
