@@ -2,7 +2,25 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
+
+namespace {
+
+constexpr QFile::Permissions ownerOnlyFolder = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+
+bool ensureOwnerOnlyFolder(const QString& path)
+{
+    // Made with its mode at once, never open to others meanwhile.
+    if (!QFileInfo(path).isDir()) {
+        QDir().mkpath(QFileInfo(path).path());
+        QDir().mkdir(path, ownerOnlyFolder);
+    }
+    // One already there, or made by another process meanwhile, is made owner-only as well.
+    return QFileInfo(path).isDir() && QFile::setPermissions(path, ownerOnlyFolder);
+}
+
+} // namespace
 
 namespace AppPaths {
 
@@ -14,17 +32,18 @@ QString dataDirectory()
 
 bool ensureDataDirectory()
 {
-    const QString path = dataDirectory();
-    if (!QDir().mkpath(path)) {
-        return false;
-    }
-    return QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return ensureOwnerOnlyFolder(dataDirectory());
 }
 
 QString settingsFile()
 {
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QLatin1Char('/')
         + QLatin1String(applicationName) + QLatin1Char('/') + QLatin1String(applicationName) + QLatin1String(".conf");
+}
+
+bool ensureSettingsDirectory()
+{
+    return ensureOwnerOnlyFolder(QFileInfo(settingsFile()).path());
 }
 
 QString sharedImagesDirectory()

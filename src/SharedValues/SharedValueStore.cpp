@@ -116,6 +116,7 @@ void SharedValueStore::writeSetting(const QString& name, const QVariant& stored)
     }
     QSettings& file = settings();
     file.setValue(name, stored);
+    AppPaths::ensureSettingsDirectory(); // a failure shows as the file not written
     file.sync();
     const bool written = SettingsFile::wasWritten(file, damaged);
     if (damaged) {

@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QThread>
 
@@ -109,6 +111,39 @@ TEST_F(SharedValueStoreTest, SettingsPersistForAFreshStore)
     EXPECT_EQ(file.value(QStringLiteral("pane")).toString(), QStringLiteral("about"));
     EXPECT_EQ(file.value(QStringLiteral("position")).toInt(), 1);
     EXPECT_EQ(fileMode(AppPaths::settingsFile()), 0600);
+}
+
+// The settings folder is the user's alone whatever the umask the program was started with, as the data folder is:
+// made 0700 by the first write, and one an earlier start left open made 0700 again.
+TEST_F(SharedValueStoreTest, TheSettingsFolderIsTheUsersAloneWhateverTheUmask)
+{
+    const QString folder = QFileInfo(AppPaths::settingsFile()).path();
+    const struct {
+        const char* name;
+        mode_t umask;
+        int folderBefore; // -1: none
+    } cases[] = {
+        { "umask 000", 0, -1 },
+        { "umask 022", 022, -1 },
+        { "a folder left open under umask 000", 0, 0777 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestSupport::resetUserFolders();
+        const mode_t previous = ::umask(c.umask);
+        if (c.folderBefore >= 0) {
+            ASSERT_TRUE(QDir().mkpath(folder));
+            ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), mode_t(c.folderBefore)), 0);
+        }
+        {
+            SharedValueStore store;
+            store.set(limitKey, 500);
+        }
+        ::umask(previous);
+        EXPECT_EQ(fileMode(folder), 0700);
+        EXPECT_EQ(fileMode(AppPaths::settingsFile()), 0600);
+        EXPECT_EQ(SharedValueStore().get(limitKey), 500);
+    }
 }
 
 TEST_F(SharedValueStoreTest, SettingsFileIsReadStrictly)

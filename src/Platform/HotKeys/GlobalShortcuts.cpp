@@ -186,6 +186,7 @@ bool GlobalShortcuts::store(const QString& name, const QKeySequence& sequence)
         } else {
             stored.remove(name);
         }
+        AppPaths::ensureSettingsDirectory(); // a failure shows as the file not written
         stored.sync();
     };
     write(sequence.isEmpty() ? QVariant() : QVariant(sequence.toString(QKeySequence::PortableText)));

@@ -15,6 +15,8 @@
 
 #include <memory>
 
+#include <sys/stat.h>
+
 namespace {
 
 constexpr quint32 XK_a = 0x61;
@@ -58,6 +60,21 @@ TEST_F(GlobalShortcutsTest, StoresTheCombinationUnderItsNameInTheSettingsFile)
     ASSERT_TRUE(shortcuts->setShortcut(pasteList, ctrlShiftV));
     EXPECT_EQ(storedValue(pasteList).toString(), QStringLiteral("Ctrl+Shift+V"));
     EXPECT_EQ(shortcuts->shortcut(pasteList), ctrlShiftV);
+}
+
+// A shortcut recorded first makes the settings folder, the user's alone under any umask.
+TEST_F(GlobalShortcutsTest, TheFirstCombinationStoredMakesTheSettingsFolderTheUsersAloneUnderUmask000)
+{
+    const QString folder = QFileInfo(AppPaths::settingsFile()).path();
+    ASSERT_FALSE(QFileInfo::exists(folder));
+    const mode_t previous = ::umask(0);
+    const ShortcutChange change = shortcuts->setShortcut(pasteList, ctrlShiftV);
+    ::umask(previous);
+    ASSERT_TRUE(change);
+    EXPECT_EQ(storedValue(pasteList).toString(), QStringLiteral("Ctrl+Shift+V"));
+    struct stat status { };
+    ASSERT_EQ(::stat(QFile::encodeName(folder).constData(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0700u);
 }
 
 TEST_F(GlobalShortcutsTest, FiresWhenTheKeyIsReleasedNotWhenItGoesDown)
