@@ -3,6 +3,7 @@
 #include "AppDelegate/AppDelegate.h"
 #include "AppDelegate/ApplicationCommands.h"
 #include "AppDelegate/CommandLine.h"
+#include "AppDelegate/QuitSignals.h"
 #include "Core/AppPaths.h"
 #include "Core/BackgroundPool.h"
 #include "Core/FreedMemory.h"
@@ -164,6 +165,9 @@ int main(int argc, char* argv[])
     // A held key's repeats marked as such, so that a held Delete deletes one row and a held Shift+F10 opens one menu.
     HeldKeys heldKeys;
     app.installEventFilter(&heldKeys);
+
+    // Ended by `kill` or the session's logout, the program quits as its Quit does and keeps what quitting saves.
+    const QuitSignals quitSignals([&delegate] { delegate.quit(); });
 
     delegate.performLaunch(commandLine.request().launchedAtLogin);
     commandLine.request().deliver(delegate);

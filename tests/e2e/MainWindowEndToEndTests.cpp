@@ -31,6 +31,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <csignal>
 #include <memory>
 #include <optional>
 
@@ -59,6 +60,27 @@ QByteArray clipboardAs(const QString& target)
             target },
         &out);
     return out;
+}
+
+// Moves the window elsewhere on the screen through the window manager, as a user drags it; where it is then, once
+// the program has learned it too. None when it did not move.
+std::optional<QRect> moveElsewhere(const QByteArray& window)
+{
+    const QRect before = geometry(window);
+    const QPoint goal(before.left() > 100 ? 40 : 200, before.top() > 100 ? 60 : 160);
+    QRect place;
+    if (!xdotool({ QStringLiteral("windowmove"), QStringLiteral("--sync"), QString::fromLatin1(window),
+            QString::number(goal.x()), QString::number(goal.y()) })
+        || !TestSupport::waitUntil(
+            [&] {
+                place = geometry(window);
+                return place.topLeft() != before.topLeft();
+            },
+            5s)) {
+        return std::nullopt;
+    }
+    TestSupport::spin(500ms); // the program learns where the window is from the window manager
+    return place;
 }
 
 // Each case starts the program afresh on the three histories.
@@ -440,18 +462,9 @@ TEST_F(MainWindowEndToEnd, TheWindowComesBackWhereItWasMovedAlsoAfterARestart)
 {
     const QByteArray moved = mainWindow();
     ASSERT_FALSE(moved.isEmpty());
-    const QRect before = geometry(moved);
-    const QPoint goal(before.left() > 100 ? 40 : 200, before.top() > 100 ? 60 : 160); // on screen
-    ASSERT_TRUE(xdotool({ QStringLiteral("windowmove"), QStringLiteral("--sync"), QString::fromLatin1(moved),
-        QString::number(goal.x()), QString::number(goal.y()) }));
-    QRect place;
-    ASSERT_TRUE(TestSupport::waitUntil(
-        [&] {
-            place = geometry(moved);
-            return place.topLeft() != before.topLeft();
-        },
-        5s));
-    TestSupport::spin(500ms); // the program learns where the window is from the window manager
+    const std::optional<QRect> movedTo = moveElsewhere(moved);
+    ASSERT_TRUE(movedTo);
+    const QRect place = *movedTo;
 
     const auto shownAt = [](const QRect& expected) {
         QRect shown;
@@ -577,6 +590,45 @@ TEST(WindowPlaceEndToEnd, TheWindowComesBackExactlyWhereItWasNearEachEdgeAfterRe
             ASSERT_EQ(settings.value(QStringLiteral("mainWindowFrame")).toString(), frameText(saved))
                 << "start " << start << ": saved elsewhere";
         }
+    }
+}
+
+// Ended by a signal, as `kill` and a desktop session's logout end it (SIGTERM), as Ctrl+C in its terminal does
+// (SIGINT) or the terminal's closing (SIGHUP), the program quits as its Quit does: it exits cleanly, and the main
+// window, moved and left open, opens where it was at the next start.
+TEST(SignalEndToEnd, AProgramEndedByASignalOpensItsMainWindowWhereItWasAtTheNextStart)
+{
+    const struct {
+        const char* name;
+        int signal;
+    } cases[] = { { "SIGTERM", SIGTERM }, { "SIGINT", SIGINT }, { "SIGHUP", SIGHUP } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        freshHome();
+        std::unique_ptr<QProcess> app(startQuorvane());
+        ASSERT_TRUE(TestSupport::waitUntil([] { return !visibleWindow(mainWindowTitle).isEmpty(); }, 20s))
+            << app->readAll().toStdString();
+        const std::optional<QRect> movedTo = moveElsewhere(visibleWindow(mainWindowTitle));
+        ASSERT_TRUE(movedTo);
+        const QRect place = *movedTo;
+
+        ASSERT_EQ(::kill(static_cast<pid_t>(app->processId()), c.signal), 0);
+        ASSERT_TRUE(app->waitForFinished(20000));
+        const QByteArray output = app->readAll();
+        EXPECT_EQ(app->exitStatus(), QProcess::NormalExit) << output.toStdString();
+        EXPECT_EQ(app->exitCode(), 0) << output.toStdString();
+
+        app.reset(startQuorvane());
+        QRect shown;
+        EXPECT_TRUE(TestSupport::waitUntil(
+            [&] {
+                shown = geometry(visibleWindow(mainWindowTitle));
+                return shown == place;
+            },
+            20s))
+            << "shown at " << testing::PrintToString(shown) << " instead of " << testing::PrintToString(place);
+        app->terminate();
+        ASSERT_TRUE(app->waitForFinished(10000));
     }
 }
 
