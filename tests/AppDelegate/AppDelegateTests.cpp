@@ -9,6 +9,7 @@
 #include "Database/Statement.h"
 #include "DiskFaults.h"
 #include "Extensions/PasteboardType.h"
+#include "FakePlatform.h"
 #include "HistoryPanel/HistoryPanelList.h"
 #include "HistoryPanel/HistoryRowModel.h"
 #include "ImageFixtures.h"
@@ -242,7 +243,7 @@ void expectWhole(QWidget* window, const std::string& name)
     }
 }
 
-class AppDelegateTest : public ::testing::Test {
+class AppDelegateTest : public ::testing::Test, protected FakePlatform {
 protected:
     void SetUp() override
     {
@@ -343,16 +344,7 @@ protected:
 
     TestClock clock;
 
-    FakePasteboard pasteboard;
-    FakeWorkspace workspace;
-    FakeDesktop desktop;
-    FakeHotKeyGrabber grabber;
-    FakeKeyEventPoster poster;
-    KeyboardSimulator keyboard{ poster, workspace };
-    FakeKeyMonitor keyMonitor;
-    FakeAccessibilityProbe probe;
     CannedNetwork network;
-    FakeNotifications notifications;
     std::unique_ptr<AppDelegate> delegate;
 };
 
