@@ -86,6 +86,14 @@ bool clickThroughTheServer(const QWidget& widget, QPoint at)
             QStringLiteral("click"), QStringLiteral("1") });
 }
 
+// The middle of the box's check mark: the box takes clicks there and on its text, not in the rest of its row.
+QPoint checkMark(const QCheckBox& box)
+{
+    QStyleOptionButton option;
+    option.initFrom(&box);
+    return box.style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, &box).center();
+}
+
 // The alert on screen whose title or text is `title`; none while it does not show.
 QMessageBox* shownAlert(const QString& title)
 {
@@ -192,14 +200,7 @@ TEST_F(AlertsX11, EveryAlertShowsItsTextsOnTheScreenAtEveryScale)
             [this] {
                 launch();
                 auto* box = settingsControl<QCheckBox>(SettingPane::Behaviors, "previewLinks");
-                if (!box) {
-                    return false;
-                }
-                // On its check mark: the box takes clicks there and on its text, not in the rest of its row.
-                QStyleOptionButton option;
-                option.initFrom(box);
-                return clickThroughTheServer(
-                    *box, box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box).center());
+                return box && clickThroughTheServer(*box, checkMark(*box));
             } },
         { "an action alert over the main window, from the toolbar's Open on a link it refuses", "Failed to Open",
             [this] {
@@ -240,5 +241,38 @@ TEST_F(AlertsX11, EveryAlertShowsItsTextsOnTheScreenAtEveryScale)
         EXPECT_LT(picture.blackShare, 0.5);
         EXPECT_GT(picture.colours, 16);
         delete box;
+    }
+}
+
+// The link previews' box, clicked through the X server, reads as the click left it while its warning asks, a window
+// the window manager has made active; a key typed there answers it: Escape declines, and the box goes back, Return
+// takes its default, Turn On.
+TEST_F(AlertsX11, ThePreviewLinksBoxReadsAsClickedWhileItsWarningAsks)
+{
+    const struct {
+        const char* key;
+        bool accepted;
+    } cases[] = { { "Escape", false }, { "Return", true } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        startAfresh();
+        launch();
+        auto* box = settingsControl<QCheckBox>(SettingPane::Behaviors, "previewLinks");
+        ASSERT_NE(box, nullptr);
+        ASSERT_FALSE(box->isChecked());
+        ASSERT_TRUE(clickThroughTheServer(*box, checkMark(*box)));
+        QMessageBox* warning = nullptr;
+        ASSERT_TRUE(TestSupport::waitUntil([&] {
+            warning = shownAlert(QStringLiteral("Preview Links"));
+            return warning && QApplication::activeWindow() == warning;
+        }));
+        EXPECT_TRUE(box->isChecked());
+        EXPECT_FALSE(SharedValueStore::shared().get(previewLinksKey));
+
+        ASSERT_TRUE(
+            TestSupport::runProgram(QStringLiteral("xdotool"), { QStringLiteral("key"), QLatin1String(c.key) }));
+        EXPECT_TRUE(TestSupport::waitUntil([&] { return !shownAlert(QStringLiteral("Preview Links")); }));
+        EXPECT_TRUE(TestSupport::waitUntil([&] { return box->isChecked() == c.accepted; }));
+        EXPECT_EQ(SharedValueStore::shared().get(previewLinksKey), c.accepted);
     }
 }

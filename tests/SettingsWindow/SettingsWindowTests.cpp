@@ -40,12 +40,15 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSlider>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
 #include "QtPrinters.h"
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -298,42 +301,84 @@ TEST_F(SettingsWindowTest, GeneralPaneShowsKeyboardAccessOnlyWhileItIsMissing)
     EXPECT_TRUE(row->isVisibleTo(pane));
 }
 
-// Turning link previews on needs the user's yes to the warning once; "Cancel" leaves them off.
-TEST_F(SettingsWindowTest, PreviewLinksTurnOnOnlyAfterTheWarningIsAccepted)
+namespace {
+
+// A click on the box's check mark, where a user clicks it.
+void clickCheckMark(QCheckBox& box)
 {
-    auto* pane = open<BehaviorsSettings>(SettingPane::Behaviors);
-    auto* toggle = child<QCheckBox>(pane, "previewLinks");
-    const auto answer = [&](QMessageBox::ButtonRole role) {
+    QStyleOptionButton option;
+    option.initFrom(&box);
+    QTest::mouseClick(
+        &box, Qt::LeftButton, {}, box.style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, &box).center());
+}
+
+// The warning's button of that role clicked.
+void clickButton(QMessageBox& warning, QMessageBox::ButtonRole role)
+{
+    for (QAbstractButton* button : warning.buttons()) {
+        if (warning.buttonRole(button) == role) {
+            QTest::mouseClick(button, Qt::LeftButton);
+            return;
+        }
+    }
+    FAIL() << "no button of that role";
+}
+
+} // namespace
+
+// Turning link previews on needs the user's yes to the warning once. While the warning asks, the box reads as the
+// click left it, checked, also when the pane shows its settings again meanwhile; declined in any way, it goes back and
+// link previews stay off; accepted, they are on. Once accepted, the box turns them off and on with no warning.
+TEST_F(SettingsWindowTest, ThePreviewLinksBoxReadsAsClickedWhileItsWarningAsksAndGoesBackOnlyWhenDeclined)
+{
+    const struct {
+        const char* name;
+        std::function<void(QMessageBox&)> answer;
+        bool accepted;
+    } cases[] = {
+        { "Cancel", [](QMessageBox& warning) { clickButton(warning, QMessageBox::RejectRole); }, false },
+        { "Escape", [](QMessageBox& warning) { QTest::keyClick(&warning, Qt::Key_Escape); }, false },
+        { "Turn On", [](QMessageBox& warning) { clickButton(warning, QMessageBox::AcceptRole); }, true },
+        { "Return, its default", [](QMessageBox& warning) { QTest::keyClick(&warning, Qt::Key_Return); }, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        BackgroundPool::shared().waitForDone(); // the pane's look-up of the installed languages
+        controller.reset();
+        SharedValueStore::shared().reset();
+        set(previewLinksKey, false);
+        set(previewLinksConfirmedKey, false);
+        auto* pane = open<BehaviorsSettings>(SettingPane::Behaviors);
+        auto* toggle = child<QCheckBox>(pane, "previewLinks");
+        ASSERT_FALSE(toggle->isChecked());
+
+        clickCheckMark(*toggle);
         QMessageBox* warning = pane->previewLinksWarning();
         ASSERT_NE(warning, nullptr);
         EXPECT_TRUE(warning->text().startsWith(QStringLiteral("“Preview Links” may invalidate one-time links.")));
-        for (QAbstractButton* button : warning->buttons()) {
-            if (warning->buttonRole(button) == role) {
-                button->click();
-                return;
-            }
-        }
-        FAIL() << "no button of that role";
-    };
+        EXPECT_TRUE(toggle->isChecked());
+        EXPECT_FALSE(get(previewLinksKey));
+        set(recentHistoriesHotCornerEnabledKey, true); // the pane shows its settings again
+        TestSupport::spin(std::chrono::milliseconds(10));
+        EXPECT_TRUE(toggle->isChecked());
 
-    toggle->click();
+        c.answer(*warning);
+        TestSupport::spin(std::chrono::milliseconds(10));
+        EXPECT_EQ(pane->previewLinksWarning(), nullptr);
+        EXPECT_EQ(toggle->isChecked(), c.accepted);
+        EXPECT_EQ(get(previewLinksKey), c.accepted);
+        EXPECT_EQ(get(previewLinksConfirmedKey), c.accepted);
+    }
+
+    // Accepted once: off and on again with no warning.
+    auto* pane = qobject_cast<BehaviorsSettings*>(settings().pane());
+    auto* toggle = child<QCheckBox>(pane, "previewLinks");
+    clickCheckMark(*toggle);
     EXPECT_FALSE(get(previewLinksKey));
     EXPECT_FALSE(toggle->isChecked());
-    answer(QMessageBox::RejectRole);
-    EXPECT_FALSE(get(previewLinksKey));
-    EXPECT_FALSE(get(previewLinksConfirmedKey));
-
-    toggle->click();
-    answer(QMessageBox::AcceptRole);
+    clickCheckMark(*toggle);
     EXPECT_TRUE(get(previewLinksKey));
-    EXPECT_TRUE(get(previewLinksConfirmedKey));
     EXPECT_TRUE(toggle->isChecked());
-
-    toggle->click();
-    EXPECT_FALSE(get(previewLinksKey));
-    toggle->click();
-    EXPECT_TRUE(get(previewLinksKey));
-    TestSupport::spin(std::chrono::milliseconds(10));
     EXPECT_EQ(pane->previewLinksWarning(), nullptr);
 }
 

@@ -138,7 +138,8 @@ QWidget* BehaviorsSettings::makeRecentHistoriesSection()
 void BehaviorsSettings::refresh()
 {
     const QSignalBlocker blockLinks(m_previewLinks);
-    m_previewLinks->setChecked(Shared<bool>(previewLinksKey).get());
+    // While the warning asks, the box reads as the user's click left it; it goes back only if the user declines.
+    m_previewLinks->setChecked(m_warning || Shared<bool>(previewLinksKey).get());
     select(m_pasteListPosition, Shared<PasteListPosition>(pasteListPositionKey).get());
 
     const bool extract = Shared<bool>(extractTextFromImagesKey).get();
@@ -176,10 +177,6 @@ void BehaviorsSettings::previewLinksClicked(bool on)
         Shared<bool>(previewLinksKey).set(on);
         return;
     }
-    {
-        const QSignalBlocker block(m_previewLinks);
-        m_previewLinks->setChecked(false);
-    }
     if (m_warning) {
         return;
     }
@@ -196,6 +193,11 @@ void BehaviorsSettings::previewLinksClicked(bool on)
             Shared<bool>(previewLinksConfirmedKey).set(true);
             Shared<bool>(previewLinksKey).set(true);
         }
+    });
+    // Answered either way (Turn On, Cancel, Escape, the window's close button): the box reads the setting again.
+    connect(m_warning, &QDialog::finished, this, [this] {
+        m_warning = nullptr;
+        refresh();
     });
     m_warning->open();
 }
