@@ -28,8 +28,8 @@ AppDelegate::AppDelegate(AppServices services, QObject* parent)
           services.desktop, [this] { checkForUpdates(); }, [this] { showSettings(); })
 {
     // A drop on the main window's list is recorded as a copy by the one clipboard monitor.
-    m_windows.setDropCapture([this](QList<PasteboardItemData> dropped) {
-        return m_launch.isDatabaseOpen() && m_launch.monitor().captureDrop(std::move(dropped));
+    m_windows.setDropCapture([this](const QMimeData& dropped) {
+        return m_launch.isDatabaseOpen() && m_launch.monitor().captureDrop(dropped);
     });
     m_windows.setApplicationMenu(&m_applicationMenu);
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "AppDelegate/AppServices.h"
-#include "Platform/Pasteboard/PasteboardItemData.h"
 #include "Settings/AccessibilitySource.h"
 
 #include <functional>
@@ -18,6 +17,7 @@ class GlobalShortcuts;
 class PasteListWindowController;
 class PasteStackWindowController;
 class PermissionHelper;
+class QMimeData;
 class RecentHistoriesWindowController;
 class SettingsWindowController;
 class TutorialWindowController;
@@ -74,10 +74,7 @@ public:
 
     // How content dropped on the main window's history list is recorded (the clipboard monitor's capture,
     // which the launch owns). Set before the main window is first used; unset, drops are refused.
-    void setDropCapture(std::function<bool(QList<PasteboardItemData> dropped)> capture)
-    {
-        m_dropCapture = std::move(capture);
-    }
+    void setDropCapture(std::function<bool(const QMimeData& dropped)> capture) { m_dropCapture = std::move(capture); }
 
     // The database the launch opened, with the cache of its applications' icons, handed to every window made
     // from then on: the launch sets them before it shows any window. Null until then, and when it could not be
@@ -107,7 +104,7 @@ private:
     std::unique_ptr<UntakenCopies> m_untakenCopies;
     // Declared before the controllers, which paste through it, and after the hot keys it lets go of.
     std::unique_ptr<FrontApplicationPaster> m_paster;
-    std::function<bool(QList<PasteboardItemData>)> m_dropCapture;
+    std::function<bool(const QMimeData&)> m_dropCapture;
     ApplicationMenu* m_applicationMenu = nullptr; // read only when the main window is made
     std::unique_ptr<WindowController> m_windowController;
     std::unique_ptr<PasteListWindowController> m_pasteListWindowController;

@@ -10,7 +10,6 @@
 #include "PasteboardMonitor/PasteboardMonitor.h"
 #include "PasteboardMonitor/UntakenCopies.h"
 #include "Permissions/PermissionHelper.h"
-#include "Platform/Pasteboard/MimeDataPasteboard.h"
 #include "Platform/Pasteboard/Pasteboard.h"
 #include "Preview/PreviewCache.h"
 #include "Settings/InMemoryKeys.h"
@@ -322,5 +321,5 @@ void PasteStackWindowController::placeActionPanel()
 
 bool PasteStackWindowController::dropContent(const QMimeData& data)
 {
-    return monitor().captureDrop(MimeDataPasteboard(data).items());
+    return monitor().captureDrop(data);
 }

@@ -3,11 +3,13 @@
 #include "Core/AppPaths.h"
 #include "Core/ErrorReporting.h"
 #include "Core/FreedMemory.h"
+#include "Core/Logging.h"
 #include "Core/MainThread.h"
 #include "Database/DatabaseWriter.h"
 #include "Extensions/PasteboardType.h"
 #include "PasteboardMonitor/CaptureFollowUps.h"
 #include "PasteboardMonitor/PasteboardAccess.h"
+#include "Platform/Pasteboard/MimeDataPasteboard.h"
 #include "Platform/Pasteboard/Pasteboard.h"
 #include "Platform/Pasteboard/PasteboardTypeMap.h"
 #include "Platform/Workspace/ApplicationIcon.h"
@@ -19,6 +21,7 @@
 #include "Store/Persistence.h"
 
 #include <QCoreApplication>
+#include <QMimeData>
 
 #include <algorithm>
 #include <utility>
@@ -223,7 +226,9 @@ void PasteboardMonitor::checkForChangesInPasteboard()
         return;
     }
     auto capture = std::make_shared<Capture>();
-    capture->read = m_pasteboard.itemsReader();
+    // A copy offering a skipped type is not read at all: the offered list decides, whatever the owner does with the
+    // marker's own data.
+    capture->read = m_pasteboard.itemsReaderUnlessOffered(shouldSkippedPasteboardTypes());
     capture->frontIsThisProgram = front && isOwnApplication(front->bundleIdentifier, front->pid);
     // What was on the clipboard before this monitor started was not copied in this program, even when
     // its window (shown by the launch) is in front by now; nor does that window tell where it came from.
@@ -384,9 +389,14 @@ void PasteboardMonitor::finishCapture(const Capture& capture, const std::optiona
     }
 }
 
-bool PasteboardMonitor::captureDrop(QList<PasteboardItemData> items)
+bool PasteboardMonitor::captureDrop(const QMimeData& dropped)
 {
     // A secret dragged out of a password manager carries the same markers as one it copies.
+    if (offersSkippedType(dropped.formats()) || m_pasteboard.dragOffersAnyOf(shouldSkippedPasteboardTypes())) {
+        qCDebug(lcTrace) << "A drop marked as not to be recorded is refused; none of it is read";
+        return false;
+    }
+    QList<PasteboardItemData> items = MimeDataPasteboard(dropped).items();
     if (items.isEmpty() || containsAnyType(items, shouldSkippedPasteboardTypes())) {
         return false;
     }

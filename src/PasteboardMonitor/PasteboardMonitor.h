@@ -21,6 +21,7 @@ class DatabaseWriter;
 class FaviconFiles;
 class Pasteboard;
 class Persistence;
+class QMimeData;
 class Workspace;
 
 // The clipboard recorder. Its owner runs the 0.5 s tick (startPolling/stopPolling); each tick decides
@@ -82,11 +83,12 @@ public:
     void takeNow();
 
     // Records dropped content as a copy, on the capture worker like a copy the tick hands over, without the
-    // tick's tests but one: content carrying a skipped type is never recorded. The items are read from the
-    // drop already: its data lives only while the drop event is handled. False, recording nothing, for no
-    // items or a skipped type; otherwise the capture runs after any under way and dropCaptured follows (after
+    // tick's tests but one: content offering a skipped type is never recorded, nor read. That is decided from the
+    // formats the drop offers, and the whole list its source offers (the pasteboard's dragOffersAnyOf), before the
+    // rest is read here: its data lives only while the drop event is handled. False, recording nothing, for a skipped
+    // type or no items; otherwise the capture runs after any under way and dropCaptured follows (after
     // historyInserted for a new history).
-    bool captureDrop(QList<PasteboardItemData> items);
+    bool captureDrop(const QMimeData& dropped);
 
     // The types whose presence means "do not record": other clipboard tools' transient and concealed
     // markers, our own transient marker and password managers' hint.

@@ -7,6 +7,7 @@
 #include "PasteboardMonitor/CaptureFollowUps.h"
 #include "PasteboardMonitor/PasteboardMonitor.h"
 #include "Platform/Pasteboard/FakePasteboard.h"
+#include "Platform/Pasteboard/PasteboardTypeMap.h"
 #include "Platform/Workspace/FakeWorkspace.h"
 #include "QtPrinters.h"
 #include "Settings/SettingsFileKeys.h"
@@ -28,6 +29,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QImage>
+#include <QMimeData>
+#include <QPixmap>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QThread>
@@ -67,7 +70,20 @@ struct DecisionCase {
     std::optional<RunningApplication> front;
     QList<PasteboardItemData> items;
     bool recorded;
+    // Types offered besides the items' that no read gives: for a copy, types whose data its owner answers too late or
+    // refuses; for a drop, types only the whole list its source offers names.
+    QSet<QString> offeredOnly = {};
 };
+
+// What a drop of the items offers, as another program's drag does.
+std::unique_ptr<QMimeData> dropOf(const QList<PasteboardItemData>& items)
+{
+    auto dropped = std::make_unique<QMimeData>();
+    for (const PasteboardTypeMap::Target& target : PasteboardTypeMap::targetsForItems(items)) {
+        dropped->setData(target.name, target.data);
+    }
+    return dropped;
+}
 
 // A clock a second further on at every reading.
 class SteppingClock final : public Clock {
@@ -128,9 +144,9 @@ protected:
         target.checkForChangesInPasteboard();
         ASSERT_TRUE(TestSupport::waitUntil([&] { return !target.isCapturing(); }));
     }
-    void copy(const QList<PasteboardItemData>& items)
+    void copy(const QList<PasteboardItemData>& items, const QSet<QString>& offeredOnly = {})
     {
-        pasteboard.setContent(items);
+        pasteboard.setContent(items, offeredOnly);
         tick(*monitor);
     }
     QList<History> histories()
@@ -167,7 +183,9 @@ TEST_F(CaptureTest, TickDecisionTable)
         { "concealed", editor, { item({ { text, "six" }, { concealed, "" } }) }, false },
         { "password manager hint", editor, { item({ { text, "seven" }, { passwordHint, "secret" } }) }, false },
         { "marker on a later item", editor, { item({ { text, "eight" } }), item({ { transient, "" } }) }, false },
-        { "text copied in our own window", self, { item({ { text, "nine" } }) }, false },
+        // The owner answers the marker too late, or refuses it: it still offers it.
+        { "password manager hint not given", editor, { item({ { text, "nine" } }) }, false, { passwordHint } },
+        { "text copied in our own window", self, { item({ { text, "ten" } }) }, false },
         { "image copied in our own window", self, { item({ { png, "not really a png" } }) }, true },
     };
     SharedValueStore::shared().set(
@@ -176,7 +194,7 @@ TEST_F(CaptureTest, TickDecisionTable)
     for (const DecisionCase& c : cases) {
         SCOPED_TRACE(c.name);
         workspace.setFrontmostApplication(c.front);
-        copy(c.items);
+        copy(c.items, c.offeredOnly);
         expected += c.recorded ? 1 : 0;
         EXPECT_EQ(histories().size(), expected);
         // Whatever the outcome, the change is not looked at again.
@@ -504,15 +522,15 @@ TEST_F(CaptureTest, ADropIsRecordedByTheCaptureWorkerWithoutTheTickTests)
 {
     SteppingClock clock;
     QSignalSpy dropped(monitor.get(), &PasteboardMonitor::dropCaptured);
-    EXPECT_FALSE(monitor->captureDrop({})); // nothing to record
+    EXPECT_FALSE(monitor->captureDrop(QMimeData())); // nothing to record
 
     // The worker is held up by a copy whose owner is slow: the drop waits behind it instead of being
     // stored by the caller.
     pasteboard.holdReads();
     pasteboard.setContent({ item({ { text, "copied" } }) });
     monitor->checkForChangesInPasteboard();
-    const QList<PasteboardItemData> drop{ item({ { text, "dropped" } }) };
-    EXPECT_TRUE(monitor->captureDrop(drop));
+    const auto drop = dropOf({ item({ { text, "dropped" } }) });
+    EXPECT_TRUE(monitor->captureDrop(*drop));
     EXPECT_TRUE(histories().isEmpty());
     EXPECT_EQ(dropped.count(), 0);
 
@@ -526,7 +544,7 @@ TEST_F(CaptureTest, ADropIsRecordedByTheCaptureWorkerWithoutTheTickTests)
 
     // The same content again is no new history: the first one moves to the top.
     copy({ item({ { text, "copied later" } }) });
-    EXPECT_TRUE(monitor->captureDrop(drop));
+    EXPECT_TRUE(monitor->captureDrop(*drop));
     ASSERT_TRUE(TestSupport::waitUntil([&] { return dropped.count() == 2; }));
     EXPECT_FALSE(dropped.last().first().toBool());
     EXPECT_EQ(histories().size(), 3);
@@ -548,6 +566,9 @@ TEST_F(CaptureTest, ADropSkipsMarkedContentButNoOtherTickTest)
         { "concealed", editor, { item({ { text, "four" }, { concealed, "" } }) }, false },
         { "password manager hint", editor, { item({ { text, "five" }, { passwordHint, "secret" } }) }, false },
         { "marker on a later item", editor, { item({ { text, "six" } }), item({ { concealed, "" } }) }, false },
+        // Named past the formats Qt tells of another program's drag.
+        { "password manager hint in the whole offer", editor, { item({ { text, "seven" } }) }, false,
+            { passwordHint } },
     };
     SharedValueStore::shared().set(
         ignoreAppsFileKey, { IgnoreApp{ QStringLiteral("org.example.Vault"), QStringLiteral("Vault") } });
@@ -556,7 +577,8 @@ TEST_F(CaptureTest, ADropSkipsMarkedContentButNoOtherTickTest)
     for (const DecisionCase& c : cases) {
         SCOPED_TRACE(c.name);
         workspace.setFrontmostApplication(c.front);
-        EXPECT_EQ(monitor->captureDrop(c.items), c.recorded);
+        pasteboard.setDragTypes(c.offeredOnly);
+        EXPECT_EQ(monitor->captureDrop(*dropOf(c.items)), c.recorded);
         if (c.recorded) {
             ++expected;
             ASSERT_TRUE(TestSupport::waitUntil([&] { return dropped.count() == expected; }));

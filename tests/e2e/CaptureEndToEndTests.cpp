@@ -103,6 +103,18 @@ public:
     bool waitForTargetsRequest() { return waitForRequest("TARGETS"); }
     // Waits until someone asked for that target.
     bool waitForRequest(const QByteArray& target) { return waitForLine("requested " + target); }
+    // The targets asked for so far, in the order asked.
+    QByteArrayList requests()
+    {
+        m_output += m_process.readAllStandardOutput();
+        QByteArrayList targets;
+        for (const QByteArray& line : m_output.split('\n')) {
+            if (line.startsWith("requested ")) {
+                targets.append(line.mid(10));
+            }
+        }
+        return targets;
+    }
 
 private:
     bool waitForLine(const QByteArray& line)
@@ -682,4 +694,31 @@ TEST_F(CaptureEndToEnd, AMisbehavingOwnerDoesNotHoldUpTheCopiesMadeWhileItIsRead
         ASSERT_TRUE(copyWithXclip(QStringLiteral("UTF8_STRING"), text.toUtf8()));
         EXPECT_TRUE(waitForHistory(text, 15s));
     }
+}
+
+// A password manager offers its marker beside the secret; whatever it then does with the marker's own data (answers it
+// too late, refuses it, lists it after many formats of its own or past the thousand targets a reading looks at), the
+// list it offers names it, and nothing of the copy is read or recorded.
+TEST_F(CaptureEndToEnd, ACopyOfferingAPasswordManagersMarkerIsNeitherReadNorRecorded)
+{
+    const char* const ways[] = { "late", "refused", "64", "1000" };
+    for (const char* way : ways) {
+        SCOPED_TRACE(way);
+        ASSERT_TRUE(s_editor->activate());
+        const qsizetype before = programOutput().size();
+        ClipboardOwner owner({ QStringLiteral("--secret"), QString::fromLatin1(way) });
+        ASSERT_TRUE(owner.isReady());
+        ASSERT_TRUE(owner.waitForTargetsRequest());
+        EXPECT_TRUE(TestSupport::waitUntil(
+            [&] {
+                return programOutput().indexOf("owner marks its content as not to be recorded", before) >= 0
+                    || !historiesTitled(QStringLiteral("kept secret")).isEmpty();
+            },
+            15s))
+            << programOutput().mid(before).toStdString();
+        EXPECT_TRUE(historiesTitled(QStringLiteral("kept secret")).isEmpty());
+        EXPECT_EQ(owner.requests(), QByteArrayList{ "TARGETS" });
+    }
+    ASSERT_TRUE(copyWithXclip(QStringLiteral("UTF8_STRING"), "after the password manager's copies"));
+    EXPECT_TRUE(waitForHistory(QStringLiteral("after the password manager's copies"), 15s));
 }

@@ -32,6 +32,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -81,6 +82,69 @@ std::optional<QRect> moveElsewhere(const QByteArray& window)
     }
     TestSupport::spin(500ms); // the program learns where the window is from the window manager
     return place;
+}
+
+// Drags a file from another program's window (the test client, which `arguments` may make offer more) onto the
+// history list and drops it there; gives what that program said ("dragged 1" when the list took the drag as it moved).
+// That program's drag ends as it drops; it stays until `handled` (10 s at most), since the list reads what was dropped
+// from it while it handles the drop.
+QByteArray dropFileFromAnotherProgram(const QUrl& url, const QByteArray& mainWindow,
+    const std::function<bool()>& handled, const QStringList& arguments = {})
+{
+    QProcess source;
+    source.start(QStringLiteral(QUORVANE_X11_TEST_CLIENT),
+        QStringList{
+            QStringLiteral("--class"), QStringLiteral("FileManager"), QStringLiteral("--drag"), url.toString() }
+            + arguments);
+    QByteArray output;
+    const bool ready = TestSupport::waitUntil(
+        [&] {
+            output += source.readAllStandardOutput();
+            return output.contains("ready");
+        },
+        15s);
+    EXPECT_TRUE(ready);
+    const QByteArray sourceWindow = output.mid(output.indexOf("ready") + 6).trimmed();
+
+    // The two windows side by side, the list in reach.
+    EXPECT_FALSE(mainWindow.isEmpty());
+    const bool placed = ready && !mainWindow.isEmpty()
+        && xdotool({ QStringLiteral("windowmove"), QString::fromLatin1(sourceWindow), QStringLiteral("0"),
+            QStringLiteral("0") })
+        && xdotool({ QStringLiteral("windowmove"), QString::fromLatin1(mainWindow), QStringLiteral("300"),
+            QStringLiteral("200") })
+        && activate(mainWindow);
+    EXPECT_TRUE(placed);
+    if (placed) {
+        TestSupport::spin(500ms);
+        const QRect from = geometry(sourceWindow);
+        const QRect to = geometry(mainWindow);
+        const QPoint start = from.center();
+        const QPoint end(to.left() + to.width() * 3 / 4, to.top() + to.height() / 2);
+        const auto move = [](const QPoint& point) {
+            return xdotool({ QStringLiteral("mousemove"), QString::number(point.x()), QString::number(point.y()) });
+        };
+        bool dragged = move(start);
+        TestSupport::spin(200ms);
+        dragged = dragged && xdotool({ QStringLiteral("mousedown"), QStringLiteral("1") });
+        for (int step = 1; dragged && step <= 10; ++step) {
+            TestSupport::spin(100ms);
+            dragged = move(start + (end - start) * step / 10);
+        }
+        TestSupport::spin(300ms);
+        EXPECT_TRUE(dragged && xdotool({ QStringLiteral("mouseup"), QStringLiteral("1") }));
+        EXPECT_TRUE(TestSupport::waitUntil(
+            [&] {
+                output += source.readAllStandardOutput();
+                return output.contains("dragged ");
+            },
+            15s))
+            << output.toStdString();
+        EXPECT_TRUE(TestSupport::waitUntil(handled, 10s));
+    }
+    source.terminate();
+    source.waitForFinished(3000);
+    return output;
 }
 
 // Each case starts the program afresh on the three histories.
@@ -202,83 +266,62 @@ TEST_F(MainWindowEndToEnd, AFileDroppedFromAnotherProgramBecomesAHistory)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("dropped content");
     file.close();
-    const QUrl url = QUrl::fromLocalFile(file.fileName());
-
-    QProcess source;
-    source.start(QStringLiteral(QUORVANE_X11_TEST_CLIENT),
-        { QStringLiteral("--class"), QStringLiteral("FileManager"), QStringLiteral("--drag"), url.toString() });
-    QByteArray output;
-    ASSERT_TRUE(TestSupport::waitUntil(
-        [&] {
-            output += source.readAllStandardOutput();
-            return output.contains("ready");
-        },
-        15s));
-    const QByteArray sourceWindow = output.mid(output.indexOf("ready") + 6).trimmed();
-
-    // The two windows side by side, the list in reach.
-    const QByteArray target = mainWindow();
-    ASSERT_FALSE(target.isEmpty());
-    ASSERT_TRUE(xdotool(
-        { QStringLiteral("windowmove"), QString::fromLatin1(sourceWindow), QStringLiteral("0"), QStringLiteral("0") }));
-    ASSERT_TRUE(xdotool(
-        { QStringLiteral("windowmove"), QString::fromLatin1(target), QStringLiteral("300"), QStringLiteral("200") }));
-    ASSERT_TRUE(activate(target));
-    TestSupport::spin(500ms);
-    const QRect from = geometry(sourceWindow);
-    const QRect to = geometry(target);
-    const QPoint start = from.center();
-    const QPoint end(to.left() + to.width() * 3 / 4, to.top() + to.height() / 2);
-
-    const auto move = [](const QPoint& point) {
-        return xdotool({ QStringLiteral("mousemove"), QString::number(point.x()), QString::number(point.y()) });
-    };
-    ASSERT_TRUE(move(start));
-    TestSupport::spin(200ms);
-    ASSERT_TRUE(xdotool({ QStringLiteral("mousedown"), QStringLiteral("1") }));
-    for (int step = 1; step <= 10; ++step) {
-        TestSupport::spin(100ms);
-        ASSERT_TRUE(move(start + (end - start) * step / 10));
-    }
-    TestSupport::spin(300ms);
-    ASSERT_TRUE(xdotool({ QStringLiteral("mouseup"), QStringLiteral("1") }));
 
     std::optional<History> dropped;
-    EXPECT_TRUE(TestSupport::waitUntil(
-        [&] {
-            for (const History& history : histories()) {
-                if (history.contentType == ContentType::File) {
-                    dropped = history;
-                }
+    const QByteArray output = dropFileFromAnotherProgram(QUrl::fromLocalFile(file.fileName()), mainWindow(), [&] {
+        for (const History& history : histories()) {
+            if (history.contentType == ContentType::File) {
+                dropped = history;
             }
-            return dropped.has_value();
-        },
-        10s));
+        }
+        return dropped.has_value();
+    });
+    EXPECT_TRUE(output.contains("dragged 1")) << output.toStdString();
+    ASSERT_TRUE(dropped);
     // Titled with its path, as the same file copied is, though the drag offers its address as text.
     EXPECT_EQ(dropped.value_or(History()).title, file.fileName());
-    EXPECT_TRUE(TestSupport::waitUntil(
-        [&] {
-            output += source.readAllStandardOutput();
-            return output.contains("dragged 1");
-        },
-        5s))
-        << output.toStdString();
-    source.terminate();
-    source.waitForFinished(3000);
 }
 
-// A file copied again offers as text what a file manager offers for a file it copies: its path. The dropped file's
+// A drag out of a password manager carries its marker, here after more formats than the first hundred, all Qt tells a
+// drop's receiver of: the list the drag offers still names it, and the drop is refused before anything of it is read.
+TEST_F(MainWindowEndToEnd, ADropOfferingAPasswordManagersMarkerIsRefused)
+{
+    QTemporaryDir folder;
+    QFile file(folder.filePath(QStringLiteral("kept secret.txt")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    const qsizetype before = histories().size();
+
+    const QByteArray refused = "A drop marked as not to be recorded is refused";
+    const QByteArray output = dropFileFromAnotherProgram(QUrl::fromLocalFile(file.fileName()), mainWindow(),
+        [&] {
+            s_output += s_app->readAll();
+            return s_output.contains(refused) || histories().size() > before;
+        },
+        { QStringLiteral("--drag-marked"), QStringLiteral("120") });
+    EXPECT_TRUE(s_output.contains(refused)) << output.toStdString();
+    EXPECT_EQ(histories().size(), before);
+}
+
+// A file copied again offers as text what a file manager offers for a file it copies: its path. A dropped file's
 // history keeps the drag's text as it came, the file's address unencoded ("file:///…/dropped report.txt"), and a copy
 // from a program that offered only a file's address has no text of its own; neither pastes as an address or a path.
-// Runs after the drop.
 TEST_F(MainWindowEndToEnd, AFileCopiedAgainOffersItsPathAsText)
 {
+    QTemporaryDir folder;
+    QFile droppedFile(folder.filePath(QStringLiteral("dropped report.txt")));
+    ASSERT_TRUE(droppedFile.open(QIODevice::WriteOnly));
+    droppedFile.write("dropped content");
+    droppedFile.close();
     std::optional<History> dropped;
-    for (const History& history : histories()) {
-        if (history.contentType == ContentType::File) {
-            dropped = history;
+    dropFileFromAnotherProgram(QUrl::fromLocalFile(droppedFile.fileName()), mainWindow(), [&] {
+        for (const History& history : histories()) {
+            if (history.contentType == ContentType::File) {
+                dropped = history;
+            }
         }
-    }
+        return dropped.has_value();
+    });
     ASSERT_TRUE(dropped) << "the dropped file's history";
     const auto textRows = [](const QUuid& id) {
         QByteArrayList texts;
@@ -338,17 +381,6 @@ TEST_F(MainWindowEndToEnd, AFileCopiedAgainOffersItsPathAsText)
         10s));
     ASSERT_TRUE(textRows(addressOnly->id).isEmpty());
     copiedAgain(addressOnly->id, path);
-    ASSERT_FALSE(HasFatalFailure());
-
-    // The list as it was for the cases after this one: the copy recorded here goes, with the Delete key.
-    ASSERT_TRUE(typeKeys({ QStringLiteral("Delete") }));
-    EXPECT_TRUE(TestSupport::waitUntil(
-        [&] {
-            const QList<History> left = histories();
-            return std::none_of(
-                left.cbegin(), left.cend(), [&](const History& history) { return history.id == addressOnly->id; });
-        },
-        5s));
 }
 
 TEST_F(MainWindowEndToEnd, ACopyIsFoundAndCopiedAgainWithKeysAlone)

@@ -22,6 +22,14 @@
 // <n> offers text/plain "offered among many formats" and n formats of its own, application/x-format-<i>, each answered
 // at once with its number. --drip offers text/plain in pieces of one byte, each 100 ms after the last was taken (the
 // INCR protocol), announcing a megabyte: it keeps sending for hours, also after another program took the clipboard.
+// --text-after <n> offers n formats of its own, which it refuses, and then text/plain "listed after many formats".
+//
+// A password manager's copy: text/plain "kept secret" beside the marker x-kde-passwordManagerHint ("secret"), each
+// request printed as above. --secret late answers the marker only after 2.5 s; --secret refused refuses it; --secret
+// <n> lists n formats of its own (each answered at once with its number) between the text and the marker.
+//
+// With --drag-marked <n> beside --drag, the drag offers n formats of its own after its URI and then the marker
+// x-kde-passwordManagerHint: more than the 100 types Qt tells a drop's receiver of when n is large.
 #include <QApplication>
 #include <QClipboard>
 #include <QCommandLineParser>
@@ -302,17 +310,18 @@ int ownClipboardAndSendIncrementally(const char* ending, const char* path)
     return file ? runOwner<IncrementalOwner>(ending, std::move(image)) : 2;
 }
 
-// The owners of --slow, --slow-first, --formats and --drip.
+// The owners of --slow, --slow-first, --formats, --drip, --text-after and --secret.
 class MisbehavingOwner final : public RawOwner {
 public:
-    enum class Kind { Slow, SlowFirst, Formats, Drip };
+    enum class Kind { Slow, SlowFirst, Formats, Drip, TextAfter, SecretLate, SecretRefused, SecretAfter };
 
     MisbehavingOwner(xcb_connection_t* connection, Kind kind, int amount)
         : RawOwner(connection)
         , m_kind(kind)
         , m_amount(amount)
+        , m_marker(internAtom(connection, "x-kde-passwordManagerHint"))
     {
-        if (m_kind == Kind::Formats) {
+        if (m_kind == Kind::Formats || m_kind == Kind::TextAfter || m_kind == Kind::SecretAfter) {
             // Asked for all at once: one round trip for the lot.
             std::vector<xcb_intern_atom_cookie_t> cookies;
             for (int i = 0; i < m_amount; ++i) {
@@ -331,25 +340,23 @@ protected:
     {
         sayRequested(request);
         const xcb_atom_t property = answerProperty(request);
+        const auto format = std::find(m_formats.begin(), m_formats.end(), request.target);
         bool answered = true;
         if (request.target == m_targets) {
-            std::vector<xcb_atom_t> targets{ m_targets, m_text };
-            if (m_kind == Kind::Slow) {
-                targets.push_back(m_html);
-            } else if (m_kind == Kind::SlowFirst) {
-                targets.insert(targets.begin() + 1, m_html);
-            }
-            targets.insert(targets.end(), m_formats.begin(), m_formats.end());
-            putTargets(request, targets);
+            putTargets(request, offeredTargets());
         } else if (request.target == m_text && m_kind == Kind::Drip) {
             announceIncremental(request, 1024 * 1024);
         } else if (request.target == m_text) {
-            put(request.requestor, property, m_text, isSlow() ? "answered at once" : "offered among many formats");
+            put(request.requestor, property, m_text, text());
         } else if (request.target == m_html && isSlow()) {
             std::this_thread::sleep_for(std::chrono::milliseconds(m_amount));
             put(request.requestor, property, m_html, "<p>answered late</p>");
-        } else if (const auto format = std::find(m_formats.begin(), m_formats.end(), request.target);
-                   format != m_formats.end()) {
+        } else if (request.target == m_marker && isSecret() && m_kind != Kind::SecretRefused) {
+            if (m_kind == Kind::SecretLate) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+            }
+            put(request.requestor, property, m_marker, "secret");
+        } else if (format != m_formats.end() && m_kind != Kind::TextAfter) {
             put(request.requestor, property, request.target, std::to_string(format - m_formats.begin()));
         } else {
             answered = false;
@@ -369,17 +376,66 @@ protected:
 
 private:
     bool isSlow() const { return m_kind == Kind::Slow || m_kind == Kind::SlowFirst; }
+    bool isSecret() const
+    {
+        return m_kind == Kind::SecretLate || m_kind == Kind::SecretRefused || m_kind == Kind::SecretAfter;
+    }
+
+    std::vector<xcb_atom_t> offeredTargets() const
+    {
+        std::vector<xcb_atom_t> targets{ m_targets };
+        if (m_kind == Kind::SlowFirst) {
+            targets.push_back(m_html);
+        }
+        if (m_kind != Kind::TextAfter) {
+            targets.push_back(m_text);
+        }
+        if (m_kind == Kind::Slow) {
+            targets.push_back(m_html);
+        }
+        targets.insert(targets.end(), m_formats.begin(), m_formats.end());
+        if (m_kind == Kind::TextAfter) {
+            targets.push_back(m_text);
+        }
+        if (isSecret()) {
+            targets.push_back(m_marker);
+        }
+        return targets;
+    }
+
+    const char* text() const
+    {
+        switch (m_kind) {
+        case Kind::Slow:
+        case Kind::SlowFirst:
+            return "answered at once";
+        case Kind::TextAfter:
+            return "listed after many formats";
+        case Kind::SecretLate:
+        case Kind::SecretRefused:
+        case Kind::SecretAfter:
+            return "kept secret";
+        case Kind::Formats:
+        case Kind::Drip:
+            break;
+        }
+        return "offered among many formats";
+    }
 
     Kind m_kind;
     int m_amount;
+    xcb_atom_t m_marker;
     std::vector<xcb_atom_t> m_formats;
 };
 
 // A window that drags its URI away when pressed.
 class DragSource final : public QWidget {
 public:
-    explicit DragSource(QUrl url)
+    // `markedAfter`: the formats of its own the drag offers between the URI and the password manager's marker; none
+    // and no marker when negative.
+    DragSource(QUrl url, int markedAfter)
         : m_url(std::move(url))
+        , m_markedAfter(markedAfter)
     {
     }
 
@@ -391,6 +447,12 @@ protected:
         }
         auto* dragged = new QMimeData;
         dragged->setUrls({ m_url });
+        if (m_markedAfter >= 0) {
+            for (int i = 0; i < m_markedAfter; ++i) {
+                dragged->setData(QStringLiteral("application/x-format-%1").arg(i), QByteArray::number(i));
+            }
+            dragged->setData(QStringLiteral("x-kde-passwordManagerHint"), "secret");
+        }
         auto* drag = new QDrag(this);
         drag->setMimeData(dragged);
         const Qt::DropAction action = drag->exec(Qt::CopyAction);
@@ -400,6 +462,7 @@ protected:
 
 private:
     QUrl m_url;
+    int m_markedAfter;
 };
 
 } // namespace
@@ -425,6 +488,17 @@ int main(int argc, char** argv)
         if (std::strcmp(argv[i], "--drip") == 0) {
             return runOwner<MisbehavingOwner>(MisbehavingOwner::Kind::Drip, 0);
         }
+        if (std::strcmp(argv[i], "--text-after") == 0 && i + 1 < argc) {
+            return runOwner<MisbehavingOwner>(MisbehavingOwner::Kind::TextAfter, std::atoi(argv[i + 1]));
+        }
+        if (std::strcmp(argv[i], "--secret") == 0 && i + 1 < argc) {
+            const std::string how = argv[i + 1];
+            if (how == "late" || how == "refused") {
+                return runOwner<MisbehavingOwner>(
+                    how == "late" ? MisbehavingOwner::Kind::SecretLate : MisbehavingOwner::Kind::SecretRefused, 0);
+            }
+            return runOwner<MisbehavingOwner>(MisbehavingOwner::Kind::SecretAfter, std::atoi(argv[i + 1]));
+        }
     }
     QApplication app(argc, argv);
     QCommandLineParser parser;
@@ -433,9 +507,11 @@ int main(int argc, char** argv)
     const QCommandLineOption windowOption(QStringLiteral("window"), QStringLiteral("show a window"));
     const QCommandLineOption dragOption(
         QStringLiteral("drag"), QStringLiteral("show a window that drags the URI when pressed"), QStringLiteral("uri"));
+    const QCommandLineOption dragMarkedOption(QStringLiteral("drag-marked"),
+        QStringLiteral("formats of its own the drag offers before a password manager's marker"), QStringLiteral("n"));
     const QCommandLineOption offerOption(
         QStringLiteral("offer"), QStringLiteral("clipboard target=file"), QStringLiteral("target=file"));
-    parser.addOptions({ classOption, windowOption, offerOption, dragOption });
+    parser.addOptions({ classOption, windowOption, offerOption, dragOption, dragMarkedOption });
     parser.process(app);
 
     if (parser.isSet(classOption)) {
@@ -454,7 +530,8 @@ int main(int argc, char** argv)
         }
         QGuiApplication::clipboard()->setMimeData(mimeData, QClipboard::Clipboard);
     }
-    DragSource window(QUrl(parser.value(dragOption)));
+    DragSource window(
+        QUrl(parser.value(dragOption)), parser.isSet(dragMarkedOption) ? parser.value(dragMarkedOption).toInt() : -1);
     const bool showsWindow = parser.isSet(windowOption) || parser.isSet(dragOption);
     if (showsWindow) {
         window.setWindowTitle(QCoreApplication::applicationName());

@@ -8,7 +8,6 @@
 #include "MainWindow/History/HistoryListTargets.h"
 #include "MainWindow/History/HistoryRowActions.h"
 #include "PasteboardMonitor/PasteboardMonitor.h"
-#include "Platform/Pasteboard/MimeDataPasteboard.h"
 #include "Platform/Pasteboard/PasteboardTypeMap.h"
 #include "Widgets/KeyModifiers.h"
 
@@ -129,8 +128,9 @@ bool HistoryListInteraction::historyTableDrop(const QMimeData& mimeData)
     if (!historyTableAcceptsDrop(mimeData)) {
         return false;
     }
-    // The drop's data is read now, while it exists; classifying, hashing and storing it is the capture's work.
-    return m_services.captureDrop(MimeDataPasteboard(mimeData).items());
+    // The drop's data is read by the capture now, while it exists; classifying, hashing and storing it is the
+    // capture worker's.
+    return m_services.captureDrop(mimeData);
 }
 
 void HistoryListInteraction::historyTableContextMenu(const QPoint& viewportPosition)

@@ -2,7 +2,6 @@
 
 #include "Actions/ActionAlert.h"
 #include "Actions/HistoryPaste.h"
-#include "Platform/Pasteboard/PasteboardItemData.h"
 #include "Store/History/History.h"
 #include "Store/History/HistoryActions.h"
 
@@ -18,6 +17,7 @@ class Desktop;
 class FaviconFiles;
 class NotificationCenter;
 class Pasteboard;
+class QMimeData;
 class Persistence;
 class SaveFileChooser;
 class UntakenCopies;
@@ -40,9 +40,9 @@ struct HistoryListServices {
     QString desktopThumbnails;
     // How failures the user must see are shown.
     ActionAlert alert = showActionAlert;
-    // Hands dropped content to the clipboard monitor's capture, which records it as a copy off the main thread;
-    // true when there was something to record. Empty: drops are refused.
-    std::function<bool(QList<PasteboardItemData> dropped)> captureDrop = {};
+    // Hands dropped content to the clipboard monitor's capture, which reads it (unless it offers a skipped type) and
+    // records it as a copy off the main thread; true when there was something to record. Empty: drops are refused.
+    std::function<bool(const QMimeData& dropped)> captureDrop = {};
     // Whether there is a window to paste into, and the paste into it of what the read gives (run on a worker:
     // see pasteHistories). Empty: there is no Paste.
     std::function<bool()> canPaste = {};

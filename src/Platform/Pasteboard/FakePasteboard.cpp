@@ -39,12 +39,19 @@ QList<PasteboardItemData> FakePasteboard::items()
 
 Pasteboard::ItemsReader FakePasteboard::itemsReader()
 {
+    return itemsReaderUnlessOffered({});
+}
+
+Pasteboard::ItemsReader FakePasteboard::itemsReaderUnlessOffered(const QSet<QString>& markers)
+{
     ++m_readCount;
-    return [content = m_content, gate = m_readGate] {
+    const ItemsReader read
+        = readerUnlessOffered(m_unreadableTypes.intersects(markers) ? QList<PasteboardItemData>() : m_content, markers);
+    return [read, gate = m_readGate] {
         if (gate) {
             gate->wait();
         }
-        return content;
+        return read();
     };
 }
 
@@ -74,6 +81,7 @@ void FakePasteboard::clearContents()
     ++m_clearCount;
     m_content.clear();
     m_ownChangeCount = m_changeCount + 1;
+    m_unreadableTypes.clear();
     bumpChangeCount();
 }
 
@@ -85,6 +93,7 @@ bool FakePasteboard::writeItems(const QList<PasteboardItemData>& items)
     }
     m_content = items;
     m_ownChangeCount = m_changeCount + 1;
+    m_unreadableTypes.clear();
     bumpChangeCount();
     return true;
 }
@@ -98,9 +107,10 @@ bool FakePasteboard::offerOnPrimarySelection()
     return true;
 }
 
-void FakePasteboard::setContent(const QList<PasteboardItemData>& items)
+void FakePasteboard::setContent(const QList<PasteboardItemData>& items, const QSet<QString>& unreadableTypes)
 {
     m_content = items;
+    m_unreadableTypes = unreadableTypes;
     bumpChangeCount();
 }
 

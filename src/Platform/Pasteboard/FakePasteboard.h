@@ -19,6 +19,10 @@ public:
     QList<PasteboardItemData> items() override;
     // The content as it is now; while reads are held, the reader waits until they are released.
     ItemsReader itemsReader() override;
+    // The same, or nothing when the content, its unreadable types included, offers a marker.
+    ItemsReader itemsReaderUnlessOffered(const QSet<QString>& markers) override;
+    // Whether the types set with setDragTypes() hold one of them.
+    bool dragOffersAnyOf(const QSet<QString>& types) override { return m_dragTypes.intersects(types); }
     // What setOwnerProcessID() set; none at first.
     std::optional<qint64> ownerProcessID() override;
     void clearContents() override;
@@ -26,8 +30,11 @@ public:
     // Copies the current content, whoever put it there, unless refused; an empty content is not offered.
     bool offerOnPrimarySelection() override;
 
-    // Replaces the content as an outside copy would, raising the change count.
-    void setContent(const QList<PasteboardItemData>& items);
+    // Replaces the content as an outside copy would, raising the change count. `unreadableTypes`: types it offers
+    // besides its items' whose data no read gives, as from an owner that answers them too late or refuses them.
+    void setContent(const QList<PasteboardItemData>& items, const QSet<QString>& unreadableTypes = {});
+    // The types a drag being dropped offers, whole; none at first.
+    void setDragTypes(const QSet<QString>& types) { m_dragTypes = types; }
     // Raises the change count without touching the content.
     void bumpChangeCount();
     // While set, writeItems() changes nothing and returns false (clearContents() still clears).
@@ -58,6 +65,8 @@ private:
     class ReadGate;
 
     QList<PasteboardItemData> m_content;
+    QSet<QString> m_unreadableTypes;
+    QSet<QString> m_dragTypes;
     QList<QList<PasteboardItemData>> m_writes;
     std::shared_ptr<ReadGate> m_readGate;
     qint64 m_changeCount = 0;

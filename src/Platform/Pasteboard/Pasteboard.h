@@ -4,6 +4,8 @@
 
 #include <QList>
 #include <QObject>
+#include <QSet>
+#include <QString>
 
 #include <functional>
 #include <optional>
@@ -42,6 +44,21 @@ public:
         return [content = items()] { return content; };
     }
 
+    // What itemsReader() gives, unless the owner offers one of `markers` (stored type names): then nothing, an empty
+    // list. That is decided from the types the owner offers, all of them, before any of its content is read, so a
+    // marker whose own data the owner answers too late, refuses, or lists after many other types still keeps the
+    // content from being read. By default the items are read at once and their types decide.
+    virtual ItemsReader itemsReaderUnlessOffered(const QSet<QString>& markers)
+    {
+        return readerUnlessOffered(items(), markers);
+    }
+
+    // Whether the drag being dropped on one of this process's windows offers one of `types` (stored type names that
+    // travel under their own name, as markers do), by the whole list of formats its source offers; nothing of it is
+    // read. A drop tells its receiver only the formats Qt read of that list (the first hundred of another X11
+    // program's). False when no drag is under way, and where this pasteboard cannot tell (the default).
+    virtual bool dragOffersAnyOf(const QSet<QString>& /*types*/) { return false; }
+
     // The process of the program that owns the current content, this process's own id for its own content.
     // None when nobody owns it or the owner's process cannot be known (no display, a display that cannot
     // tell, a program on another machine). Asks the display each time: meant for when a change is examined,
@@ -66,4 +83,18 @@ public:
 signals:
     // Emitted after the change count rose.
     void changed();
+
+protected:
+    // A reader handing over content read already: nothing when one of its items carries one of `markers`.
+    static ItemsReader readerUnlessOffered(QList<PasteboardItemData> content, const QSet<QString>& markers)
+    {
+        for (const PasteboardItemData& item : std::as_const(content)) {
+            for (const QString& type : item.types()) {
+                if (markers.contains(type)) {
+                    return [] { return QList<PasteboardItemData>(); };
+                }
+            }
+        }
+        return [content = std::move(content)] { return content; };
+    }
 };

@@ -59,14 +59,27 @@ std::unique_ptr<QMimeData> mimeDataFor(const QList<PasteboardTypeMap::Target>& t
 // long as they take. Real programs offer a dozen or two.
 constexpr qsizetype maximumOtherTargets = 64;
 
+// Whether the owner offers one of the markers: among the targets read, by the types they give, and in the whole list
+// it offers, by their own names, under which markers travel.
+bool offersMarker(X11SelectionReader& reader, const QStringList& targets, const QSet<QString>& markers)
+{
+    return !markers.isEmpty()
+        && (PasteboardTypeMap::typesOfTargets(targets).intersects(markers) || reader.offersAnyOf(markers.values()));
+}
+
 // A copy is taken whole or not at all: a transfer cut short is not what was copied, and it would be recorded as a
 // copy of its own. Another clipboard program is the usual cause, taking the clipboard over or keeping its owner
 // busy while it is read; the next change is then read afresh. A type the owner did not answer in time is only left
-// out: the rest came whole.
-QList<PasteboardItemData> readSelection(X11SelectionReader& reader)
+// out: the rest came whole. Content that offers one of `markers` is not read at all.
+QList<PasteboardItemData> readSelection(X11SelectionReader& reader, const QSet<QString>& markers = {})
 {
+    const QStringList targets = reader.targets();
+    if (offersMarker(reader, targets, markers)) {
+        qCDebug(lcTrace) << "The clipboard owner marks its content as not to be recorded; none of it is read";
+        return {};
+    }
     QList<PasteboardItemData> items = PasteboardTypeMap::itemsFromTargets(
-        reader.targets(), [&reader](const QString& target) { return reader.read(target); }, maximumOtherTargets);
+        targets, [&reader](const QString& target) { return reader.read(target); }, maximumOtherTargets);
     if (!items.isEmpty() && !reader.readingIsWhole()) {
         qCWarning(lcPasteboard) << "The clipboard's content did not arrive whole and is left unread";
         return {};
@@ -81,13 +94,13 @@ QList<PasteboardItemData> readSelection(X11SelectionReader& reader)
 // never waits for it.
 class X11Pasteboard::BackgroundReader {
 public:
-    QList<PasteboardItemData> read()
+    QList<PasteboardItemData> read(const QSet<QString>& markers)
     {
         std::lock_guard lock(m_mutex);
         if (!m_reader || !m_reader->isConnected()) {
             m_reader = std::make_unique<X11SelectionReader>();
         }
-        return m_reader->isConnected() ? readSelection(*m_reader) : QList<PasteboardItemData>();
+        return m_reader->isConnected() ? readSelection(*m_reader, markers) : QList<PasteboardItemData>();
     }
 
 private:
@@ -183,16 +196,29 @@ QList<PasteboardItemData> X11Pasteboard::items()
 
 Pasteboard::ItemsReader X11Pasteboard::itemsReader()
 {
+    return itemsReaderUnlessOffered({});
+}
+
+Pasteboard::ItemsReader X11Pasteboard::itemsReaderUnlessOffered(const QSet<QString>& markers)
+{
     const Owner owner = currentOwner();
-    if (owner != Owner::AnotherProgram) {
-        return [content = owner == Owner::ThisProcess ? readOwnProcess() : QList<PasteboardItemData>()] {
-            return content;
-        };
+    if (owner == Owner::ThisProcess) {
+        // What this process offered was written from items: their types are all it offers.
+        return readerUnlessOffered(readOwnProcess(), markers);
+    }
+    if (owner == Owner::Nobody) {
+        return [] { return QList<PasteboardItemData>(); };
     }
     if (!m_backgroundReader) {
         m_backgroundReader = std::make_shared<BackgroundReader>();
     }
-    return [background = m_backgroundReader] { return background->read(); };
+    return [background = m_backgroundReader, markers] { return background->read(markers); };
+}
+
+bool X11Pasteboard::dragOffersAnyOf(const QSet<QString>& types)
+{
+    X11SelectionReader* reader = selectionReader();
+    return reader && reader->dragOffersAnyOf(types.values());
 }
 
 std::optional<qint64> X11Pasteboard::ownerProcessID()

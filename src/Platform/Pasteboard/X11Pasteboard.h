@@ -31,6 +31,11 @@ public:
     bool isOwnChange() const override { return m_changeCount == m_ownChangeCount; }
     QList<PasteboardItemData> items() override;
     ItemsReader itemsReader() override;
+    // The markers are looked for in the owner's whole list of targets, also past the first
+    // X11SelectionReader::maximumTargets, which alone are read.
+    ItemsReader itemsReaderUnlessOffered(const QSet<QString>& markers) override;
+    // Through the XdndTypeList the drag's source keeps on its window.
+    bool dragOffersAnyOf(const QSet<QString>& types) override;
     // Through the X server's X-Resource extension: the process of the client that made the window owning
     // the selection.
     std::optional<qint64> ownerProcessID() override;

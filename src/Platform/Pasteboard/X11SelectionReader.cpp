@@ -59,6 +59,23 @@ int eventType(const xcb_generic_event_t* event)
     return event->response_type & ~0x80;
 }
 
+// Whether a list of 32-bit atoms holds one of `wanted`.
+bool holdsAnyAtom(QByteArrayView atoms, const QList<quint32>& wanted)
+{
+    if (wanted.isEmpty()) {
+        return false;
+    }
+    const qsizetype count = atoms.size() / qsizetype(sizeof(quint32));
+    for (qsizetype i = 0; i < count; ++i) {
+        quint32 a = 0;
+        std::memcpy(&a, atoms.data() + i * qsizetype(sizeof(quint32)), sizeof(quint32));
+        if (a != XCB_NONE && wanted.contains(a)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 void X11SelectionReader::FreeDeleter::operator()(void* pointer) const
@@ -200,6 +217,30 @@ quint32 X11SelectionReader::atom(const QString& name)
     return reply->atom;
 }
 
+QList<quint32> X11SelectionReader::existingAtoms(const QStringList& names)
+{
+    QList<quint32> atoms;
+    QList<std::pair<QString, xcb_intern_atom_cookie_t>> pending;
+    for (const QString& name : names) {
+        if (const auto known = m_atoms.constFind(name); known != m_atoms.constEnd()) {
+            atoms.append(*known);
+        } else {
+            const QByteArray latin1 = name.toLatin1();
+            pending.append(
+                { name, xcb_intern_atom(m_connection, 1, static_cast<uint16_t>(latin1.size()), latin1.constData()) });
+        }
+    }
+    for (const auto& [name, cookie] : pending) {
+        XcbReply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(m_connection, cookie, nullptr));
+        if (reply && reply->atom != XCB_NONE) {
+            m_atoms.insert(name, reply->atom);
+            m_names.insert(reply->atom, name);
+            atoms.append(reply->atom);
+        }
+    }
+    return atoms;
+}
+
 // Asks for every unknown name at once, so a long target list costs one round trip.
 QStringList X11SelectionReader::atomNames(const QList<quint32>& atoms)
 {
@@ -270,6 +311,7 @@ QStringList X11SelectionReader::targets()
     m_ownerStalled = false;
     m_transferCut = false;
     m_ownerChanged = false;
+    m_offered.clear();
     if (!isConnected()) {
         return {};
     }
@@ -277,20 +319,88 @@ QStringList X11SelectionReader::targets()
     m_readingOwner = owner();
     forgetEarlierOwnerChanges();
     m_requestTime = serverTime();
-    const std::optional<QByteArray> bytes = convert(m_targetsAtom);
+    quint32 type = XCB_NONE;
+    const std::optional<QByteArray> bytes = convert(m_targetsAtom, &type);
     if (!bytes) {
         return {};
     }
+    // A list of targets is a list of atoms. Anything else in the property is not the owner's answer but a piece of an
+    // earlier transfer its sender still writes there: the owner's list is then unknown.
+    if (type != XCB_ATOM_ATOM && type != m_targetsAtom && type != m_incrAtom) {
+        qCWarning(lcPasteboard) << "The clipboard owner's list of targets did not arrive; its content is left unread";
+        abandonTransferProperty();
+        return {};
+    }
+    m_offered = *bytes;
     QList<quint32> atoms;
+    qsizetype offered = 0;
     const qsizetype count = bytes->size() / qsizetype(sizeof(quint32));
-    for (qsizetype i = 0; i < count && atoms.size() < maximumTargets; ++i) {
+    for (qsizetype i = 0; i < count; ++i) {
         quint32 a = 0;
         std::memcpy(&a, bytes->constData() + i * qsizetype(sizeof(quint32)), sizeof(quint32));
-        if (a != XCB_NONE) {
+        if (a == XCB_NONE) {
+            continue;
+        }
+        if (++offered <= maximumTargets) {
             atoms.append(a);
         }
     }
+    if (offered > maximumTargets) {
+        // What the owner lists after them, its text too, is not read: the copy may be left out, or recorded without
+        // it. One line, however many the owner lists.
+        qCWarning(lcPasteboard) << "The clipboard owner offers" << offered << "targets; only the first"
+                                << maximumTargets << "are looked at";
+    }
     return atomNames(atoms);
+}
+
+bool X11SelectionReader::offersAnyOf(const QStringList& names)
+{
+    return isConnected() && !m_offered.isEmpty() && holdsAnyAtom(m_offered, existingAtoms(names));
+}
+
+bool X11SelectionReader::dragOffersAnyOf(const QStringList& names)
+{
+    if (!isConnected()) {
+        return false;
+    }
+    // Every program that drags made these names: without them no drag ever was. A name no program made is offered
+    // by none.
+    const QList<quint32> selection = existingAtoms({ QStringLiteral("XdndSelection") });
+    const QList<quint32> typeList = existingAtoms({ QStringLiteral("XdndTypeList") });
+    const QList<quint32> wanted = existingAtoms(names);
+    if (selection.isEmpty() || typeList.isEmpty() || wanted.isEmpty()) {
+        return false;
+    }
+    XcbReply<xcb_get_selection_owner_reply_t> owner(
+        xcb_get_selection_owner_reply(m_connection, xcb_get_selection_owner(m_connection, selection.first()), nullptr));
+    if (!owner || owner->owner == XCB_NONE) {
+        return false;
+    }
+    quint32 offset = 0;
+    for (;;) {
+        XcbReply<xcb_get_property_reply_t> reply(xcb_get_property_reply(m_connection,
+            xcb_get_property(
+                m_connection, 0, owner->owner, typeList.first(), XCB_ATOM_ATOM, offset, propertyPieceUnits),
+            nullptr));
+        if (!reply || reply->type != XCB_ATOM_ATOM || reply->format != 32) {
+            return false;
+        }
+        const int length = xcb_get_property_value_length(reply.get());
+        if (holdsAnyAtom(
+                QByteArrayView(static_cast<const char*>(xcb_get_property_value(reply.get())), length), wanted)) {
+            return true;
+        }
+        offset += quint32(length) / 4;
+        if (reply->bytes_after == 0 || length == 0) {
+            return false;
+        }
+        if (offset >= quint32(maximumDragTypes)) {
+            qCWarning(lcPasteboard) << "A drag offers more than" << maximumDragTypes
+                                    << "types; it cannot be told whether one of them marks it as not to be recorded";
+            return true;
+        }
+    }
 }
 
 std::optional<QByteArray> X11SelectionReader::read(const QString& target)
@@ -345,14 +455,16 @@ void X11SelectionReader::giveUpOnOwner()
 }
 
 // An owner that stopped answering, or whose transfer was abandoned part way, may still write into the transfer
-// property later; the next reading uses another one.
+// property later: a sender of pieces writes the next one whenever the property is deleted, which every request on it
+// does, and some wait for that as long as they run (xclip). The next reading uses another property, and one is used
+// again only after as many transfers were abandoned as there are properties.
 void X11SelectionReader::abandonTransferProperty()
 {
-    m_propertyIndex = (m_propertyIndex + 1) % 4;
+    m_propertyIndex = (m_propertyIndex + 1) % transferProperties;
     m_propertyAtom = atom(QStringLiteral("QUORVANE_SELECTION_%1").arg(m_propertyIndex));
 }
 
-std::optional<QByteArray> X11SelectionReader::convert(quint32 target)
+std::optional<QByteArray> X11SelectionReader::convert(quint32 target, quint32* type)
 {
     xcb_delete_property(m_connection, m_window, m_propertyAtom);
     xcb_convert_selection(m_connection, m_window, m_clipboardAtom, target, m_propertyAtom, m_requestTime);
@@ -383,11 +495,14 @@ std::optional<QByteArray> X11SelectionReader::convert(quint32 target)
         return std::nullopt;
     }
     QByteArray bytes;
-    const std::optional<quint32> type = takeProperty(bytes);
-    if (!type) {
+    const std::optional<quint32> propertyType = takeProperty(bytes);
+    if (!propertyType) {
         return std::nullopt;
     }
-    if (*type == m_incrAtom) {
+    if (type) {
+        *type = *propertyType;
+    }
+    if (*propertyType == m_incrAtom) {
         return readIncrementally(announcedIncrementalSize(bytes));
     }
     return bytes;

@@ -47,8 +47,23 @@ public:
     static constexpr qsizetype maximumTargets = 1000;
 
     // Starts a new reading of the selection: the targets the owner offers, in its order (the first
-    // maximumTargets of them). Empty when there is no owner, it refused, or it did not answer in time.
+    // maximumTargets of them; a longer list is told in the log). Empty when there is no owner, it refused, or it did
+    // not answer in time.
     QStringList targets();
+
+    // Whether the owner's whole list of targets, as targets() last received it (past maximumTargets too), names one of
+    // `names` exactly. Nothing is asked of the owner, and the list is not named target by target: its targets are
+    // compared with the atoms of `names`, which a name no program ever used has none of.
+    bool offersAnyOf(const QStringList& names);
+
+    // The most types read from the list a drag's source keeps on the display.
+    static constexpr qsizetype maximumDragTypes = 1024 * 1024;
+
+    // Whether the drag under way (the XDND drag whose source owns XdndSelection) offers one of `names` exactly, by
+    // the whole list of types its source keeps on its window (XdndTypeList); nothing of the drag is read. False
+    // when no drag is under way or its source keeps no list (a drag of three types or fewer names them in its
+    // messages, which Qt tells whole); true for a list longer than maximumDragTypes, which cannot be told whole.
+    bool dragOffersAnyOf(const QStringList& names);
 
     // The bytes of one target; none when the owner refused it, went away, did not answer in time or cut an
     // incremental transfer short, and once the selection has had a new owner since targets(). A target not answered
@@ -65,6 +80,8 @@ public:
 private:
     bool connect(const QByteArray& displayName);
     quint32 atom(const QString& name);
+    // The atoms of those of `names` that exist on the display, one round trip for all that are not known yet.
+    QList<quint32> existingAtoms(const QStringList& names);
     QStringList atomNames(const QList<quint32>& atoms);
     quint32 serverTime();
     void watchOwnerChanges();
@@ -80,9 +97,14 @@ private:
         std::chrono::milliseconds timeout, const std::function<bool(const xcb_generic_event_t*)>& wanted);
     void giveUpOnOwner();
     void abandonTransferProperty();
-    std::optional<QByteArray> convert(quint32 target);
+    // The bytes of one target; `type`, when given, receives the type the owner gave them (INCR for a transfer in
+    // pieces).
+    std::optional<QByteArray> convert(quint32 target, quint32* type = nullptr);
     std::optional<quint32> takeProperty(QByteArray& bytes);
     std::optional<QByteArray> readIncrementally(quint32 announcedSize);
+
+    // The transfer properties taken in turn, one more after each abandoned transfer (a few dozen atoms on the display).
+    static constexpr int transferProperties = 64;
 
     xcb_connection_t* m_connection = nullptr;
     quint32 m_window = 0;
@@ -105,6 +127,8 @@ private:
     quint32 m_readingOwner = 0;
     bool m_transferCut = false;
     bool m_ownerChanged = false;
+    // The owner's list of targets as targets() last received it, whole: 32-bit atoms.
+    QByteArray m_offered;
     QHash<QString, quint32> m_atoms;
     QHash<quint32, QString> m_names;
 };

@@ -126,10 +126,11 @@ protected:
         };
     }
 
-    std::function<bool(QList<PasteboardItemData>)> recordDrop()
+    // Records what the capture would read of each drop.
+    std::function<bool(const QMimeData&)> recordDrop()
     {
-        return [this](QList<PasteboardItemData> dropped) {
-            drops.append(dropped);
+        return [this](const QMimeData& dropped) {
+            drops.append(MimeDataPasteboard(dropped).items());
             return dropsRecorded;
         };
     }

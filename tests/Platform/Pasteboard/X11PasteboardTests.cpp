@@ -1,4 +1,5 @@
 #include "ImageFixtures.h"
+#include "MessageCapture.h"
 #include "PasteboardTestData.h"
 #include "Platform/Pasteboard/X11Pasteboard.h"
 #include "Platform/Pasteboard/X11SelectionReader.h"
@@ -407,4 +408,47 @@ TEST_F(X11PasteboardTest, AReadingStopsAtANewOwnerAndWhenItTakesTooLong)
     stopOwner(*dripping);
     ASSERT_TRUE(ended);
     EXPECT_TRUE(bounded.get());
+}
+
+// A password manager's copy offers its marker beside the secret. Whatever the manager does with the marker's own data
+// (answers it too late, refuses it, lists it after 64 formats of its own, or past the thousand targets a reading looks
+// at), a reader that must not read marked content reads nothing of it, and asks the owner for nothing but its list.
+// Read for another purpose (a backup before text expansion), the same copy is read as usual.
+TEST_F(X11PasteboardTest, ContentOfferingAMarkerIsNotReadWhateverTheOwnerDoesWithIt)
+{
+    const QSet<QString> markers{ u"x-kde-passwordManagerHint"_qs, u"org.nspasteboard.ConcealedType"_qs };
+    for (const char* way : { "late", "refused", "64", "1000" }) {
+        SCOPED_TRACE(way);
+        auto owner = startClient({ u"--secret"_qs, QString::fromLatin1(way) });
+        owner->readAllStandardOutput();
+        EXPECT_TRUE(m_pasteboard.itemsReaderUnlessOffered(markers)().isEmpty());
+        QByteArray requests;
+        EXPECT_TRUE(TestSupport::waitUntil([&] {
+            requests += owner->readAllStandardOutput();
+            return requests.contains('\n');
+        }));
+        EXPECT_EQ(requests, QByteArray("requested TARGETS\n"));
+
+        const Items read = m_pasteboard.itemsReader()();
+        ASSERT_EQ(read.size(), 1);
+        EXPECT_EQ(read.first().string(u"public.utf8-plain-text"_qs), u"kept secret"_qs);
+        stopOwner(*owner);
+    }
+}
+
+// An owner listing more targets than a reading looks at has the rest left unread, its text too: the log says so, in
+// one line however many it lists.
+TEST_F(X11PasteboardTest, AnOwnerListingMoreTargetsThanAreLookedAtIsTold)
+{
+    auto owner = startClient({ u"--text-after"_qs, u"1000"_qs });
+    MessageCapture messages;
+    EXPECT_TRUE(m_pasteboard.items().isEmpty());
+    QStringList told;
+    for (const MessageCapture::Line& line : messages.inCategory("quorvane.pasteboard")) {
+        if (line.text.contains(u"targets"_qs)) {
+            told.append(line.text);
+        }
+    }
+    EXPECT_EQ(told, QStringList{ u"The clipboard owner offers 1002 targets; only the first 1000 are looked at"_qs });
+    stopOwner(*owner);
 }
