@@ -10,6 +10,7 @@
 #include "Platform/LinkMetadata/NetworkLinkMetadataProvider.h"
 #include "RichText/RtfReader.h"
 #include "Web/HtmlLinkPage.h"
+#include "Web/HtmlText.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -87,6 +88,12 @@ void measurePage(const char* name, const std::function<QByteArray()>& makePage, 
     measure(name, makePage, runs, [&](const QByteArray& html) { HtmlLinkPage::parse(html, pageURL); });
 }
 
+// The words of HTML copied alone, as the capture titles it.
+void measureHtmlText(const char* name, const std::function<QByteArray()>& makeHtml, int runs)
+{
+    measure(name, makeHtml, runs, [](const QByteArray& html) { HtmlText::plainText(html); });
+}
+
 void measureRtf(const char* name, const std::function<QByteArray()>& makeRtf, int runs)
 {
     measure(name, makeRtf, runs, [](const QByteArray& rtf) { RtfReader::read(rtf); });
@@ -146,6 +153,22 @@ int main(int argc, char** argv)
         },
         runs);
     measureQuitting("link page: quitting during a 2 MiB <div> fetch", deepNestingPage(fetchCap / 5), runs);
+
+    measureHtmlText(
+        "copied HTML: one word up to the 16 MiB bound", [] { return QByteArray(HtmlText::maxInputBytes, 'w'); }, runs);
+    measureHtmlText(
+        "copied HTML: <b>word</b> up to the 16 MiB bound",
+        [] {
+            QByteArray html;
+            while (html.size() < HtmlText::maxInputBytes) {
+                html += "<b class='x'>word</b> &amp; ";
+            }
+            return html;
+        },
+        runs);
+    measureHtmlText(
+        "copied HTML: <b><i><u><s> up to the 16 MiB bound",
+        [] { return formattingElementsPage(HtmlText::maxInputBytes / 12); }, runs);
 
     measureRtf(
         "RTF: 8,192 fonts switched 100,000 times", [] { return manyFontsRtf(8192, 100'000); }, runs);

@@ -47,7 +47,7 @@ export ASAN_SYMBOLIZER_PATH=${ASAN_SYMBOLIZER_PATH:-/usr/lib/llvm-16/bin/llvm-sy
 # Larger inputs where the parsers' costs grow with size.
 max_len() {
   case "$1" in
-    RtfReaderFuzzer|RtfWriterFuzzer|LinkPageFuzzer) echo 65536 ;;
+    RtfReaderFuzzer|RtfWriterFuzzer|LinkPageFuzzer|HtmlTextFuzzer) echo 65536 ;;
     CopyClassifierFuzzer) echo 16384 ;;
     *) echo 4096 ;;
   esac

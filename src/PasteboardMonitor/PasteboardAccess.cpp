@@ -9,6 +9,7 @@
 #include "Platform/Pasteboard/PasteboardTypeMap.h"
 #include "Platform/Pasteboard/TypeRegistry.h"
 #include "RichText/RtfReader.h"
+#include "Web/HtmlText.h"
 
 #include <QFileInfo>
 #include <QSvgRenderer>
@@ -168,7 +169,15 @@ std::optional<QString> itemTextContent(const PasteboardItemData& item)
     // A rich text offered without its plain text (a word processor's RTF alone) would otherwise be a copy
     // without words: no title to show or search. Its text is what writing it back offers as plain text.
     if (const auto rtf = item.data(type(PasteboardType::rtf))) {
-        return RtfReader::plainText(PasteboardTypeMap::withoutTrailingNul(*rtf));
+        if (auto text = RtfReader::plainText(PasteboardTypeMap::withoutTrailingNul(*rtf))) {
+            return text;
+        }
+    }
+    // So would HTML without its text: offered alone, or beside a text its owner answered too late.
+    if (const auto html = item.data(type(PasteboardType::html))) {
+        if (QString text = HtmlText::plainText(*html); !text.isEmpty()) {
+            return text;
+        }
     }
     return std::nullopt;
 }

@@ -23,7 +23,7 @@ ContentType contentType(const PasteboardItems& items);
 ContentType contentType(const QStringList& firstItemTypes, const std::optional<QString>& text);
 
 // The text of the copy: the first item's URL, else its plain text (file addresses as their paths, beside a file
-// URL), else its file URL's path, else the text of its RTF.
+// URL), else its file URL's path, else the text of its RTF, else the text of its HTML.
 std::optional<QString> textContent(const PasteboardItems& items);
 std::optional<QString> itemTextContent(const PasteboardItemData& item);
 

@@ -31,6 +31,7 @@ namespace {
 
 const QString text(PasteboardType::string);
 const QString rtf(PasteboardType::rtf);
+const QString html(PasteboardType::html);
 const QString png(PasteboardType::png);
 const QString url(PasteboardType::url);
 const QString urlName(PasteboardType::urlName);
@@ -117,7 +118,7 @@ TEST(ContentType, Classification)
     }
 }
 
-TEST(TextContent, PrefersURLThenTextThenFilePathThenTheRtfsText)
+TEST(TextContent, PrefersURLThenTextThenFilePathThenTheTextOfItsRtfThenOfItsHtml)
 {
     struct Case {
         const char* name;
@@ -154,6 +155,14 @@ TEST(TextContent, PrefersURLThenTextThenFilePathThenTheRtfsText)
         { "rtf with a file", { item({ { rtf, "{\\rtf1 rich}" }, { fileURL, "file:///a.rtf" } }) },
             QStringLiteral("/a.rtf") },
         { "not rtf", { item({ { rtf, "plain words" } }) }, std::nullopt },
+        // HTML alone, or beside a text its owner answered too late.
+        { "html alone", { item({ { html, "<p>html <b>words</b></p><p>more</p>" } }) },
+            QStringLiteral("html words\nmore") },
+        { "html with its own text", { item({ { html, "<p>html</p>" }, { text, "own" } }) }, QStringLiteral("own") },
+        { "html beside rtf", { item({ { html, "<p>html</p>" }, { rtf, "{\\rtf1 rich}" } }) }, QStringLiteral("rich") },
+        { "html beside what is not rtf", { item({ { html, "<p>html</p>" }, { rtf, "plain words" } }) },
+            QStringLiteral("html") },
+        { "html without words", { item({ { html, "<img src=x>" } }) }, std::nullopt },
         { "image", { item({ { png, "x" } }) }, std::nullopt },
         { "nothing", {}, std::nullopt },
     };

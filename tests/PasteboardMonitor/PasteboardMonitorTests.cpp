@@ -52,6 +52,7 @@ const QString source(PasteboardType::source);
 const QString remote(PasteboardType::remoteClipboard);
 const QString url(PasteboardType::url);
 const QString rtf(PasteboardType::rtf);
+const QString html(PasteboardType::html);
 
 RunningApplication app(const QString& id, qint64 pid = fakeProcessID(1))
 {
@@ -358,21 +359,38 @@ TEST_F(CaptureTest, RecordsTitleKindRowsAndSource)
 
 // A word processor may offer its rich text alone. The copy's words still title it, so it is listed with its text
 // and a search for one of them finds it.
-TEST_F(CaptureTest, ARichTextOfferedWithoutPlainTextIsTitledAndFoundByItsWords)
+TEST_F(CaptureTest, RichTextOrHtmlOfferedWithoutPlainTextIsTitledAndFoundByItsWords)
 {
-    copy({ item({ { rtf,
-        QByteArray("{\\rtf1\\ansi{\\fonttbl{\\f0 Serif;}}\\f0 Quarterly {\\b figures}\\par rise}") + '\0' } }) });
-    const auto stored = histories();
-    ASSERT_EQ(stored.size(), 1);
-    EXPECT_EQ(stored.first().contentType, ContentType::RTF);
-    EXPECT_EQ(stored.first().title, QStringLiteral("Quarterly figures\nrise"));
+    struct Case {
+        const char* name;
+        PasteboardItemData copied;
+        ContentType kind;
+        QString title;
+        QString word;
+    };
+    const Case cases[] = {
+        { "rtf",
+            item({ { rtf,
+                QByteArray("{\\rtf1\\ansi{\\fonttbl{\\f0 Serif;}}\\f0 Quarterly {\\b figures}\\par rise}") + '\0' } }),
+            ContentType::RTF, QStringLiteral("Quarterly figures\nrise"), QStringLiteral("figures") },
+        // A browser's HTML whose text its owner answered too late.
+        { "html", item({ { html, "<meta charset='utf-8'><p>Annual <b>ledger</b></p><p>fell</p>" } }), ContentType::Data,
+            QStringLiteral("Annual ledger\nfell"), QStringLiteral("ledger") },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        copy({ c.copied });
+        const auto stored = histories();
+        ASSERT_FALSE(stored.isEmpty());
+        EXPECT_EQ(stored.first().contentType, c.kind);
+        EXPECT_EQ(stored.first().title, c.title);
 
-    const auto found = database->read([](Database& db) {
-        return fetchAll<History>(
-            db, historiesQuery(QStringLiteral("figures"), HistoryList::All, HistorySortOrder::DateCopied));
-    });
-    ASSERT_EQ(found.size(), 1);
-    EXPECT_EQ(found.first().id, stored.first().id);
+        const auto found = database->read([&](Database& db) {
+            return fetchAll<History>(db, historiesQuery(c.word, HistoryList::All, HistorySortOrder::DateCopied));
+        });
+        ASSERT_EQ(found.size(), 1);
+        EXPECT_EQ(found.first().id, stored.first().id);
+    }
 }
 
 TEST_F(CaptureTest, ARepeatedCopyOnlyMovesToTheTop)

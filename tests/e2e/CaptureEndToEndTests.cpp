@@ -263,6 +263,14 @@ protected:
         });
     }
 
+    // What the main window's search finds for a word, the copy made last first.
+    static QList<History> historiesFound(const QString& word)
+    {
+        return programDatabase()->read([&](Database& d) {
+            return fetchAll<History>(d, historiesQuery(word, HistoryList::All, HistorySortOrder::DateCopied));
+        });
+    }
+
     static qint64 historyCount()
     {
         return programDatabase()->read(
@@ -387,10 +395,7 @@ TEST_F(CaptureEndToEnd, ARichTextOfferedAloneIsTitledAndFoundByItsWords)
     const auto rich = waitForHistory(QStringLiteral("marmalade ledger"));
     ASSERT_TRUE(rich);
     EXPECT_EQ(rich->contentType, ContentType::RTF);
-    const auto found = programDatabase()->read([](Database& d) {
-        return fetchAll<History>(
-            d, historiesQuery(QStringLiteral("ledger"), HistoryList::All, HistorySortOrder::DateCopied));
-    });
+    const auto found = historiesFound(QStringLiteral("ledger"));
     ASSERT_EQ(found.size(), 1);
     EXPECT_EQ(found.first().id, rich->id);
 }
@@ -721,4 +726,18 @@ TEST_F(CaptureEndToEnd, ACopyOfferingAPasswordManagersMarkerIsNeitherReadNorReco
     }
     ASSERT_TRUE(copyWithXclip(QStringLiteral("UTF8_STRING"), "after the password manager's copies"));
     EXPECT_TRUE(waitForHistory(QStringLiteral("after the password manager's copies"), 15s));
+}
+
+// An owner that answers its text only after the capture stopped waiting, but its HTML at once, gave a copy with words:
+// the HTML's text titles it, and the search finds it by one of them.
+TEST_F(CaptureEndToEnd, ACopyWhoseTextCameTooLateIsTitledFromItsHtml)
+{
+    ASSERT_TRUE(s_editor->activate());
+    ClipboardOwner owner({ QStringLiteral("--late-text"), QStringLiteral("2600") });
+    ASSERT_TRUE(owner.isReady());
+    const std::optional<History> history = waitForHistory(QStringLiteral("html answered at once"), 15s);
+    ASSERT_TRUE(history);
+    const auto found = historiesFound(QStringLiteral("html"));
+    ASSERT_FALSE(found.isEmpty());
+    EXPECT_EQ(found.first().id, history->id);
 }

@@ -22,7 +22,9 @@
 // <n> offers text/plain "offered among many formats" and n formats of its own, application/x-format-<i>, each answered
 // at once with its number. --drip offers text/plain in pieces of one byte, each 100 ms after the last was taken (the
 // INCR protocol), announcing a megabyte: it keeps sending for hours, also after another program took the clipboard.
-// --text-after <n> offers n formats of its own, which it refuses, and then text/plain "listed after many formats".
+// --late-text <ms> offers text/plain "text answered late", answered after <ms> milliseconds, and text/html
+// "<p>html answered <b>at once</b></p>", answered at once. --text-after <n> offers n formats of its own, which it
+// refuses, and then text/plain "listed after many formats".
 //
 // A password manager's copy: text/plain "kept secret" beside the marker x-kde-passwordManagerHint ("secret"), each
 // request printed as above. --secret late answers the marker only after 2.5 s; --secret refused refuses it; --secret
@@ -310,10 +312,10 @@ int ownClipboardAndSendIncrementally(const char* ending, const char* path)
     return file ? runOwner<IncrementalOwner>(ending, std::move(image)) : 2;
 }
 
-// The owners of --slow, --slow-first, --formats, --drip, --text-after and --secret.
+// The owners of --slow, --slow-first, --formats, --drip, --late-text, --text-after and --secret.
 class MisbehavingOwner final : public RawOwner {
 public:
-    enum class Kind { Slow, SlowFirst, Formats, Drip, TextAfter, SecretLate, SecretRefused, SecretAfter };
+    enum class Kind { Slow, SlowFirst, Formats, Drip, LateText, TextAfter, SecretLate, SecretRefused, SecretAfter };
 
     MisbehavingOwner(xcb_connection_t* connection, Kind kind, int amount)
         : RawOwner(connection)
@@ -347,10 +349,16 @@ protected:
         } else if (request.target == m_text && m_kind == Kind::Drip) {
             announceIncremental(request, 1024 * 1024);
         } else if (request.target == m_text) {
+            if (m_kind == Kind::LateText) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(m_amount));
+            }
             put(request.requestor, property, m_text, text());
-        } else if (request.target == m_html && isSlow()) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(m_amount));
-            put(request.requestor, property, m_html, "<p>answered late</p>");
+        } else if (request.target == m_html && (isSlow() || m_kind == Kind::LateText)) {
+            if (isSlow()) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(m_amount));
+            }
+            put(request.requestor, property, m_html,
+                isSlow() ? "<p>answered late</p>" : "<p>html answered <b>at once</b></p>");
         } else if (request.target == m_marker && isSecret() && m_kind != Kind::SecretRefused) {
             if (m_kind == Kind::SecretLate) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(2500));
@@ -390,7 +398,7 @@ private:
         if (m_kind != Kind::TextAfter) {
             targets.push_back(m_text);
         }
-        if (m_kind == Kind::Slow) {
+        if (m_kind == Kind::Slow || m_kind == Kind::LateText) {
             targets.push_back(m_html);
         }
         targets.insert(targets.end(), m_formats.begin(), m_formats.end());
@@ -409,6 +417,8 @@ private:
         case Kind::Slow:
         case Kind::SlowFirst:
             return "answered at once";
+        case Kind::LateText:
+            return "text answered late";
         case Kind::TextAfter:
             return "listed after many formats";
         case Kind::SecretLate:
@@ -487,6 +497,9 @@ int main(int argc, char** argv)
         }
         if (std::strcmp(argv[i], "--drip") == 0) {
             return runOwner<MisbehavingOwner>(MisbehavingOwner::Kind::Drip, 0);
+        }
+        if (std::strcmp(argv[i], "--late-text") == 0 && i + 1 < argc) {
+            return runOwner<MisbehavingOwner>(MisbehavingOwner::Kind::LateText, std::atoi(argv[i + 1]));
         }
         if (std::strcmp(argv[i], "--text-after") == 0 && i + 1 < argc) {
             return runOwner<MisbehavingOwner>(MisbehavingOwner::Kind::TextAfter, std::atoi(argv[i + 1]));

@@ -1,6 +1,7 @@
 #include "Platform/Pasteboard/PasteboardTypeMap.h"
 
 #include "Extensions/FileAddresses.h"
+#include "Extensions/OfferedText.h"
 
 #include <QHash>
 #include <QMimeData>
@@ -93,38 +94,10 @@ TargetKind kindOfTarget(const QString& target)
     return simpleIdentifierForTarget(target) ? TargetKind::Simple : TargetKind::Own;
 }
 
-// Browsers write text/x-moz-url (and sometimes text/uri-list) as UTF-16 without a byte-order mark.
-QString decodeURIText(const QByteArray& bytes)
-{
-    if (bytes.size() > 1) {
-        const auto first = static_cast<quint8>(bytes.at(0));
-        const auto second = static_cast<quint8>(bytes.at(1));
-        const bool bigEndian = (first == 0xfe && second == 0xff) || (first == 0 && second != 0);
-        const bool littleEndian = (first == 0xff && second == 0xfe) || (first != 0 && second == 0);
-        if (bigEndian || littleEndian) {
-            QByteArray units = bytes;
-            if (bigEndian) {
-                for (qsizetype i = 0; i + 1 < units.size(); i += 2) {
-                    std::swap(units[i], units[i + 1]);
-                }
-            }
-            QString text = QString::fromUtf16(reinterpret_cast<const char16_t*>(units.constData()), units.size() / 2);
-            if (text.startsWith(QChar(0xfeff))) {
-                text.remove(0, 1);
-            }
-            while (text.endsWith(QChar(0))) {
-                text.chop(1);
-            }
-            return text;
-        }
-    }
-    return QString::fromUtf8(PasteboardTypeMap::withoutTrailingNul(bytes));
-}
-
 QStringList uriLines(const QByteArray& raw)
 {
     QStringList lines;
-    const QStringList pieces = decodeURIText(raw).split(QLatin1Char('\n'));
+    const QStringList pieces = offeredText(raw).split(QLatin1Char('\n'));
     for (const QString& piece : pieces) {
         const QString line = piece.trimmed();
         if (!line.isEmpty() && !line.startsWith(QLatin1Char('#'))) {
@@ -230,7 +203,7 @@ std::optional<QByteArray> readRTF(TargetReader& reader)
 // The URL and title lines of text/x-moz-url.
 std::pair<QString, QString> mozURLLines(const QByteArray& raw)
 {
-    const QStringList lines = decodeURIText(raw).split(QLatin1Char('\n'));
+    const QStringList lines = offeredText(raw).split(QLatin1Char('\n'));
     const QString url = lines.value(0).trimmed();
     const QString title = lines.value(1).trimmed();
     return { url, title };
