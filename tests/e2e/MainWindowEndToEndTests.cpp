@@ -26,6 +26,7 @@
 #include <QProcess>
 #include <QRect>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -267,10 +268,14 @@ TEST_F(MainWindowEndToEnd, AFileDroppedFromAnotherProgramBecomesAHistory)
     file.write("dropped content");
     file.close();
 
+    QSet<QUuid> before;
+    for (const History& history : histories()) {
+        before.insert(history.id);
+    }
     std::optional<History> dropped;
     const QByteArray output = dropFileFromAnotherProgram(QUrl::fromLocalFile(file.fileName()), mainWindow(), [&] {
         for (const History& history : histories()) {
-            if (history.contentType == ContentType::File) {
+            if (history.contentType == ContentType::File && !before.contains(history.id)) {
                 dropped = history;
             }
         }
