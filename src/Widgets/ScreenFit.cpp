@@ -62,8 +62,11 @@ public:
         }
         switch (event->type()) {
         case QEvent::Show:
-            // The frame of a window mapped for the first time comes later, with a move or alone.
-            m_awaitingFrame = isDecorated(m_window) && ownMargins(m_window).isNull();
+            // The frame of a window mapped for the first time comes later, with a move or alone. A window shown
+            // again gets the frame it had (Qt forgets it while the window is hidden); meanwhile the moves that
+            // map it may pass through the window manager's first place for it, which are not where it goes.
+            m_framedBefore = m_framedBefore || !ownMargins(m_window).isNull();
+            m_awaitingFrame = isDecorated(m_window) && ownMargins(m_window).isNull() && !m_framedBefore;
             if (m_awaitingFrame) {
                 watchFrame();
             }
@@ -95,13 +98,25 @@ private:
             return;
         }
         m_watched = handle;
-        FrameExtents::watch(*handle, [this] { framed(); });
+        FrameExtents::watch(*handle, [this] {
+            // The extents may come before the move that placed the window: what Qt knows of its place is then
+            // older than the frame, which is asked of the X server.
+            if (!m_awaitingFrame || ownMargins(m_window).isNull() || !m_watched) {
+                return;
+            }
+            if (const std::optional<QRect> frame = FrameExtents::currentFrame(*m_watched)) {
+                m_awaitingFrame = false;
+                m_framedBefore = true;
+                ScreenFit::fitFrame(m_window, *frame);
+            }
+        });
     }
 
     void framed()
     {
         if (m_awaitingFrame && !ownMargins(m_window).isNull()) {
             m_awaitingFrame = false;
+            m_framedBefore = true;
             ScreenFit::fitOnScreen(m_window);
         }
     }
@@ -109,6 +124,7 @@ private:
     QWidget& m_window;
     QPointer<QWindow> m_watched;
     bool m_awaitingFrame = false;
+    bool m_framedBefore = false;
 };
 
 } // namespace
@@ -163,6 +179,12 @@ void fitOnScreen(QWidget& window)
     // Framed, the frame lies around the window's own area. Before, the window's position is taken for its frame's.
     const QRect frame = ownMargins(window).isNull() ? QRect(window.pos(), window.size().grownBy(margins))
                                                     : window.geometry().marginsAdded(margins);
+    fitFrame(window, frame);
+}
+
+void fitFrame(QWidget& window, const QRect& frame)
+{
+    const QMargins margins = frameMargins(window);
     const QScreen* screen = screenHolding(frame);
     if (!screen) {
         return;

@@ -28,6 +28,8 @@ QMargins frameMargins(const QWidget& window);
 // Fits the window into the available area of its screen, its frame included: resized (never below its minimum
 // size) and moved, before it is shown or while it is. A maximised or full-screen window is left alone.
 void fitOnScreen(QWidget& window);
+// The same for a window whose frame is known to stand at `frame`.
+void fitFrame(QWidget& window, const QRect& frame);
 
 // Fits the window each time it is shown, and once more when the window manager has framed it (its frame is known
 // only then), so that its first opening fits as well as later ones. At that first opening a window whose own area

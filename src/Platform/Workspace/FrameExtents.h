@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QRect>
+
 #include <functional>
+#include <optional>
 
 class QWindow;
 
@@ -13,5 +16,11 @@ namespace FrameExtents {
 // them (QWindow::frameMargins() then gives them), for as long as `window` lives. Nothing comes without an X11
 // display. Main thread only.
 void watch(QWindow& window, std::function<void()> published);
+
+// Where the window's frame is on the screen now, asked of the X server (the window's own area and the extents the
+// window manager published), in the window's logical pixels: what Qt knows may be older, when the extents come before
+// the move that placed the window. None without a display, before the window is framed, or for a window not created.
+// Two round trips. Main thread only.
+std::optional<QRect> currentFrame(QWindow& window);
 
 } // namespace FrameExtents
