@@ -30,13 +30,12 @@ class WindowControllers;
 // and hands it to WindowControllers for the windows. It owns what those observations drive: the tray icon,
 // the clipboard monitor and the keypress monitor, each made on first use over that database (the permission
 // helper they read belongs to WindowControllers, whose windows show it too); and the application icon cache,
-// made once the database is open. The keypress monitor and the icon cache are installed as the process's
-// shared ones. Once the database is open it checks the file and sweeps the data folder off the interface thread
-// (StartupCheck); a damaged database, found then or by any later statement, is reported with the same alert as
-// one that cannot be opened, once, and nothing more is recorded into it. Copies that cannot be stored (a full
-// disk) are told once per spell (CopiesNotKeptNotice); recording goes on meanwhile and keeps them again once there
-// is room. At quit it deletes the paste stack's histories with their files. Main
-// thread only.
+// made once the database is open and handed to the windows with it. Once the database is open it checks the file
+// and sweeps the data folder off the interface thread (StartupCheck); a damaged database, found then or by any later
+// statement, is reported with the same alert as one that cannot be opened, once, and nothing more is recorded into
+// it. Copies that cannot be stored (a full disk) are told once per spell (CopiesNotKeptNotice); recording goes on
+// meanwhile and keeps them again once there is room. At quit it deletes the paste stack's histories with their
+// files. Main thread only.
 class AppLaunch final {
     Q_DECLARE_TR_FUNCTIONS(AppLaunch)
 
