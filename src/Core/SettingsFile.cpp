@@ -1,5 +1,6 @@
 #include "Core/SettingsFile.h"
 
+#include "Core/AppPaths.h"
 #include "Core/Logging.h"
 #include "Core/SavedFile.h"
 
@@ -79,6 +80,12 @@ bool keepDamagedCopy(const QString& path)
     qCWarning(lcSharedValues, "Kept the damaged settings file %s as %s before writing it again", qUtf8Printable(path),
         qUtf8Printable(*copyPath));
     return true;
+}
+
+void sync(QSettings& settings)
+{
+    AppPaths::ensureSettingsDirectory();
+    settings.sync();
 }
 
 bool wasWritten(const QSettings& settings, bool wasDamaged)

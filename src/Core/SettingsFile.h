@@ -18,6 +18,11 @@ bool isDamaged(const QString& path);
 // be written to the file.
 bool keepDamagedCopy(const QString& path);
 
+// Writes what was set through `settings` to the settings file, its folder made owner-only first
+// (AppPaths::ensureSettingsDirectory: QSettings would make a missing one with the process's umask). A folder that
+// cannot be made shows as the file not written (wasWritten).
+void sync(QSettings& settings);
+
 // Whether a write through `settings`, synced, reached the file. A QSettings that read the file while it was
 // damaged (`wasDamaged`) goes on reporting that read after writing the file clean: the file itself is parsed
 // again then.

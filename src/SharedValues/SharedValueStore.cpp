@@ -116,8 +116,7 @@ void SharedValueStore::writeSetting(const QString& name, const QVariant& stored)
     }
     QSettings& file = settings();
     file.setValue(name, stored);
-    AppPaths::ensureSettingsDirectory(); // a failure shows as the file not written
-    file.sync();
+    SettingsFile::sync(file);
     const bool written = SettingsFile::wasWritten(file, damaged);
     if (damaged) {
         m_settings.reset(); // it goes on reporting the damage it read: the next write starts afresh

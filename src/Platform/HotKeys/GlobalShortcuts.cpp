@@ -186,8 +186,7 @@ bool GlobalShortcuts::store(const QString& name, const QKeySequence& sequence)
         } else {
             stored.remove(name);
         }
-        AppPaths::ensureSettingsDirectory(); // a failure shows as the file not written
-        stored.sync();
+        SettingsFile::sync(stored);
     };
     write(sequence.isEmpty() ? QVariant() : QVariant(sequence.toString(QKeySequence::PortableText)));
     if (SettingsFile::wasWritten(stored, damaged)) {
