@@ -6,17 +6,18 @@
 
 #include <QString>
 
+#include <vector>
+
 namespace {
 
-std::bitset<256> keysHeldBy(xcb_connection_t* connection, quint8 device)
+// The keys the state reply holds down.
+std::bitset<256> keysHeldIn(const xcb_input_query_device_state_reply_t* state)
 {
     std::bitset<256> keys;
-    const KeyboardXcb::Reply<xcb_input_query_device_state_reply_t> state(
-        xcb_input_query_device_state_reply(connection, xcb_input_query_device_state(connection, device), nullptr));
     if (!state) {
         return keys;
     }
-    for (auto classes = xcb_input_query_device_state_classes_iterator(state.get()); classes.rem > 0;
+    for (auto classes = xcb_input_query_device_state_classes_iterator(state); classes.rem > 0;
          xcb_input_input_state_next(&classes)) {
         if (classes.data->class_id != XCB_INPUT_INPUT_CLASS_KEY) {
             continue;
@@ -45,6 +46,14 @@ X11HeldKeys X11HeldKeys::read(xcb_connection_t* connection)
     if (!devices) {
         return held;
     }
+    // Every keyboard's state is asked for before the first answer is awaited: one round trip, however many
+    // keyboards (power buttons, webcams and every XTest keyboard among them).
+    struct Asked {
+        quint8 device;
+        bool synthetic;
+        xcb_input_query_device_state_cookie_t cookie;
+    };
+    std::vector<Asked> asked;
     for (auto it = xcb_input_xi_query_device_infos_iterator(devices.get()); it.rem > 0;
          xcb_input_xi_device_info_next(&it)) {
         if (it.data->type != XCB_INPUT_DEVICE_TYPE_SLAVE_KEYBOARD) {
@@ -54,10 +63,16 @@ X11HeldKeys X11HeldKeys::read(xcb_connection_t* connection)
         const QString name
             = QString::fromUtf8(xcb_input_xi_device_info_name(it.data), xcb_input_xi_device_info_name_length(it.data));
         const auto device = static_cast<quint8>(it.data->deviceid);
-        if (name.contains(QLatin1String("XTEST"))) {
-            held.synthetic |= keysHeldBy(connection, device);
+        asked.push_back(
+            { device, name.contains(QLatin1String("XTEST")), xcb_input_query_device_state(connection, device) });
+    }
+    for (const Asked& one : asked) {
+        const KeyboardXcb::Reply<xcb_input_query_device_state_reply_t> state(
+            xcb_input_query_device_state_reply(connection, one.cookie, nullptr));
+        if (one.synthetic) {
+            held.synthetic |= keysHeldIn(state.get());
         } else {
-            held.byHand[device] = keysHeldBy(connection, device);
+            held.byHand[one.device] = keysHeldIn(state.get());
         }
     }
     return held;
