@@ -20,13 +20,20 @@ xcb_connection_t* qtConnection()
     return x11 ? x11->connection() : nullptr;
 }
 
-xcb_atom_t frameExtentsAtom(xcb_connection_t* connection)
+xcb_atom_t internFrameExtentsAtom(xcb_connection_t* connection)
 {
     const char name[] = "_NET_FRAME_EXTENTS";
     const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
         xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, uint16_t(sizeof name - 1), name), nullptr),
         &std::free);
     return reply ? reply->atom : XCB_NONE;
+}
+
+// Asked of the server once: an atom stays what it is for as long as the display runs.
+xcb_atom_t frameExtentsAtom(xcb_connection_t* connection)
+{
+    static const xcb_atom_t atom = internFrameExtentsAtom(connection);
+    return atom;
 }
 
 // Sees every event of Qt's own connection before Qt does, and tells the watchers of a window whose frame extents

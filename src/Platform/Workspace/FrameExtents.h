@@ -20,7 +20,7 @@ void watch(QWindow& window, std::function<void()> published);
 // Where the window's frame is on the screen now, asked of the X server (the window's own area and the extents the
 // window manager published), in the window's logical pixels: what Qt knows may be older, when the extents come before
 // the move that placed the window. None without a display, before the window is framed, or for a window not created.
-// Two round trips. Main thread only.
+// One round trip. Main thread only.
 std::optional<QRect> currentFrame(QWindow& window);
 
 } // namespace FrameExtents
