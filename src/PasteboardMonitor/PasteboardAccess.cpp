@@ -211,18 +211,6 @@ std::optional<QString> sourceBundleIdentifier(const PasteboardItems& items)
     return source;
 }
 
-bool containsAnyType(const PasteboardItems& items, const QSet<QString>& types)
-{
-    for (const PasteboardItemData& item : items) {
-        for (const QString& t : item.types()) {
-            if (types.contains(t)) {
-                return true;
-            }
-        }
-    }
-    return false;
-}
-
 QStringList firstItemTypes(const PasteboardItems& items)
 {
     return items.isEmpty() ? QStringList() : items.first().types();

@@ -36,7 +36,6 @@ std::optional<QString> sourceURL(const PasteboardItems& items);
 // The non-empty "org.nspasteboard.source" text of the first item.
 std::optional<QString> sourceBundleIdentifier(const PasteboardItems& items);
 
-bool containsAnyType(const PasteboardItems& items, const QSet<QString>& types);
 QStringList firstItemTypes(const PasteboardItems& items);
 std::optional<QString> firstImageType(const QStringList& types);
 

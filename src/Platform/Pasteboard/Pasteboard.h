@@ -88,12 +88,8 @@ protected:
     // A reader handing over content read already: nothing when one of its items carries one of `markers`.
     static ItemsReader readerUnlessOffered(QList<PasteboardItemData> content, const QSet<QString>& markers)
     {
-        for (const PasteboardItemData& item : std::as_const(content)) {
-            for (const QString& type : item.types()) {
-                if (markers.contains(type)) {
-                    return [] { return QList<PasteboardItemData>(); };
-                }
-            }
+        if (containsAnyType(content, markers)) {
+            return [] { return QList<PasteboardItemData>(); };
         }
         return [content = std::move(content)] { return content; };
     }

@@ -58,3 +58,11 @@ void PasteboardItemData::setString(const QString& type, const QString& text)
 {
     setData(type, text.toUtf8());
 }
+
+bool containsAnyType(const QList<PasteboardItemData>& items, const QSet<QString>& types)
+{
+    return std::any_of(items.begin(), items.end(), [&](const PasteboardItemData& item) {
+        const QStringList carried = item.types();
+        return std::any_of(carried.begin(), carried.end(), [&](const QString& type) { return types.contains(type); });
+    });
+}

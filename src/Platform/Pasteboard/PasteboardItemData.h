@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -33,3 +34,6 @@ public:
 private:
     QList<std::pair<QString, QByteArray>> m_entries;
 };
+
+// Whether one of the items carries one of the types.
+bool containsAnyType(const QList<PasteboardItemData>& items, const QSet<QString>& types);
