@@ -32,17 +32,16 @@ void FrontApplicationPaster::paste(
 {
     const quint64 request = ++m_requests;
     if (isWaiting()) {
-        m_waitingForCopies = false;
+        m_waitingForCopies.reset();
         m_poll.stop();
         finish(PasteOutcome::Superseded);
     }
     m_completion = std::move(completion);
-    m_waitingForCopies = true;
-    m_waitingRequest = request;
+    m_waitingForCopies = request;
     whenCopiesTaken(this, [this, request, source, target, writeBack] {
         // A later paste has ended this one meanwhile.
-        if (m_waitingForCopies && m_waitingRequest == request) {
-            m_waitingForCopies = false;
+        if (m_waitingForCopies == request) {
+            m_waitingForCopies.reset();
             writeAndPaste(source, target, writeBack);
         }
     });

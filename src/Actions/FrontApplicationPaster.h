@@ -82,7 +82,7 @@ public:
     bool forwardCtrlV();
 
     // Whether a paste is waiting for a copy to be taken or for its window.
-    bool isWaiting() const { return m_waitingForCopies || m_poll.isActive(); }
+    bool isWaiting() const { return m_waitingForCopies.has_value() || m_poll.isActive(); }
 
     // The copies write-backs wait for; null: none.
     UntakenCopies* untakenCopies() const { return m_untakenCopies; }
@@ -109,8 +109,8 @@ private:
     PermissionHelper& m_permission;
     AskForKeyboardAccess m_askForKeyboardAccess;
     UntakenCopies* m_untakenCopies;
-    bool m_waitingForCopies = false;
-    quint64 m_waitingRequest = 0;
+    // The request whose write waits for the copies other programs made to be taken.
+    std::optional<quint64> m_waitingForCopies;
     QTimer m_poll;
     std::optional<WindowID> m_target;
     std::chrono::steady_clock::time_point m_deadline;

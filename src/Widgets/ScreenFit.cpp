@@ -66,7 +66,7 @@ public:
             // again gets the frame it had (Qt forgets it while the window is hidden); meanwhile the moves that
             // map it may pass through the window manager's first place for it, which are not where it goes.
             m_framedBefore = m_framedBefore || !ownMargins(m_window).isNull();
-            m_awaitingFrame = isDecorated(m_window) && ownMargins(m_window).isNull() && !m_framedBefore;
+            m_awaitingFrame = isDecorated(m_window) && !m_framedBefore;
             if (m_awaitingFrame) {
                 watchFrame();
             }
