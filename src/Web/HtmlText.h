@@ -7,7 +7,8 @@
 // search: its text as it reads, each block (a paragraph, heading, list item, table row, line break) on a line of its
 // own, table cells apart by a tab, runs of white space as one space outside <pre>, character references decoded;
 // scripts, styles, the title, comments and every tag left out. Read in one pass over its characters, so any markup
-// costs time and memory growing with its length alone; needs no GUI, any thread.
+// costs time and memory growing with its length alone (the page parser, gumbo, stays bounded only when cut before the
+// first formatting element, which copied text is full of); needs no GUI, any thread.
 class HtmlText final {
 public:
     // Only the beginning of a longer markup is read.
